@@ -863,8 +863,7 @@ const ShownWidget* paneAbove(const WindowView& v, const ShownWidget& field) {
   for (std::size_t i = first; i < end; ++i) {
     const ShownWidget& w = v.widgets[i];
     if (w.scrollOffset() < 0 || w.height < 100 || w.x > field.x ||
-        w.x + w.width < field.x + field.width || w.y > field.y ||
-        w.y + w.height > field.centreY())
+        w.x + w.width < field.x + field.width || w.y > field.y || w.y + w.height > field.centreY())
       continue;
     if (pane == nullptr || w.width * w.height < pane->width * pane->height) pane = &w;
   }
@@ -1557,8 +1556,7 @@ class Crawler {
     for (const auto& [key, index] : textFields(opened)) {
       const ShownWidget* f = fieldOf(later, key);
       const ShownWidget& was = opened.widgets[index];
-      if (f != nullptr &&
-          f->y + scrolledBy(later, *f) != was.y + scrolledBy(opened, was)) {
+      if (f != nullptr && f->y + scrolledBy(later, *f) != was.y + scrolledBy(opened, was)) {
         report(key + " moved from " + std::to_string(was.x) + "," + std::to_string(was.y) + " to " +
                std::to_string(f->x) + "," + std::to_string(f->y) + " as the messages came");
         break;
@@ -1698,7 +1696,7 @@ class Crawler {
   int starts_ = 0;
   int width_ = kDesktopWidth;
   int height_ = 800;
-  int typed_ = 0;          // fields typed into on the page shown
+  int typed_ = 0;                      // fields typed into on the page shown
   std::set<std::string> typedBefore_;  // the fields in view typed into first on the page shown
   int refused_ = 0;        // of them, number fields that refused the bad figure beside themselves
   int labelsChecked_ = 0;  // labels looked at on the page shown, over the widths

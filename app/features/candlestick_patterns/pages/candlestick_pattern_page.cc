@@ -71,8 +71,7 @@ std::optional<CalendarDay> calendarDayOf(const std::optional<PatternDate>& d) {
 }
 
 int currentYear() {
-  return static_cast<int>(
-      std::chrono::year_month_day(localDay(MarketTime::now())).year());
+  return static_cast<int>(std::chrono::year_month_day(localDay(MarketTime::now())).year());
 }
 
 // The forming notice's lead: the session's progress, else a plain note.

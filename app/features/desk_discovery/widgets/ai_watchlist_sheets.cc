@@ -619,14 +619,14 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
   };
   const std::string symbol = row.symbol;
   const double ltp = row.ltp;
-  Gtk::Widget* actions =
-      ui::row({action(saved ? "star:filled" : "star", saved ? "In watchlist" : "Add to watchlist", saved,
-                      [pc, anchor, name, symbol] { toggleWatchlistAt(*pc, anchor, name, symbol); }),
-               action("bell-plus", "Set price alert", false,
-                      [pc, anchor, name, symbol, ltp] {
-                        openPriceAlertSheet(*pc, anchor, name, symbol, ltp);
-                      })},
-              {.spacing = 10});
+  Gtk::Widget* actions = ui::row(
+      {action(saved ? "star:filled" : "star", saved ? "In watchlist" : "Add to watchlist", saved,
+              [pc, anchor, name, symbol] { toggleWatchlistAt(*pc, anchor, name, symbol); }),
+       action("bell-plus", "Set price alert", false,
+              [pc, anchor, name, symbol, ltp] {
+                openPriceAlertSheet(*pc, anchor, name, symbol, ltp);
+              })},
+      {.spacing = 10});
   Gtk::Widget* open = ui::tap(
       ui::row({ui::icon("external-link", 14, kBrandGreen),
                ui::text("Open full stock page", AppTextStyle::text12SemiBold().color(kBrandGreen))},

@@ -96,11 +96,20 @@ double deskChartRangeStart(StockChartTimeframe timeframe, const std::vector<Char
   }
   std::int64_t days = 0;
   switch (timeframe) {
-    case StockChartTimeframe::w1: days = 7; break;
-    case StockChartTimeframe::m1: days = 31; break;
-    case StockChartTimeframe::m6: days = 186; break;
-    case StockChartTimeframe::y1: days = 366; break;
-    case StockChartTimeframe::d1: break;
+    case StockChartTimeframe::w1:
+      days = 7;
+      break;
+    case StockChartTimeframe::m1:
+      days = 31;
+      break;
+    case StockChartTimeframe::m6:
+      days = 186;
+      break;
+    case StockChartTimeframe::y1:
+      days = 366;
+      break;
+    case StockChartTimeframe::d1:
+      break;
   }
   const std::int64_t from = stamps.back() - days * 86'400'000;
   for (std::size_t i = 0; i < points.size(); ++i) {

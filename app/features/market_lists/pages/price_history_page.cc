@@ -4,7 +4,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
-
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"

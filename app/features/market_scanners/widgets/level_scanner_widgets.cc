@@ -233,8 +233,9 @@ Gtk::Widget* levelResultsSection(const MarketScannerState& s, MarketScannerNotif
     MarketScannerState shown = s;
     shown.scanError.reset();
     Gtk::Widget* notice = staleNoticeWidget(s.lastUpdated, onRetry);
-    return ui::column({notice, ui::gap(10),
-                       levelResultsSection(shown, notifier, std::move(onOpen), std::move(onRetry))});
+    return ui::column(
+        {notice, ui::gap(10),
+         levelResultsSection(shown, notifier, std::move(onOpen), std::move(onRetry))});
   }
   const MarketScannerResponse& r = *s.response;
   const bool levelChosen = kind == MarketScannerKind::pivot && s.query.pivotLevel;

@@ -187,9 +187,9 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
       scroller->get_hadjustment()->clamp_page(a.get_x(), a.get_x() + a.get_width());
     });
   }
-  Gtk::Widget* tabBar = ui::box(
-      ui::column({ui::sized(strip, -1, kTabBarHeight - 1), ui::divider({.color = AppColors::border()})}),
-      BoxStyle{.color = AppColors::background()});
+  Gtk::Widget* tabBar = ui::box(ui::column({ui::sized(strip, -1, kTabBarHeight - 1),
+                                            ui::divider({.color = AppColors::border()})}),
+                                BoxStyle{.color = AppColors::background()});
   Gtk::Widget* overlap = ui::gap(0);
   Gtk::ScrolledWindow* list = nullptr;
   Gtk::Widget* view =
@@ -215,9 +215,9 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
     overlay->show();
     body = overlay;
   }
-  return ui::box(ui::column({customAppBar({.title = "Smart Money", .actions = {learn}}),
-                             ui::expanded(body)}),
-                 BoxStyle{.color = AppColors::background()});
+  return ui::box(
+      ui::column({customAppBar({.title = "Smart Money", .actions = {learn}}), ui::expanded(body)}),
+      BoxStyle{.color = AppColors::background()});
 }
 
 Gtk::Widget* SmcHubPage::buildDesktop(ui::BuildContext& ctx) {

@@ -1,5 +1,5 @@
-#include "app/core/utils/plain_number.h"
 #include "app/features/stock/utils/number_text.h"
+#include "app/core/utils/plain_number.h"
 
 #include <cmath>
 

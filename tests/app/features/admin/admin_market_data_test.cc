@@ -327,8 +327,7 @@ TEST_F(AdminMarketDataStoreTest, APlainAccountCannotWriteTheMarketData) {
   becomePlain();
   const std::string denied = "permission-denied";
   HoldingInfoRepository holdings(env.cloud.services.documents);
-  const auto record =
-      holdingRecord("NABIL", DateTime::now(), {"1", "50", "1", "50"}, std::nullopt);
+  const auto record = holdingRecord("NABIL", DateTime::now(), {"1", "50", "1", "50"}, std::nullopt);
   ASSERT_TRUE(record);
   auto saved = awaitOutcome<void>([&](auto done) { holdings.save(*record, done); });
   ASSERT_FALSE(saved.ok());

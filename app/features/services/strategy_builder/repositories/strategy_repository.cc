@@ -242,23 +242,22 @@ void StrategyRepository::evaluate(const std::vector<StrategyRule>& rules, Lifeti
   for (std::size_t i = 0; i < rules.size(); ++i) {
     RuleScanRequest request = requestFor(rules[i]);
     const std::string target = request.target();
-    client_->get(
-        target, owner,
-        [run, i, request = std::move(request)](Outcome<HttpResponse> reply) {
-          if (!reply.ok()) {
-            if (!run->firstFailure) run->firstFailure = reply.error();
-          } else {
-            auto rows = rowsOf(request, reply.value());
-            if (!rows.ok()) {
-              if (!run->firstFailure) run->firstFailure = rows.error();
-            } else {
-              run->results[i] = collect(run->rules[i], rows.value());
-            }
-          }
-          if (--run->pending > 0) return;
-          if (run->firstFailure) return run->done(Result::failure(run->firstFailure));
-          run->done(Result::success(intersect(run->results)));
-        });
+    client_->get(target, owner,
+                 [run, i, request = std::move(request)](Outcome<HttpResponse> reply) {
+                   if (!reply.ok()) {
+                     if (!run->firstFailure) run->firstFailure = reply.error();
+                   } else {
+                     auto rows = rowsOf(request, reply.value());
+                     if (!rows.ok()) {
+                       if (!run->firstFailure) run->firstFailure = rows.error();
+                     } else {
+                       run->results[i] = collect(run->rules[i], rows.value());
+                     }
+                   }
+                   if (--run->pending > 0) return;
+                   if (run->firstFailure) return run->done(Result::failure(run->firstFailure));
+                   run->done(Result::success(intersect(run->results)));
+                 });
   }
 }
 
