@@ -765,11 +765,15 @@ namespace {
 
 // Scrolls the nearest scroller around `w` just far enough that `w`'s foot is in view (a field
 // near the foot of a pane, so the line under it shows whole above what stands under the pane).
-void revealFootOf(Gtk::Widget* w) {
-  Gtk::ScrolledWindow* scroller = nullptr;
+Gtk::ScrolledWindow* scrollerAround(Gtk::Widget* w) {
   for (Gtk::Widget* p = w->get_parent(); p != nullptr; p = p->get_parent()) {
-    if ((scroller = dynamic_cast<Gtk::ScrolledWindow*>(p)) != nullptr) break;
+    if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(p)) return scroller;
   }
+  return nullptr;
+}
+
+void revealFootOf(Gtk::Widget* w) {
+  Gtk::ScrolledWindow* scroller = scrollerAround(w);
   if (scroller == nullptr || scroller->get_child() == nullptr) return;
   // The foot's place in the whole content, as the adjustment counts: a viewport's own place is of
   // its visible part, so the content inside it is asked.
@@ -784,10 +788,12 @@ void revealFootOf(Gtk::Widget* w) {
                             adj->get_upper() - adj->get_page_size()));
 }
 
-// While `entry` has the focus, keeps `column`'s foot in view of the scroller around it when that
-// scroller's visible part changes: a bar that comes under a pane as a filter changes (its Reset)
-// takes its room from the pane's foot, where the field's line may stand. It looks again over a
-// few frames, since a rebuild of the pane holds its place through its first frames.
+// When `entry` takes the focus, brings `column`'s foot into view (typing in a field at the foot
+// of a scrolled pane, its line shows whole too); while it has the focus, keeps it in view of the
+// scroller around it when that scroller's visible part changes: a bar that comes under a pane as a
+// filter changes (its Reset) takes its room from the pane's foot, where the field's line may stand.
+// It looks again over a few frames, since a rebuild of the pane holds its place through its first
+// frames.
 void keepFootInView(Gtk::Entry* entry, Gtk::Widget* column) {
   constexpr int kFrames = 8;
   auto held = std::make_shared<sigc::connection>();
@@ -795,10 +801,8 @@ void keepFootInView(Gtk::Entry* entry, Gtk::Widget* column) {
   entry->signal_focus_in_event().connect(
       [entry, column, held, framesLeft](GdkEventFocus*) {
         held->disconnect();
-        Gtk::ScrolledWindow* scroller = nullptr;
-        for (Gtk::Widget* p = column->get_parent(); p != nullptr && scroller == nullptr;
-             p = p->get_parent())
-          scroller = dynamic_cast<Gtk::ScrolledWindow*>(p);
+        revealFootOf(column);
+        Gtk::ScrolledWindow* scroller = scrollerAround(column);
         if (scroller == nullptr) return false;
         auto look = [entry, column, framesLeft](const Glib::RefPtr<Gdk::FrameClock>&) {
           if (entry->has_focus()) revealFootOf(column);
@@ -968,13 +972,6 @@ Gtk::Widget* DeskNumberField::build() const {
   auto* column = ui::column(col);
   column->set_valign(Gtk::ALIGN_START);
   NumberEntry::showNote(note, state->read);
-  // Typing in a field at the foot of a scrolled pane: its line shows whole too.
-  entry->signal_focus_in_event().connect(
-      [column](GdkEventFocus*) {
-        revealFootOf(column);
-        return false;
-      },
-      false);
   keepFootInView(entry, column);
   return column;
 }
