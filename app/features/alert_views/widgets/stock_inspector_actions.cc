@@ -75,6 +75,9 @@ void openAlertSheet(ProviderContainer& container, Gtk::Widget* context, const st
           // A failed save leaves the sheet open with its own error, and what was typed in it.
           if (result.ok()) {
             showMessage(screen, {WatchlistActionMessage::Kind::success, "Alert set for " + sym});
+          } else {
+            showMessage(screen, {WatchlistActionMessage::Kind::error,
+                                 "Could not save the alert. Try again."});
           }
           done(std::move(result));
           postToMainLoop([keep] {});

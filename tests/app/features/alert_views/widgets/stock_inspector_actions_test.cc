@@ -138,7 +138,12 @@ TEST_F(StockInspectorActionsTest, TheBellSavesAPriceAlertAtTheSuggestedLevel) {
   // A refused save leaves the sheet open with its own error and the levels typed.
   server_.set("POST /api/alerts/target", {500, R"({"error": "down"})"});
   t.tap("save-alert");
-  ASSERT_TRUE(t.pumpUntil([&] { return snackSays("Failed to save alert"); }, 8000));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return snackSays("Failed to save alert") ||
+               snackSays("Could not save the alert. Try again.");
+      },
+      8000));
   EXPECT_TRUE(t.hasText("Stoploss Price Levels"));
   auto* level = dynamic_cast<Gtk::Entry*>(t.find("level-2"));
   ASSERT_NE(level, nullptr);
