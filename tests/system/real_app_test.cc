@@ -86,23 +86,17 @@ TEST(RealProgram, NewsFromTheRailReadsAStory) {
   EXPECT_GT(app.screenshot("news-reader"), 40);
 }
 
-// Memory stays flat while the market pushes fast: after a warm-up, 2,000 pushes grow the memory
-// the program keeps by less than 20 MB. Counted in pushes the program handled, not in time.
-// In a sanitizer build that is the heap in use, read when the program has caught up with the
-// stream: the sanitizer's allocator maps more room as freed memory waits in its quarantine and
-// sizes change, by 5-17 MB over a soak with the heap flat, more the busier the machine. Elsewhere
-// it is the resident memory the program owns. The pages of its code and fonts that the kernel has
-// mapped in are left out of both: they are the kernel's to give and take back (by hundreds of MB
-// on a busy machine) and hold nothing the program keeps. The other figures are printed beside.
-struct SoakCase {
-  const char* name;
-  const char* railEntry;  // empty: the home
-  const char* pageTitle;  // what the page shows once it is open
-};
-
-class LiveSoak : public ::testing::TestWithParam<SoakCase> {};
-
-TEST_P(LiveSoak, TwoThousandPushesKeepMemoryFlat) {
+// Memory stays flat while the market pushes fast: after a warm-up on each page, 2,000 pushes
+// over the home, Live Market and the heatmap (a third of them on each, in turn, twice, the page
+// changed as a person changes it) grow the memory the program keeps by less than 20 MB, read on
+// the home at both ends. Counted in pushes the program handled, not in time. In a sanitizer build
+// that is the heap in use, read when the program has caught up with the stream: the sanitizer's
+// allocator maps more room as freed memory waits in its quarantine and sizes change, by 5-17 MB
+// over a soak with the heap flat, more the busier the machine. Elsewhere it is the resident memory
+// the program owns. The pages of its code and fonts that the kernel has mapped in are left out of
+// both: they are the kernel's to give and take back (by hundreds of MB on a busy machine) and hold
+// nothing the program keeps. The other figures are printed beside.
+TEST(LiveSoak, TwoThousandPushesOverTheLivePagesKeepMemoryFlat) {
   // A small allocator quarantine, so the sanitizer's hold on freed memory does not read as growth.
   // Pushes every 30 ms: about what the program takes on two busy cores (a push every 20 ms, faster
   // than it reads them, leaves it behind the stream for minutes).
@@ -110,13 +104,19 @@ TEST_P(LiveSoak, TwoThousandPushesKeepMemoryFlat) {
                .asanOptions = "quarantine_size_mb=16:thread_local_quarantine_size_kb=256"});
   WindowView v;
   ASSERT_TRUE(signUpThroughTheWindow(app, v));
-  const std::string entry = GetParam().railEntry;
-  if (!entry.empty()) {
-    const std::string title = GetParam().pageTitle;
-    ASSERT_TRUE(app.clickUntil(
-        entry, [&](const WindowView& v) { return v.withText(title) != nullptr; }, kStepMs, &v))
-        << describe(v);
-  }
+  struct Stop {
+    const char* name;
+    const char* railEntry;
+    const char* location;
+  };
+  const Stop home{"home", "rail-dashboard", "/home"}, live{"live", "rail-live", "/live-nepse"},
+      heatmap{"heatmap", "rail-heatmap", "/market-heatmap"};
+  auto open = [&](const Stop& stop) {
+    const std::string location = stop.location;
+    return app.clickUntil(
+        stop.railEntry, [&location](const WindowView& v) { return v.location == location; },
+        kStepMs, &v);
+  };
   // Once the program has handled `n` pushes and what waits for its main loop is small again (a
   // busy machine can leave it behind the stream for a moment, holding what waits in memory).
   auto pushesReach = [&](long long n) {
@@ -126,22 +126,32 @@ TEST_P(LiveSoak, TwoThousandPushesKeepMemoryFlat) {
         },
         900000, &v);
   };
-  ASSERT_TRUE(pushesReach(v.count("market:market-summary") + 300)) << "warm-up";
+  // The warm-up: each page once, so what a first visit builds and keeps is there before.
+  ASSERT_TRUE(pushesReach(v.count("market:market-summary") + 150)) << "warm-up on the home";
+  for (const Stop* stop : {&live, &heatmap, &home}) {
+    ASSERT_TRUE(open(*stop)) << stop->name << "\n" << describe(v);
+    ASSERT_TRUE(pushesReach(v.count("market:market-summary") + 100)) << "warm-up on " << stop->name;
+  }
   const long long start = v.count("market:market-summary");
   const long before = app.ownedResidentKiB(), rssBefore = app.rssKiB();
   const long long heapBefore = v.count("heap:allocated");
-  // The way there, every 250 pushes: memory kept grows with the pushes, a one-off step does not.
-  for (long long at = 250; at <= 2000; at += 250) {
-    ASSERT_TRUE(pushesReach(start + at));
+  // The way there, page by page: memory kept grows with the pushes, a one-off step does not.
+  const Stop* order[] = {&live, &heatmap, &home, &live, &heatmap, &home};
+  long long at = 0;
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    const Stop& stop = *order[i];
+    ASSERT_TRUE(open(stop)) << stop.name << "\n" << describe(v);
+    at = i + 1 == std::size(order) ? 2000 : at + 333;
+    ASSERT_TRUE(pushesReach(start + at)) << "on " << stop.name;
     std::printf(
         "soak %s +%lld: owned %ld KiB, heap %lld KiB, posts %lld, discards %lld, frames %lld\n",
-        GetParam().name, v.count("market:market-summary") - start, app.ownedResidentKiB(),
+        stop.name, v.count("market:market-summary") - start, app.ownedResidentKiB(),
         v.count("heap:allocated") / 1024, v.count("waiting:posts"), v.count("waiting:discards"),
         v.count("frames"));
     std::fflush(stdout);
   }
   const long after = app.ownedResidentKiB(), rssAfter = app.rssKiB();
-  app.screenshot(std::string("soak-") + GetParam().name);
+  app.screenshot("soak-home");
   RecordProperty("owned_before_kib", std::to_string(before));
   RecordProperty("owned_after_kib", std::to_string(after));
   RecordProperty("rss_before_kib", std::to_string(rssBefore));
@@ -150,29 +160,22 @@ TEST_P(LiveSoak, TwoThousandPushesKeepMemoryFlat) {
   RecordProperty("heap_after_kib", std::to_string(v.count("heap:allocated") / 1024));
   // What waits for the main loop at the end: a program that falls behind the stream shows here.
   std::printf(
-      "soak %s: %lld pushes, owned resident %ld -> %ld KiB (all resident %ld -> %ld KiB, heap in "
+      "soak: %lld pushes, owned resident %ld -> %ld KiB (all resident %ld -> %ld KiB, heap in "
       "use %lld -> %lld KiB), waiting at the end: %lld posts, %lld discarded widgets\n",
-      GetParam().name, v.count("market:market-summary") - start, before, after, rssBefore, rssAfter,
+      v.count("market:market-summary") - start, before, after, rssBefore, rssAfter,
       heapBefore / 1024, v.count("heap:allocated") / 1024, v.count("waiting:posts"),
       v.count("waiting:discards"));
   ASSERT_GT(before, 0);
   const bool heapKnown = heapBefore > 0;
   const long long kept =
       heapKnown ? (v.count("heap:allocated") - heapBefore) / 1024 : after - before;
-  EXPECT_LT(kept, 20 * 1024) << GetParam().name
-                             << (heapKnown ? ": heap in use" : ": owned resident");
+  EXPECT_LT(kept, 20 * 1024) << (heapKnown ? "heap in use" : "owned resident");
   if (kept >= 20 * 1024) {
     // Where the heap in use was allocated goes into the program's log (kept in the test output).
     app.heapProfile();
     app.waitFor([](const WindowView& v) { return !v.widgets.empty(); }, 120000);
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Pages, LiveSoak,
-                         ::testing::Values(SoakCase{"home", "", ""},
-                                           SoakCase{"live", "Live Market", "Live NEPSE"},
-                                           SoakCase{"heatmap", "Heatmap", "Market Heatmap"}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace veltaro::test
