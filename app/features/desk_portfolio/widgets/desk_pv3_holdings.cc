@@ -26,8 +26,8 @@
 #include "app/features/desk_portfolio/models/desk_pv3_format.h"
 #include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_portfolio/models/desk_pv3_sort.h"
-#include "app/features/market_views/widgets/desk_pv3_kit.h"
 #include "app/features/market/widgets/market_page_parts.h"
+#include "app/features/market_views/widgets/desk_pv3_kit.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 
 namespace veltaro {
@@ -496,8 +496,10 @@ Gtk::Widget* DeskPv3HoldingsSliver::build(ui::BuildContext& parent) const {
               }
               matched = deskPv3SortHoldings(std::move(matched), sort, now);
               HoldingsView v{.sold = sold,
+                             // The body sits inside the card's border: its width is the
+                             // card's inner width already.
                              .fit = deskPv3FitColumns(
-                                 sold ? deskPv3SoldColumns() : deskPv3OpenColumns(), width - 2),
+                                 sold ? deskPv3SoldColumns() : deskPv3OpenColumns(), width),
                              .sort = sort};
               for (Holding& h : matched) {
                 const bool isChosen = chosen && *chosen == h.symbol;
@@ -595,11 +597,13 @@ Gtk::Widget* DeskPv3HoldingsSliver::build(ui::BuildContext& parent) const {
       },
       900);
 
-  return ui::box(ui::column({header, body}),
-                 BoxStyle{.color = p.surface,
-                          .radius = 12,
-                          .border = Border{1, p.border},
-                          .shadows = p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 1)});
+  return ui::named(
+      ui::box(ui::column({header, body}),
+              BoxStyle{.color = p.surface,
+                       .radius = 12,
+                       .border = Border{1, p.border},
+                       .shadows = p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 1)}),
+      "holdings-card");
 }
 
 }  // namespace veltaro

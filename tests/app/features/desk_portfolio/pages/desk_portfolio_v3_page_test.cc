@@ -9,6 +9,9 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
@@ -20,10 +23,10 @@
 #include "app/features/desk_market/widgets/home_panels.h"
 #include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_portfolio/models/desk_pv3_sort.h"
+#include "app/features/desk_portfolio/pages/portfolio_v3_page.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
-#include "app/features/desk_portfolio/pages/portfolio_v3_page.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
@@ -259,6 +262,37 @@ TEST_F(DeskPortfolioPage, FirstPortfolioTableFiguresInspectorAndSort) {
   EXPECT_TRUE(t.hasText("1 months"));
   EXPECT_TRUE(t.hasText("7.5% short term"));
   t.screenshot("desk-portfolio-holdings-1280-dark");
+
+  // The columns fit the card's inner width (the card less its 1 px border each side): a card of
+  // 914 px shows all nine, one of 913 px eight.
+  {
+    auto columnsAt = [&](int cardWidth) {
+      for (int i = 0; i < 4; ++i) {
+        Gtk::Widget* card = t.find("holdings-card");
+        if (card == nullptr) return -1;
+        const int off = cardWidth - card->get_allocated_width();
+        if (off == 0) break;
+        t.resize(t.window().get_allocated_width() + off, 900);
+        t.settle();
+      }
+      Gtk::Widget* card = t.find("holdings-card");
+      if (card == nullptr || card->get_allocated_width() != cardWidth) return -1;
+      std::vector<std::string> labels;
+      labelsUnder(card, labels);
+      int shown = 0;
+      for (const DeskPv3Col& c : deskPv3OpenColumns()) {
+        std::string heading = c.label;
+        for (char& ch : heading)
+          ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        shown += static_cast<int>(std::count(labels.begin(), labels.end(), heading));
+      }
+      return shown;
+    };
+    EXPECT_EQ(columnsAt(914), 9);
+    EXPECT_EQ(columnsAt(913), 8);
+    t.resize(1280, 900);
+    t.settle();
+  }
 
   // Scrolled so that the header row would leave the view, its copy stays at the top while the
   // rows pass under it; back at the top the copy goes. (A low window: three rows are short.)
