@@ -269,7 +269,7 @@ void VeltaroApiClient::send(HttpRequest request, LifetimeToken owner, HttpCallba
     // Whoever asked, the answer says whether the backend is there.
     if (auto monitor = connection.lock()) {
       if (o.ok()) {
-        monitor->refreshSucceeded();
+        monitor->backendAnswered();
       } else if (reachedNoBackend(o.error())) {
         monitor->refreshUnreachable();
       }
@@ -297,6 +297,10 @@ void VeltaroApiClient::send(HttpRequest request, LifetimeToken owner, HttpCallba
       }
     }
   });
+}
+
+void VeltaroApiClient::pricesRefreshed() const {
+  if (auto monitor = core_->settings.connection.lock()) monitor->pricesRefreshed();
 }
 
 namespace {

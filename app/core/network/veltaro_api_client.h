@@ -28,7 +28,8 @@ struct ApiClientSettings {
   std::chrono::milliseconds connectTimeout{30'000};
   std::chrono::milliseconds receiveTimeout{30'000};
   HttpTransport* transport = nullptr;  // null: the shared transport
-  // Told of every answered call and of every call that reached no backend (none: nobody).
+  // Told of every answered call, of every call that reached no backend and of every read of
+  // price data its callers say landed (none: nobody).
   std::weak_ptr<ConnectionMonitor> connection;
 };
 
@@ -63,6 +64,11 @@ class VeltaroApiClient {
   void del(const std::string& path, LifetimeToken owner, HttpCallback done,
            QueryParameters query = {});
   void send(HttpRequest request, LifetimeToken owner, HttpCallback done);
+
+  // Called by the readers of price data (the stock list, the market summary, the index lists)
+  // once a read has landed: the connection's "Last update" moves to now. Any other answer shows
+  // only that the backend is there.
+  void pricesRefreshed() const;
 
   struct Core;
 

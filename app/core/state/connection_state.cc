@@ -43,9 +43,14 @@ void ConnectionMonitor::streamEvent() {
   moveTo(ConnectionPhase::live);
 }
 
-void ConnectionMonitor::refreshSucceeded() {
+void ConnectionMonitor::backendAnswered() {
+  // The backend is there again; what the answer carried says nothing about the prices.
+  if (status_.phase == ConnectionPhase::offline) moveTo(phaseWithoutData());
+}
+
+void ConnectionMonitor::pricesRefreshed() {
   dataCame();
-  // The backend answers, but the pushes are still missing while the stream is down.
+  // The prices are new, but the pushes are still missing while the stream is down.
   moveTo(streamDown_ ? ConnectionPhase::reconnecting : ConnectionPhase::live);
 }
 
@@ -88,6 +93,13 @@ void ConnectionMonitor::checkStale() {
     return;
   }
   if (status_.phase == ConnectionPhase::live) moveTo(ConnectionPhase::stale);
+}
+
+ConnectionPhase ConnectionMonitor::phaseWithoutData() const {
+  if (streamDown_) return ConnectionPhase::reconnecting;
+  const bool silent = streamStarted_ && pushesDue_ && quietSince_ &&
+                      timers_->now() - *quietSince_ >= kStaleAfter;
+  return silent ? ConnectionPhase::stale : ConnectionPhase::live;
 }
 
 void ConnectionMonitor::moveTo(ConnectionPhase phase) {

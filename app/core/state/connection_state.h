@@ -20,9 +20,10 @@ enum class ConnectionPhase {
   offline,       // the stream is down and the backend cannot be reached at all
 };
 
-// What the cues read. `lastUpdate` is when data last came from the backend (none before any
-// came); it is kept while not live and left alone while live, so that a push does not wake the
-// cues.
+// What the cues read. `lastUpdate` is when price data last came: a push on the stream, or a
+// read of the stock list, the market summary or the index lists (none before any came). Other
+// answers from the backend show only that it is there and do not move it. It is kept while not
+// live and left alone while live, so that a push does not wake the cues.
 struct ConnectionStatus {
   ConnectionPhase phase = ConnectionPhase::live;
   std::optional<Moment> lastUpdate;
@@ -53,8 +54,12 @@ class ConnectionMonitor {
   void streamState(StreamState state);
   // An event came on the stream.
   void streamEvent();
-  // A backend call was answered with an accepted reply.
-  void refreshSucceeded();
+  // A backend call was answered with an accepted reply: the backend is there (not offline),
+  // whatever the reply carried.
+  void backendAnswered();
+  // A read of price data (the stock list, the market summary, the index lists) landed: the data
+  // on screen dates from now.
+  void pricesRefreshed();
   // A backend call got no reply at all (the connection failed or timed out).
   void refreshUnreachable();
   // Whether pushes are due: the backend pushes only while the market is open, so with it closed a
@@ -62,13 +67,16 @@ class ConnectionMonitor {
   void pushesDue(bool due);
 
   const ConnectionStatus& status() const { return status_; }
-  // When data last came, also while live (none before any came).
+  // When price data last came, also while live (none before any came).
   std::optional<Moment> lastData() const { return lastDataWall_; }
 
  private:
   void dataCame();
   void armStaleCheck();
   void checkStale();
+  // The phase the stream's own state gives when no data is coming: down, silent past the
+  // allowance, or live.
+  ConnectionPhase phaseWithoutData() const;
   void moveTo(ConnectionPhase phase);
 
   std::shared_ptr<TimerSource> timers_;

@@ -11,6 +11,11 @@
 //   // in the page
 //   deskStaleSlot(ctx, [](ui::BuildContext& c) { return c.watch(stockListHealthProvider); },
 //                 [this] { refresh(); });
+//
+// A source that reads with a query (a range, a sector, a symbol's filters) is built again when
+// the query changes, and may not write its health while it builds: its health notifier's build
+// watches the same query instead, so that a new query starts with no stale notice of the old one
+// beside its loading state (`TopRankingsHealthNotifier`).
 #pragma once
 
 #include <initializer_list>

@@ -61,12 +61,13 @@ Gtk::Widget* nepseBox(const MarketIndicesView& v) {
   if (v.box.size() < 6) return ui::gap(0);
   const Color tone = v.boxGains ? AppColors::gain() : AppColors::loss();
   return ui::padding(
-      ui::box(ui::column({ui::text("NEPSE", AppTextStyle::text16Bold().textPrimary()),
+      // The rows take the box's width, so that each figure has its third of it.
+      ui::box(ui::column({ui::center(ui::text("NEPSE", AppTextStyle::text16Bold().textPrimary())),
                           ui::row({figure("VALUE", v.box[0]), figure("CH", v.box[1]),
                                    figure("CH%", v.box[2])}),
                           ui::row({figure("PR. CLOSE", v.box[3]), figure("HIGH", v.box[4]),
                                    figure("LOW", v.box[5])})},
-                         {.spacing = 12, .cross = ui::CrossAxis::center}),
+                         {.spacing = 12, .cross = ui::CrossAxis::stretch}),
               BoxStyle{.color = tone.withOpacityFactor(0.1),
                        .radius = 12,
                        .padding = Insets::all(16),

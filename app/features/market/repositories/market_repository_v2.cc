@@ -196,6 +196,7 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
     }
     emittedFromBackend_ = true;
     emit(std::move(summary), true);
+    if (deps_.client) deps_.client->pricesRefreshed();
   }
 
   void openSse() {

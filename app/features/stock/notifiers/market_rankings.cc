@@ -64,7 +64,8 @@ const NotifierProviderFamily<TopRankingsHealthNotifier, RankingType> topRankings
     "topRankingsHealthProvider");
 
 RankingState TopRankingsNotifier::build() {
-  // A new range or sector is a new ranking: nothing of the old one is shown or stale.
+  // A new range or sector is a new ranking: nothing of the old one is shown or stale (its
+  // health watches the same query).
   ref().watch(veltaroApiClientProvider);
   ref().watch(topTradersRangeProvider);
   ref().watch(topTradersSectorProvider);
@@ -73,6 +74,14 @@ RankingState TopRankingsNotifier::build() {
   });
   fetch();
   return RankingState::loading();
+}
+
+RefreshHealth TopRankingsHealthNotifier::build() {
+  // What the ranking's build watches: the ranking it is the health of goes with them.
+  ref().watch(veltaroApiClientProvider);
+  ref().watch(topTradersRangeProvider);
+  ref().watch(topTradersSectorProvider);
+  return {};
 }
 
 void TopRankingsNotifier::refresh() {

@@ -49,10 +49,12 @@ class TopRankingsNotifier : public Notifier<RankingState> {
   LatestReply replies_;
 };
 
-// Whether the ranking shown by `topRankingsProvider(type)` is current.
+// Whether the ranking shown by `topRankingsProvider(type)` is current. It follows the ranking's
+// query (the range, the sector): a new one starts with no stale notice of the old.
 class TopRankingsHealthNotifier : public RefreshHealthNotifier {
  public:
   explicit TopRankingsHealthNotifier(RankingType) {}
+  RefreshHealth build() override;
 };
 extern const NotifierProviderFamily<TopRankingsHealthNotifier, RankingType>
     topRankingsHealthProvider;

@@ -496,6 +496,7 @@ class StocksHub final : public ListHub<StockModel> {
                   stockLogError(name() + ": REST failed", decoded.error());
                   return;
                 }
+                deps().client->pricesRefreshed();
                 done(std::move(decoded).value());
               });
         });
@@ -603,6 +604,7 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
           const auto* sectors = jsonfield::find(response.data, "sectors");
           publishSectors(sectors && sectors->is_array() ? mapSectors(*sectors) : List{});
           land(share(std::move(top)));
+          deps().client->pricesRefreshed();
           answerReads(nullptr);
         });
   }
@@ -758,8 +760,11 @@ ListStream<MarketIndexModel> StockRepositoryV2::getSectorsStream() {
 
 void StockRepositoryV2::fetchAllStocks(LifetimeToken owner,
                                        std::function<void(Outcome<StockListPtr>)> done) {
-  deps_.client->get(
-      "/api/stocks", owner, [owner, done = std::move(done)](Outcome<HttpResponse> result) mutable {
+  const std::shared_ptr<VeltaroApiClient>& client = deps_.client;
+  client->get(
+      "/api/stocks", owner,
+      [owner, client = std::weak_ptr(client), done = std::move(done)](
+          Outcome<HttpResponse> result) mutable {
         if (!result.ok()) {
           stockLogError("StockRepositoryV2: /api/stocks failed", result.error());
           done(Outcome<StockListPtr>::failure(result.error()));
@@ -775,7 +780,12 @@ void StockRepositoryV2::fetchAllStocks(LifetimeToken owner,
         }
         runAsync(
             owner, [response] { return readyList(StockSnapshotCodec::decodeRest(response->data)); },
-            std::move(done));
+            [client, done = std::move(done)](Outcome<StockListPtr> list) {
+              if (list.ok()) {
+                if (auto c = client.lock()) c->pricesRefreshed();
+              }
+              done(std::move(list));
+            });
       });
 }
 

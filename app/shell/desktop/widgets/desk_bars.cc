@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,20 @@ Gtk::Widget* stateDot(const DeskPalette& p, bool open, double closedInset,
   return ui::padding(dot(p, 6), Insets::symmetric(closedInset, 0));
 }
 
+// Whether a market-state mark shows the connection's cue instead of the live dot: not live
+// while the market is open (pushes are due), or whenever the connection is lost; with the
+// market closed a quiet stream is expected.
+bool showsConnectionCue(const ConnectionStatus& connection, bool open) {
+  return !connection.isLive() && (open || connectionCueWarns(connection));
+}
+
+// The dot beside a cue: still, in the warning colour while reconnecting or offline, else muted.
+Gtk::Widget* cueDot(const DeskPalette& p, bool warns, const std::string& name) {
+  return ui::named(ui::box(ui::sized(ui::gap(0), 6, 6),
+                           BoxStyle{.color = warns ? p.warning : p.textMuted, .radius = 3}),
+                   name);
+}
+
 Gtk::Widget* iconButton(const DeskPalette& p, const std::string& icon, int box, int size,
                         const std::string& tooltip, std::function<void()> onTap, bool enabled,
                         const std::string& name) {
@@ -138,15 +153,20 @@ constexpr ui::TextOptions kOneLine{.maxLines = 1, .ellipsis = false, .wrap = fal
 struct TickerView {
   bool shown = false;
   bool open = false;
+  // Not live (`showsConnectionCue`): the still dot of the cue, warning when `warns`.
+  bool cue = false;
+  bool warns = false;
   std::string value;
   std::string change;
   double move = 0;
   bool operator==(const TickerView&) const = default;
 };
 
-TickerView tickerViewOf(const DeskMarketView& market) {
+TickerView tickerViewOf(const DeskMarketView& market, const ConnectionStatus& connection) {
   TickerView v;
   v.open = market.open;
+  v.cue = showsConnectionCue(connection, market.open);
+  v.warns = v.cue && connectionCueWarns(connection);
   if (const auto& nepse = market.nepse) {
     v.shown = true;
     v.value = DeskFormat::price(nepse->currentValue);
@@ -159,13 +179,13 @@ TickerView tickerViewOf(const DeskMarketView& market) {
 
 // The ticker's figures that a push changes.
 struct TickerParts {
-  std::pair<bool, bool> shape;  // shown, open: the dot and the tooltip
+  std::tuple<bool, bool, bool, bool> shape;  // shown, open, cue, warns: the dot and the tooltip
   Gtk::Widget* value = nullptr;
   Gtk::Widget* change = nullptr;
 };
 
-std::pair<bool, bool> tickerShape(const TickerView& v) {
-  return {v.shown, v.open};
+std::tuple<bool, bool, bool, bool> tickerShape(const TickerView& v) {
+  return {v.shown, v.open, v.cue, v.warns};
 }
 
 Gtk::Widget* buildTicker(const TickerView& v, TickerParts& parts) {
@@ -175,7 +195,10 @@ Gtk::Widget* buildTicker(const TickerView& v, TickerParts& parts) {
   parts.value = ui::figureText(v.value, DeskText::number(p).size(13.5));
   // One line, though it holds two words: a new change redraws it alone, nothing is laid out.
   parts.change = ui::figureText(v.change, changeStyle(p, v.move, 12), kOneLine);
-  auto* row = ui::row({stateDot(p, v.open, 3.6, "topbar-live"), ui::gap(6),
+  Gtk::Widget* mark = v.cue ? ui::padding(cueDot(p, v.warns, "topbar-cue-dot"),
+                                          Insets::symmetric(3.6, 0))
+                            : stateDot(p, v.open, 3.6, "topbar-live");
+  auto* row = ui::row({mark, ui::gap(6),
                        ui::text("NEPSE", DeskText::caption(p).weight(600).color(p.textSecondary)),
                        ui::gap(8), parts.value, ui::gap(8), parts.change});
   return deskHover(row, {.onTap = [] { DeskNav::openSection("/live-nepse"); },
@@ -301,13 +324,10 @@ Gtk::Widget* buildStatusBar(const StatusView& v, StatusParts& parts) {
   ui::Children items;
   // Not live: what is wrong and when the data last came, while the market is open (pushes are
   // due) or whenever the connection is lost; with the market closed a quiet stream is expected.
-  const bool cue = !v.connection.isLive() && (v.open || connectionCueWarns(v.connection));
+  const bool cue = showsConnectionCue(v.connection, v.open);
   const bool warns = cue && connectionCueWarns(v.connection);
   if (cue) {
-    items.push_back(ui::named(
-        ui::box(ui::sized(ui::gap(0), 6, 6),
-                BoxStyle{.color = warns ? p.warning : p.textMuted, .radius = 3}),
-        "status-cue-dot"));
+    items.push_back(cueDot(p, warns, "status-cue-dot"));
   } else {
     items.push_back(stateDot(p, v.open, 0, "status-live"));
   }
@@ -460,7 +480,10 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
   // NEPSE ticker: its own region, changed in place per push.
   auto ticker = std::make_shared<TickerParts>();
   items.push_back(ui::viewRegion(
-      ctx, [](ui::BuildContext& c) { return tickerViewOf(marketOf(c)); },
+      ctx,
+      [](ui::BuildContext& c) {
+        return tickerViewOf(marketOf(c), c.watch(connectionStateProvider));
+      },
       [ticker](const TickerView& v) { return buildTicker(v, *ticker); },
       [ticker](Gtk::Widget&, const TickerView& v) { return updateTicker(*ticker, v); }));
   items.push_back(ui::gap(8));

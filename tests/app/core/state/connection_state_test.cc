@@ -45,7 +45,8 @@ struct Step {
     event,
     drop,
     pause,
-    restOk,
+    restOk,     // an answer that carries no prices (news, a portfolio, a sign-in)
+    restPrices, // a read of the stock list, the market summary or the index lists landed
     restDown,
     wait,
     closed,
@@ -86,7 +87,10 @@ TEST_P(ConnectionTransitions, FollowTheStreamAndTheCalls) {
         f.monitor.streamState(StreamState::paused);
         break;
       case Step::restOk:
-        f.monitor.refreshSucceeded();
+        f.monitor.backendAnswered();
+        break;
+      case Step::restPrices:
+        f.monitor.pricesRefreshed();
         break;
       case Step::restDown:
         f.monitor.refreshUnreachable();
@@ -162,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {Step::connect, {}, P::offline},
                             {Step::drop, {}, P::offline},
                             {Step::wait, 1s, P::offline},
-                            {Step::restOk, {}, P::reconnecting},
+                            {Step::restPrices, {}, P::reconnecting},
                             {Step::event, {}, P::live}},
                            4s},
                       Case{"UnreachableWhileStaleIsOffline",
@@ -171,15 +175,62 @@ INSTANTIATE_TEST_SUITE_P(
                             {Step::wait, 7s, P::stale},
                             {Step::restDown, {}, P::offline}},
                            0ms},
-                      Case{"AnAnswerEndsAStallButNotADrop",
+                      Case{"ReadPricesEndAStallButNotADrop",
                            {{Step::connect},
                             {Step::event},
                             {Step::wait, 7s, P::stale},
-                            {Step::restOk, {}, P::live},
+                            {Step::restPrices, {}, P::live},
                             {Step::wait, 6s, P::stale},
                             {Step::drop, {}, P::reconnecting},
-                            {Step::restOk, {}, P::reconnecting}},
+                            {Step::restPrices, {}, P::reconnecting}},
                            13s},
+                      // The stream refused (too many open streams) while the backend answers:
+                      // the cue keeps the time of the last prices, not of the last answer.
+                      Case{"AnswersWithoutPricesKeepTheLastPricesTime",
+                           {{Step::connect},
+                            {Step::event},
+                            {Step::wait, 1s},
+                            {Step::drop, {}, P::reconnecting},
+                            {Step::wait, 30s, P::reconnecting},
+                            {Step::restOk, {}, P::reconnecting},
+                            {Step::wait, 30s, P::reconnecting},
+                            {Step::restOk, {}, P::reconnecting}},
+                           0ms},
+                      Case{"AnswersWithoutPricesDoNotEndAStall",
+                           {{Step::connect},
+                            {Step::event},
+                            {Step::wait, 7s, P::stale},
+                            {Step::restOk, {}, P::stale},
+                            {Step::wait, 60s, P::stale}},
+                           0ms},
+                      // Offline ends with any answer: the backend is there, the prices still old.
+                      Case{"AnAnswerEndsOfflineIntoWhatTheStreamSays",
+                           {{Step::connect},
+                            {Step::event},
+                            {Step::drop, {}, P::reconnecting},
+                            {Step::restDown, {}, P::offline},
+                            {Step::wait, 20s, P::offline},
+                            {Step::restOk, {}, P::reconnecting},
+                            {Step::restDown, {}, P::offline},
+                            {Step::connect, {}, P::offline},
+                            {Step::open, {}, P::offline},
+                            {Step::event, {}, P::live},
+                            {Step::wait, 7s, P::stale},
+                            {Step::restDown, {}, P::offline},
+                            {Step::restOk, {}, P::stale},
+                            {Step::restDown, {}, P::offline},
+                            {Step::closed, {}, P::offline},
+                            {Step::restOk, {}, P::live}},
+                           20s},
+                      Case{"ReadPricesWhileTheStreamIsDownMoveTheTime",
+                           {{Step::connect},
+                            {Step::event},
+                            {Step::drop, {}, P::reconnecting},
+                            {Step::wait, 5s, P::reconnecting},
+                            {Step::restPrices, {}, P::reconnecting},
+                            {Step::wait, 5s, P::reconnecting},
+                            {Step::restOk, {}, P::reconnecting}},
+                           5s},
                       Case{"ACallThatFailsBesideALiveStreamChangesNothing",
                            {{Step::connect}, {Step::event}, {Step::restDown}, {Step::wait, 1s}}},
                       Case{"WithoutAStreamNothingIsDueSoNothingGoesStale",

@@ -162,6 +162,7 @@ class MarketRepositoryV2Test : public ::testing::Test {
     thread_ = test::listenInBackground(server_);
     ApiClientSettings settings;
     settings.baseUrl = "http://127.0.0.1:" + std::to_string(port_);
+    settings.connection = connection_;
     client_ = std::make_shared<VeltaroApiClient>(settings, std::make_shared<NoTokens>());
     AppLogger::setSinkForTesting(sink_);
     FrameBatch::app().setTimers(frames_);
@@ -272,6 +273,9 @@ class MarketRepositoryV2Test : public ::testing::Test {
   int requests_ = 0;
   int status_ = 200;
   json body_ = snapshotBody("open", "2025-01-05 13:45:10");
+  // Told when a snapshot landed: the connection's "Last update".
+  std::shared_ptr<ConnectionMonitor> connection_ =
+      std::make_shared<ConnectionMonitor>(std::make_shared<test::FakeClock>());
   std::shared_ptr<VeltaroApiClient> client_;
   std::shared_ptr<FakeEvents> events_ = std::make_shared<FakeEvents>();
   std::shared_ptr<MemoryStore> store_ = std::make_shared<MemoryStore>();
@@ -305,6 +309,8 @@ TEST_F(MarketRepositoryV2Test, CachedSummaryWithinOneDayComesFirstThenTheSnapsho
     EXPECT_EQ(got.back().marketStatus, "open");
     EXPECT_EQ(sink_->has("cache too old (86400001ms), skipping"), !c.used);
   }
+  // A landed snapshot dates the prices on screen.
+  EXPECT_TRUE(connection_->lastData().has_value());
   // The snapshot was stored with its time of writing.
   EXPECT_TRUE(stored([&](const json& record) {
     return record["marketStatus"] == "open" && record["_cachedAt"] == nowMs();
@@ -321,6 +327,7 @@ TEST_F(MarketRepositoryV2Test, CachedRecordWithTextStampIsSkippedQuietly) {
   EXPECT_TRUE(got.empty());
   EXPECT_FALSE(sink_->has("cache read failed"));
   EXPECT_TRUE(sink_->has("MarketRepositoryV2: snapshot non-200 (404)"));
+  EXPECT_FALSE(connection_->lastData().has_value());
 }
 
 TEST_F(MarketRepositoryV2Test, ServerFailureIsLoggedAndEmitsNothing) {

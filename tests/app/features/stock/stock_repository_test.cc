@@ -796,6 +796,61 @@ TEST_F(StockRepositoryTest, TheIndexListsReadAgainReportWhetherTheBackendAnswere
   EXPECT_EQ(sectors.size(), 2u);
 }
 
+// The connection's "Last update" is the time of the last prices: a read of the stock list or
+// the index lists moves it, a failed one or any other answer does not.
+TEST_F(StockRepositoryTest, OnlyReadPricesMoveTheConnectionsLastUpdate) {
+  Moment wall = MarketTime::fromMicros(1767617160LL * 1'000'000);
+  MarketTime::setNowForTesting([&wall] { return wall; });
+  struct ResetClock {
+    ~ResetClock() { MarketTime::setNowForTesting(nullptr); }
+  } resetClock;
+  auto monitor = std::make_shared<ConnectionMonitor>(std::make_shared<test::FakeClock>());
+  ApiClientSettings settings;
+  settings.baseUrl = "http://127.0.0.1:" + std::to_string(port_);
+  settings.connection = monitor;
+  auto client = std::make_shared<VeltaroApiClient>(settings, std::make_shared<NoTokens>());
+  auto repo = std::make_shared<StockRepositoryV2>(StockRepositoryDeps{client, events_, store_});
+
+  auto fetchStocks = [&] {
+    bool done = false;
+    bool ok = false;
+    repo->fetchAllStocks(LifetimeToken::always(), [&](Outcome<StockListPtr> r) {
+      ok = r.ok();
+      done = true;
+    });
+    EXPECT_TRUE(test::pumpUntil([&] { return done; }));
+    return ok;
+  };
+  auto answered = [&](const std::string& path) {
+    bool done = false;
+    client->get(path, LifetimeToken::always(), [&](Outcome<HttpResponse>) { done = true; });
+    EXPECT_TRUE(test::pumpUntil([&] { return done; }));
+  };
+
+  answered("/api/news");  // answered (404), no prices
+  EXPECT_FALSE(monitor->lastData().has_value());
+  setStocks(503, "{}");
+  EXPECT_FALSE(fetchStocks());
+  setStocks(200, "[1]");  // answered, but no list
+  EXPECT_FALSE(fetchStocks());
+  EXPECT_FALSE(monitor->lastData().has_value());
+
+  setStocks(200, backendStocks({{"NABIL", 512}}).dump());
+  EXPECT_TRUE(fetchStocks());
+  EXPECT_EQ(monitor->lastData(), wall);
+
+  const Moment pricesAt = wall;
+  wall += std::chrono::minutes(3);
+  answered("/api/news");
+  EXPECT_EQ(monitor->lastData(), pricesAt);
+
+  bool indicesDone = false;
+  repo->fetchIndexLists(LifetimeToken::always(), [&](Outcome<void>) { indicesDone = true; });
+  ASSERT_TRUE(test::pumpUntil([&] { return indicesDone; }));
+  EXPECT_EQ(monitor->lastData(), wall);
+  repo->dispose();
+}
+
 TEST_F(StockRepositoryTest, StockBySymbolAndPriceHistory) {
   auto repo = repository();
   auto lookup = [&](const std::string& symbol) {

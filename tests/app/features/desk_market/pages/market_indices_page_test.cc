@@ -26,6 +26,22 @@ TEST(MarketIndicesPageTest, TheBoxAndBothTablesFromTheLiveIndices) {
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Banking SubIndex"); }, 20000));
   t.settle();
   t.screenshot("market_indices_420_dark");
+  // Each of the box's figures has its third of the box, not run together in its middle (the
+  // second row's labels are the box's alone).
+  const auto centreOf = [&](const char* label) {
+    Gtk::Label* w = t.findText(label);
+    EXPECT_NE(w, nullptr) << label;
+    int x = 0, y = 0;
+    if (w != nullptr) {
+      w->translate_coordinates(*w->get_toplevel(), w->get_allocated_width() / 2, 0, x, y);
+    }
+    return x;
+  };
+  const int third = 420 / 3;
+  EXPECT_LT(centreOf("PR. CLOSE"), third);
+  EXPECT_GT(centreOf("HIGH"), third);
+  EXPECT_LT(centreOf("HIGH"), 2 * third);
+  EXPECT_GT(centreOf("LOW"), 2 * third);
 }
 
 // An indices hub the test feeds: a new listener gets the last list only while `replay` is on;

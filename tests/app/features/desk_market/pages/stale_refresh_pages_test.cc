@@ -126,6 +126,52 @@ TEST_P(StaleRefreshPages, AFailedRefreshKeepsTheRowsAndOffersRetry) {
   EXPECT_EQ(t.find(page.ready), shown);
 }
 
+// A ranking's stale notice belongs to its range and sector: a new one starts with no notice of
+// the old beside its loading state, and its failed first load is the error with Retry.
+TEST(StaleRankingQuery, ANewRangeOrSectorStartsWithoutTheOldStaleNotice) {
+  struct Row {
+    const char* what;
+    int width;
+    const char* ready;
+    const char* strip;
+    std::function<void(ProviderContainer&)> change;
+  };
+  const std::vector<Row> rows = {
+      {"DeskRange", 1280, "desk-top-traders-table", "desk-stale",
+       [](ProviderContainer& c) { c.notifier(topTradersRangeProvider).set(TopTradersRange::w1); }},
+      {"PhoneSector", 420, "top-traders-table", "StaleNotice",
+       [](ProviderContainer& c) {
+         c.notifier(topTradersSectorProvider).set(TopTradersSector::hydroPower);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto backend =
+        std::make_unique<test::SampleBackend>(std::vector<std::string>{"--market", "closed"});
+    test::UiTester t({.width = row.width, .height = 900});
+    forgetKeptMarket(t);
+    t.mountPage(std::make_unique<TopTradersScreen>(0),
+                {veltaroApiClientProvider.overrideWithValue(test::clientFor(*backend))});
+    const auto& ranking = topRankingsProvider(RankingType::gainers);
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return t.find(row.ready) != nullptr && t.container().read(ranking).isSuccess(); },
+        20000));
+
+    backend->stop();
+    t.container().notifier(ranking).refresh();
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find(row.strip) != nullptr; }, 20000));
+
+    row.change(t.container());
+    // The new ranking loads; nothing says the old one is stale, before any reply.
+    EXPECT_TRUE(t.container().read(ranking).isLoading());
+    EXPECT_FALSE(t.container().read(topRankingsHealthProvider(RankingType::gainers)).stale());
+    ASSERT_TRUE(t.pumpUntil([&] { return t.container().read(ranking).isError(); }, 20000));
+    t.settle();
+    EXPECT_EQ(t.find(row.strip), nullptr);
+    EXPECT_TRUE(t.hasText("Retry"));
+  }
+}
+
 // The labels shown that claim live data: a text starting with "Live" (or "LIVE") drawn in a
 // green (the pills, badges and stamps; a title such as "Live NEPSE" is in the text colour).
 std::vector<std::string> greenLiveTexts(test::UiTester& t) {

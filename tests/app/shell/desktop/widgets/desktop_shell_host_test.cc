@@ -10,6 +10,7 @@
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/root/ui/app_root.h"
 #include "app/core/router/app_router.h"
+#include "app/core/state/connection_state.h"
 #include "app/core/router/router.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
@@ -195,6 +196,31 @@ TEST_F(DesktopShellTest, WideWindowFramesHomeWithRailBarsAndStatus) {
   EXPECT_EQ(DeskNav::stackPaths().back(), "/watchlist");
   tester.key(GDK_KEY_bracketleft, GDK_CONTROL_MASK);
   ASSERT_TRUE(tester.pumpUntil([&] { return router.stack().size() == 1; }));
+}
+
+// Neither bar pulses "live" over data that stopped: once the stream drops, the ticker's and the
+// status bar's live dots give way to the cue's still warning dot, and come back with the data.
+TEST_F(DesktopShellTest, NoLiveDotOnEitherBarWhileTheDataHasStopped) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  ConnectionMonitor& monitor = *container.notifier(connectionStateProvider).monitor();
+  monitor.streamState(StreamState::connecting);
+  monitor.streamEvent();
+  tester.pump();
+  ASSERT_TRUE(shown("topbar-live"));
+  ASSERT_TRUE(shown("status-live"));
+
+  monitor.streamState(StreamState::waiting);
+  ASSERT_TRUE(tester.pumpUntil([&] { return shown("topbar-cue-dot"); }));
+  EXPECT_FALSE(shown("topbar-live"));
+  EXPECT_FALSE(shown("status-live"));
+  EXPECT_TRUE(shown("status-cue-dot"));
+  EXPECT_TRUE(shown("topbar-ticker"));
+
+  monitor.streamState(StreamState::open);
+  monitor.streamEvent();
+  ASSERT_TRUE(tester.pumpUntil([&] { return shown("topbar-live"); }));
+  EXPECT_TRUE(shown("status-live"));
+  EXPECT_FALSE(shown("topbar-cue-dot"));
 }
 
 // The unread badge sits on the bell's top-right corner, 5 px past its right edge and 3 px above
