@@ -933,38 +933,12 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ui::row(pair, {.spacing = 10}));
       parts.push_back(ui::gap(10));
     }
-    if (q.isLive && !d.crossings.empty()) {
-      ui::Children chips;
-      for (const RsiCrossing& cr : d.crossings) {
-        const std::string key = cr.key;
-        std::optional<int> count;
-        if (s.summary) {
-          auto it = s.summary->crossings.find(key);
-          count = it == s.summary->crossings.end() ? 0 : static_cast<int>(it->second);
-        }
-        const bool selected = q.crossingKey == key;
-        chips.push_back(LiveCrossingChip{
-            .label = rsiCrossLabel(cr),
-            .selected = selected,
-            .up = key == "out_of_oversold" || key == "into_overbought",
-            .onTap =
-                [n, key, selected] {
-                  n->setCrossing(selected ? std::nullopt : std::optional<std::string>(key));
-                },
-            .count = count}
-                            .build());
-      }
-      parts.push_back(LiveCrossingRow{
-          .chips = chips, .hasSelection = q.crossingKey.has_value(), .onClear = [n] {
-            n->setCrossing(std::nullopt);
-          }}.build());
-      parts.push_back(ui::gap(10));
-    }
     if (!d.sectors.empty()) {
       std::vector<std::string> items{""};
       for (const auto& sec : d.sectors) items.push_back(sec.slug);
       auto names = std::make_shared<std::map<std::string, std::string>>();
-      for (const auto& sec : d.sectors) (*names)[sec.slug] = deskSectorName(sec.displayName, true);
+      // Each slug reads the display name of its first sector.
+      for (const auto& sec : d.sectors) names->emplace(sec.slug, sec.displayName);
       parts.push_back(BIAnimatedPillRow<std::string>{
           .options = items,
           .selected = q.sectorSlug.value_or(""),
@@ -978,6 +952,33 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
               },
           .memory = sectorPills_}
                           .build());
+      parts.push_back(ui::gap(10));
+    }
+    if (q.isLive && !d.crossings.empty()) {
+      ui::Children chips;
+      for (const RsiCrossing& cr : d.crossings) {
+        const std::string key = cr.key;
+        std::optional<int> count;
+        if (s.summary) {
+          auto it = s.summary->crossings.find(key);
+          count = it == s.summary->crossings.end() ? 0 : static_cast<int>(it->second);
+        }
+        const bool selected = q.crossingKey == key;
+        chips.push_back(LiveCrossingChip{
+            .label = cr.shortLabel(),
+            .selected = selected,
+            .up = key == "out_of_oversold" || key == "into_overbought",
+            .onTap =
+                [n, key, selected] {
+                  n->setCrossing(selected ? std::nullopt : std::optional<std::string>(key));
+                },
+            .count = count}
+                            .build());
+      }
+      parts.push_back(LiveCrossingRow{
+          .chips = chips, .hasSelection = q.crossingKey.has_value(), .onClear = [n] {
+            n->setCrossing(std::nullopt);
+          }}.build());
       parts.push_back(ui::gap(10));
     }
     if (q.isLive) {

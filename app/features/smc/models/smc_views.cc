@@ -209,7 +209,8 @@ SmcLevelItem SmcLevelItem::fromPool(const json& e) {
   const auto d = num(e, "distancePct");
   item.distancePct = d.value_or(0);
   const std::string side = asString(at(e, "side"));
-  item.isAbove = d ? *d >= 0 : side == "buy";
+  // A pool with no distance reads as at the price (above it); a buy-side pool stands above it.
+  item.isAbove = item.distancePct >= 0 || side == "buy";
   std::string note = side;
   if (const auto touches = whole(e, "touches")) {
     note += " \u00b7 " + std::to_string(*touches) + " touches";

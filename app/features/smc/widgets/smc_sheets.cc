@@ -537,7 +537,7 @@ Gtk::Widget* SmcResultsToolbar::build(ui::BuildContext& ctx) const {
       ui::icon("filter", 14, lit ? kSmcGreen : AppColors::textSecondary()),
       ui::text(SmcConceptX::sortLabel(concept_, q.sort),
                AppTextStyle::text12SemiBold().color(lit ? kSmcGreen : AppColors::textPrimary())),
-      ui::icon(q.direction == "asc" ? "arrow-up" : "arrow-down", 13, AppColors::textTertiary())};
+      ui::icon(q.direction == "asc" ? "arrow-down" : "arrow-up", 13, AppColors::textTertiary())};
   if (lit) {
     face.push_back(ui::box(
         ui::gap(0), BoxStyle{.color = kSmcGreen, .radius = 3, .minWidth = 6, .minHeight = 6}));

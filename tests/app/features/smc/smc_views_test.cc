@@ -109,6 +109,15 @@ TEST(SmcViews, DetailLevelsAndEvents) {
   EXPECT_EQ(pool.note, "buy \u00b7 3 touches");
   EXPECT_TRUE(pool.isAbove);
   EXPECT_EQ(pool.priceText(), "50.00");
+  // Above the price: a distance of 0 or more, or else a buy-side pool (a missing distance is 0).
+  const struct {
+    json pool;
+    bool above;
+  } sides[] = {{{{"side", "buy"}, {"distancePct", -2.0}}, true},
+               {{{"side", "sell"}}, true},
+               {{{"side", "sell"}, {"distancePct", -2.0}}, false},
+               {{{"side", "sell"}, {"distancePct", 1.5}}, true}};
+  for (const auto& c : sides) EXPECT_EQ(SmcLevelItem::fromPool(c.pool).isAbove, c.above) << c.pool;
   EXPECT_TRUE(SmcLevelItem::fromPool({{"unswept", false}}).isUsed);
   EXPECT_FALSE(SmcLevelItem::fromPool(json::object()).isUsed);
 

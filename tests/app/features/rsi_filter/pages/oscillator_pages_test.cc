@@ -99,6 +99,10 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
   EXPECT_TRUE(t.hasText("Live intraday RSI"));
   EXPECT_TRUE(t.hasText("SORT BY"));
   EXPECT_TRUE(t.hasText("RSI 14 \u00b7 daily"));
+  // The crossing chips carry each crossing's own words, not the desktop count line's.
+  EXPECT_TRUE(t.hasText("Crossed today"));
+  EXPECT_TRUE(t.hasText("Recovered from oversold"));
+  EXPECT_FALSE(t.hasText("Back above 30"));
   t.settle();
   t.screenshot("rsi-900-light");
   // The preview opens in the theme in force.
