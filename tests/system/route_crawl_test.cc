@@ -138,11 +138,7 @@ using KnownFaults = std::map<std::string, std::string>;
 
 // Fields whose text, caret or focus a push changes.
 const KnownFaults& knownTypingFaults() {
-  static const KnownFaults routes = {
-      {"/ema-sma-scanner",
-       "not mended yet: once \"Fast days\" beside it is refused, the caret of \"Slow days\" under "
-       "the filter pane's foot goes back to its start"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 

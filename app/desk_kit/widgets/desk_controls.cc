@@ -889,6 +889,8 @@ class NumberEntry : public Gtk::Entry, public ui::Patchable {
         onChanged_(std::move(onChanged)),
         onRead_(std::move(onRead)),
         note_(note) {
+    property_cursor_position().signal_changed().connect(
+        [this] { state_->caret = get_position(); });
     signal_changed().connect([this] {
       const std::string typed = get_text();
       if (typed == state_->text) return;
@@ -942,8 +944,10 @@ Gtk::Widget* DeskNumberField::build() const {
     state->value = value;
     state->started = true;
   } else {
+    const std::string typed = state->text;
     state->text = deskNumberSync(state->text, state->value, value, rule);
     state->value = value;
+    if (state->text != typed) state->caret = -1;  // a value set elsewhere: after its text
   }
   state->read = deskNumberRead(state->text, rule);
   // The line under the box keeps the room of the longest line it can show, so nothing moves as
@@ -955,7 +959,9 @@ Gtk::Widget* DeskNumberField::build() const {
   entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
   if (hint) entry->set_placeholder_text(*hint);
   if (!name.empty()) entry->set_name(name);
+  const int caret = state->caret;
   entry->set_text(state->text);
+  entry->set_position(caret);
   entry->show();
   ui::Children parts{ui::expanded(entry)};
   if (suffix) parts.push_back(ui::text(*suffix, DeskText::caption(p), {.maxLines = 1}));

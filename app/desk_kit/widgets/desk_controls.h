@@ -231,6 +231,9 @@ struct DeskNumberFieldState {
   std::optional<double> value;
   DeskNumberRead read;
   bool started = false;
+  // Where the caret stood in `text`: a field built anew (a pane that takes another make) puts
+  // it back there, so a rebuild never sends it to the start of the text.
+  int caret = -1;  // none yet: after the text
 };
 
 // A field for one number. It keeps what is typed or pasted; a text its rule

@@ -106,6 +106,7 @@ Gtk::Widget* DeskScanNumberRow::build() const {
       // A text that reads as the new value (a refused or emptied one as none) stays as typed.
       if (!fs->started || deskNumberRead(fs->text, rule).value != f.value) {
         fs->text = deskScanFieldText(f.value, f.decimal);
+        fs->caret = -1;
       }
       fs->value = f.value;
       fs->started = true;
