@@ -145,14 +145,7 @@ const KnownFaults& knownTypingFaults() {
 // Number fields that take a bad figure without a whole message beside them, or whose page moves
 // its fields as the messages come.
 const KnownFaults& knownRefusalFaults() {
-  static const KnownFaults routes = {
-      {"/ai-watchlist",
-       "at times: not mended yet: a liquidity field under the filter pane's foot stood 25 px "
-       "higher once the messages came (seen in one run of two)"},
-      {"/fundamental-scanner",
-       "at times: not mended yet: on two cores the EPS range's first field stood 32 px higher "
-       "once the messages came (seen in one run)"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 
