@@ -261,6 +261,9 @@ struct DeskNumberField {
   std::optional<double> above;  // an exclusive least bound ("above 0")
   // Every edit, before `onChanged`: the whole reading, with whether it is refused.
   std::function<void(const DeskNumberRead&)> onRead;
+  // An emptied field changes nothing (the value in force stays): once the focus leaves it, it
+  // shows that value again (a whole one as digits), so it never stands empty while a value runs.
+  bool emptyKeeps = false;
   DeskNumberRule rule() const {
     return {.decimal = decimal,
             .negative = negative,
