@@ -141,12 +141,14 @@ void appendState(std::string& out, GtkWidget* w) {
     GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(w));
     long offset = std::lround(gtk_adjustment_get_value(adj));
     GtkWidget* port = gtk_bin_get_child(GTK_BIN(w));
-    GtkWidget* content = port != nullptr && GTK_IS_VIEWPORT(port) ? gtk_bin_get_child(GTK_BIN(port))
-                                                                  : nullptr;
+    GdkWindow* bin = port != nullptr && GTK_IS_VIEWPORT(port) && gtk_widget_get_realized(port)
+                         ? gtk_viewport_get_bin_window(GTK_VIEWPORT(port))
+                         : nullptr;
     int x = 0, y = 0;
-    if (content != nullptr && gtk_widget_get_realized(content) &&
-        gtk_widget_translate_coordinates(content, port, 0, 0, &x, &y))
+    if (bin != nullptr) {
+      gdk_window_get_position(bin, &x, &y);
       offset = -y;
+    }
     word("scroll:");
     appendNumber(out, offset);
   }
