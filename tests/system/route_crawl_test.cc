@@ -22,8 +22,9 @@
 //     no scrolled view around it), drawn into another label of its layer or touching one on its
 //     line, and prints
 //     "<route>: N labels checked" (texts a page draws itself are its screen tests' to look at);
-//   - a page with a second view a person opens with one click (the broker heatmap's sector) is
-//     looked at with that view open from the first desktop width on;
+//   - a page with a second view a person opens with one click (the broker heatmap's sector, the
+//     RSI filter's custom range) is looked at with that view open from the first desktop width
+//     on;
 //   - once for each page (the light passes), at a desktop width, it opens the page through the
 //     command palette (its title typed, its row chosen) and fails where the rail lights another
 //     entry than the one the stack's rule gives;
@@ -138,25 +139,14 @@ using KnownFaults = std::map<std::string, std::string>;
 
 // Fields whose text, caret or focus a push changes.
 const KnownFaults& knownTypingFaults() {
-  static const KnownFaults routes = {
-      {"/ema-sma-scanner",
-       "not mended yet: once \"Fast days\" beside it is refused, the caret of \"Slow days\" under "
-       "the filter pane's foot goes back to its start"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 
 // Number fields that take a bad figure without a whole message beside them, or whose page moves
 // its fields as the messages come.
 const KnownFaults& knownRefusalFaults() {
-  static const KnownFaults routes = {
-      {"/ai-watchlist",
-       "at times: not mended yet: a liquidity field under the filter pane's foot stood 25 px "
-       "higher once the messages came (seen in one run of two)"},
-      {"/fundamental-scanner",
-       "at times: not mended yet: on two cores the EPS range's first field stood 32 px higher "
-       "once the messages came (seen in one run)"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 
@@ -265,10 +255,16 @@ const KnownFaults& knownFaults(Check c) {
 struct InnerView {
   std::string click;
   std::string shows;
+  // The pointer rests on its list too at the width it opens at (a list of another kind); else
+  // only once, before it opens.
+  bool restAgain = true;
 };
 const std::map<std::string, InnerView>& innerViews() {
   static const std::map<std::string, InnerView> views = {
       {"/broker-heatmap", {.click = "hm-sector-1", .shows = "hm-all-sectors"}},
+      // The custom range's fields show once it is switched on.
+      {"/rsi-filter",
+       {.click = "scan-switch-Custom range", .shows = "rsi-range-0", .restAgain = false}},
   };
   return views;
 }
@@ -1041,6 +1037,16 @@ class Crawler {
       if (!built || innerOpen || inner == innerViews().end() || width_ < kLineWidth) return true;
       innerOpen = true;
       const std::string shows = inner->second.shows;
+      // What opens it may lie under its pane's foot: the pane is scrolled to it, as a person
+      // scrolls it.
+      for (int turn = 0; turn < 12; ++turn) {
+        const ShownWidget* opener = v.named(inner->second.click);
+        const ShownWidget* pane = opener != nullptr ? paneAbove(v, *opener) : nullptr;
+        if (pane == nullptr) break;
+        app_->scroll(pane->centreX(), pane->centreY(), 3);
+        app_->waitForPaint(app_->view());
+        v = app_->view();
+      }
       if (!app_->clickUntil(
               inner->second.click,
               [&shows](const WindowView& v) { return v.named(shows) != nullptr; }, kSettleMs, &v)) {
@@ -1052,7 +1058,7 @@ class Crawler {
     };
     if (built) look(stop, v);
     if (!openInner()) return;
-    if (innerOpen) look(stop, v);
+    if (innerOpen) look(stop, v, innerViews().at(stop.path).restAgain);
     // Across the line while the page shows, through the desktop widths the layout is looked at
     // (in the order that leads there); a desktop pass goes through them the other way round at
     // the next page.
@@ -1158,7 +1164,8 @@ class Crawler {
   // The checks of what a person meets on the page shown at the width now: its layout at a
   // desktop width, and, in the light passes, a pointer resting on a live list at the desktop
   // width and typing at the desktop and the phone width.
-  void look(const CrawlStop& stop, const WindowView& v) {
+  // `rest`: the pointer rests on a live list at the desktop width.
+  void look(const CrawlStop& stop, const WindowView& v, bool rest = true) {
     if (v.count("grab:unseen") > 0) {
       fault(stop.path,
             "a widget not on screen holds the window's input (keys and clicks go to it)");
@@ -1194,7 +1201,7 @@ class Crawler {
       if (!labels.overlap.empty()) found(Check::labelOverlap, stop.path, all(labels.overlap));
     }
     if (pass_.dark) return;
-    if (v.width == kDesktopWidth) restPointer(stop, v);
+    if (v.width == kDesktopWidth && rest) restPointer(stop, v);
     if (v.width == kDesktopWidth || v.width == kPhoneWidth) typeInto(stop, v);
     if (v.width == kDesktopWidth) typeBelowTheFold(stop);
   }

@@ -136,9 +136,21 @@ void appendState(std::string& out, GtkWidget* w) {
     out += text;
   };
   if (GTK_IS_SCROLLED_WINDOW(w)) {
+    // The offset its content is drawn at: a viewport moves its child by whole pixels, which an
+    // offset with a fraction reads one off from, rounded.
     GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(w));
+    long offset = std::lround(gtk_adjustment_get_value(adj));
+    GtkWidget* port = gtk_bin_get_child(GTK_BIN(w));
+    GdkWindow* bin = port != nullptr && GTK_IS_VIEWPORT(port) && gtk_widget_get_realized(port)
+                         ? gtk_viewport_get_bin_window(GTK_VIEWPORT(port))
+                         : nullptr;
+    int x = 0, y = 0;
+    if (bin != nullptr) {
+      gdk_window_get_position(bin, &x, &y);
+      offset = -y;
+    }
     word("scroll:");
-    appendNumber(out, std::lround(gtk_adjustment_get_value(adj)));
+    appendNumber(out, offset);
   }
   if (GTK_IS_ENTRY(w)) {
     word("caret:");

@@ -22,6 +22,7 @@
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/view_region.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
+#include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -883,12 +884,30 @@ class NumberEntry : public Gtk::Entry, public ui::Patchable {
  public:
   NumberEntry(std::shared_ptr<DeskNumberFieldState> state, DeskNumberRule rule,
               std::function<void(std::optional<double>)> onChanged,
-              std::function<void(const DeskNumberRead&)> onRead, Gtk::Label* note)
+              std::function<void(const DeskNumberRead&)> onRead, Gtk::Label* note, bool emptyKeeps)
       : state_(std::move(state)),
         rule_(rule),
         onChanged_(std::move(onChanged)),
         onRead_(std::move(onRead)),
-        note_(note) {
+        note_(note),
+        emptyKeeps_(emptyKeeps) {
+    property_cursor_position().signal_changed().connect([this] { state_->caret = get_position(); });
+    // After the focus has gone, and only while the input is still shown: one taken out with its
+    // pane loses the focus too, and its text is no longer what the field shows.
+    signal_focus_out_event().connect(
+        [this](GdkEventFocus*) {
+          if (emptyKeeps_) {
+            Glib::signal_idle().connect_once(sigc::track_obj(
+                [this] {
+                  if (!has_focus() && get_toplevel() != nullptr &&
+                      get_toplevel()->get_is_toplevel() && is_visible() && get_mapped())
+                    showKeptValue();
+                },
+                *this));
+          }
+          return false;
+        },
+        false);
     signal_changed().connect([this] {
       const std::string typed = get_text();
       if (typed == state_->text) return;
@@ -909,6 +928,7 @@ class NumberEntry : public Gtk::Entry, public ui::Patchable {
     rule_ = other->rule_;
     onChanged_ = other->onChanged_;
     onRead_ = other->onRead_;
+    emptyKeeps_ = other->emptyKeeps_;
     set_input_purpose(other->get_input_purpose());
     if (get_placeholder_text() != other->get_placeholder_text())
       set_placeholder_text(other->get_placeholder_text());
@@ -916,6 +936,17 @@ class NumberEntry : public Gtk::Entry, public ui::Patchable {
       set_text(other->get_text());
       if (has_focus()) set_position(-1);
     }
+  }
+  // Left empty where emptying changes nothing: the value in force shows again, as if set
+  // elsewhere, so nothing is reported.
+  void showKeptValue() {
+    if (!emptyKeeps_ || !state_->value) return;
+    if (get_text().find_first_not_of(" \t") != Glib::ustring::npos) return;
+    state_->text = deskScanFieldText(state_->value, rule_.decimal);
+    state_->read = deskNumberRead(state_->text, rule_);
+    state_->caret = -1;
+    set_text(state_->text);
+    showNote(note_, state_->read);
   }
   // The line under a field for `read`: in the loss colour when the text is refused.
   static void showNote(Gtk::Label* note, const DeskNumberRead& read) {
@@ -929,6 +960,7 @@ class NumberEntry : public Gtk::Entry, public ui::Patchable {
   std::function<void(std::optional<double>)> onChanged_;
   std::function<void(const DeskNumberRead&)> onRead_;
   Gtk::Label* note_ = nullptr;
+  bool emptyKeeps_ = false;
 };
 
 }  // namespace
@@ -942,20 +974,24 @@ Gtk::Widget* DeskNumberField::build() const {
     state->value = value;
     state->started = true;
   } else {
+    const std::string typed = state->text;
     state->text = deskNumberSync(state->text, state->value, value, rule);
     state->value = value;
+    if (state->text != typed) state->caret = -1;  // a value set elsewhere: after its text
   }
   state->read = deskNumberRead(state->text, rule);
   // The line under the box keeps the room of the longest line it can show, so nothing moves as
   // lines come and go, and wraps in the field's width, never cut.
   const DeskFieldNote fieldNote = deskFieldNote(rule, name);
   Gtk::Label* note = fieldNote.line;
-  auto* entry = Gtk::make_managed<NumberEntry>(state, rule, onChanged, onRead, note);
+  auto* entry = Gtk::make_managed<NumberEntry>(state, rule, onChanged, onRead, note, emptyKeeps);
   plainEntry(entry, DeskText::number(p));
   entry->set_input_purpose(decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
   if (hint) entry->set_placeholder_text(*hint);
   if (!name.empty()) entry->set_name(name);
+  const int caret = state->caret;
   entry->set_text(state->text);
+  entry->set_position(caret);
   entry->show();
   ui::Children parts{ui::expanded(entry)};
   if (suffix) parts.push_back(ui::text(*suffix, DeskText::caption(p), {.maxLines = 1}));

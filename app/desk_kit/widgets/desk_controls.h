@@ -231,6 +231,9 @@ struct DeskNumberFieldState {
   std::optional<double> value;
   DeskNumberRead read;
   bool started = false;
+  // Where the caret stood in `text`: a field built anew (a pane that takes another make) puts
+  // it back there, so a rebuild never sends it to the start of the text.
+  int caret = -1;  // none yet: after the text
 };
 
 // A field for one number. It keeps what is typed or pasted; a text its rule
@@ -258,6 +261,9 @@ struct DeskNumberField {
   std::optional<double> above;  // an exclusive least bound ("above 0")
   // Every edit, before `onChanged`: the whole reading, with whether it is refused.
   std::function<void(const DeskNumberRead&)> onRead;
+  // An emptied field changes nothing (the value in force stays): once the focus leaves it, it
+  // shows that value again (a whole one as digits), so it never stands empty while a value runs.
+  bool emptyKeeps = false;
   DeskNumberRule rule() const {
     return {.decimal = decimal,
             .negative = negative,

@@ -106,6 +106,7 @@ Gtk::Widget* DeskScanNumberRow::build() const {
       // A text that reads as the new value (a refused or emptied one as none) stays as typed.
       if (!fs->started || deskNumberRead(fs->text, rule).value != f.value) {
         fs->text = deskScanFieldText(f.value, f.decimal);
+        fs->caret = -1;
       }
       fs->value = f.value;
       fs->started = true;
@@ -133,16 +134,19 @@ Gtk::Widget* DeskScanNumberRow::build() const {
         .required = f.required,
         .above = f.above,
         // A refused text reports nothing, and drops the report of what it replaced.
-        .onRead = [weak, i, report = f.onChanged, read = f.onRead](const DeskNumberRead& r) {
-          if (read) read(r);
-          auto row = weak.lock();
-          if (!row) return;
-          if (r.valid) {
-            row->debounce.changed(i, r.value, report);
-          } else {
-            row->debounce.cancel(i);
-          }
-        }}.build()));
+        .onRead =
+            [weak, i, report = f.onChanged, read = f.onRead](const DeskNumberRead& r) {
+              if (read) read(r);
+              auto row = weak.lock();
+              if (!row) return;
+              if (r.valid) {
+                row->debounce.changed(i, r.value, report);
+              } else {
+                row->debounce.cancel(i);
+              }
+            },
+        .emptyKeeps = f.emptyKeeps}
+                                     .build()));
     shareRowWidth(parts.back());
   }
   // Aligned to the top, so the line under one field moves neither.

@@ -89,11 +89,13 @@ struct DeskScanNumber {
   std::optional<double> min;
   std::optional<double> max;
   bool clamp = false;
-  bool required = false;  // an emptied field is refused too
+  bool required = false;        // an emptied field is refused too
   std::optional<double> above;  // an exclusive least bound ("above 0")
   // Every edit, at once: the whole reading, refused or not (a page that says more about the
   // field's text than the line under it).
   std::function<void(const DeskNumberRead&)> onRead;
+  // An emptied field reports nothing and, once left, shows `value` again (DeskNumberField).
+  bool emptyKeeps = false;
 };
 // What a number row keeps between builds: each field's text and the pending reports. Dropping
 // it cancels the reports not yet made.

@@ -447,7 +447,8 @@ ui::Children filters(ui::BuildContext& c, const VolumeDeskHost& host, bool onTre
               },
           .min = b.thresholdMin,
           .max = b.thresholdMax,
-          .clamp = true}},
+          .clamp = true,
+          .emptyKeeps = true}},
       .state = host.thresholdField,
       .name = "volume-custom-threshold"}
                      .build());
@@ -478,7 +479,8 @@ ui::Children filters(ui::BuildContext& c, const VolumeDeskHost& host, bool onTre
               },
           .min = static_cast<double>(b.periodMin),
           .max = static_cast<double>(b.periodMax),
-          .clamp = true}},
+          .clamp = true,
+          .emptyKeeps = true}},
       .state = host.periodField,
       .name = "volume-custom-period"}
                      .build());

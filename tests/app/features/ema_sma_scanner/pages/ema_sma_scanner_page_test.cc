@@ -215,5 +215,31 @@ TEST_F(CrossPageTest, DesktopPeriodFieldsNameWhatTheyRefuse) {
   EXPECT_FALSE(t.hasText("Fast must be below slow"));
 }
 
+// A refusal that builds the pane anew leaves each period field's caret where it was: the one
+// typed into before stays after its text, and the refused one keeps the focus there.
+TEST_F(CrossPageTest, DesktopRefusedPeriodKeepsTheOtherFieldsCaret) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  mount(t);
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-days-1") != nullptr; }));
+  auto entry = [&t](const char* name) { return dynamic_cast<Gtk::Entry*>(t.find(name)); };
+  ASSERT_TRUE(t.enter("cross-days-1", "40"));
+  t.advance(std::chrono::milliseconds(700));
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.slow == 40 && !state(t).isScanning; }));
+  const EmaBounds b = state(t).choices().bounds;
+  ASSERT_TRUE(t.enter("cross-days-0", "abc"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.hasText("Enter a whole number between " + std::to_string(b.fastMin) + " and " +
+                     std::to_string(b.fastMax));
+  }));
+  t.settle();
+  ASSERT_NE(entry("cross-days-1"), nullptr);
+  EXPECT_EQ(entry("cross-days-1")->get_text(), "40");
+  EXPECT_EQ(entry("cross-days-1")->get_position(), 2);
+  ASSERT_NE(entry("cross-days-0"), nullptr);
+  EXPECT_TRUE(entry("cross-days-0")->has_focus());
+  EXPECT_EQ(entry("cross-days-0")->get_position(), 3);
+}
+
 }  // namespace
 }  // namespace veltaro

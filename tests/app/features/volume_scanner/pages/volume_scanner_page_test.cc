@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 
+#include <tuple>
+
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
@@ -158,6 +160,42 @@ TEST_F(VolumeScannerPageTest, PhoneAlertSaveAndDelete) {
   ASSERT_TRUE(todayLoaded(t));
   saveAndDelete(
       t, [&] { ASSERT_TRUE(t.tap("volume-alerts")); }, "volume-900-dark-alert");
+}
+
+// Emptying a custom value changes nothing: the size and period typed stay in force, and once
+// the person leaves the emptied field it shows them again (no chip is lit for them), with
+// nothing sent.
+TEST_F(VolumeScannerPageTest, DesktopAnEmptiedCustomValueShowsTheOneInForceOnceLeft) {
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  mount(t, "volume-desk-empty");
+  ASSERT_TRUE(todayLoaded(t));
+  auto entry = [&t](const char* name) { return dynamic_cast<Gtk::Entry*>(t.find(name)); };
+  ASSERT_TRUE(t.pumpUntil([&] { return entry("volume-custom-period-0") != nullptr; }));
+  ASSERT_TRUE(t.enter("volume-custom-threshold-0", "12.5"));
+  t.advance(700ms);
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.threshold == 12.5; }));
+  ASSERT_TRUE(todayLoaded(t));
+  ASSERT_TRUE(t.enter("volume-custom-period-0", "12"));
+  t.advance(700ms);
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.period == 12; }));
+  ASSERT_TRUE(todayLoaded(t));
+  for (const auto& [field, other, shown] :
+       {std::tuple{"volume-custom-threshold-0", "volume-custom-period-0", "12.5"},
+        std::tuple{"volume-custom-period-0", "volume-custom-threshold-0", "12"}}) {
+    ASSERT_TRUE(t.enter(field, ""));
+    t.advance(700ms);
+    t.settle();
+    ASSERT_NE(entry(field), nullptr);
+    EXPECT_EQ(entry(field)->get_text(), "") << field << ": as typed while it has the focus";
+    entry(other)->grab_focus();
+    ASSERT_TRUE(t.pumpUntil([&] { return entry(field)->get_text() == shown; })) << field;
+    t.advance(700ms);
+    t.settle();
+    EXPECT_EQ(entry(field)->get_text(), shown) << field;
+    EXPECT_EQ(state(t).query.threshold, 12.5);
+    EXPECT_EQ(state(t).query.period, 12);
+    EXPECT_FALSE(state(t).isLoadingToday) << field << ": nothing is sent";
+  }
 }
 
 TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
