@@ -492,8 +492,7 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
   });
   auto* scroller = ui::scroll(ui::padding(body, Insets::all(16)));
   auto* refreshable = ui::refreshable(scroller, [this, pc](std::function<void()> done) {
-    pc->notifier(dowProvider(*kind_)).refresh();
-    done();
+    pc->notifier(dowProvider(*kind_)).refresh(std::move(done));
   });
   return ui::column(
       {customAppBar(

@@ -7,6 +7,7 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/refreshable.h"
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
 #include "app/features/breakout_signals/pages/dow_theory_page.h"
 #include "app/features/breakout_signals/utils/dow_desk_texts.h"
@@ -148,6 +149,22 @@ TEST_F(DowTheoryPageTest, PaneCountLineColumnsSortAndInspectorOfEachKind) {
 
 // A backend that cannot be reached: the table's error block with its retry, and the pane still
 // offers the kinds, the signal types (without counts) and "Broke within", but no sectors.
+// On a phone a pull spins until the rescan it asked for has answered.
+TEST_F(DowTheoryPageTest, APhonePullSpinsUntilTheRescanAnswers) {
+  test::UiTester t({.width = 420, .height = 900});
+  DowTheoryPage* page = mount(t, backend_.baseUrl());
+  ASSERT_TRUE(t.pumpUntil([&] { return settled(t, page->kind()); }, 20000));
+  auto pulls =
+      t.findAll([](Gtk::Widget* w) { return dynamic_cast<ui::Refreshable*>(w) != nullptr; });
+  ASSERT_FALSE(pulls.empty());
+  auto* list = dynamic_cast<ui::Refreshable*>(pulls.front());
+  ASSERT_TRUE(list->trigger());
+  EXPECT_TRUE(list->gesture().refreshing());
+  EXPECT_TRUE(state(t, page->kind()).isScanning);
+  ASSERT_TRUE(t.pumpUntil([&] { return !list->gesture().refreshing(); }, 20000));
+  EXPECT_TRUE(settled(t, page->kind()));
+}
+
 TEST_F(DowTheoryPageTest, DiscoveryFailureKeepsThePaneWithoutSectors) {
   test::UiTester t({.width = 1280, .height = 860, .dark = false});
   mount(t, "http://127.0.0.1:9");
