@@ -479,9 +479,9 @@ void measureScroll(RealApp& app) {
       static_cast<double>(after.count("frames:moved-gap-max-us")) / 1000, movedUs / 1e6,
       seconds - movedUs / 1e6);
   std::printf("%-12s   a move to the frame that shows it: mean %.1f ms, longest %.1f ms\n", "",
-              moved > 0 ? static_cast<double>(delta(before, after, "frames:moved-lag-us")) /
-                              moved / 1000
-                        : 0.0,
+              moved > 0
+                  ? static_cast<double>(delta(before, after, "frames:moved-lag-us")) / moved / 1000
+                  : 0.0,
               static_cast<double>(after.count("frames:moved-lag-max-us")) / 1000);
   // What each frame of the scroll cost the UI thread, by phase.
   const double painted = static_cast<double>(delta(before, after, "ui-us:paint:n"));
@@ -696,7 +696,8 @@ long long uiRunMicros(pid_t pid) {
 // the bench's output folder ("" for the sample's own 250).
 std::string marketOf(int stocks) {
   if (stocks == 250) return {};
-  const std::string dir = std::string(VELTARO_TEST_OUTPUT_DIR) + "/market-" + std::to_string(stocks);
+  const std::string dir =
+      std::string(VELTARO_TEST_OUTPUT_DIR) + "/market-" + std::to_string(stocks);
   if (access((dir + "/companies.csv").c_str(), R_OK) != 0) {
     const std::string command = std::string("python3 '") + VELTARO_SOURCE_DIR +
                                 "/scripts/gen-sample-data' --stocks " + std::to_string(stocks) +
