@@ -785,6 +785,11 @@ void measurePicker(int stocks) {
   const WindowView after = app.view();
   const auto* field = after.field("Symbol or company");
   const bool cleared = field != nullptr && field->value.empty();
+  // What the rows show, for a look: the whole list, and the stocks a part of the name finds.
+  app.screenshot("picker-" + std::to_string(stocks) + "-all");
+  app.typeText("hy");
+  app.waitForPaint(app.view());
+  app.screenshot("picker-" + std::to_string(stocks) + "-hy");
   double sum = 0, worst = 0;
   std::string each;
   for (std::size_t i = 0; i < costs.size(); ++i) {
