@@ -707,6 +707,83 @@ std::string marketOf(int stocks) {
   return dir;
 }
 
+// Types a name into the focused stock search ("Symbol or company") and takes it back, key by key,
+// and prints the UI thread's time each key took, less the same thread's time over as long with
+// no key (the floor: a cursor's blink); `shot` names the screenshots of what it then shows.
+void keystrokes(RealApp& app, const std::string& what, const std::string& shot) {
+  const pid_t pid = app.pid();
+  constexpr int kWindowMs = 600;
+  long long t0 = 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(kWindowMs));
+  // The floor: the thread's time over windows as long as a keystroke's, with no keystroke.
+  double floorMs = 1e9;
+  for (int i = 0; i < 4; ++i) {
+    t0 = uiRunMicros(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWindowMs));
+    floorMs = std::min(floorMs, static_cast<double>(uiRunMicros(pid) - t0) / 1000);
+  }
+  // A name typed (each letter narrows a long list) and taken back to the whole list.
+  const std::string word = "hydro";
+  std::vector<std::string> keys;
+  for (char c : word) keys.emplace_back(1, c);
+  for (std::size_t i = 0; i < word.size(); ++i) keys.emplace_back("BackSpace");
+  std::vector<double> costs;
+  const WindowView before = app.view();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    t0 = uiRunMicros(pid);
+    app.key(keys[i]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWindowMs));
+    costs.push_back(std::max(0.0, static_cast<double>(uiRunMicros(pid) - t0) / 1000 - floorMs));
+  }
+  const WindowView after = app.view();
+  const auto* field = after.field("Symbol or company");
+  const bool cleared = field != nullptr && field->value.empty();
+  // What the rows show, for a look: the whole list, and the stocks a part of the name finds.
+  app.screenshot(shot + "-all");
+  app.typeText("hy");
+  app.waitForPaint(app.view());
+  app.screenshot(shot + "-hy");
+  double sum = 0, worst = 0;
+  std::string each;
+  for (std::size_t i = 0; i < costs.size(); ++i) {
+    sum += costs[i];
+    worst = std::max(worst, costs[i]);
+    char part[48];
+    std::snprintf(part, sizeof part, "%s%s %.1f", i > 0 ? ", " : "",
+                  keys[i] == "BackSpace" ? "del" : keys[i].c_str(), costs[i]);
+    each += part;
+  }
+  const double n = static_cast<double>(keys.size());
+  std::printf(
+      "%s a keystroke %.2f ms on average, %.2f ms at most (floor %.2f ms a %d ms window)%s\n",
+      what.c_str(), sum / n, worst, floorMs, kWindowMs,
+      cleared ? "" : "; the field was not emptied again");
+  std::printf("  each (ms): %s\n", each.c_str());
+  std::printf(
+      "  a keystroke by phase (ms): region builds %.2f; frame update %.2f, layout %.2f, paint "
+      "%.2f; %.1f allocated, %.1f restyled widgets\n",
+      static_cast<double>(delta(before, after, "ui-us:rebuilds")) / n / 1000,
+      static_cast<double>(delta(before, after, "ui-us:update")) / n / 1000,
+      static_cast<double>(delta(before, after, "ui-us:layout")) / n / 1000,
+      static_cast<double>(delta(before, after, "ui-us:paint")) / n / 1000,
+      static_cast<double>(delta(before, after, "ui-alloc")) / n,
+      static_cast<double>(delta(before, after, "ui-restyle")) / n);
+  std::printf("  of the layout, sizing %.2f ms; the widgets allocated and restyled most:",
+              static_cast<double>(delta(before, after, "ui-us:layout:sizing")) / n / 1000);
+  std::vector<std::pair<double, std::string>> kinds;
+  for (const std::string kind : {"ui-alloc:", "ui-restyle:"}) {
+    for (const auto& [name, total] : after.counts) {
+      if (name.rfind(kind, 0) == 0 && total > before.count(name))
+        kinds.emplace_back(static_cast<double>(total - before.count(name)) / n, name);
+    }
+  }
+  std::sort(kinds.rbegin(), kinds.rend());
+  for (std::size_t i = 0; i < kinds.size() && i < 8; ++i)
+    std::printf(" %s %.1f", kinds[i].second.c_str(), kinds[i].first);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
 // The transaction sheet's stock picker with `stocks` listed: the UI thread's time for opening
 // it and for each keystroke of a name typed and taken back, less the same thread's time over as
 // long with no keystroke (the floor: a cursor's blink). The stream is silent (a push every ten
@@ -761,75 +838,33 @@ void measurePicker(int stocks) {
     return;
   }
   app.waitForPaint(v);
-  std::this_thread::sleep_for(std::chrono::milliseconds(kWindowMs));
-  // The floor: the thread's time over windows as long as a keystroke's, with no keystroke.
-  double floorMs = 1e9;
-  for (int i = 0; i < 4; ++i) {
-    t0 = uiRunMicros(pid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(kWindowMs));
-    floorMs = std::min(floorMs, static_cast<double>(uiRunMicros(pid) - t0) / 1000);
+  char what[64];
+  std::snprintf(what, sizeof what, "picker %5d stocks: open %.1f ms (1.2 s of it);", stocks,
+                openMs);
+  keystrokes(app, what, "picker-" + std::to_string(stocks));
+  // The other search over the stock list a person types into: the watchlist's field.
+  app.key("Escape");
+  app.key("Escape");
+  app.request("push /watchlist");
+  auto focusedField = [](const WindowView& v) {
+    const auto* f = v.field("Symbol or company");
+    return f != nullptr && f->focused;
+  };
+  if (!app.waitFor([](const WindowView& v) { return v.field("Symbol or company") != nullptr; },
+                   kStepMs, &v)) {
+    std::fprintf(stderr, "no watchlist field\n%s\n", RealApp::describe(v).c_str());
+    return;
   }
-  // A name typed (each letter narrows a long list) and taken back to the whole list.
-  const std::string word = "hydro";
-  std::vector<std::string> keys;
-  for (char c : word) keys.emplace_back(1, c);
-  for (std::size_t i = 0; i < word.size(); ++i) keys.emplace_back("BackSpace");
-  std::vector<double> costs;
-  const WindowView before = app.view();
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    t0 = uiRunMicros(pid);
-    app.key(keys[i]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(kWindowMs));
-    costs.push_back(std::max(0.0, static_cast<double>(uiRunMicros(pid) - t0) / 1000 - floorMs));
+  if (const auto* f = v.field("Symbol or company"); f != nullptr && !f->focused) {
+    app.click(f->centreX(), f->centreY());
   }
-  const WindowView after = app.view();
-  const auto* field = after.field("Symbol or company");
-  const bool cleared = field != nullptr && field->value.empty();
-  // What the rows show, for a look: the whole list, and the stocks a part of the name finds.
-  app.screenshot("picker-" + std::to_string(stocks) + "-all");
-  app.typeText("hy");
+  if (!app.waitFor(focusedField, kStepMs, &v)) {
+    std::fprintf(stderr, "the watchlist field took no focus\n%s\n", RealApp::describe(v).c_str());
+    return;
+  }
   app.waitForPaint(app.view());
-  app.screenshot("picker-" + std::to_string(stocks) + "-hy");
-  double sum = 0, worst = 0;
-  std::string each;
-  for (std::size_t i = 0; i < costs.size(); ++i) {
-    sum += costs[i];
-    worst = std::max(worst, costs[i]);
-    char part[48];
-    std::snprintf(part, sizeof part, "%s%s %.1f", i > 0 ? ", " : "",
-                  keys[i] == "BackSpace" ? "del" : keys[i].c_str(), costs[i]);
-    each += part;
-  }
-  const double n = static_cast<double>(keys.size());
-  std::printf(
-      "picker %5d stocks: open %.1f ms; a keystroke %.2f ms on average, %.2f ms at most "
-      "(floor %.2f ms a %d ms window)%s\n",
-      stocks, openMs - 2 * floorMs, sum / n, worst, floorMs, kWindowMs,
-      cleared ? "" : "; the field was not emptied again");
-  std::printf("  each (ms): %s\n", each.c_str());
-  std::printf(
-      "  a keystroke by phase (ms): region builds %.2f; frame update %.2f, layout %.2f, paint "
-      "%.2f; %.1f allocated, %.1f restyled widgets\n",
-      static_cast<double>(delta(before, after, "ui-us:rebuilds")) / n / 1000,
-      static_cast<double>(delta(before, after, "ui-us:update")) / n / 1000,
-      static_cast<double>(delta(before, after, "ui-us:layout")) / n / 1000,
-      static_cast<double>(delta(before, after, "ui-us:paint")) / n / 1000,
-      static_cast<double>(delta(before, after, "ui-alloc")) / n,
-      static_cast<double>(delta(before, after, "ui-restyle")) / n);
-  std::printf("  of the layout, sizing %.2f ms; the widgets allocated and restyled most:",
-              static_cast<double>(delta(before, after, "ui-us:layout:sizing")) / n / 1000);
-  std::vector<std::pair<double, std::string>> kinds;
-  for (const std::string kind : {"ui-alloc:", "ui-restyle:"}) {
-    for (const auto& [name, total] : after.counts) {
-      if (name.rfind(kind, 0) == 0 && total > before.count(name))
-        kinds.emplace_back(static_cast<double>(total - before.count(name)) / n, name);
-    }
-  }
-  std::sort(kinds.rbegin(), kinds.rend());
-  for (std::size_t i = 0; i < kinds.size() && i < 8; ++i)
-    std::printf(" %s %.1f", kinds[i].second.c_str(), kinds[i].first);
-  std::printf("\n");
-  std::fflush(stdout);
+  std::snprintf(what, sizeof what, "watchlist field %5d stocks:", stocks);
+  keystrokes(app, what, "watchlist-" + std::to_string(stocks));
 }
 
 }  // namespace
