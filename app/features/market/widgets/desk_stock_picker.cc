@@ -170,7 +170,7 @@ Gtk::Widget* pickerRow(const DeskPalette& p, PickerRowWidgets& w, std::function<
                      before,  w.price,     between,
                      change};
   w.row = ui::tap(ui::row(parts), std::move(onTap),
-                  {.style = rowLook(p, false), .name = "picker-row", .focusable = false});
+                  {.style = rowLook(p, false), .name = "spare-stock-row", .focusable = false});
   w.row->set_size_request(-1, static_cast<int>(kRowHeight));
   return w.row;
 }
@@ -218,7 +218,7 @@ void showRows(PickerState& st, const DeskPalette& p, PickerList& list, const Pic
   for (std::size_t i = v.rows.size(); i < list.rows.size(); ++i) {
     PickerRowWidgets& w = list.rows[i];
     w.row->hide();
-    w.row->set_name("picker-row");
+    w.row->set_name("spare-stock-row");
     w.shown.reset();
   }
 }
