@@ -22,6 +22,9 @@
 // allocator's free memory.
 // "memory [minutes [push-ms]]": the same figures minute by minute on the home (10 minutes, a push
 // every 2 s unless given).
+// "picker [stocks...]": the desktop portfolio's transaction sheet with 250, 1,000 and 3,000
+// stocks listed (or those given; the sample data generator draws the larger markets): the UI
+// thread's time for opening its stock picker and for each keystroke typed into it.
 // VELTARO_BENCH_PAGES (names joined by commas, e.g. "home,Heatmap") measures only those pages
 // (the names are the first column of the output); a tab or a layout named without the page it
 // lies on opens after that page, which is not measured.
@@ -268,17 +271,20 @@ bool buy(RealApp& app, const std::string& symbol, const std::string& units,
               [](const WindowView& v) { return v.named("save-transaction") == nullptr; });
 }
 
+// The desktop portfolio with an empty portfolio "bench", made as a person does.
+bool benchPortfolio(RealApp& app) {
+  return step(app, "rail-portfolio",
+              [](const WindowView& v) { return v.withText("Create portfolio") != nullptr; }) &&
+         step(app, "Create portfolio",
+              [](const WindowView& v) { return v.field("portfolio-name") != nullptr; }) &&
+         type(app, "portfolio-name", "bench") &&
+         step(app, "save-portfolio",
+              [](const WindowView& v) { return v.named("edit-portfolio-bench") != nullptr; });
+}
+
 // A portfolio of five holdings in three sectors, typed in as a person does; back on the home.
 bool portfolioOfFive(RealApp& app) {
-  if (!step(app, "rail-portfolio",
-            [](const WindowView& v) { return v.withText("Create portfolio") != nullptr; }) ||
-      !step(app, "Create portfolio",
-            [](const WindowView& v) { return v.field("portfolio-name") != nullptr; }) ||
-      !type(app, "portfolio-name", "bench") ||
-      !step(app, "save-portfolio",
-            [](const WindowView& v) { return v.named("edit-portfolio-bench") != nullptr; })) {
-    return false;
-  }
+  if (!benchPortfolio(app)) return false;
   const char* const buys[][3] = {{"SHBB", "20", "400"},
                                  {"NTIN", "10", "300"},
                                  {"PAMC", "50", "250"},
@@ -392,13 +398,64 @@ void personalData(RealApp& app) {
 
 // Scrolls the page down and back up with the wheel, a notch every 30 ms, and gives the frames a
 // second and the longest gap between two frames while it scrolls.
+// The scrollers under (x, y), outermost first, with their offsets and sizes.
+std::string scrollersAt(const WindowView& v, int x, int y) {
+  std::string out;
+  for (const auto& w : v.widgets) {
+    if (w.scrollOffset() < 0 || x < w.x || y < w.y || x >= w.x + w.width || y >= w.y + w.height)
+      continue;
+    char line[200];
+    std::snprintf(line, sizeof line, "%s%s '%s' %dx%d at %d", out.empty() ? "" : " > ",
+                  w.type.c_str(), w.name.c_str(), w.width, w.height, w.scrollOffset());
+    out += line;
+  }
+  return out.empty() ? "none" : out;
+}
+
+// The offset of the innermost scroller under (x, y) that has moved from its top (-1: none).
+int offsetAt(const WindowView& v, int x, int y) {
+  int offset = -1;
+  for (const auto& w : v.widgets) {
+    if (w.scrollOffset() < 0 || x < w.x || y < w.y || x >= w.x + w.width || y >= w.y + w.height)
+      continue;
+    if (w.scrollOffset() > 0 || offset < 0) offset = w.scrollOffset();
+  }
+  return offset;
+}
+
+// Scrolls the page from its top to its foot and back with the wheel, a notch every 30 ms: as many
+// notches as reach the foot, and one more at each end, three times. Gives the frames a second,
+// the longest gap between two frames, and of the frames that show the view moved how long each
+// came after the move.
 void measureScroll(RealApp& app) {
+  int notches = 30;
+  {
+    // Where the wheel turns, and how many notches bring the view from its top to its foot.
+    const WindowView top = app.view();
+    const int x = top.width / 2, y = top.height / 2;
+    app.screenshot("scroll-top");
+    std::printf("%-12s   under the pointer at the top: %s\n", "", scrollersAt(top, x, y).c_str());
+    app.scroll(x, y, 1);
+    app.pause(300, 600);
+    const int step = offsetAt(app.view(), x, y);
+    app.scroll(x, y, 40);
+    app.pause(300, 600);
+    const WindowView foot = app.view();
+    const int end = offsetAt(foot, x, y);
+    app.screenshot("scroll-foot");
+    std::printf("%-12s   at the foot: %s\n", "", scrollersAt(foot, x, y).c_str());
+    if (step > 0 && end > 0) notches = (end + step - 1) / step + 1;
+    app.scroll(x, y, -notches - 1);
+    app.pause(300, 600);
+    std::printf("%-12s   a notch %d px of %d: %d notches from the top to the foot and one more\n",
+                "", step, end, notches - 1);
+  }
   const WindowView before = app.view();  // also starts the longest gap afresh
   const int x = before.width / 2, y = before.height / 2;
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < 3; ++i) {
-    app.scroll(x, y, 30);
-    app.scroll(x, y, -30);
+    app.scroll(x, y, notches);
+    app.scroll(x, y, -notches);
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -421,6 +478,11 @@ void measureScroll(RealApp& app) {
       "", moved, moved > 0 ? movedUs / moved / 1000 : 0.0,
       static_cast<double>(after.count("frames:moved-gap-max-us")) / 1000, movedUs / 1e6,
       seconds - movedUs / 1e6);
+  std::printf("%-12s   a move to the frame that shows it: mean %.1f ms, longest %.1f ms\n", "",
+              moved > 0
+                  ? static_cast<double>(delta(before, after, "frames:moved-lag-us")) / moved / 1000
+                  : 0.0,
+              static_cast<double>(after.count("frames:moved-lag-max-us")) / 1000);
   // What each frame of the scroll cost the UI thread, by phase.
   const double painted = static_cast<double>(delta(before, after, "ui-us:paint:n"));
   if (painted > 0) {
@@ -617,10 +679,205 @@ void run(const char* pushMs, int seconds, const char* label) {
   std::printf("%-12s %-22s RSS %ld KiB\n", "end", label, app.rssKiB());
 }
 
+// The UI thread's time on a core so far, in microseconds (the scheduler's count, to the
+// nanosecond: the clock ticks of cpuMicros are 10 ms, longer than a keystroke's work).
+long long uiRunMicros(pid_t pid) {
+  const std::string path =
+      "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat";
+  long long ns = -1;
+  if (FILE* f = std::fopen(path.c_str(), "r")) {
+    if (std::fscanf(f, "%lld", &ns) != 1) ns = -1;
+    std::fclose(f);
+  }
+  return ns / 1000;
+}
+
+// The sample market with about `stocks` securities, drawn by the sample data generator once into
+// the bench's output folder ("" for the sample's own 250).
+std::string marketOf(int stocks) {
+  if (stocks == 250) return {};
+  const std::string dir =
+      std::string(VELTARO_TEST_OUTPUT_DIR) + "/market-" + std::to_string(stocks);
+  if (access((dir + "/companies.csv").c_str(), R_OK) != 0) {
+    const std::string command = std::string("python3 '") + VELTARO_SOURCE_DIR +
+                                "/scripts/gen-sample-data' --stocks " + std::to_string(stocks) +
+                                " '" + dir + "' >&2";
+    if (std::system(command.c_str()) != 0) return "-";
+  }
+  return dir;
+}
+
+// Types a name into the focused stock search ("Symbol or company") and takes it back, key by key,
+// and prints the UI thread's time each key took, less the same thread's time over as long with
+// no key (the floor: a cursor's blink); `shot` names the screenshots of what it then shows.
+void keystrokes(RealApp& app, const std::string& what, const std::string& shot) {
+  const pid_t pid = app.pid();
+  constexpr int kWindowMs = 600;
+  long long t0 = 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(kWindowMs));
+  // The floor: the thread's time over windows as long as a keystroke's, with no keystroke.
+  double floorMs = 1e9;
+  for (int i = 0; i < 4; ++i) {
+    t0 = uiRunMicros(pid);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWindowMs));
+    floorMs = std::min(floorMs, static_cast<double>(uiRunMicros(pid) - t0) / 1000);
+  }
+  // A name typed (each letter narrows a long list) and taken back to the whole list.
+  const std::string word = "hydro";
+  std::vector<std::string> keys;
+  for (char c : word) keys.emplace_back(1, c);
+  for (std::size_t i = 0; i < word.size(); ++i) keys.emplace_back("BackSpace");
+  std::vector<double> costs;
+  const WindowView before = app.view();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    t0 = uiRunMicros(pid);
+    app.key(keys[i]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWindowMs));
+    costs.push_back(std::max(0.0, static_cast<double>(uiRunMicros(pid) - t0) / 1000 - floorMs));
+  }
+  const WindowView after = app.view();
+  const auto* field = after.field("Symbol or company");
+  const bool cleared = field != nullptr && field->value.empty();
+  // What the rows show, for a look: the whole list, and the stocks a part of the name finds.
+  app.screenshot(shot + "-all");
+  app.typeText("hy");
+  app.waitForPaint(app.view());
+  app.screenshot(shot + "-hy");
+  double sum = 0, worst = 0;
+  std::string each;
+  for (std::size_t i = 0; i < costs.size(); ++i) {
+    sum += costs[i];
+    worst = std::max(worst, costs[i]);
+    char part[48];
+    std::snprintf(part, sizeof part, "%s%s %.1f", i > 0 ? ", " : "",
+                  keys[i] == "BackSpace" ? "del" : keys[i].c_str(), costs[i]);
+    each += part;
+  }
+  const double n = static_cast<double>(keys.size());
+  std::printf(
+      "%s a keystroke %.2f ms on average, %.2f ms at most (floor %.2f ms a %d ms window)%s\n",
+      what.c_str(), sum / n, worst, floorMs, kWindowMs,
+      cleared ? "" : "; the field was not emptied again");
+  std::printf("  each (ms): %s\n", each.c_str());
+  std::printf(
+      "  a keystroke by phase (ms): region builds %.2f; frame update %.2f, layout %.2f, paint "
+      "%.2f; %.1f allocated, %.1f restyled widgets\n",
+      static_cast<double>(delta(before, after, "ui-us:rebuilds")) / n / 1000,
+      static_cast<double>(delta(before, after, "ui-us:update")) / n / 1000,
+      static_cast<double>(delta(before, after, "ui-us:layout")) / n / 1000,
+      static_cast<double>(delta(before, after, "ui-us:paint")) / n / 1000,
+      static_cast<double>(delta(before, after, "ui-alloc")) / n,
+      static_cast<double>(delta(before, after, "ui-restyle")) / n);
+  std::printf("  of the layout, sizing %.2f ms; the widgets allocated and restyled most:",
+              static_cast<double>(delta(before, after, "ui-us:layout:sizing")) / n / 1000);
+  std::vector<std::pair<double, std::string>> kinds;
+  for (const std::string kind : {"ui-alloc:", "ui-restyle:"}) {
+    for (const auto& [name, total] : after.counts) {
+      if (name.rfind(kind, 0) == 0 && total > before.count(name))
+        kinds.emplace_back(static_cast<double>(total - before.count(name)) / n, name);
+    }
+  }
+  std::sort(kinds.rbegin(), kinds.rend());
+  for (std::size_t i = 0; i < kinds.size() && i < 8; ++i)
+    std::printf(" %s %.1f", kinds[i].second.c_str(), kinds[i].first);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+// The transaction sheet's stock picker with `stocks` listed: the UI thread's time for opening
+// it and for each keystroke of a name typed and taken back, less the same thread's time over as
+// long with no keystroke (the floor: a cursor's blink). The stream is silent (a push every ten
+// minutes) so that no push falls into a keystroke's time.
+void measurePicker(int stocks) {
+  const std::string market = marketOf(stocks);
+  if (market == "-") {
+    std::fprintf(stderr, "no market of %d stocks could be drawn\n", stocks);
+    return;
+  }
+  RealAppOptions options{.backendArgs = {"--market", "open", "--push-ms", "600000"}};
+  if (!market.empty()) {
+    options.backendArgs.push_back("--data");
+    options.backendArgs.push_back(market);
+  }
+  RealApp app(std::move(options));
+  const std::string failure =
+      app.signUp("Bench User", "bench@example.com", "secret-12", 180000, 60000);
+  if (!failure.empty()) {
+    std::fprintf(stderr, "sign-up failed: %s\n", failure.c_str());
+    return;
+  }
+  if (!benchPortfolio(app) ||
+      !step(app, "portfolio-add",
+            [](const WindowView& v) { return v.named("save-transaction") != nullptr; }) ||
+      !settled(app, "type-Buy") || !step(app, "type-Buy", [](const WindowView&) { return true; })) {
+    std::fprintf(stderr, "no transaction sheet\n");
+    return;
+  }
+  // Opening the picker: one click where the control is, then the thread's time until it shows.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  WindowView v = app.view();
+  const auto* choose = v.named("choose-stock");
+  if (choose == nullptr) {
+    std::fprintf(stderr, "no stock to choose\n%s\n", RealApp::describe(v).c_str());
+    return;
+  }
+  const pid_t pid = app.pid();
+  constexpr int kWindowMs = 600;
+  long long t0 = uiRunMicros(pid);
+  app.click(choose->centreX(), choose->centreY());
+  std::this_thread::sleep_for(std::chrono::milliseconds(2 * kWindowMs));
+  const double openMs = static_cast<double>(uiRunMicros(pid) - t0) / 1000;
+  if (!app.waitFor(
+          [](const WindowView& v) {
+            const auto* f = v.field("Symbol or company");
+            return f != nullptr && f->focused;
+          },
+          kStepMs, &v)) {
+    std::fprintf(stderr, "the picker did not open with its field focused\n%s\n",
+                 RealApp::describe(v).c_str());
+    return;
+  }
+  app.waitForPaint(v);
+  char what[64];
+  std::snprintf(what, sizeof what, "picker %5d stocks: open %.1f ms (1.2 s of it);", stocks,
+                openMs);
+  keystrokes(app, what, "picker-" + std::to_string(stocks));
+  // The other search over the stock list a person types into: the watchlist's field.
+  app.key("Escape");
+  app.key("Escape");
+  app.request("push /watchlist");
+  auto focusedField = [](const WindowView& v) {
+    const auto* f = v.field("Symbol or company");
+    return f != nullptr && f->focused;
+  };
+  if (!app.waitFor([](const WindowView& v) { return v.field("Symbol or company") != nullptr; },
+                   kStepMs, &v)) {
+    std::fprintf(stderr, "no watchlist field\n%s\n", RealApp::describe(v).c_str());
+    return;
+  }
+  if (const auto* f = v.field("Symbol or company"); f != nullptr && !f->focused) {
+    app.click(f->centreX(), f->centreY());
+  }
+  if (!app.waitFor(focusedField, kStepMs, &v)) {
+    std::fprintf(stderr, "the watchlist field took no focus\n%s\n", RealApp::describe(v).c_str());
+    return;
+  }
+  app.waitForPaint(app.view());
+  std::snprintf(what, sizeof what, "watchlist field %5d stocks:", stocks);
+  keystrokes(app, what, "watchlist-" + std::to_string(stocks));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "picker") {
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {250, 1000, 3000};
+    for (int stocks : sizes) measurePicker(stocks);
+    return 0;
+  }
   if (mode == "lag" || mode == "memory") {
     const bool lag = mode == "lag";
     const std::string pushMs = argc > 3 ? argv[3] : lag ? "20" : "2000";

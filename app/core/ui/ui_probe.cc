@@ -406,10 +406,15 @@ long long& longestFrameGap() {
 // longest since the window was last described. A frame's wait runs from the frame before it, or,
 // when the view stood still until then, from the first move it shows: a view resting at the end
 // of its list (nothing to paint) is no stall, a frame late to show a move is.
+// "frames:moved-lag-us" and "frames:moved-lag-max-us" give how long each such frame came after
+// the first move it shows, whatever came before: a wheel's notches a person turns one by one
+// are each shown that long after they moved the view (a frame's gap from the frame before is
+// then the time between two notches).
 struct MovedFrames {
   gint64 firstMove = 0;      // the first move not yet painted (0: none)
   bool movedBefore = false;  // the frame before showed a move too
   long long longest = 0;
+  long long longestLag = 0;
 };
 
 MovedFrames& movedFrames() {
@@ -434,6 +439,11 @@ void countFrameGaps(GdkFrameClock* clock) {
                      MovedFrames& moved = movedFrames();
                      if (moved.firstMove != 0) {
                        const gint64 waited = now - (moved.movedBefore ? previous : moved.firstMove);
+                       const gint64 lag = now - moved.firstMove;
+                       if (lag > 0 && lag < G_USEC_PER_SEC) {
+                         addProbeCount("frames:moved-lag-us", lag);
+                         moved.longestLag = std::max<long long>(moved.longestLag, lag);
+                       }
                        moved.firstMove = 0;
                        moved.movedBefore = true;
                        if (waited > 0 && waited < G_USEC_PER_SEC) {
@@ -549,6 +559,8 @@ std::string describeWindow(GtkWidget* widget) {
   longestFrameGap() = 0;
   out << "count\tframes:moved-gap-max-us\t" << movedFrames().longest << '\n';
   movedFrames().longest = 0;
+  out << "count\tframes:moved-lag-max-us\t" << movedFrames().longestLag << '\n';
+  movedFrames().longestLag = 0;
   // A widget that holds the window's input (a menu's grab) while it is not on screen: every key,
   // click and crossing of the window goes to it.
   if (GtkWidget* grab = gtk_grab_get_current(); grab != nullptr && !gtk_widget_get_mapped(grab)) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <vector>
 
 #include "app/core/ui/builders.h"
@@ -179,14 +180,16 @@ class AutocompleteBox : public Gtk::Box {
     }
   }
 
-  std::vector<StockModel> stocks() const {
+  // The list shown, shared (a keystroke reads it, never copies it).
+  StockListPtr stocks() const {
+    static const auto kNone = std::make_shared<const std::vector<StockModel>>();
     const auto& state = container_.read(stockProvider);
-    if (const auto* data = state.data(); data != nullptr && *data) return **data;
-    return {};
+    if (const auto* data = state.data(); data != nullptr && *data) return *data;
+    return kNone;
   }
 
   void recompute() {
-    matches_ = deskMatchStocks(stocks(), query_);
+    matches_ = deskMatchStocks(*stocks(), query_);
     if (highlight_ >= static_cast<int>(matches_.size())) highlight_ = 0;
   }
 
@@ -315,7 +318,7 @@ class AutocompleteBox : public Gtk::Box {
     ui::discardChildren(*panel_);
     const DeskPalette& p = DeskPalette::of();
     if (matches_.empty()) {
-      panel_->pack_start(*ui::padding(ui::text(stocks().empty() ? "Loading prices" : "No match",
+      panel_->pack_start(*ui::padding(ui::text(stocks()->empty() ? "Loading prices" : "No match",
                                                DeskText::bodyMuted(p)),
                                       Insets::symmetric(12, 10)),
                          Gtk::PACK_SHRINK);

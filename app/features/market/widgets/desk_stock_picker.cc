@@ -1,12 +1,18 @@
 #include "app/features/market/widgets/desk_stock_picker.h"
 
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/container.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
-#include <tuple>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
@@ -91,15 +97,6 @@ struct PickerView {
   bool operator==(const PickerView&) const = default;
 };
 
-// What fixes the rows' widgets and taps: the stocks listed, which of them show a price and the
-// message's icon. (The highlight moves between the rows' looks in place: see `relight`.)
-std::tuple<std::vector<std::pair<std::string, bool>>, bool> pickerShape(const PickerView& v) {
-  std::vector<std::pair<std::string, bool>> rows;
-  rows.reserve(v.rows.size());
-  for (const auto& r : v.rows) rows.emplace_back(r.symbol, r.ltp > 0);
-  return {std::move(rows), v.rows.empty()};
-}
-
 InteractiveStyle rowLook(const DeskPalette& p, bool highlighted) {
   return {.box = {.color = highlighted ? p.selected() : Color::transparent(),
                   .radius = Corners(8),
@@ -134,26 +131,96 @@ void relight(PickerState& st, int from, int to) {
   swap(to, true);
 }
 
-Gtk::Widget* pickerRow(const DeskPalette& p, const PickerRowView& s, bool highlighted,
-                       std::function<void()> onTap) {
-  ui::Children parts{
-      DeskSymbolBadge{.symbol = s.symbol, .size = 28}.build(), ui::gap(10),
-      ui::expanded(ui::column({ui::text(s.symbol, DeskText::title(p), {.maxLines = 1}),
-                               ui::text(s.name, DeskText::caption(p), {.maxLines = 1})}))};
-  if (s.ltp > 0) {
-    parts.push_back(ui::gap(10));
-    parts.push_back(ui::text(DeskFormat::price(s.ltp), DeskText::number(p)));
-    parts.push_back(ui::gap(8));
-    parts.push_back(
-        ui::sized(ui::align(DeskChangePill{.value = s.changePercent, .showArrow = false}.build(),
-                            ui::Alignment::centerRight),
-                  72, -1));
+// One row's widgets, kept to show another stock in place: a keystroke changes the stocks the
+// rows show, not the rows (new widgets are styled and laid out anew, 2 ms a row).
+struct PickerRowWidgets {
+  Gtk::Button* row = nullptr;
+  Gtk::Widget* badge = nullptr;
+  Gtk::Label* symbol = nullptr;
+  Gtk::Label* name = nullptr;
+  std::vector<Gtk::Widget*> priced;  // the price, the change and their gaps: shown with a price
+  Gtk::Label* price = nullptr;
+  Gtk::Widget* pill = nullptr;
+  std::shared_ptr<std::string> picks;  // the symbol a tap picks
+  std::optional<PickerRowView> shown;
+};
+
+// The rows found for the query, or the message when there are none.
+class PickerList : public Gtk::Box {
+ public:
+  explicit PickerList(bool empty) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 0), empty_(empty) {}
+  bool empty() const { return empty_; }
+  std::vector<PickerRowWidgets> rows;
+
+ private:
+  bool empty_;
+};
+
+Gtk::Widget* pickerRow(const DeskPalette& p, PickerRowWidgets& w, std::function<void()> onTap) {
+  w.badge = DeskSymbolBadge{.symbol = "", .size = 28}.build();
+  w.symbol = ui::text("", DeskText::title(p), {.maxLines = 1});
+  w.name = ui::text("", DeskText::caption(p), {.maxLines = 1});
+  w.price = ui::text("", DeskText::number(p));
+  w.pill = DeskChangePill{.value = 0.0, .showArrow = false}.build();
+  Gtk::Widget* before = ui::gap(10);
+  Gtk::Widget* between = ui::gap(8);
+  Gtk::Widget* change = ui::sized(ui::align(w.pill, ui::Alignment::centerRight), 72, -1);
+  w.priced = {before, w.price, between, change};
+  ui::Children parts{w.badge, ui::gap(10), ui::expanded(ui::column({w.symbol, w.name})),
+                     before,  w.price,     between,
+                     change};
+  w.row = ui::tap(ui::row(parts), std::move(onTap),
+                  {.style = rowLook(p, false), .name = "spare-stock-row", .focusable = false});
+  w.row->set_size_request(-1, static_cast<int>(kRowHeight));
+  return w.row;
+}
+
+// Shows `s` in the row, changing only what differs from what it shows.
+void showRow(const DeskPalette& p, PickerRowWidgets& w, const PickerRowView& s, bool highlighted) {
+  auto& styles = ui::StyleRegistry::instance();
+  const std::string lit = styles.classFor(rowLook(p, highlighted));
+  if (!w.row->get_style_context()->has_class(lit)) {
+    styles.removeLook(*w.row, styles.classFor(rowLook(p, !highlighted)));
+    styles.addLook(*w.row, lit);
   }
-  auto* row =
-      ui::tap(ui::row(parts), std::move(onTap),
-              {.style = rowLook(p, highlighted), .name = "picker-" + s.symbol, .focusable = false});
-  row->set_size_request(-1, static_cast<int>(kRowHeight));
-  return row;
+  if (w.shown == s) return;
+  if (!w.shown || w.shown->symbol != s.symbol) {
+    DeskSymbolBadge{.symbol = s.symbol, .size = 28}.update(*w.badge);
+    ui::setText(w.symbol, s.symbol);
+    w.row->set_name("picker-" + s.symbol);
+    *w.picks = s.symbol;
+  }
+  ui::setText(w.name, s.name);
+  const bool priced = s.ltp > 0;
+  for (Gtk::Widget* part : w.priced) part->set_visible(priced);
+  if (priced) {
+    ui::setText(w.price, DeskFormat::price(s.ltp));
+    DeskChangePill{.value = s.changePercent, .showArrow = false}.update(*w.pill);
+  }
+  w.shown = s;
+}
+
+// Shows the view's rows in the list's own, building rows only past those it has; rows past the
+// view's are hidden for a later keystroke.
+void showRows(PickerState& st, const DeskPalette& p, PickerList& list, const PickerView& v,
+              const std::function<void(const std::string&)>& pickSymbol) {
+  for (std::size_t i = 0; i < v.rows.size(); ++i) {
+    if (i == list.rows.size()) {
+      PickerRowWidgets& w = list.rows.emplace_back();
+      w.picks = std::make_shared<std::string>();
+      list.pack_start(*pickerRow(p, w, [pickSymbol, picks = w.picks] { pickSymbol(*picks); }),
+                      false, true);
+    }
+    PickerRowWidgets& w = list.rows[i];
+    showRow(p, w, v.rows[i], static_cast<int>(i) == st.highlight.value());
+    w.row->show();
+  }
+  for (std::size_t i = v.rows.size(); i < list.rows.size(); ++i) {
+    PickerRowWidgets& w = list.rows[i];
+    w.row->hide();
+    w.row->set_name("spare-stock-row");
+    w.shown.reset();
+  }
 }
 
 }  // namespace
@@ -175,10 +242,15 @@ void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
         const DeskPalette& p = DeskPalette::of();
         ui::BuildContext root(c, nullptr, nullptr, nullptr);
         auto pick = [modal](const StockModel& s) { modal.close(std::optional<StockModel>(s)); };
-        // Rows follow a price push in place: a row under the pointer stays, so a click that
-        // straddles a push still picks. They are built again only when other stocks are listed
-        // or the highlight moves.
-        Gtk::Widget* list = ui::patchRegion(
+        // The stock as listed now, with its latest price.
+        auto pickSymbol = [st, pick](const std::string& symbol) {
+          for (std::size_t i = 0; i < st->found.size(); ++i) {
+            if (st->at(i).symbol == symbol) return pick(st->at(i));
+          }
+        };
+        // Rows follow a keystroke and a price push in place: a row under the pointer stays, so a
+        // click that straddles a push still picks.
+        Gtk::Widget* list = ui::viewRegion(
             root,
             [st](ui::BuildContext& b) {
               const auto& state = b.watch(stockProvider);
@@ -216,25 +288,26 @@ void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
               }
               return v;
             },
-            [](const PickerView& v) { return pickerShape(v); },
-            [st, pick, p](const PickerView& v) -> Gtk::Widget* {
+            [st, pickSymbol, p](const PickerView& v) -> PickerList* {
+              auto* list = Gtk::make_managed<PickerList>(v.rows.empty());
               if (v.rows.empty()) {
-                return ui::padding(
-                    DeskEmpty{.icon = "search-x", .title = v.empty, .compact = true}.build(),
-                    Insets::all(16));
+                list->pack_start(
+                    *ui::padding(
+                        DeskEmpty{.icon = "search-x", .title = v.empty, .compact = true}.build(),
+                        Insets::all(16)),
+                    false, true);
+              } else {
+                showRows(*st, p, *list, v, pickSymbol);
+                ui::padding(list, Insets::symmetric(6, 6));
               }
-              ui::Children rows;
-              for (std::size_t i = 0; i < v.rows.size(); ++i) {
-                const std::string symbol = v.rows[i].symbol;
-                rows.push_back(pickerRow(p, v.rows[i], static_cast<int>(i) == st->highlight.value(),
-                                         [st, pick, symbol] {
-                                           // The stock as listed now, with its latest price.
-                                           for (std::size_t i = 0; i < st->found.size(); ++i) {
-                                             if (st->at(i).symbol == symbol) return pick(st->at(i));
-                                           }
-                                         }));
-              }
-              return ui::padding(ui::column(rows), Insets::symmetric(6, 6));
+              list->show();
+              return list;
+            },
+            [st, pickSymbol, p](PickerList& list, const PickerView& v) {
+              // The message and the rows are built apart; a message changes by a build.
+              if (list.empty() || v.rows.empty()) return false;
+              showRows(*st, p, list, v, pickSymbol);
+              return true;
             });
         Gtk::Widget* field = DeskSearchField{.hint = "Symbol or company",
                                              .onChanged =

@@ -87,13 +87,14 @@ TEST(DeskStockPickerRules, RowsAreBuiltInStepsAheadOfWhatIsSeen) {
     int built, highlight, lastInView, count, expected;
   };
   const Case cases[] = {
-      {0, 0, 9, 3000, 40},     // opened: one step
-      {40, 19, 9, 3000, 40},   // half a step still ahead
-      {40, 20, 9, 3000, 80},   // the highlight comes near the end: the next step
-      {40, 0, 75, 3000, 120},  // scrolled far down: enough to fill past the view
-      {120, 0, 9, 3000, 120},  // built rows stay
-      {0, 0, 9, 12, 12},       // a short list whole
-      {0, 0, 0, 0, 0},         // nothing found
+      {0, 0, 9, 3000, 24},    // opened with ten rows in view: two steps
+      {0, 0, 4, 3000, 12},    // five in view: one step
+      {12, 5, 4, 3000, 12},   // half a step still ahead
+      {12, 6, 4, 3000, 24},   // the highlight comes near the end: the next step
+      {12, 0, 75, 3000, 84},  // scrolled far down: enough to fill past the view
+      {84, 0, 9, 3000, 84},   // built rows stay
+      {0, 0, 9, 10, 10},      // a short list whole
+      {0, 0, 0, 0, 0},        // nothing found
   };
   for (const Case& c : cases) {
     EXPECT_EQ(deskPickerRowsToBuild(c.built, c.highlight, c.lastInView, c.count), c.expected)

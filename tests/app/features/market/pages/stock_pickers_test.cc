@@ -116,10 +116,10 @@ TEST(StockPickers, TheDesktopPickerBuildsALongListAsItIsSeen) {
     return t.findAll([](Gtk::Widget* w) { return w->get_name().raw().starts_with("picker-S"); })
         .size();
   };
-  EXPECT_EQ(rowsBuilt(), 40u);
+  EXPECT_EQ(rowsBuilt(), 12u);
   for (int i = 0; i < 45; ++i) t.key(GDK_KEY_Down);
   t.settle();
-  EXPECT_EQ(rowsBuilt(), 80u);
+  EXPECT_EQ(rowsBuilt(), 60u);
   Gtk::ScrolledWindow* scroller = nullptr;
   for (Gtk::Widget* w = t.find("picker-S0045"); w != nullptr && scroller == nullptr;
        w = w->get_parent()) {
@@ -130,11 +130,58 @@ TEST(StockPickers, TheDesktopPickerBuildsALongListAsItIsSeen) {
   EXPECT_GT(adj->get_value(), 0);  // the lit row was brought into view
   adj->set_value(adj->get_upper() - adj->get_page_size());
   t.settle();
-  EXPECT_GT(rowsBuilt(), 80u);
+  EXPECT_GT(rowsBuilt(), 60u);
   EXPECT_LT(rowsBuilt(), 3000u);
   t.key(GDK_KEY_Return);
   ASSERT_TRUE(t.pumpUntil([&] { return picked.has_value(); }));
   EXPECT_EQ(picked->symbol, "S0045");
+}
+
+// A keystroke shows the stocks it finds in the rows already built: no row is built for it, the
+// rows past those found are hidden, and a tap on a row picks the stock it shows now.
+TEST(StockPickers, TypingShowsTheStocksFoundInTheRowsBuilt) {
+  std::optional<StockModel> picked;
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
+                showDeskStockPicker(ctx, "Pick a stock", [&](auto s) { picked = s; });
+              }),
+              pickableStocks());
+  ASSERT_TRUE(t.tap("open"));
+  t.settle();
+  // The rows shown, top to bottom, by the stock each names.
+  auto shown = [&] {
+    std::vector<std::pair<std::string, Gtk::Widget*>> rows;
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+           const std::string name = w->get_name();
+           return name.starts_with("picker-") && name != "picker-search" && w->is_visible();
+         })) {
+      rows.emplace_back(std::string(w->get_name()).substr(7), w);
+    }
+    return rows;
+  };
+  const auto all = shown();
+  ASSERT_EQ(all.size(), 4u);
+  ASSERT_NE(all[0].first, "SNBL");
+  typeKeys(t, "sana");
+  t.settle();
+  const auto found = shown();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].first, "SNBL");
+  EXPECT_EQ(found[0].second, all[0].second);  // the top row, showing another stock
+  EXPECT_NE(t.findText("SNBL"), nullptr);
+  for (int i = 0; i < 4; ++i) t.key(GDK_KEY_BackSpace);
+  t.settle();
+  const auto again = shown();
+  ASSERT_EQ(again.size(), 4u);
+  for (std::size_t i = 0; i < again.size(); ++i) {
+    EXPECT_EQ(again[i].first, all[i].first);
+    EXPECT_EQ(again[i].second, all[i].second);
+  }
+  typeKeys(t, "sana");
+  t.settle();
+  ASSERT_TRUE(t.tap("picker-SNBL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return picked.has_value(); }));
+  EXPECT_EQ(picked->symbol, "SNBL");
 }
 
 TEST(StockPickers, TheSelectStockPageTakesTypingAtOnce) {
