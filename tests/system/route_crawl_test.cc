@@ -198,11 +198,7 @@ const KnownFaults& knownRailFaults() {
 
 // Live lists whose rows move under a resting pointer.
 const KnownFaults& knownPointerRestFaults() {
-  static const KnownFaults routes = {
-      {"/live-nepse-sector",
-       "at times: not mended yet: on two cores the row under the resting pointer was gone from "
-       "the list after 5 pushes (seen in one run)"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 

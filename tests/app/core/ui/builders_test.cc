@@ -199,6 +199,39 @@ TEST(Builders, ALineLimitCountsHardBreaks) {
   EXPECT_EQ(seven->get_text().raw().find("Line seven") != std::string::npos, true);
 }
 
+// A text given the room of its whole line shows it whole on one line, in every style: a heading
+// with letter spacing beside a pill in a wide row, at each size of the type scale, wrapping, on
+// one line or held to two.
+TEST(Builders, AWrappingTextWithItsWholeWidthTakesOneLine) {
+  test::UiTester t({.width = 900, .height = 300});
+  std::vector<Gtk::Label*> labels;
+  ui::Children rows;
+  for (const char* text : {"HAS POUSH CHANGED", "HAS BAISAKH CHANGED", "HAS MANGSIR CHANGED",
+                           "Pattern moved this month", "Top 5 windows"}) {
+    for (double spacing : {0.0, 0.4, 0.8, 1.0, 1.1, 1.2, 1.4}) {
+      for (const AppTextStyle& style :
+           {AppTextStyle::text12SemiBold(), AppTextStyle::text11SemiBold(),
+            AppTextStyle::text14SemiBold(), AppTextStyle().size(10).medium()}) {
+        for (int lines : {0, 1, 2}) {
+          Gtk::Label* label =
+              ui::text(text, style.textTertiary().letterSpacing(spacing), {.maxLines = lines});
+          labels.push_back(label);
+          rows.push_back(
+              ui::row({label, ui::expanded(ui::gap(0)), ui::text("Pill")}, {.spacing = 8}));
+        }
+      }
+    }
+  }
+  t.mount(ui::align(ui::scroll(ui::column(rows)), ui::Alignment::topLeft));
+  t.pump();
+  for (Gtk::Label* label : labels) {
+    PangoLayout* layout = gtk_label_get_layout(label->gobj());
+    EXPECT_FALSE(pango_layout_is_ellipsized(layout)) << label->get_text();
+    EXPECT_EQ(pango_layout_get_line_count(layout), 1)
+        << label->get_text() << " at " << label->get_allocated_width() << " px";
+  }
+}
+
 TEST(Builders, MissingIconsFallBackToAPlaceholder) {
   test::UiTester t({.width = 200, .height = 200});
   for (const char* name : {"no-such-icon", "../icons/check", "", "check/../../x"}) {
