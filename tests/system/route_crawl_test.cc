@@ -649,6 +649,10 @@ LabelFindings labelFindings(const WindowView& v) {
       if (w.hasState("ellipsized") && std::atoi(w.stateValue("natural").c_str()) > w.width + 1) {
         why = "ends with an ellipsis (" + w.stateValue("natural") + " px of text in " +
               std::to_string(w.width) + ")";
+      } else if (w.hasState("ellipsized")) {
+        // Given the width it asks for, and cut all the same (a slip of the toolkit's measure).
+        why = "ends with an ellipsis at the width it asks for (" + w.stateValue("natural") +
+              " px of text in " + std::to_string(w.width) + ")";
       } else if (w.hasState("clipped")) {
         why = "runs past its edges (" + w.stateValue("natural") + " px of text in " +
               std::to_string(w.width) + ")";

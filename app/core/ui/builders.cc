@@ -245,6 +245,9 @@ Gtk::Widget* scroll(Gtk::Widget* child, ScrollOptions o) {
   sw->add(*child);
   if (auto* vp = dynamic_cast<Gtk::Viewport*>(sw->get_child())) {
     vp->set_shadow_type(Gtk::SHADOW_NONE);
+    // Sideways, the content takes its natural width and scrolls: at its least width a row of
+    // chips would squeeze each name to an ellipsis to fit the view.
+    if (o.horizontal) vp->property_hscroll_policy() = Gtk::SCROLL_NATURAL;
     vp->show();
   }
   sw->show();

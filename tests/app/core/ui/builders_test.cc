@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/assets.h"
@@ -230,6 +231,29 @@ TEST(Builders, AWrappingTextWithItsWholeWidthTakesOneLine) {
     EXPECT_EQ(pango_layout_get_line_count(layout), 1)
         << label->get_text() << " at " << label->get_allocated_width() << " px";
   }
+}
+
+// A row of chips scrolling sideways shows each name whole and scrolls, rather than squeezing
+// every name to an ellipsis to fit the view.
+TEST(Builders, ASidewaysScrollShowsItsContentWhole) {
+  test::UiTester t({.width = 300, .height = 200});
+  std::vector<Gtk::Label*> names;
+  ui::Children chips;
+  for (const char* name : {"Life Insurance", "Development Bank Index", "Hotels And Tourism Index",
+                           "Manufacturing And Processing"}) {
+    names.push_back(ui::text(name, AppTextStyle::text12Medium(), {.maxLines = 1}));
+    chips.push_back(names.back());
+  }
+  auto* scroller = static_cast<Gtk::ScrolledWindow*>(
+      ui::scroll(ui::row(chips, {.spacing = 8}), {.vertical = false, .horizontal = true}));
+  t.mount(ui::align(ui::sized(scroller, 280, 40), ui::Alignment::topLeft));
+  t.pump();
+  for (Gtk::Label* name : names) {
+    EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(name->gobj())))
+        << name->get_text();
+  }
+  const auto adj = scroller->get_hadjustment();
+  EXPECT_GT(adj->get_upper(), adj->get_page_size());
 }
 
 TEST(Builders, MissingIconsFallBackToAPlaceholder) {

@@ -21,7 +21,8 @@ struct Quote {
   bool operator==(const Quote&) const = default;
 };
 
-DeskTableView* quoteTable(const std::vector<Quote>& rows, const DeskTablePlace* place = nullptr) {
+DeskTableView* quoteTable(const std::vector<Quote>& rows, const DeskTablePlace* place = nullptr,
+                          std::function<void(const Quote&)> onTap = nullptr) {
   return DeskTable<Quote>{
       .columns = {{.label = "Symbol",
                    .sortKey = [](const Quote& q) { return DeskSortKey{q.symbol}; },
@@ -31,6 +32,7 @@ DeskTableView* quoteTable(const std::vector<Quote>& rows, const DeskTablePlace* 
                    .sortKey = [](const Quote& q) { return DeskSortKey{double(q.value)}; },
                    .cell = [](const Quote& q) { return ui::text("v" + std::to_string(q.value)); }}},
       .rows = rows,
+      .onTap = std::move(onTap),
       .initialSort = 1,
       .sortState = place != nullptr ? place->sort : nullptr,
       .scrollPlace = place != nullptr ? place->scroll : nullptr,
@@ -182,22 +184,8 @@ TEST(DeskTableHold, ATableBuiltAgainWithItsPlaceKeepsTheOrderHeld) {
 TEST(DeskTableHold, ARowThatLeftStaysUnderTheRestingPointerUntilItMoves) {
   test::UiTester t({.width = 400, .height = 400});
   std::vector<std::string> tapped;
-  auto table = [&tapped](const std::vector<Quote>& rows) {
-    return DeskTable<Quote>{
-        .columns = {{.label = "Symbol",
-                     .sortKey = [](const Quote& q) { return DeskSortKey{q.symbol}; },
-                     .cell = [](const Quote& q) { return ui::text(q.symbol); }},
-                    {.label = "Value",
-                     .numeric = true,
-                     .sortKey = [](const Quote& q) { return DeskSortKey{double(q.value)}; },
-                     .cell =
-                         [](const Quote& q) { return ui::text("v" + std::to_string(q.value)); }}},
-        .rows = rows,
-        .onTap = [&tapped](const Quote& q) { tapped.push_back(q.symbol); },
-        .initialSort = 1}
-        .build();
-  };
-  DeskTableView* view = table({{"PTUH", 30}, {"THYN", 20}, {"ZKSN", 10}});
+  DeskTableView* view = quoteTable({{"PTUH", 30}, {"THYN", 20}, {"ZKSN", 10}}, nullptr,
+                                    [&tapped](const Quote& q) { tapped.push_back(q.symbol); });
   t.mount(view);
   t.pump();
   Gtk::Widget* area = rowsArea(*view);
