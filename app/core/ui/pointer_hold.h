@@ -102,12 +102,18 @@ class PointerHold {
 
 template <typename T, typename Rows, typename KeyOf>
 std::vector<T> PointerHold::rowsLeft(const Rows& rows, const KeyOf& keyOf, int list) {
+  catchPointer();
+  const auto now = TimerSource::app()->now();
+  std::vector<T> out;
+  // Nothing held: no row stays (the push's keys are not worth reading).
+  if (!rest_.holding(now)) {
+    rest_.gone({}, now, list);
+    return out;
+  }
   std::vector<std::string> keys;
   keys.reserve(rows.size());
   for (const T& r : rows) keys.push_back(keyOf(r));
-  catchPointer();
-  const std::vector<std::string> gone = rest_.gone(keys, TimerSource::app()->now(), list);
-  std::vector<T> out;
+  const std::vector<std::string> gone = rest_.gone(keys, now, list);
   const auto it = shownRows_.find(list);
   const Rows* before = it == shownRows_.end() ? nullptr : std::any_cast<Rows>(&it->second);
   if (gone.empty() || before == nullptr) return out;
