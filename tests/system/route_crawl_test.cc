@@ -188,11 +188,7 @@ const KnownFaults& knownRailFaults() {
 
 // Live lists whose rows move under a resting pointer.
 const KnownFaults& knownPointerRestFaults() {
-  static const KnownFaults routes = {
-      {"/live-nepse-sector",
-       "at times: not mended yet: on two cores the row under the resting pointer was gone from "
-       "the list after 5 pushes (seen in one run)"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 
@@ -649,6 +645,10 @@ LabelFindings labelFindings(const WindowView& v) {
       if (w.hasState("ellipsized") && std::atoi(w.stateValue("natural").c_str()) > w.width + 1) {
         why = "ends with an ellipsis (" + w.stateValue("natural") + " px of text in " +
               std::to_string(w.width) + ")";
+      } else if (w.hasState("ellipsized")) {
+        // Given the width it asks for, and cut all the same (a slip of the toolkit's measure).
+        why = "ends with an ellipsis at the width it asks for (" + w.stateValue("natural") +
+              " px of text in " + std::to_string(w.width) + ")";
       } else if (w.hasState("clipped")) {
         why = "runs past its edges (" + w.stateValue("natural") + " px of text in " +
               std::to_string(w.width) + ")";

@@ -245,6 +245,9 @@ Gtk::Widget* scroll(Gtk::Widget* child, ScrollOptions o) {
   sw->add(*child);
   if (auto* vp = dynamic_cast<Gtk::Viewport*>(sw->get_child())) {
     vp->set_shadow_type(Gtk::SHADOW_NONE);
+    // Sideways, the content takes its natural width and scrolls: at its least width a row of
+    // chips would squeeze each name to an ellipsis to fit the view.
+    if (o.horizontal) vp->property_hscroll_policy() = Gtk::SCROLL_NATURAL;
     vp->show();
   }
   sw->show();
@@ -287,13 +290,70 @@ void setTextStyle(Gtk::Label* label, const AppTextStyle& style) {
   pango_attr_list_unref(attrs);
 }
 
+// A label whose natural width holds its whole line. With letter spacing, the toolkit asks for
+// a width a fraction of a pixel short of the one its text breaks or ends with the ellipsis at:
+// given just its natural width (a heading beside a pill, with room to spare in the row), the
+// text wrapped onto a second line or was cut. This one asks for the few pixels more its line
+// needs.
+class WholeLineLabel : public Gtk::Label {
+ public:
+  explicit WholeLineLabel(const Glib::ustring& text) : Gtk::Label(text) {}
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    Gtk::Label::get_preferred_width_vfunc(minimum, natural);
+    natural = std::max(natural, wholeLineWidth(natural));
+  }
+  void get_preferred_width_for_height_vfunc(int height, int& minimum,
+                                            int& natural) const override {
+    Gtk::Label::get_preferred_width_for_height_vfunc(height, minimum, natural);
+    natural = std::max(natural, wholeLineWidth(natural));
+  }
+
+ private:
+  static constexpr int kMostExtra = 3;  // pixels: more is a width the toolkit chose, not a slip
+
+  static bool fitsOn(PangoLayout* base, int lines, int width) {
+    PangoLayout* at = pango_layout_copy(base);
+    pango_layout_set_height(at, -1);
+    pango_layout_set_width(at, width * PANGO_SCALE);
+    const bool fits = pango_layout_get_line_count(at) == lines && !pango_layout_is_ellipsized(at);
+    g_object_unref(at);
+    return fits;
+  }
+
+  // The least width from `natural` on (at most a few pixels more) at which the text shows as
+  // it does unbounded; `natural` when that takes more.
+  int wholeLineWidth(int natural) const {
+    auto* self = const_cast<GtkLabel*>(gobj());
+    if (!gtk_label_get_line_wrap(self) && gtk_label_get_ellipsize(self) == PANGO_ELLIPSIZE_NONE)
+      return natural;
+    PangoLayout* base = gtk_label_get_layout(self);
+    if (base == nullptr || *gtk_label_get_text(self) == '\0') return natural;
+    auto context = get_style_context();
+    const auto state = context->get_state();
+    const Gtk::Border padding = context->get_padding(state), border = context->get_border(state);
+    const int around =
+        padding.get_left() + padding.get_right() + border.get_left() + border.get_right();
+    PangoLayout* unbounded = pango_layout_copy(base);
+    pango_layout_set_height(unbounded, -1);
+    pango_layout_set_width(unbounded, -1);
+    const int lines = pango_layout_get_line_count(unbounded);
+    g_object_unref(unbounded);
+    for (int extra = 0; extra <= kMostExtra; ++extra) {
+      if (fitsOn(base, lines, natural - around + extra)) return natural + extra;
+    }
+    return natural;
+  }
+};
+
 // A wrapping label held to `lines` lines in all. The toolkit's own limit counts lines per
 // paragraph, so a text with hard line breaks showed every one of its paragraphs; this label cuts
 // its text after the `lines`-th line wherever the breaks fall, ends it with the ellipsis, and asks
 // for the height of those lines only.
-class LineLimitedLabel : public Gtk::Label {
+class LineLimitedLabel : public WholeLineLabel {
  public:
-  LineLimitedLabel(const Glib::ustring& text, int lines) : Gtk::Label(text), lines_(lines) {}
+  LineLimitedLabel(const Glib::ustring& text, int lines) : WholeLineLabel(text), lines_(lines) {}
 
  protected:
   void get_preferred_height_vfunc(int& minimum, int& natural) const override {
@@ -374,8 +434,11 @@ void setText(Gtk::Label* label, const std::string& value) {
 
 Gtk::Label* text(const std::string& value, const AppTextStyle& style, TextOptions o) {
   const bool limited = o.maxLines > 1 && o.wrap && o.ellipsis;
-  Gtk::Label* label = limited ? Gtk::make_managed<LineLimitedLabel>(value, o.maxLines)
-                              : Gtk::make_managed<Gtk::Label>(value);
+  // A spaced text asks for the width its whole line needs (see `WholeLineLabel`).
+  const bool spaced = style.style().letterSpacing.value_or(0) > 0 && (o.wrap || o.ellipsis);
+  Gtk::Label* label = limited  ? Gtk::make_managed<LineLimitedLabel>(value, o.maxLines)
+                      : spaced ? Gtk::make_managed<WholeLineLabel>(value)
+                               : Gtk::make_managed<Gtk::Label>(value);
   label->set_use_markup(false);
   const float x = o.align == TextAlign::start ? 0.0f : o.align == TextAlign::center ? 0.5f : 1.0f;
   label->set_xalign(x);

@@ -15,10 +15,13 @@
 
 #include <memory>
 
+#include <any>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/core/state/lifetime.h"
@@ -50,6 +53,18 @@ class PointerHold {
   std::vector<std::size_t> orderRows(
       const std::vector<std::size_t>& rows,
       const std::function<std::optional<std::string>(std::size_t row)>& key);
+  // Of the rows shown before (as the owner gave them to `rowsLeft`), those that the latest
+  // push's `rows` no longer has, while the hold lasts, in the order shown: the owner shows them
+  // after the push's rows (`order` puts them in their places) and gives the lot to `rowsLeft`
+  // with the next push; once the hold ends (`released()`), the push's rows alone show. `Rows` is
+  // a shared list read in order (an `OrderedView`), `keyOf` a row's key as `order` is given it.
+  template <typename T, typename Rows, typename KeyOf>
+  std::vector<T> rowsLeft(const Rows& rows, const KeyOf& keyOf, int list = 0);
+  // The rows shown, for the next `rowsLeft`.
+  template <typename Rows>
+  void shown(Rows rows, int list = 0) {
+    shownRows_[list] = std::move(rows);
+  }
   // The person asked for another order: the next `order` is the push's own.
   void letGo() { rest_.letGo(); }
   // Whether a push now keeps the order shown.
@@ -76,6 +91,7 @@ class PointerHold {
   static constexpr std::chrono::milliseconds kConfirmEvery{250};
 
   RestHold rest_;
+  std::map<int, std::any> shownRows_;  // the rows last shown, by list (see `rowsLeft`)
   int inside_ = 0;  // followed areas under the pointer
   std::vector<Followed> mapped_;  // the followed areas on screen
   Timer after_;
@@ -83,6 +99,31 @@ class PointerHold {
   ui::Observable<int> released_{0};
   Lifetime lifetime_;
 };
+
+template <typename T, typename Rows, typename KeyOf>
+std::vector<T> PointerHold::rowsLeft(const Rows& rows, const KeyOf& keyOf, int list) {
+  catchPointer();
+  const auto now = TimerSource::app()->now();
+  std::vector<T> out;
+  // Nothing held: no row stays (the push's keys are not worth reading).
+  if (!rest_.holding(now)) {
+    rest_.gone({}, now, list);
+    return out;
+  }
+  std::vector<std::string> keys;
+  keys.reserve(rows.size());
+  for (const T& r : rows) keys.push_back(keyOf(r));
+  const std::vector<std::string> gone = rest_.gone(keys, now, list);
+  const auto it = shownRows_.find(list);
+  const Rows* before = it == shownRows_.end() ? nullptr : std::any_cast<Rows>(&it->second);
+  if (gone.empty() || before == nullptr) return out;
+  std::unordered_map<std::string, const T*> at;
+  for (const T& r : *before) at.emplace(keyOf(r), &r);
+  for (const std::string& k : gone) {
+    if (const auto row = at.find(k); row != at.end()) out.push_back(*row->second);
+  }
+  return out;
+}
 
 // A live row of chips (or any short list of keyed items) held under a resting pointer: `select`
 // gives the items' keys in the order of the latest push, watching what it reads; the region

@@ -91,7 +91,26 @@ std::vector<std::size_t> RestHold::arrange(const std::vector<std::string>& keys,
   shown.keys.clear();
   shown.keys.reserve(out.size());
   for (std::size_t i : out) shown.keys.push_back(keys[i]);
-  shown.behind = out != natural;
+  shown.behind = out != natural || shown.keeping;
+  return out;
+}
+
+std::vector<std::string> RestHold::gone(const std::vector<std::string>& keys, TimePoint now,
+                                        int list) {
+  Shown& shown = lists_[list];
+  std::vector<std::string> out;
+  if (!shown.letGo && holding(now)) {
+    std::unordered_map<std::string, int> count;
+    for (const std::string& k : keys) ++count[k];
+    for (const std::string& k : shown.keys) {
+      if (int& n = count[k]; n > 0) {
+        --n;
+      } else {
+        out.push_back(k);
+      }
+    }
+  }
+  shown.keeping = !out.empty();
   return out;
 }
 

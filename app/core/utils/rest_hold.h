@@ -2,8 +2,9 @@
 
 // A live list, table or chip row never moves what is under a resting pointer: while the pointer
 // rests on it, and for a moment after it leaves, a push that would reorder the rows keeps the
-// order shown (the rows' values still change in place); once the moment has passed, the list
-// catches up with the order of the latest push. An order the person asks for (a header click, a
+// order shown (the rows' values still change in place), and a row the push no longer has stays
+// in its place as last shown (`gone`); once the moment has passed, the list catches up with the
+// latest push. An order the person asks for (a header click, a
 // sort chosen) applies at once. Decided here without a display, on times the caller gives.
 
 #include <chrono>
@@ -40,6 +41,13 @@ class RestHold {
   // One area may hold several lists (say a page's groups of cards), each by its `list`.
   std::vector<std::size_t> arrange(const std::vector<std::string>& keys, TimePoint now,
                                    int list = 0);
+  // The keys shown that the latest push (`keys`, its rows alone) no longer has, while the hold
+  // lasts: the owner shows those rows, as last shown, after the push's, and `arrange` puts them
+  // back in their places, so that no row leaves from under a resting pointer (a stock that is no
+  // longer a gainer, one that fell out of a top list). The list is behind until the hold ends;
+  // then the push's rows alone show.
+  std::vector<std::string> gone(const std::vector<std::string>& keys, TimePoint now,
+                                int list = 0);
   // Whether an order shown lags the latest push's and the hold has ended: the owner arranges
   // the rows again.
   bool catchUpDue(TimePoint now) const { return behind() && !holding(now); }
@@ -53,6 +61,7 @@ class RestHold {
     std::vector<std::string> keys;
     bool behind = false;
     bool letGo = false;
+    bool keeping = false;  // rows the latest push no longer has are shown
   };
   bool inside_ = false;
   std::optional<TimePoint> leftAt_;

@@ -128,7 +128,8 @@ DeskTableView::DeskTableView(Options options, std::size_t rowCount)
       state_(o_.sortState ? o_.sortState
                           : std::make_shared<DeskTableSortState>(
                                 DeskTableSortState{o_.initialSort, o_.initialAscending})),
-      count_(rowCount) {
+      count_(rowCount),
+      kept_(std::min(o_.kept, rowCount)) {
   versions_.assign(count_, version_);
   headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
@@ -143,7 +144,15 @@ DeskTableView::DeskTableView(Options options, std::size_t rowCount)
   content->pack_start(*headerSlot_, false, false);
   // The rows follow the pointer: a push keeps their order while it rests on them.
   hold_ = o_.hold ? o_.hold : std::make_shared<PointerHold>();
-  holdListener_ = hold_->released().addListener([this] { refresh(); });
+  holdListener_ = hold_->released().addListener([this] {
+    // The hold has ended: the rows kept for it go.
+    if (kept_ > 0 && !hold_->holding()) {
+      count_ -= kept_;
+      kept_ = 0;
+      versions_.resize(count_);
+    }
+    refresh();
+  });
   content->pack_start(*hold_->follow(body_), !o_.shrinkWrap, !o_.shrinkWrap);
   set_vexpand(!o_.shrinkWrap);
   refresh();
@@ -156,12 +165,15 @@ DeskTableView::~DeskTableView() {
 
 void DeskTableView::setRowCount(std::size_t count) {
   count_ = count;
+  kept_ = 0;
   versions_.assign(count_, ++version_);
   refresh();
 }
 
-void DeskTableView::setRowCount(std::size_t count, const std::vector<bool>& same) {
+void DeskTableView::setRowCount(std::size_t count, const std::vector<bool>& same,
+                                std::size_t kept) {
   count_ = count;
+  kept_ = std::min(kept, count);
   ++version_;
   versions_.resize(count_, version_);
   for (std::size_t r = 0; r < count_; ++r) {

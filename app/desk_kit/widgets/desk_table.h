@@ -34,6 +34,7 @@
 
 #include "app/core/ui/pointer_hold.h"
 #include "app/core/ui/scroll_place.h"
+#include "app/core/utils/ordered_view.h"
 #include "app/desk_kit/kit/desk_table_sort.h"
 #include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_columns_box.h"
@@ -87,6 +88,9 @@ class DeskTableView : public Gtk::Box {
     std::function<std::string(std::size_t row)> rowKey;
     // The hold, for an owner that builds the table again; none: the table's own.
     std::shared_ptr<PointerHold> hold;
+    // The last `kept` rows are rows the latest push no longer has, kept in their places under a
+    // resting pointer (`PointerHold::rowsLeft`): they go once the hold ends.
+    std::size_t kept = 0;
     // The columns shared with a header of the owner's (none: the table's own).
     std::shared_ptr<DeskColumnLayout> columnLayout;
     // Scrolls sideways when narrower than its columns (false: its owner scrolls it).
@@ -101,7 +105,7 @@ class DeskTableView : public Gtk::Box {
   void setRowCount(std::size_t count);
   // Likewise, where `same[r]` says that row `r` shows what it showed before: a
   // shown row of unchanged data at an unchanged position is left as it is.
-  void setRowCount(std::size_t count, const std::vector<bool>& same);
+  void setRowCount(std::size_t count, const std::vector<bool>& same, std::size_t kept = 0);
   // What a click on the header of `column` does.
   void clickHeader(int column);
   const DeskTableSortState& sortState() const { return *state_; }
@@ -112,8 +116,11 @@ class DeskTableView : public Gtk::Box {
   // The columns' widths, shared by the header and the rows.
   const std::shared_ptr<DeskColumnLayout>& columnLayout() const { return layout_; }
 
-  // Storage for the typed wrapper's rows.
+  // Storage for the typed wrapper's rows, and for its rows' keys.
   std::any& data() { return data_; }
+  std::any& keyData() { return keyData_; }
+  // The hold of the rows' order (the owner's or the table's own).
+  const std::shared_ptr<PointerHold>& hold() const { return hold_; }
 
  private:
   class Row;
@@ -133,8 +140,10 @@ class DeskTableView : public Gtk::Box {
   std::uint64_t version_ = 0;
   std::shared_ptr<DeskTableSortState> state_;
   std::size_t count_ = 0;
+  std::size_t kept_ = 0;  // of count_, the last rows kept under the pointer
   std::vector<std::size_t> order_;
   std::any data_;
+  std::any keyData_;
   Gtk::Box* headerSlot_ = nullptr;
   Gtk::Box* body_ = nullptr;
   ui::VirtualList* list_ = nullptr;
@@ -211,9 +220,49 @@ struct DeskTable {
   std::function<std::string(const T&)> keyOf;
   std::shared_ptr<PointerHold> hold;
 
+  // A row's identity for the hold, as the table finds it (see `DeskTableView::Options::rowKey`):
+  // `keyOf`, else the first column's text sort key, else the key of its cell; none: not known.
+  using HoldKey = std::function<std::optional<std::string>(const T&)>;
+  static HoldKey holdKey(std::shared_ptr<std::vector<DeskColumn<T>>> cols,
+                         std::function<std::string(const T&)> keyOf) {
+    if (keyOf) return [keyOf](const T& r) { return std::optional<std::string>(keyOf(r)); };
+    return [cols](const T& r) -> std::optional<std::string> {
+      if (cols->empty()) return std::nullopt;
+      const DeskColumn<T>& first = (*cols)[0];
+      if (first.sortKey) {
+        if (auto k = first.sortKey(r); k && std::holds_alternative<std::string>(*k))
+          return std::get<std::string>(*k);
+      }
+      return first.keyOf(r);
+    };
+  }
+
+  // Appends to `fresh` (the latest rows) the rows shown that it no longer has while the pointer
+  // rests on them (`PointerHold::rowsLeft`), and tells the hold the rows now shown (`data`,
+  // which then holds `fresh`). Returns how many were kept.
+  static std::size_t keepLeft(PointerHold& hold, const std::shared_ptr<std::vector<T>>& data,
+                              std::vector<T> fresh, const HoldKey& key) {
+    bool keyed = true;
+    for (const T& r : fresh) keyed = keyed && key(r).has_value();
+    std::vector<T> left;
+    if (keyed) {
+      auto now = std::make_shared<std::vector<T>>(std::move(fresh));
+      left = hold.rowsLeft<T>(OrderedView<T>(now),
+                              [&key](const T& r) { return key(r).value_or(std::string()); });
+      fresh = std::move(*now);
+    }
+    *data = std::move(fresh);
+    for (T& r : left) data->push_back(std::move(r));
+    hold.shown(OrderedView<T>(data));
+    return left.size();
+  }
+
   DeskTableView* build() const {
-    auto data = std::make_shared<std::vector<T>>(rows);
+    auto data = std::make_shared<std::vector<T>>();
     auto cols = std::make_shared<std::vector<DeskColumn<T>>>(columns);
+    const HoldKey key = holdKey(cols, keyOf);
+    const std::size_t kept = hold ? keepLeft(*hold, data, rows, key) : 0;
+    if (!hold) *data = rows;
     DeskTableView::Options o;
     for (const auto& c : columns) {
       o.columns.push_back({.label = c.label,
@@ -272,26 +321,36 @@ struct DeskTable {
       };
     }
     o.hold = hold;
+    o.kept = kept;
     auto* view = Gtk::make_managed<DeskTableView>(std::move(o), data->size());
     view->data() = data;
+    view->keyData() = key;
+    if (!hold) view->hold()->shown(OrderedView<T>(data));
     return view;
   }
 
   // New rows for a table made by build() (a live update); the sort stays.
   // Rows equal to the ones they replace keep their widgets untouched.
+  // Rows shown that the new ones no longer have stay while the pointer rests on them.
   static void setRows(DeskTableView* view, std::vector<T> rows) {
     auto data = std::any_cast<std::shared_ptr<std::vector<T>>>(view->data());
+    const auto* key = std::any_cast<HoldKey>(&view->keyData());
+    std::vector<bool> same;
     if constexpr (std::equality_comparable<T>) {
-      std::vector<bool> same(rows.size(), false);
+      same.assign(rows.size(), false);
       for (std::size_t i = 0; i < rows.size() && i < data->size(); ++i) {
         same[i] = rows[i] == (*data)[i];
       }
-      *data = std::move(rows);
-      view->setRowCount(data->size(), same);
+    }
+    std::size_t kept = 0;
+    if (key != nullptr) {
+      kept = keepLeft(*view->hold(), data, std::move(rows), *key);
     } else {
       *data = std::move(rows);
-      view->setRowCount(data->size());
     }
+    // Rows kept count as changed.
+    same.resize(data->size(), false);
+    view->setRowCount(data->size(), same, kept);
   }
 };
 

@@ -137,7 +137,9 @@ DeskFigureCell DeskNum::figure() const {
 
 DeskFigureCell DeskRank::figure() const {
   const DeskPalette& p = DeskPalette::of();
-  return {.text = std::to_string(rank), .style = DeskText::numberSmall(p, p.textMuted).size(11.5)};
+  // No place (a row kept under the pointer after it left the list): a dash.
+  return {.text = rank > 0 ? std::to_string(rank) : std::string("-"),
+          .style = DeskText::numberSmall(p, p.textMuted).size(11.5)};
 }
 
 Gtk::Widget* DeskRangeMini::build() const {

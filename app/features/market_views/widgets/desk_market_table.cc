@@ -138,6 +138,7 @@ void DeskMarketTableView::refresh() {
   b.hPadding = o_.hPadding;
   b.rowKey = [this](std::size_t r) { return r < o_.keys.size() ? o_.keys[r] : std::string(); };
   b.hold = memory_->hold;
+  b.kept = o_.kept;
   b.columnLayout = layout_;
   b.scrollsSideways = false;
   body_ = Gtk::make_managed<DeskTableView>(std::move(b), o_.keys.size());
@@ -177,7 +178,7 @@ bool DeskMarketTableView::update(std::function<Options()> make) {
     if (o_.selected) memory_->cursor = o_.selected;
   }
   if (!memory_->cursor) memory_->cursor = o_.selected;
-  body_->setRowCount(o_.keys.size(), same);
+  body_->setRowCount(o_.keys.size(), same, o_.kept);
   return true;
 }
 

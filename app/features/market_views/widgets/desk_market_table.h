@@ -79,6 +79,9 @@ class DeskMarketTableView : public Gtk::Box {
   struct Options {
     std::vector<DeskTableView::Column> columns;
     std::vector<std::string> keys;  // the shown rows' keys, in shown order
+    // The last `kept` rows are rows the latest push no longer has, kept under a resting pointer
+    // until the hold ends (see `DeskTableView::Options::kept`).
+    std::size_t kept = 0;
     // The shown rows' data, and which of them equal the rows of earlier options (by position):
     // an update leaves those rows' widgets alone. None: every row may have changed.
     std::any rows;
@@ -213,7 +216,22 @@ struct DeskMarketTable {
       shown = Shown(std::move(sorted));
     }
 
+    // Rows shown that this push no longer has stay in their places while the pointer rests on
+    // them (they go when the hold ends).
+    std::size_t kept = 0;
+    if (keyOf) {
+      std::vector<T> left = mem->hold->template rowsLeft<T>(shown, keyOf);
+      if (!left.empty()) {
+        auto all = std::make_shared<std::vector<T>>(shown.begin(), shown.end());
+        kept = left.size();
+        for (T& r : left) all->push_back(std::move(r));
+        shown = Shown(std::move(all));
+      }
+      mem->hold->shown(shown);
+    }
+
     DeskMarketTableView::Options o;
+    o.kept = kept;
     for (const auto& c : columns) {
       o.columns.push_back({.label = c.label,
                            .width = c.width,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/assets.h"
@@ -197,6 +198,62 @@ TEST(Builders, ALineLimitCountsHardBreaks) {
   EXPECT_TRUE(pango_layout_is_ellipsized(gtk_label_get_layout(wrapped->gobj())));
   // The text itself is kept whole.
   EXPECT_EQ(seven->get_text().raw().find("Line seven") != std::string::npos, true);
+}
+
+// A text given the room of its whole line shows it whole on one line, in every style: a heading
+// with letter spacing beside a pill in a wide row, at each size of the type scale, wrapping, on
+// one line or held to two.
+TEST(Builders, AWrappingTextWithItsWholeWidthTakesOneLine) {
+  test::UiTester t({.width = 900, .height = 300});
+  std::vector<Gtk::Label*> labels;
+  ui::Children rows;
+  for (const char* text : {"HAS POUSH CHANGED", "HAS BAISAKH CHANGED", "HAS MANGSIR CHANGED",
+                           "Pattern moved this month", "Top 5 windows"}) {
+    for (double spacing : {0.0, 0.4, 0.8, 1.0, 1.1, 1.2, 1.4}) {
+      for (const AppTextStyle& style :
+           {AppTextStyle::text12SemiBold(), AppTextStyle::text11SemiBold(),
+            AppTextStyle::text14SemiBold(), AppTextStyle().size(10).medium()}) {
+        for (int lines : {0, 1, 2}) {
+          Gtk::Label* label =
+              ui::text(text, style.textTertiary().letterSpacing(spacing), {.maxLines = lines});
+          labels.push_back(label);
+          rows.push_back(
+              ui::row({label, ui::expanded(ui::gap(0)), ui::text("Pill")}, {.spacing = 8}));
+        }
+      }
+    }
+  }
+  t.mount(ui::align(ui::scroll(ui::column(rows)), ui::Alignment::topLeft));
+  t.pump();
+  for (Gtk::Label* label : labels) {
+    PangoLayout* layout = gtk_label_get_layout(label->gobj());
+    EXPECT_FALSE(pango_layout_is_ellipsized(layout)) << label->get_text();
+    EXPECT_EQ(pango_layout_get_line_count(layout), 1)
+        << label->get_text() << " at " << label->get_allocated_width() << " px";
+  }
+}
+
+// A row of chips scrolling sideways shows each name whole and scrolls, rather than squeezing
+// every name to an ellipsis to fit the view.
+TEST(Builders, ASidewaysScrollShowsItsContentWhole) {
+  test::UiTester t({.width = 300, .height = 200});
+  std::vector<Gtk::Label*> names;
+  ui::Children chips;
+  for (const char* name : {"Life Insurance", "Development Bank Index", "Hotels And Tourism Index",
+                           "Manufacturing And Processing"}) {
+    names.push_back(ui::text(name, AppTextStyle::text12Medium(), {.maxLines = 1}));
+    chips.push_back(names.back());
+  }
+  auto* scroller = static_cast<Gtk::ScrolledWindow*>(
+      ui::scroll(ui::row(chips, {.spacing = 8}), {.vertical = false, .horizontal = true}));
+  t.mount(ui::align(ui::sized(scroller, 280, 40), ui::Alignment::topLeft));
+  t.pump();
+  for (Gtk::Label* name : names) {
+    EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(name->gobj())))
+        << name->get_text();
+  }
+  const auto adj = scroller->get_hadjustment();
+  EXPECT_GT(adj->get_upper(), adj->get_page_size());
 }
 
 TEST(Builders, MissingIconsFallBackToAPlaceholder) {

@@ -156,6 +156,7 @@ TEST(FrameWork, AFiguresNewTextDrawsOnlyItselfAndKeepsItsLabelsWidth) {
   struct Pair {
     ui::FigureLabel* figure;
     Gtk::Label* label;
+    bool spaced;
   };
   std::vector<Pair> pairs;
   ui::Children rows;
@@ -165,7 +166,7 @@ TEST(FrameWork, AFiguresNewTextDrawsOnlyItselfAndKeepsItsLabelsWidth) {
     figure->set_halign(Gtk::ALIGN_START);
     Gtk::Label* label = ui::text("1,234.50", style);
     label->set_halign(Gtk::ALIGN_START);
-    pairs.push_back({figure, label});
+    pairs.push_back({figure, label, style.style().letterSpacing.value_or(0) > 0});
     rows.push_back(ui::column({figure, label}));
   }
   t.mount(ui::column(std::move(rows)));
@@ -182,8 +183,12 @@ TEST(FrameWork, AFiguresNewTextDrawsOnlyItselfAndKeepsItsLabelsWidth) {
     }
     t.settle();
     for (Pair& p : pairs) {
-      EXPECT_EQ(p.figure->get_allocated_width(), p.label->get_allocated_width());
-      EXPECT_EQ(p.figure->textWidth(), p.label->get_allocated_width());
+      // A spaced label asks for the pixel or two its line needs past its measured width (the
+      // toolkit would break or cut it there); a figure draws its line unbounded.
+      const int slip = p.spaced ? 3 : 0;
+      EXPECT_NEAR(p.figure->get_allocated_width(), p.label->get_allocated_width(), slip);
+      EXPECT_LE(p.figure->get_allocated_width(), p.label->get_allocated_width());
+      EXPECT_EQ(p.figure->textWidth(), p.figure->get_allocated_width());
     }
   }
 

@@ -99,5 +99,54 @@ TEST(RestHold, CatchesUpOnceTheMomentAfterTheLeaveHasPassed) {
   EXPECT_FALSE(hold.catchUpDue(t + milliseconds(5600)));
 }
 
+// A row the push no longer has stays while the hold lasts: the owner shows it (as last shown)
+// after the push's rows, and the list is behind until the hold ends, even where the kept row
+// already stands last.
+TEST(RestHold, KeepsTheRowsThatLeftWhileItHolds) {
+  struct Case {
+    const char* what;
+    bool rests;
+    bool asks;  // a sort asked for
+    std::vector<std::string> pushed;
+    std::vector<std::string> gone;
+  };
+  const std::vector<Case> cases = {
+      {"no pointer", false, false, {"A", "C"}, {}},
+      {"resting: one left", true, false, {"C", "A"}, {"B"}},
+      {"resting: the last left", true, false, {"B", "A"}, {"C"}},
+      {"resting: all left", true, false, {"D"}, {"A", "B", "C"}},
+      {"resting: none left", true, false, {"C", "B", "A", "D"}, {}},
+      {"a sort asked for", true, true, {"A", "C"}, {}},
+  };
+  for (const auto& c : cases) {
+    RestHold hold;
+    RestHold::TimePoint t{};
+    hold.arrange({"A", "B", "C"}, t);
+    if (c.rests) hold.enter(t);
+    if (c.asks) hold.letGo();
+    EXPECT_EQ(hold.gone(c.pushed, t), c.gone) << c.what;
+    std::vector<std::string> keys = c.pushed;
+    keys.insert(keys.end(), c.gone.begin(), c.gone.end());
+    hold.arrange(keys, t);
+    EXPECT_EQ(hold.behind(), c.rests && !c.asks)
+        << c.what;
+  }
+  // The kept row stands last in the order held: still behind, and caught up once the moment
+  // after the leave has passed.
+  RestHold hold;
+  RestHold::TimePoint t{};
+  hold.arrange({"A", "B", "C"}, t);
+  hold.enter(t);
+  ASSERT_EQ(hold.gone({"A", "B"}, t), (std::vector<std::string>{"C"}));
+  EXPECT_EQ(hold.arrange({"A", "B", "C"}, t), (std::vector<std::size_t>{0, 1, 2}));
+  // Kept through the next push too.
+  ASSERT_EQ(hold.gone({"B", "A"}, t), (std::vector<std::string>{"C"}));
+  EXPECT_EQ(hold.arrange({"B", "A", "C"}, t), (std::vector<std::size_t>{1, 0, 2}));
+  hold.leave(t);
+  EXPECT_FALSE(hold.catchUpDue(t + std::chrono::milliseconds(599)));
+  EXPECT_TRUE(hold.catchUpDue(t + RestHold::kAfterLeave));
+  EXPECT_TRUE(hold.gone({"B", "A"}, t + RestHold::kAfterLeave).empty());
+}
+
 }  // namespace
 }  // namespace veltaro

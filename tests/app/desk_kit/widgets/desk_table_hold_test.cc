@@ -21,7 +21,8 @@ struct Quote {
   bool operator==(const Quote&) const = default;
 };
 
-DeskTableView* quoteTable(const std::vector<Quote>& rows, const DeskTablePlace* place = nullptr) {
+DeskTableView* quoteTable(const std::vector<Quote>& rows, const DeskTablePlace* place = nullptr,
+                          std::function<void(const Quote&)> onTap = nullptr) {
   return DeskTable<Quote>{
       .columns = {{.label = "Symbol",
                    .sortKey = [](const Quote& q) { return DeskSortKey{q.symbol}; },
@@ -31,6 +32,7 @@ DeskTableView* quoteTable(const std::vector<Quote>& rows, const DeskTablePlace* 
                    .sortKey = [](const Quote& q) { return DeskSortKey{double(q.value)}; },
                    .cell = [](const Quote& q) { return ui::text("v" + std::to_string(q.value)); }}},
       .rows = rows,
+      .onTap = std::move(onTap),
       .initialSort = 1,
       .sortState = place != nullptr ? place->sort : nullptr,
       .scrollPlace = place != nullptr ? place->scroll : nullptr,
@@ -139,9 +141,17 @@ TEST(DeskTableHold, KeepsTheRowsUnderARestingPointerInPlace) {
   }
 }
 
+// The symbols a table shows, in its order (rows kept under the pointer with them).
+std::vector<std::string> shownSymbols(DeskTableView& table) {
+  const auto rows = std::any_cast<std::shared_ptr<std::vector<Quote>>>(table.data());
+  std::vector<std::string> out;
+  for (std::size_t r : table.shownRows()) out.push_back((*rows)[r].symbol);
+  return out;
+}
+
 // A page that builds its table again on every push keeps the table's place, its hold with it:
-// the new table shows the order held under the pointer, and a row that left gives its place to
-// the one that came, so that the rows after it stay where they were.
+// the new table shows the order held under the pointer; a row the push no longer has stays in
+// its place as last shown until the hold ends, and the one that came goes last.
 TEST(DeskTableHold, ATableBuiltAgainWithItsPlaceKeepsTheOrderHeld) {
   DeskTablePlace place;
   test::UiTester t({.width = 400, .height = 400});
@@ -149,7 +159,7 @@ TEST(DeskTableHold, ATableBuiltAgainWithItsPlaceKeepsTheOrderHeld) {
   DeskTableView* table = quoteTable(first, &place);
   t.mount(table);
   t.pump();
-  ASSERT_EQ(shown(*table, first), (std::vector<std::string>{"PTUH", "THYN", "ZKSN", "NOUN"}));
+  ASSERT_EQ(shownSymbols(*table), (std::vector<std::string>{"PTUH", "THYN", "ZKSN", "NOUN"}));
   Gtk::Widget* area = rowsArea(*table);
   ASSERT_NE(area, nullptr);
   cross(*area, GDK_ENTER_NOTIFY);
@@ -158,11 +168,43 @@ TEST(DeskTableHold, ATableBuiltAgainWithItsPlaceKeepsTheOrderHeld) {
   DeskTableView* again = quoteTable(pushed, &place);
   t.mount(again);
   t.pump();
-  EXPECT_EQ(shown(*again, pushed), (std::vector<std::string>{"PTUH", "LRG", "ZKSN", "NOUN"}));
-  // The old table went with the pointer on it: a moment after, the order catches up.
+  EXPECT_EQ(shownSymbols(*again),
+            (std::vector<std::string>{"PTUH", "THYN", "ZKSN", "NOUN", "LRG"}));
+  EXPECT_TRUE(t.hasText("v2"));
+  // The old table went with the pointer on it: a moment after, the push's rows alone show.
   t.advance(RestHold::kAfterLeave);
   t.pump();
-  EXPECT_EQ(shown(*again, pushed), (std::vector<std::string>{"LRG", "NOUN", "ZKSN", "PTUH"}));
+  EXPECT_EQ(shownSymbols(*again), (std::vector<std::string>{"LRG", "NOUN", "ZKSN", "PTUH"}));
+  EXPECT_FALSE(t.hasText("v2"));
+}
+
+// A row that leaves the list from under the resting pointer (a stock no longer among the
+// gainers) stays in its place with its last figures, through further pushes, and a click on it
+// is a click on that row; the pointer gone, it goes.
+TEST(DeskTableHold, ARowThatLeftStaysUnderTheRestingPointerUntilItMoves) {
+  test::UiTester t({.width = 400, .height = 400});
+  std::vector<std::string> tapped;
+  DeskTableView* view = quoteTable({{"PTUH", 30}, {"THYN", 20}, {"ZKSN", 10}}, nullptr,
+                                    [&tapped](const Quote& q) { tapped.push_back(q.symbol); });
+  t.mount(view);
+  t.pump();
+  Gtk::Widget* area = rowsArea(*view);
+  ASSERT_NE(area, nullptr);
+  cross(*area, GDK_ENTER_NOTIFY);
+  DeskTable<Quote>::setRows(view, {{"PTUH", 31}, {"ZKSN", 12}});
+  t.pump();
+  DeskTable<Quote>::setRows(view, {{"ZKSN", 40}, {"NOUN", 35}, {"PTUH", 32}});
+  t.pump();
+  EXPECT_EQ(shownSymbols(*view), (std::vector<std::string>{"PTUH", "THYN", "ZKSN", "NOUN"}));
+  EXPECT_TRUE(t.hasText("v20"));
+  EXPECT_TRUE(t.hasText("v40"));
+  EXPECT_TRUE(t.tap("THYN"));
+  EXPECT_EQ(tapped, (std::vector<std::string>{"THYN"}));
+  cross(*area, GDK_LEAVE_NOTIFY);
+  t.advance(RestHold::kAfterLeave);
+  t.pump();
+  EXPECT_EQ(shownSymbols(*view), (std::vector<std::string>{"ZKSN", "NOUN", "PTUH"}));
+  EXPECT_FALSE(t.hasText("v20"));
 }
 
 // The pointer comes onto the rows while the program is busy: a push handled before the

@@ -350,6 +350,46 @@ TEST(DeskLiveSectorPage, PushesReachTheStripAndTheBoardsShown) {
   EXPECT_TRUE(t.hasText(DeskFormat::price(510)));
 }
 
+// A board's row that leaves it from under the resting pointer (a gainer whose price fell) stays
+// in its place, as last shown, through further pushes: the row pointed at is the one a click
+// opens. Once the pointer has left, the board shows the push's rows alone.
+TEST(DeskLiveSectorPage, ARowLeavingABoardStaysUnderTheRestingPointer) {
+  test::HandStocks* stocks = nullptr;
+  test::HandList<SectorsNotifier, IndexListPtr>* sectors = nullptr;
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<LiveNepseSectorPage>(),
+              {stockProvider.overrideWith(test::hand(
+                   stocks, std::vector<StockModel>{moving("AAA", 500, 3), moving("BBB", 300, 2),
+                                                   moving("CCC", 200, 1)})),
+               sectorsProvider.overrideWith(test::hand(sectors, std::vector<MarketIndexModel>{}))});
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return board(t, "gainers") != nullptr && board(t, "gainers")->keys().size() == 3; },
+      20000));
+  t.settle();
+  test::ServerPointer pointer(t);
+  pointer.moveOnto(t.findShown("BBB"));
+  t.pump();
+  // BBB falls: no longer a gainer; then CCC overtakes AAA.
+  stocks->show({moving("AAA", 505, 3.5), moving("BBB", 290, -1), moving("CCC", 202, 1.5)});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(DeskFormat::price(505)); }, 5000));
+  stocks->show({moving("AAA", 506, 3.6), moving("BBB", 280, -2), moving("CCC", 230, 9)});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(DeskFormat::price(230)); }, 5000));
+  t.settle();
+  EXPECT_EQ(board(t, "gainers")->shownKeys(), (std::vector<std::string>{"AAA", "BBB", "CCC"}));
+  // The losers' board has it too, with its fall.
+  EXPECT_NE(std::ranges::find(board(t, "losers")->keys(), "BBB"),
+            board(t, "losers")->keys().end());
+
+  pointer.moveOnto(t.findShown("Live NEPSE by Sector"));
+  t.pump();
+  t.advance(RestHold::kAfterLeave);
+  EXPECT_TRUE(t.pumpUntil(
+      [&] {
+        return board(t, "gainers")->shownKeys() == std::vector<std::string>{"CCC", "AAA"};
+      },
+      5000));
+}
+
 // Every layout of the boards the page puts on screen, in order (true: the grid), as the toolkit
 // maps them: a layout shown for one frame and taken back counts too. (The losers' board shows
 // beside the gainers' only in the grid while no other tab is chosen.)
