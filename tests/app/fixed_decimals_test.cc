@@ -19,6 +19,7 @@
 #include "app/core/utils/plain_number.h"
 #include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/features/brokers/models/top_brokers_view.h"
+#include "app/features/market/notifiers/live_nepse_sector.h"
 #include "app/features/portfolio_v2/models/portfolio_v2_models.h"
 #include "app/features/price_volume/models/pva_views.h"
 #include "app/features/stock/utils/number_text.h"
@@ -217,14 +218,16 @@ TEST(FixedDecimalsTest, TheFormatterRoundsTiesAwayAndKeepsEveryOtherDigitAsPrint
       {538.25, 1, "538.3"}, {1.005, 2, "1.00"},     {0.5, 0, "1"},
       {-2.5, 0, "-3"},      {9.995, 2, "9.99"},     {99.95, 1, "100.0"},
       {-99.5, 0, "-100"},   {999.5, 0, "1000"},     {0.0625, 3, "0.063"},
-      {-0.004, 2, "-0.00"}, {-0.0, 1, "-0.0"},      {1e15 + 0.5, 0, "1000000000000001"},
+      {-0.004, 2, "-0.00"}, {-0.0, 1, "0.0"},       {1e15 + 0.5, 0, "1000000000000001"},
       {4.35, 1, "4.3"},     {1.0 / 3, 4, "0.3333"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(plainFixed(c.value, c.decimals), c.want) << c.value << " at " << c.decimals;
   }
-  // toFixed is the same rule with the script's names for the values that are not numbers and no
-  // sign on negative zero.
+  // A negative zero has no sign (printf writes "-0.0"): a "+" put before a change of -0.0 by its
+  // `>= 0` test is never followed by a minus.
+  EXPECT_EQ(liveNepseChipChange(-0.0), "+0.00%");
+  // toFixed is the same rule with the script's names for the values that are not numbers.
   EXPECT_EQ(toFixed(-0.0, 1), "0.0");
   EXPECT_EQ(toFixed(-0.004, 2), "-0.00");
   EXPECT_EQ(toFixed(0.125, 2), "0.13");

@@ -19,6 +19,9 @@ std::string nonFinite(double value) {
 std::string plainFixed(double value, int decimals) {
   if (!std::isfinite(value)) return nonFinite(value);
   if (decimals < 0) decimals = 0;
+  // A negative zero (a change of -0.0 from a reply or a subtraction) is zero: no sign, so that a
+  // "+" chosen by `value >= 0` is never followed by a minus ("+-0.00").
+  if (value == 0) value = 0.0;
   // The integer part of a double has at most 309 digits.
   std::vector<char> buf(330 + static_cast<std::size_t>(decimals));
   const auto [end, ec] =
