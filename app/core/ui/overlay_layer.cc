@@ -21,6 +21,7 @@
 #include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/scroll_place.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/ui_probe.h"
 #include "app/core/utils/curves.h"
@@ -44,6 +45,7 @@ struct ModalState {
   // Builds the modal's content again after a theme switch (sheets that follow the theme).
   std::function<void()> themeRebuild;
   GtkWidget* previousFocus = nullptr;  // weak pointer
+  std::shared_ptr<ScrollPlace> scrollPlace = std::make_shared<ScrollPlace>();
 
   void setPreviousFocus(GtkWidget* w) {
     clearPreviousFocus();
@@ -197,6 +199,10 @@ bool ModalRef::isOpen() const {
 
 Gtk::Widget* ModalRef::surface() const {
   return state_ && state_->open ? state_->surface : nullptr;
+}
+
+std::shared_ptr<ScrollPlace> ModalRef::scrollPlace() const {
+  return state_ ? state_->scrollPlace : nullptr;
 }
 
 // ----- OverlayEntry -----

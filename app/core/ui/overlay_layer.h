@@ -30,6 +30,7 @@ namespace veltaro::ui {
 
 class OverlayLayer;
 struct ModalState;
+struct ScrollPlace;
 
 // A handle on an open sheet, dialog or menu. Copies share the modal; closing twice is harmless.
 class ModalRef {
@@ -40,6 +41,9 @@ class ModalRef {
   bool isOpen() const;
   // The modal's surface (null once closed).
   Gtk::Widget* surface() const;
+  // Where the user left a scroller of the modal's content, for as long as the modal lives: a
+  // content built again keeps its place with it (`keepScroll`). Null for an empty handle.
+  std::shared_ptr<ScrollPlace> scrollPlace() const;
 
  private:
   friend class OverlayLayer;

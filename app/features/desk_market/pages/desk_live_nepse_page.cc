@@ -53,7 +53,8 @@ DeskLiveNepsePage::Shown DeskLiveNepsePage::shown(ui::BuildContext& c) {
   Shown s;
   const auto& state = c.watch(stockProvider);
   const auto* data = state.data();
-  const bool hasData = data != nullptr && *data && !(*data)->empty();
+  // A list read with no stocks in it is an answer, not a wait: "0 stocks" and "No stocks".
+  const bool hasData = data != nullptr && *data;
   s.error = state.isError();
   s.loading = !hasData && !s.error;
   const bool firstOrder = c.watch(liveNepseSortProvider) == LiveNepseSortState{} &&

@@ -190,9 +190,9 @@ Gtk::Widget* sectorMoves(const std::vector<Index>& sectors) {
           ui::text(deskSectorName(s.index),
                    DeskText::body(p).size(12).weight(500).color(p.textSecondary), {.maxLines = 1});
       name->set_size_request(150, -1);
-      auto* value =
-          ui::text(DeskFormat::percent(pct), DeskText::numberSmall(p).size(12).weight(500),
-                   {.maxLines = 1, .align = ui::TextAlign::end});
+      auto* value = ui::text(DeskFormat::percent(pct),
+                             DeskText::numberSmall(p).size(12).weight(500).color(p.change(pct)),
+                             {.maxLines = 1, .align = ui::TextAlign::end});
       value->set_size_request(58, -1);
       DeskHoverOptions h{.borderRadius = 6};
       if (deskOpensSector(s)) h.onTap = [s] { openSector(s); };

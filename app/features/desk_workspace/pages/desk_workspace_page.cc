@@ -433,6 +433,36 @@ Gtk::Widget* glyph(WsLayout layout, double w, double h, double gap, double radiu
       {.width = static_cast<int>(w), .height = static_cast<int>(h)});
 }
 
+// The pane drop-down's rows: each visible pane of the active workspace by its place and what it
+// shows, a chart of an index by the name its header shows. Told only when a row changes, not on
+// every index tick.
+using WsPaneRow = std::pair<std::string, std::string>;  // pane id, label
+const Provider<std::vector<WsPaneRow>> wsPaneRowsProvider(
+    "wsPaneRowsProvider",
+    [](Ref& ref) {
+      const WsBook& book = ref.watch(deskWorkspaceProvider);
+      std::vector<WsPaneRow> rows;
+      if (!book.loaded) return rows;
+      auto listIn = [](const AppState<IndexListPtr>& state) {
+        const IndexListPtr* list = state.data();
+        return list != nullptr && *list ? **list : std::vector<MarketIndexModel>{};
+      };
+      const std::vector<MarketIndexModel> indices = listIn(ref.watch(marketIndicesProvider));
+      const std::vector<MarketIndexModel> sectors = listIn(ref.watch(sectorsProvider));
+      const auto visible = book.active().visiblePanes();
+      for (std::size_t j = 0; j < visible.size(); ++j) {
+        const WsPane& pane = visible[j];
+        std::string shows = pane.title.value_or("Empty");
+        if (pane.kind == WsPaneKind::chart) {
+          const auto index = wsIndexFor(indices, sectors, pane.symbol);
+          shows = index ? wsIndexName(*index) : pane.symbol;
+        }
+        rows.emplace_back(pane.id, std::to_string(j + 1) + "  " + shows);
+      }
+      return rows;
+    },
+    ProviderOptions{.autoDispose = true});
+
 }  // namespace
 
 // A pane's widgets, held while the pane is in the book.
@@ -868,13 +898,8 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
   std::vector<Gtk::Widget*> right;
   if (l.narrow) {
     std::vector<DeskOption<std::string>> options;
-    const auto visible = active.visiblePanes();
-    for (std::size_t j = 0; j < visible.size(); ++j) {
-      const WsPane& pane = visible[j];
-      std::string label =
-          std::to_string(j + 1) + "  " +
-          (pane.kind == WsPaneKind::chart ? pane.symbol : pane.title.value_or("Empty"));
-      options.push_back({.value = pane.id, .label = label});
+    for (const auto& [id, label] : c.watch(wsPaneRowsProvider)) {
+      options.push_back({.value = id, .label = label});
     }
     right.push_back(DeskDropdown<std::string>{
         .options = options,

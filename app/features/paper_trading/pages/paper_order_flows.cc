@@ -131,7 +131,7 @@ void showPaperCapitalDialog(ui::Page& page, ui::BuildContext& ctx, bool isInitia
         std::optional<double> current;
         if (portfolio) current = portfolio->virtualCapital;
         SetCapitalDialog::show(
-            context, current, isReset && portfolio.has_value(),
+            context, current, isReset,
             [shown, alive, context, portfolio, isInitial, isReset,
              activatedPrefix](std::optional<double> amount) mutable {
               if (!alive.alive()) return;

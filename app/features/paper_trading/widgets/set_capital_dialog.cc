@@ -62,7 +62,8 @@ void rebuildLive(const std::shared_ptr<CapitalForm>& form) {
   std::weak_ptr<CapitalForm> weak = form;
   ui::Children chips;
   for (double preset : SetCapitalDialog::kPresets) {
-    const bool on = form->selected == preset && !form->error;
+    // While a typed amount is refused, the last amount taken stays chosen.
+    const bool on = form->selected == preset;
     Gtk::Widget* chip = ui::box(
         ui::center(ui::text(formatLakhs(preset), on ? AppTextStyle::text13Bold().color(kViolet)
                                                     : AppTextStyle::text13Medium().textPrimary())),

@@ -7,6 +7,7 @@
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/text.h"
 #include "app/desk_kit/kit/desk_number_rule.h"
+#include "app/features/portfolio/models/holding_bounds.h"
 #include "app/features/portfolio/utils/commission_utils.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 
@@ -65,7 +66,25 @@ double Pv3TransactionForm::readNumber(const std::string& text) {
 }
 
 std::string Pv3TransactionForm::unitsField(double units) {
-  return plainFixed(units, std::floor(units) == units && std::abs(units) < 1e15 ? 0 : 2);
+  if (std::floor(units) == units && std::abs(units) < 1e15) return plainFixed(units, 0);
+  // Two decimals, more where the units have them, down to the finest an import brings in.
+  for (int places = 2; places < 4; ++places) {
+    const std::string text = plainFixed(units, places);
+    if (plainParse(text) == units) return text;
+  }
+  return plainFixed(units, 4);
+}
+
+DeskNumberRule Pv3TransactionForm::unitsRule() const {
+  DeskNumberRule rule = deskFigureRule(DeskFigure::units);
+  if (existing_ && std::floor(existing_->units) != existing_->units) {
+    // A record of fractional units (an import brings them): its units may be kept or
+    // corrected, at most as finely as a holding is kept.
+    rule.decimal = true;
+    rule.places = 4;
+    rule.min = kMinHoldingUnits;
+  }
+  return rule;
 }
 
 double Pv3TransactionForm::heldUnits(const std::vector<StockTransaction>& transactions,
@@ -88,14 +107,18 @@ std::string Pv3TransactionForm::symbol() const {
   return upper(trimmed(symbolText));
 }
 double Pv3TransactionForm::units() const {
-  return deskNumberRead(unitsText, deskFigureRule(DeskFigure::units)).value.value_or(0);
+  // The edited record's own units, as long as its text stands as filled in: they are saved back
+  // as they were, however finely they are held.
+  if (existing_ && unitsText == unitsField(existing_->units)) return existing_->units;
+  return deskNumberRead(unitsText, unitsRule()).value.value_or(0);
 }
 double Pv3TransactionForm::price() const {
   return deskNumberRead(priceText, deskFigureRule(DeskFigure::price)).value.value_or(0);
 }
 
 std::optional<std::string> Pv3TransactionForm::unitsRefusal() const {
-  const DeskNumberRead read = deskNumberRead(unitsText, deskFigureRule(DeskFigure::units));
+  if (existing_ && unitsText == unitsField(existing_->units)) return std::nullopt;
+  const DeskNumberRead read = deskNumberRead(unitsText, unitsRule());
   if (read.valid) return std::nullopt;
   return read.message;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 
 namespace veltaro {
@@ -31,12 +32,16 @@ class Pv3TransactionForm {
   void chooseType(TransactionType next);
   std::string symbol() const;
   // The units and the price typed, each under its figure's one rule (whole units up to ten
-  // billion; a price in paisa from 0.01 up to ten lakh); 0 while empty or refused.
+  // billion, or see `unitsRule`; a price in paisa from 0.01 up to ten lakh); 0 while empty or
+  // refused. An edited record's units, while their text stands as filled in, are its own.
   double units() const;
   double price() const;
   // What the units and price fields refuse, said under each; none while empty or right, and no
   // price refusal for a bonus, which has no price.
   std::optional<std::string> unitsRefusal() const;
+  // What the units field takes: whole units, but for a record of fractional units (an import
+  // brings them) a decimal of at most 4 places from a ten-thousandth, so that it can be saved.
+  DeskNumberRule unitsRule() const;
   std::optional<std::string> priceRefusal() const;
   // Broker charges: brokerage, SEBON fee and DP charge; none for a bonus, a dividend, or a buy
   // of IPO or bonus shares.
@@ -54,7 +59,8 @@ class Pv3TransactionForm {
 
   // A number field's text read as a plain decimal; anything else counts as 0.
   static double readNumber(const std::string& text);
-  // Units as the edit field shows them: whole numbers without decimals, others with two.
+  // Units as the edit field shows them: whole numbers without decimals, others with two, or up
+  // to four where the units have more (12.5 reads "12.50", 0.125 reads "0.125").
   static std::string unitsField(double units);
   // The units of `symbol` held after `transactions`, leaving out the one with `skipId`.
   static double heldUnits(const std::vector<StockTransaction>& transactions,

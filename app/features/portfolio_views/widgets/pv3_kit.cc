@@ -54,21 +54,23 @@ namespace {
 Gtk::Widget* button(const Pv3ButtonOptions& o, bool primary) {
   const Color ink = primary ? Color::hex(0xFFFFFF) : AppColors::textPrimary();
   ui::Children content;
+  // Busy, the spinner takes the icon's place and the label stays: the button still says what
+  // it is doing.
   if (o.loading) {
-    content.push_back(ui::spinner(16, ink));
-  } else {
-    if (!o.icon.empty()) {
-      content.push_back(ui::icon(o.icon, 16, ink));
-      content.push_back(ui::gap(8));
-    }
-    content.push_back(ui::text(o.label, pv3Text(14, 600).color(ink)));
+    content.push_back(ui::named(ui::spinner(15, ink), "button-spinner"));
+    content.push_back(ui::gap(10));
+  } else if (!o.icon.empty()) {
+    content.push_back(ui::icon(o.icon, 16, ink));
+    content.push_back(ui::gap(8));
   }
+  content.push_back(ui::text(o.label, pv3Text(14, 600).color(ink)));
+  // A busy button is a disabled one, and looks it.
   const bool enabled = static_cast<bool>(o.onPressed) && !o.loading;
   BoxStyle look{.color = primary ? o.color : AppColors::surface(),
                 .radius = 14,
                 .padding = Insets::symmetric(16, 13),
                 .border = primary ? std::optional<Border>() : Border{1, AppColors::border()},
-                .opacity = enabled || o.loading ? std::optional<double>() : 0.5};
+                .opacity = enabled ? std::optional<double>() : 0.5};
   Gtk::Widget* body = ui::row(std::move(content), {.main = ui::MainAxis::center});
   Gtk::Widget* target = ui::tap(body, o.onPressed ? o.onPressed : std::function<void()>([] {}),
                                 {.style = InteractiveStyle{.box = look},

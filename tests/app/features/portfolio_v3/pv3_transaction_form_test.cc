@@ -158,5 +158,38 @@ TEST(Pv3TransactionForm, EditKeepsTheStoredFields) {
   EXPECT_EQ(Pv3TransactionForm::unitsField(12.5), "12.50");
 }
 
+// A record of fractional units (an import brings them) fills its field with them and saves them
+// back unchanged; its units may be corrected to another fraction, at most 4 places fine.
+TEST(Pv3TransactionForm, AnEditOfFractionalUnitsSavesThemBack) {
+  struct Case {
+    double units;
+    const char* field;
+  };
+  for (const Case& c : {Case{12.5, "12.50"}, Case{0.125, "0.125"}, Case{7.0001, "7.0001"},
+                        Case{3.14159, "3.1416"}}) {
+    SCOPED_TRACE(c.field);
+    StockTransaction t;
+    t.id = "t1";
+    t.symbol = "HDL";
+    t.type = TransactionType::buy;
+    t.units = c.units;
+    t.price = 400;
+    Pv3TransactionForm edit("p1", std::nullopt, t, kNow);
+    EXPECT_EQ(edit.unitsText, c.field);
+    EXPECT_EQ(edit.unitsRefusal(), std::nullopt);
+    ASSERT_TRUE(edit.canSave());
+    EXPECT_EQ(edit.record().units, c.units);
+
+    edit.unitsText = "12.75";
+    EXPECT_TRUE(edit.canSave());
+    EXPECT_EQ(edit.record().units, 12.75);
+    edit.unitsText = "12.12345";
+    EXPECT_TRUE(edit.unitsRefusal().has_value());
+    EXPECT_FALSE(edit.canSave());
+    edit.unitsText = "0";
+    EXPECT_FALSE(edit.canSave());
+  }
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -2,8 +2,12 @@
 
 #include "app/desk_kit/widgets/desk_dialogs.h"
 
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/scroll_place.h"
 #include "app/features/portfolio_views/widgets/pv3_kit.h"
 
 namespace veltaro {
@@ -25,8 +29,23 @@ Gtk::Widget* pv3SheetFrame(const Pv3SheetScaffold& s, ui::ModalRef modal) {
   Gtk::Widget* header = ui::padding(ui::row({ui::expanded(ui::column(std::move(titleBlock))),
                                              s.trailing, s.trailing ? ui::gap(6) : nullptr, close}),
                                     Insets::only(6, 12, 10, 20));
-  ui::Children col = {header,
-                      ui::padding(s.body ? s.body : ui::gap(0), Insets::only(0, 20, 12, 20))};
+  // Only the body scrolls: the header with its close button and the footer with the sheet's
+  // primary button stay in view however tall the body grows. The scroller is as tall as the body
+  // up to what the sheet has left for it, and keeps its place through the sheet's rebuilds.
+  auto* body = Gtk::make_managed<Gtk::ScrolledWindow>();
+  body->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  body->set_shadow_type(Gtk::SHADOW_NONE);
+  body->set_propagate_natural_height(true);
+  body->set_propagate_natural_width(true);
+  body->set_name("sheet-body");
+  body->add(*ui::padding(s.body ? s.body : ui::gap(0), Insets::only(0, 20, 12, 20)));
+  if (auto* vp = dynamic_cast<Gtk::Viewport*>(body->get_child())) {
+    vp->set_shadow_type(Gtk::SHADOW_NONE);
+    vp->show();
+  }
+  body->show();
+  if (auto place = modal.scrollPlace()) ui::keepScroll(*body, std::move(place));
+  ui::Children col = {header, ui::expanded(body)};
   if (s.footer) col.push_back(ui::padding(s.footer, Insets::only(8, 20, 14, 20)));
   return ui::column(std::move(col));
 }

@@ -179,7 +179,7 @@ Gtk::Widget* numberField(const StatePtr& state, const std::string& title, const 
   std::weak_ptr<SheetState> weak = state;
   const std::string name = units ? "units" : "price";
   const DeskFieldNote note =
-      deskFieldNote(deskFigureRule(units ? DeskFigure::units : DeskFigure::price), name);
+      deskFieldNote(units ? state->form.unitsRule() : deskFigureRule(DeskFigure::price), name);
   auto refusal = [units](const Pv3TransactionForm& f) {
     return units ? f.unitsRefusal() : f.priceRefusal();
   };

@@ -128,6 +128,27 @@ TEST(DeskLiveNepsePage, InspectorQuickLookSortsSearchAndSector) {
   EXPECT_EQ(opened, std::vector<std::string>{previewed});
 }
 
+// A stock list read with no stocks in it is shown as such, not as a list still loading; the
+// first stocks that come then fill the table.
+TEST(DeskLiveNepsePage, AnEmptyListReadSaysNoStocks) {
+  test::SampleBackend backend({"--market", "closed"});
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  test::HandStocks* stocks = nullptr;
+  t.mountPage(std::make_unique<LiveNepsePage>(),
+              {veltaroApiClientProvider.overrideWithValue(clientFor(backend)),
+               stockProvider.overrideWith(test::hand(stocks, std::vector<StockModel>{}))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-live-nepse") != nullptr; }, 20000));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("0 stocks") && t.hasText("No stocks"); }));
+  EXPECT_FALSE(t.hasText("Stocks"));
+  ASSERT_NE(stocks, nullptr);
+  StockModel one;
+  one.symbol = "NABIL";
+  one.companyName = "Nabil Bank Limited";
+  one.ltp = 500;
+  stocks->show({one});
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("1 stock") && !t.hasText("No stocks"); }));
+}
+
 TEST(DeskLiveNepsePage, ASectorNarrowsTheTableNotTheBreadth) {
   test::SampleBackend backend({"--market", "closed"});
   test::UiTester t({.width = 1280, .height = 900, .dark = false});

@@ -3,6 +3,13 @@
 #include "app/features/desk_market/pages/desk_market_indices_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/container.h>
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+
+#include "app/desk_kit/theme/desk_palette.h"
 
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
@@ -12,6 +19,41 @@ namespace {
 
 using test::clientFor;
 using test::tableOf;
+
+// Each sector move's percentage is drawn in the colour of its change, as its text reads it.
+void expectSectorMovesColouredByChange(test::UiTester& t) {
+  const DeskPalette& p = DeskPalette::of();
+  const std::vector<Gtk::Widget*> rows =
+      t.findAll([](Gtk::Widget* w) { return w->get_name().raw().rfind("sector-move-", 0) == 0; });
+  ASSERT_FALSE(rows.empty());
+  std::set<int> sides;
+  for (Gtk::Widget* row : rows) {
+    std::vector<Gtk::Label*> labels;
+    std::vector<Gtk::Widget*> walk = {row};
+    while (!walk.empty()) {
+      Gtk::Widget* w = walk.back();
+      walk.pop_back();
+      if (auto* label = dynamic_cast<Gtk::Label*>(w)) labels.push_back(label);
+      if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+        for (Gtk::Widget* child : c->get_children()) walk.push_back(child);
+      }
+    }
+    Gtk::Label* percent = nullptr;
+    for (Gtk::Label* l : labels) {
+      const std::string text = l->get_text();
+      if (!text.empty() && text.back() == '%') percent = l;
+    }
+    ASSERT_NE(percent, nullptr) << row->get_name();
+    const double value = std::strtod(percent->get_text().c_str(), nullptr);
+    const Gdk::RGBA c = percent->get_style_context()->get_color(percent->get_state_flags());
+    const auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+    const std::uint32_t shown =
+        byte(c.get_red()) << 16 | byte(c.get_green()) << 8 | byte(c.get_blue());
+    EXPECT_EQ(shown, p.change(value).rgb) << percent->get_text();
+    sides.insert(value > 0 ? 1 : value < 0 ? -1 : 0);
+  }
+  EXPECT_GT(sides.size(), 1u) << "the sample market has sectors that rose and fell";
+}
 
 TEST(DeskMarketIndicesPage, StripTablesAndSectorMoves) {
   test::SampleBackend backend({"--market", "closed"});
@@ -25,10 +67,12 @@ TEST(DeskMarketIndicesPage, StripTablesAndSectorMoves) {
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Sector moves"); }));
   EXPECT_TRUE(t.pumpUntil([&] { return tableOf(t) != nullptr && !tableOf(t)->keys().empty(); }));
   t.settle();
+  expectSectorMovesColouredByChange(t);
   t.screenshot("desk-market-indices-1280-dark");
   t.setDark(false);
   t.resize(1000, 900);
   t.settle();
+  expectSectorMovesColouredByChange(t);
   t.screenshot("desk-market-indices-1000-light");
 }
 

@@ -178,9 +178,14 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("new-portfolio") != nullptr; }));
   ASSERT_TRUE(t.tap("new-portfolio"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("save-portfolio") != nullptr; }));
+  // The new portfolio's name is asked for at once.
+  ASSERT_TRUE(t.pumpUntil([&] {
+    auto* focus = dynamic_cast<Gtk::Entry*>(t.window().get_focus());
+    return focus != nullptr && focus->get_placeholder_text() == "e.g. Long term, Dad's account";
+  }));
   EXPECT_FALSE(t.tap("save-portfolio"));  // no name yet
   ASSERT_TRUE(t.enter("e.g. Long term, Dad's account", "  long term "));
-  ASSERT_TRUE(t.tap("save-portfolio"));
+  t.key(GDK_KEY_Return);  // Enter creates it, as the button does
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-long term") != nullptr; }, 20000));
   EXPECT_TRUE(t.hasText("1 of 10"));
   EXPECT_TRUE(t.hasText("Default"));

@@ -18,12 +18,15 @@
 #include "app/core/ui/page_host.h"
 #include "app/desk_kit/desktop_layout/desktop_layout.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
+#include "app/features/desk_stock/kit/home_rules.h"
+#include "app/features/desk_workspace/kit/workspace_rules.h"
 #include "app/features/desk_workspace/notifiers/desk_workspace_notifier.h"
 #include "app/features/desk_workspace/notifiers/ws_candles_notifier.h"
 #include "app/features/desk_workspace/widgets/ws_split_grid.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/market_views/widgets/home_index_line_chart.h"
 #include "app/features/notifications/repositories/desk_prefs.h"
+#include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 
@@ -703,6 +706,47 @@ TEST(DeskWorkspacePage, ATabIsRenamedInPlace) {
   ASSERT_TRUE(t.pumpUntil([&] { return field() == nullptr; }));
   EXPECT_NE(t.find("ws-tab:Banks"), nullptr);
   EXPECT_EQ(t.container().read(deskWorkspaceProvider).items.front().name, "Banks");
+}
+
+const char* kTwoCharts = R"({"active":"w1","items":[{"id":"w1","name":"Charts","layout":"cols2",
+  "ratios":{},"panes":[
+    {"id":"pa","kind":"chart","symbol":"NEPSE","tf":"oneDay","style":"candle","link":"none"},
+    {"id":"pb","kind":"chart","symbol":"NEPSE","tf":"oneDay","style":"line","link":"none"}],
+  "linked":false}]})";
+
+// On a narrow page the pane drop-down names a chart of an index as its header does, not by the
+// index's key.
+TEST(DeskWorkspacePage, TheNarrowPaneDropDownNamesAnIndexChartAsItsHeaderDoes) {
+  test::SampleBackend backend({"--market", "closed"});
+  DeskWorkspacePage::setSignedInCheckForTesting([] { return true; });
+  auto prefs = std::make_shared<MemoryDeskPrefs>();
+  prefs->values["desk_workspaces_v1_u1"] = std::string(kTwoCharts);
+  test::UiTester t({.width = 760, .height = 720, .dark = true});
+  auto& host = t.mountPage(std::make_unique<DeskWorkspacePage>(), overridesFor(backend, prefs));
+  const std::vector<MarketIndexModel>* sectors = nullptr;
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const IndexListPtr* list = t.container().read(sectorsProvider).data();
+        sectors = list != nullptr && *list && !(*list)->empty() ? list->get() : nullptr;
+        return sectors != nullptr && t.container().read(deskWorkspaceProvider).loaded;
+      },
+      20000));
+  std::optional<MarketIndexModel> sector;
+  for (const MarketIndexModel& s : *sectors) {
+    if (wsIndexName(s) != HomeIndexChartPanel::keyFor(s)) sector = s;
+  }
+  ASSERT_TRUE(sector) << "a sector whose key is not its name";
+  const std::string key = HomeIndexChartPanel::keyFor(*sector);
+  t.container().notifier(deskWorkspaceProvider).updatePane("pb", [&](const WsPane& old) {
+    return old.copyWith({.symbol = key});
+  });
+  auto* page = dynamic_cast<DeskWorkspacePage*>(host.top());
+  ASSERT_NE(page, nullptr);
+  page->onPaneKey(2);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("2  " + wsIndexName(*sector)); }));
+  EXPECT_FALSE(t.hasText("2  " + key));
+  t.screenshot("desk-workspace-pane-dropdown-760-dark");
+  DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <cairomm/context.h>
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -168,6 +171,58 @@ void sellPicked(test::UiTester& t, const std::string& units) {
 std::string entryText(test::UiTester& t, const std::string& name) {
   auto* entry = dynamic_cast<Gtk::Entry*>(t.find(name));
   return entry != nullptr ? std::string(entry->get_text()) : "<none>";
+}
+
+// The colour of the first label under `w` as 0xRRGGBB.
+std::uint32_t labelColour(Gtk::Widget* w) {
+  std::vector<Gtk::Widget*> walk = {w};
+  while (!walk.empty()) {
+    Gtk::Widget* at = walk.back();
+    walk.pop_back();
+    if (auto* label = dynamic_cast<Gtk::Label*>(at)) {
+      const Gdk::RGBA c = label->get_style_context()->get_color(label->get_state_flags());
+      const auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+      return byte(c.get_red()) << 16 | byte(c.get_green()) << 8 | byte(c.get_blue());
+    }
+    if (auto* c = dynamic_cast<Gtk::Container*>(at)) {
+      for (Gtk::Widget* child : c->get_children()) walk.push_back(child);
+    }
+  }
+  return 0;
+}
+
+// The settings button before any paper portfolio exists opens the capital dialog as a reset,
+// as it does with one; a refused amount leaves the last amount taken chosen among the presets,
+// and a confirmed one makes the portfolio.
+TEST(PaperTradingTerminal, SettingsWithoutAPortfolioResetsAndARefusedAmountKeepsItsChip) {
+  test::TempDir dir;
+  test::CloudEnv cloud{dir.path()};
+  ASSERT_TRUE(cloud.signUp("hari@example.com").ok());
+  test::UiTester t({.width = 420, .height = 900, .dark = true});
+  test::PaperClockOnTester paperClock(t);
+  t.mountPage(
+      std::make_unique<KivoPaperTradingPage>(),
+      test::paperOverrides(cloud, std::make_shared<PaperTradingRepository>(cloud.services)));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Start Paper Trading"); }));
+  ASSERT_TRUE(t.tap("open-settings"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Reset Capital") && t.hasText("5L"); }));
+  EXPECT_TRUE(t.hasText("Reset"));
+  EXPECT_FALSE(t.hasText("Start Trading"));
+
+  const std::uint32_t violet = 0x7C3AED;
+  ASSERT_TRUE(t.tap("preset-300000"));
+  t.pump();
+  EXPECT_EQ(labelColour(t.find("preset-300000")), violet);
+  ASSERT_TRUE(t.enter("capital-amount", "9999"));
+  EXPECT_TRUE(t.hasText("Minimum capital is Rs. 10,000"));
+  EXPECT_EQ(labelColour(t.find("preset-300000")), violet);
+  EXPECT_NE(labelColour(t.find("preset-500000")), violet);
+  EXPECT_FALSE(t.tap("capital-confirm"));
+  ASSERT_TRUE(t.enter("capital-amount", "500000"));
+  EXPECT_EQ(labelColour(t.find("preset-500000")), violet);
+  EXPECT_NE(labelColour(t.find("preset-300000")), violet);
+  ASSERT_TRUE(t.tap("capital-confirm"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Paper Trading activated with Rs. 500000"); }));
 }
 
 // While the market is closed the banner says so and the button cannot be pressed, though the
