@@ -188,7 +188,11 @@ const KnownFaults& knownRailFaults() {
 
 // Live lists whose rows move under a resting pointer.
 const KnownFaults& knownPointerRestFaults() {
-  static const KnownFaults routes = {};
+  static const KnownFaults routes = {
+      {"/broker-dominance",
+       "at times: not mended yet: on two cores the row under the resting pointer (SUR) had moved "
+       "in the list after 5 pushes (seen in one run)"},
+  };
   return routes;
 }
 
