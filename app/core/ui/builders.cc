@@ -287,6 +287,14 @@ void setTextStyle(Gtk::Label* label, const AppTextStyle& style) {
   pango_attr_list_unref(attrs);
 }
 
+void strikeThrough(Gtk::Label* label) {
+  PangoAttrList* own = gtk_label_get_attributes(label->gobj());
+  PangoAttrList* attrs = own != nullptr ? pango_attr_list_copy(own) : pango_attr_list_new();
+  pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+  gtk_label_set_attributes(label->gobj(), attrs);
+  pango_attr_list_unref(attrs);
+}
+
 // A wrapping label held to `lines` lines in all. The toolkit's own limit counts lines per
 // paragraph, so a text with hard line breaks showed every one of its paragraphs; this label cuts
 // its text after the `lines`-th line wherever the breaks fall, ends it with the ellipsis, and asks
