@@ -229,9 +229,7 @@ TEST(PriceHistoryPageTest, CardsThenTheNextPagesNearTheEndKeepingThePlace) {
 // table, and "Tap to retry" loads from the first page again.
 class HistoryTabPage : public ui::Page {
  public:
-  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
-    return priceHistoryTabView(ctx, "S");
-  }
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return priceHistoryTabView(ctx, "S"); }
 };
 
 TEST(PriceHistoryTabTest, AFailedLaterPageShowsTheErrorAndRetriesFromTheFirstPage) {
