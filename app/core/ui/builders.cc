@@ -304,8 +304,7 @@ class WholeLineLabel : public Gtk::Label {
     Gtk::Label::get_preferred_width_vfunc(minimum, natural);
     natural = std::max(natural, wholeLineWidth(natural));
   }
-  void get_preferred_width_for_height_vfunc(int height, int& minimum,
-                                            int& natural) const override {
+  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override {
     Gtk::Label::get_preferred_width_for_height_vfunc(height, minimum, natural);
     natural = std::max(natural, wholeLineWidth(natural));
   }
@@ -346,6 +345,14 @@ class WholeLineLabel : public Gtk::Label {
     return natural;
   }
 };
+
+void strikeThrough(Gtk::Label* label) {
+  PangoAttrList* own = gtk_label_get_attributes(label->gobj());
+  PangoAttrList* attrs = own != nullptr ? pango_attr_list_copy(own) : pango_attr_list_new();
+  pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+  gtk_label_set_attributes(label->gobj(), attrs);
+  pango_attr_list_unref(attrs);
+}
 
 // A wrapping label held to `lines` lines in all. The toolkit's own limit counts lines per
 // paragraph, so a text with hard line breaks showed every one of its paragraphs; this label cuts

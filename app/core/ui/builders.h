@@ -130,6 +130,9 @@ Gtk::Label* text(const std::string& value, const AppTextStyle& style = AppTextSt
                  TextOptions options = {});
 // Restyles a label made by `text` (the old style class is replaced).
 void setTextStyle(Gtk::Label* label, const AppTextStyle& style);
+// Draws a line through a label's text, keeping its other attributes (a later `setTextStyle`
+// takes it off).
+void strikeThrough(Gtk::Label* label);
 
 // A line icon by name (the Lucide names: "check", "circle-alert", "chevron-left", ...),
 // square, `size` logical pixels, in `color` (default `AppColors.iconColor`). A missing icon

@@ -374,7 +374,7 @@ bool UiTester::enter(const std::string& key, const std::string& value) {
   return true;
 }
 
-void UiTester::key(guint keyval, GdkModifierType state, bool thenPump) {
+void UiTester::sendKey(GdkEventType type, guint keyval, GdkModifierType state) {
   auto gdkWindow = window_->get_window();
   if (!gdkWindow) return;
   GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(gdkWindow->gobj()));
@@ -385,20 +385,33 @@ void UiTester::key(guint keyval, GdkModifierType state, bool thenPump) {
     hardware = static_cast<guint16>(keys[0].keycode);
   }
   g_free(keys);
-  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-    GdkEvent* e = gdk_event_new(type);
-    e->key.window = GDK_WINDOW(g_object_ref(gdkWindow->gobj()));
-    e->key.send_event = TRUE;
-    e->key.time = GDK_CURRENT_TIME;
-    e->key.keyval = keyval;
-    e->key.state = state;
-    e->key.hardware_keycode = hardware;
-    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdkWindow->gobj()));
-    gdk_event_set_device(e, gdk_seat_get_keyboard(seat));
-    gtk_main_do_event(e);
-    gdk_event_free(e);
-  }
+  GdkEvent* e = gdk_event_new(type);
+  e->key.window = GDK_WINDOW(g_object_ref(gdkWindow->gobj()));
+  e->key.send_event = TRUE;
+  e->key.time = GDK_CURRENT_TIME;
+  e->key.keyval = keyval;
+  e->key.state = state;
+  e->key.hardware_keycode = hardware;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdkWindow->gobj()));
+  gdk_event_set_device(e, gdk_seat_get_keyboard(seat));
+  gtk_main_do_event(e);
+  gdk_event_free(e);
+}
+
+void UiTester::key(guint keyval, GdkModifierType state, bool thenPump) {
+  sendKey(GDK_KEY_PRESS, keyval, state);
+  sendKey(GDK_KEY_RELEASE, keyval, state);
   if (thenPump) pump();
+}
+
+void UiTester::keyDown(guint keyval, GdkModifierType state) {
+  sendKey(GDK_KEY_PRESS, keyval, state);
+  pump();
+}
+
+void UiTester::keyUp(guint keyval, GdkModifierType state) {
+  sendKey(GDK_KEY_RELEASE, keyval, state);
+  pump();
 }
 
 std::string UiTester::screenshot(const std::string& name) {

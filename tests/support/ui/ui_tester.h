@@ -134,12 +134,17 @@ class UiTester {
   // returns (no idle, no frame), e.g. to press a key in the middle of an animation.
   void key(guint keyval, GdkModifierType state = static_cast<GdkModifierType>(0),
            bool thenPump = true);
+  // A press alone (sent again, it is a held key's auto-repeat), and the release that ends it.
+  void keyDown(guint keyval, GdkModifierType state = static_cast<GdkModifierType>(0));
+  void keyUp(guint keyval, GdkModifierType state = static_cast<GdkModifierType>(0));
 
   // Saves a PNG of the window; returns its path.
   std::string screenshot(const std::string& name);
 
  private:
   void unmount();
+  // One key event to the window, with the key's hardware code.
+  void sendKey(GdkEventType type, guint keyval, GdkModifierType state);
   // Requests a paint of the window's frame clock and waits until it ran.
   void paintFrame();
 

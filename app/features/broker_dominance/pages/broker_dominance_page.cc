@@ -14,10 +14,10 @@
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/features/broker_dominance/widgets/dominance_detail_sheet.h"
 #include "app/features/broker_views/widgets/broker_tab_kit.h"
-#include "app/features/brokers/widgets/bi_kit.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/notifiers/broker_dominance_notifier.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
+#include "app/features/brokers/widgets/bi_kit.h"
 #include "app/features/desk_smart_money/widgets/sm_dominance_view.h"
 
 namespace veltaro {
@@ -73,12 +73,10 @@ Gtk::Widget* BrokerDominancePage::buildPhone(ui::BuildContext& ctx) {
   // The controls' thumbs slide across the rebuilds of the filter block.
   std::array<std::shared_ptr<BISegmentMemory>, 4> thumbs;
   for (auto& t : thumbs) t = std::make_shared<BISegmentMemory>();
-  Gtk::Widget* controls = ui::consumer(ctx, [c, thumbs](ui::BuildContext& b) -> Gtk::Widget* {
+  // From the top: the period, the sector pills, then the group, side and ratio controls.
+  Gtk::Widget* periods = ui::consumer(ctx, [c, thumbs](ui::BuildContext& b) -> Gtk::Widget* {
     const AccDistTimeframe timeframe = b.watch(brokerDominanceTimeframeProvider);
-    const BrokerDominanceGroup group = b.watch(brokerDominanceGroupProvider);
-    const std::optional<DominanceSide> side = b.watch(brokerDominanceSideProvider);
-    const DominanceRatioThreshold ratio = b.watch(brokerDominanceRatioProvider);
-    Gtk::Widget* periods = BISegmentedControl<AccDistTimeframe>{
+    Gtk::Widget* control = BISegmentedControl<AccDistTimeframe>{
         .options = {AccDistTimeframe::oneDay, AccDistTimeframe::threeDay, AccDistTimeframe::oneWeek,
                     AccDistTimeframe::oneMonth},
         .selected = timeframe,
@@ -91,6 +89,12 @@ Gtk::Widget* BrokerDominancePage::buildPhone(ui::BuildContext& ctx) {
         .name = "dominance-period",
         .memory = thumbs[0]}
                                .build();
+    return ui::padding(control, Insets::symmetric(16, 6));
+  });
+  Gtk::Widget* controls = ui::consumer(ctx, [c, thumbs](ui::BuildContext& b) -> Gtk::Widget* {
+    const BrokerDominanceGroup group = b.watch(brokerDominanceGroupProvider);
+    const std::optional<DominanceSide> side = b.watch(brokerDominanceSideProvider);
+    const DominanceRatioThreshold ratio = b.watch(brokerDominanceRatioProvider);
     Gtk::Widget* groups = BISegmentedControl<BrokerDominanceGroup>{
         .options = {BrokerDominanceGroup::top5, BrokerDominanceGroup::top10},
         .selected = group,
@@ -126,8 +130,7 @@ Gtk::Widget* BrokerDominancePage::buildPhone(ui::BuildContext& ctx) {
         .memory = thumbs[3]}
                               .build();
     return ui::padding(
-        ui::column({periods, ui::row({ui::expanded(groups), ui::expanded(sides)}, {.spacing = 10}),
-                    ratios},
+        ui::column({ui::row({ui::expanded(groups), ui::expanded(sides)}, {.spacing = 10}), ratios},
                    {.spacing = 8}),
         Insets::symmetric(16, 6));
   });
@@ -214,7 +217,7 @@ Gtk::Widget* BrokerDominancePage::buildPhone(ui::BuildContext& ctx) {
   return ui::box(
       ui::column({customAppBar({.title = "Broker Dominance",
                                 .subtitle = "Who controls the stock — top buyers or top sellers"}),
-                  controls, sectors, date, ui::expanded(body)}),
+                  periods, sectors, controls, date, ui::expanded(body)}),
       BoxStyle{.color = AppColors::background()});
 }
 

@@ -51,19 +51,45 @@ std::vector<BrokerHouse> byNumber(std::vector<BrokerHouse> houses) {
   return houses;
 }
 
-// "Select Broker": the brokers narrowed by name or number as the query is typed.
-void showBrokerSelectionSheet(ui::BuildContext& ctx,
+// One broker of the selection sheet: its number in a round badge, its name, and for the page's
+// own broker the name in green with a check.
+Gtk::Widget* brokerChoiceRow(const BrokerHouse& h, bool current, std::function<void()> pick) {
+  const std::string number = std::to_string(h.id);
+  Gtk::Widget* badge = ui::sized(
+      ui::box(ui::center(ui::text(number, AppTextStyle::text12SemiBold().color(kBrokerGreen),
+                                  {.maxLines = 1, .wrap = false})),
+              BoxStyle{.color = kBrokerGreen.withOpacityFactor(0.1), .radius = 18}),
+      36, 36);
+  ui::Children parts = {
+      badge, ui::expanded(ui::text(h.name,
+                                   AppTextStyle::text14Medium().color(
+                                       current ? kBrokerGreen : AppColors::textPrimary()),
+                                   {.maxLines = 1}))};
+  if (current)
+    parts.push_back(ui::named(ui::icon("circle-check", 20, kBrokerGreen), "broker-current"));
+  return ui::tap(ui::padding(ui::row(parts, {.spacing = 12, .cross = ui::CrossAxis::center}),
+                             Insets::symmetric(16, 10)),
+                 [pick] {
+                   ui::Haptics::selectionClick();
+                   pick();
+                 },
+                 {.name = "broker-pick-" + number});
+}
+
+// "Select Broker": the brokers narrowed by name or number as the query is typed; `current` is the
+// page's broker number.
+void showBrokerSelectionSheet(ui::BuildContext& ctx, const std::string& current,
                               std::function<void(std::optional<BrokerHouse>)> done) {
   auto query = std::make_shared<ui::Observable<std::string>>(std::string());
   ui::BuildContext context = ctx;
   ctx.overlay().showSheet(
-      [context, query](ui::ModalRef ref) mutable -> Gtk::Widget* {
+      [context, query, current](ui::ModalRef ref) mutable -> Gtk::Widget* {
         Gtk::Widget* field = appTextField(
             {.hint = "Search broker...",
              .onChanged = [query](const std::string& t) { query->set(asciiLower(trimmed(t))); },
              .name = "broker-search"});
         Gtk::Widget* list =
-            ui::consumer(context, [ref, query](ui::BuildContext& c) -> Gtk::Widget* {
+            ui::consumer(context, [ref, query, current](ui::BuildContext& c) -> Gtk::Widget* {
               const auto& houses = c.watch(brokerHousesProvider);
               const std::string q = c.watch(*query);
               if (houses.hasError()) {
@@ -80,14 +106,7 @@ void showBrokerSelectionSheet(ui::BuildContext& ctx,
                     number.find(q) == std::string::npos) {
                   continue;
                 }
-                rows.push_back(ui::tap(
-                    ui::padding(ui::row({ui::expanded(ui::text(
-                                             h.name, AppTextStyle::text14Medium().textPrimary(),
-                                             {.maxLines = 1})),
-                                         ui::text("#" + number,
-                                                  AppTextStyle::text12Regular().textSecondary())}),
-                                Insets::symmetric(16, 12)),
-                    [ref, h] { ref.close(h); }, {.name = "broker-pick-" + number}));
+                rows.push_back(brokerChoiceRow(h, number == current, [ref, h] { ref.close(h); }));
               }
               return ui::scroll(ui::column(rows), {.maxHeight = 480});
             });
@@ -258,10 +277,13 @@ Gtk::Widget* BrokerFavouriteStocksPage::buildPhone(ui::BuildContext& ctx) {
         "building-2", s.brokerName.empty() ? "Select Broker" : s.brokerName,
         [here, alive, container] {
           ui::Haptics::selectionClick();
-          showBrokerSelectionSheet(*here, [alive, container](std::optional<BrokerHouse> h) {
-            if (!alive.alive() || !h) return;
-            container->notifier(brokerFavouritesProvider).setBroker(std::to_string(h->id), h->name);
-          });
+          const std::string current = container->read(brokerFavouritesProvider).brokerId;
+          showBrokerSelectionSheet(*here, current,
+                                   [alive, container](std::optional<BrokerHouse> h) {
+                                     if (!alive.alive() || !h) return;
+                                     container->notifier(brokerFavouritesProvider)
+                                         .setBroker(std::to_string(h->id), h->name);
+                                   });
         },
         {}, "focus-broker");
     Gtk::Widget* period = timespanPickerTile(

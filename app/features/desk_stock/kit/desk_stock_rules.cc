@@ -57,7 +57,7 @@ DeskStockTab deskStockTabStep(DeskStockTab tab, int step) {
 }
 
 std::optional<int> deskStockTabKeyStep(const DeskStockKey& key) {
-  if (!key.press || key.left == key.right) return std::nullopt;
+  if (!key.press || key.repeat || key.left == key.right) return std::nullopt;
   if (!key.control || key.alt || key.shift) return std::nullopt;
   if (!key.pageOnTop || key.textFocused) return std::nullopt;
   return key.left ? -1 : 1;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,9 @@ enum class DeskLevelKind { support, resistance, pivot, fib };
 // What a key press means to the page: move to the previous or next tab, or nothing (the press is
 // left to others).
 struct DeskStockKey {
-  bool press = true;  // a key-down event (not a release)
-  bool left = false;  // Arrow Left
+  bool press = true;    // a key-down event (not a release)
+  bool repeat = false;  // the key was already down: the keyboard's auto-repeat
+  bool left = false;    // Arrow Left
   bool right = false;
   bool control = false;
   bool alt = false;
@@ -55,6 +57,20 @@ struct DeskStockKey {
 };
 // -1, +1, or none when the press is not the page's.
 std::optional<int> deskStockTabKeyStep(const DeskStockKey& key);
+
+// The keys held down, by key value, so that a held key's auto-repeat presses (GTK sends them as
+// presses with no release between) are told apart from the first one.
+class DeskHeldKeys {
+ public:
+  // Whether the key was already down.
+  bool press(unsigned key) { return !held_.insert(key).second; }
+  void release(unsigned key) { held_.erase(key); }
+  // The window lost the keyboard: releases may never come.
+  void clear() { held_.clear(); }
+
+ private:
+  std::set<unsigned> held_;
+};
 
 // Whether a stock may be traded: its status is empty, "Yes" or "Active", in any case.
 bool deskStockTradable(const StockModel& stock);

@@ -62,6 +62,8 @@ DesktopStockDetailPage::DesktopStockDetailPage(std::string symbol, DeskStockTab 
 
 DesktopStockDetailPage::~DesktopStockDetailPage() {
   key_.disconnect();
+  keyUp_.disconnect();
+  focusOut_.disconnect();
 }
 
 void DesktopStockDetailPage::select(DeskStockTab tab) {
@@ -86,8 +88,10 @@ bool DesktopStockDetailPage::onKey(GdkEventKey* event, ui::PageHost* host, ui::P
   auto* window = dynamic_cast<Gtk::Window*>(host != nullptr ? host->get_toplevel() : nullptr);
   const bool onTop =
       host == nullptr || ((page == nullptr || host->top() == page) && !host->overlay().hasModal());
+  const bool press = event->type == GDK_KEY_PRESS;
   const DeskStockKey key{
-      .press = event->type == GDK_KEY_PRESS,
+      .press = press,
+      .repeat = press && held_.press(event->keyval),
       .left = event->keyval == GDK_KEY_Left || event->keyval == GDK_KEY_KP_Left,
       .right = event->keyval == GDK_KEY_Right || event->keyval == GDK_KEY_KP_Right,
       .control = (event->state & GDK_CONTROL_MASK) != 0,
@@ -107,13 +111,34 @@ void DesktopStockDetailPage::follow(Gtk::Widget* root, ui::PageHost* host, ui::P
   root->signal_map().connect(sigc::track_obj(
       [this, root, host, page] {
         key_.disconnect();
+        keyUp_.disconnect();
+        focusOut_.disconnect();
         auto* window = dynamic_cast<Gtk::Window*>(root->get_toplevel());
         if (window == nullptr) return;
         key_ = window->signal_key_press_event().connect(
             [this, host, page](GdkEventKey* e) { return onKey(e, host, page); }, false);
+        keyUp_ = window->signal_key_release_event().connect(
+            [this](GdkEventKey* e) {
+              held_.release(e->keyval);
+              return false;
+            },
+            false);
+        focusOut_ = window->signal_focus_out_event().connect(
+            [this](GdkEventFocus*) {
+              held_.clear();
+              return false;
+            },
+            false);
       },
       *root));
-  root->signal_unmap().connect(sigc::track_obj([this] { key_.disconnect(); }, *root));
+  root->signal_unmap().connect(sigc::track_obj(
+      [this] {
+        key_.disconnect();
+        keyUp_.disconnect();
+        focusOut_.disconnect();
+        held_.clear();
+      },
+      *root));
 }
 
 Gtk::Widget* DesktopStockDetailPage::watcher(ui::BuildContext& ctx) {

@@ -64,6 +64,10 @@ class DesktopStockDetailPage {
   std::optional<std::string> buyer_;
   std::optional<std::string> seller_;
   sigc::connection key_;
+  sigc::connection keyUp_;
+  sigc::connection focusOut_;
+  // One tab a press: a held Ctrl+arrow's auto-repeat moves no further.
+  DeskHeldKeys held_;
   Lifetime lifetime_;
 };
 

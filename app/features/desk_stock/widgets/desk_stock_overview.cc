@@ -276,7 +276,7 @@ Gtk::Widget* companyPanel(ui::BuildContext& ctx, const std::string& symbol) {
           };
           auto iso = [](const std::optional<std::string>& text) -> std::optional<std::string> {
             if (!text || text->empty()) return std::nullopt;
-            return DeskFormat::dataDate(text->substr(0, 10));
+            return deskIsoDate(text);
           };
           auto price = [](const std::optional<double>& v) -> std::optional<std::string> {
             return v ? std::optional(DeskFormat::price(v)) : std::nullopt;

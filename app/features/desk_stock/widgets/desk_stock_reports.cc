@@ -40,11 +40,7 @@ std::vector<Metric> metrics() {
       {"Paid-up capital (Rs '000)", [](const auto& r) { return deskThousands(r.paidUpCapital); },
        [](const auto& r) { return r.paidUpCapital; }},
       {"Report type", [](const auto& r) { return deskReportType(r.reportType); }, nullptr},
-      {"Submitted",
-       [](const FundamentalReport& r) {
-         return r.submittedDate && !r.submittedDate->empty() ? DeskFormat::dataDate(r.submittedDate)
-                                                             : std::string("-");
-       },
+      {"Submitted", [](const FundamentalReport& r) { return deskIsoDate(r.submittedDate); },
        nullptr},
   };
 }

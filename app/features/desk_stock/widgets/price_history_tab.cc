@@ -59,7 +59,9 @@ Gtk::Widget* priceHistoryTabView(const ui::BuildContext& ctx, const std::string&
     const PriceHistoryState& state = c.watch(priceHistoryProvider(symbol));
     auto* container = &c.container();
     if (state.isLoading) return detailTabSpinner(40);
-    if (state.items.empty() && state.error) {
+    // A failed page, the first or a later one, shows the error in place of the rows; the retry
+    // starts again from the first page.
+    if (state.error) {
       return ui::named(retryText("Error loading price history",
                                  [container, symbol] {
                                    container->notifier(priceHistoryProvider(symbol)).refresh();
@@ -73,14 +75,6 @@ Gtk::Widget* priceHistoryTabView(const ui::BuildContext& ctx, const std::string&
     }
     std::vector<Gtk::Widget*> parts{historyTable(state)};
     if (state.isLoadingMore) parts.push_back(detailTabSpinner(16));
-    if (state.error && !state.isLoadingMore) {
-      parts.push_back(
-          ui::padding(retryText("Could not load more rows",
-                                [container, symbol] {
-                                  container->notifier(priceHistoryProvider(symbol)).loadMore();
-                                }),
-                      Insets::all(16)));
-    }
     return ui::column(std::move(parts));
   });
   auto* scroller = ui::scroll(ui::padding(content, Insets::all(8)));

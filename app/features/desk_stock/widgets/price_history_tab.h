@@ -9,7 +9,8 @@
 namespace veltaro {
 
 // "Price History": the stock's daily rows as a table, the next page loaded near the end. A
-// failed later page keeps the rows on screen with a retry of that page under them.
+// failed page, a later one too, shows the error view in place of the table, and its retry loads
+// from the first page again.
 Gtk::Widget* priceHistoryTabView(const ui::BuildContext& ctx, const std::string& symbol);
 
 }  // namespace veltaro

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/core/models/json_values.h"
 #include "app/core/utils/plain_number.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/features/market_scanners/utils/level_labels.h"
@@ -813,6 +814,13 @@ std::pair<int, int> capFloatWeights(double ratio) {
     return std::clamp(static_cast<int>(std::lround(x * 1000)), 1, 1000);
   };
   return {weight(ratio), weight(1 - ratio)};
+}
+
+std::optional<Day> levelPickerDay(const MarketScannerQuery& query,
+                                  const std::optional<MarketScannerResponse>& response) {
+  if (query.date) return query.date;
+  if (response && response->date) return localDay(*response->date);
+  return std::nullopt;
 }
 
 }  // namespace veltaro

@@ -56,6 +56,11 @@ std::optional<std::size_t> pivotNextSupport(const std::vector<LevelEntry>& level
 // "+5.00%", "-15.0%"; "—" when the price is not above 0.
 std::string pctAway(double price, double level);
 
+// The day the trading-day picker opens on: the day asked for, else the day the rows describe
+// (the latest session's, when none was asked for).
+std::optional<Day> levelPickerDay(const MarketScannerQuery& query,
+                                  const std::optional<MarketScannerResponse>& response);
+
 // One row of the sheet's support/resistance ladder.
 struct SrLadderRow {
   std::string kind;

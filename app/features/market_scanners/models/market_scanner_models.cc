@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/core/utils/text.h"
+
 namespace veltaro {
 
 namespace {
@@ -121,6 +123,18 @@ std::vector<std::string> MarketScannerDiscovery::optionKeys(std::string_view key
   if (!list || !list->is_array()) return out;
   for (const auto& entry : *list) {
     std::string k = asString(entry.is_object() ? member(entry, "key") : &entry);
+    if (!k.empty()) out.push_back(std::move(k));
+  }
+  return out;
+}
+
+std::vector<std::string> MarketScannerDiscovery::objectOptionKeys(std::string_view key) const {
+  std::vector<std::string> out;
+  const nlohmann::json* list = member(json_, key);
+  if (!list || !list->is_array()) return out;
+  for (const auto& entry : *list) {
+    if (!entry.is_object()) continue;
+    std::string k = trimmed(asString(member(entry, "key")));
     if (!k.empty()) out.push_back(std::move(k));
   }
   return out;

@@ -113,6 +113,8 @@ class MarketScannerDiscovery {
   std::vector<double> fibonacciLevels(std::string_view mode) const;
   // The option keys of a list whose entries are texts or objects with a "key".
   std::vector<std::string> optionKeys(std::string_view key) const;
+  // The "key" of each object entry of a list, trimmed; other entries and empty keys are left out.
+  std::vector<std::string> objectOptionKeys(std::string_view key) const;
 
  private:
   nlohmann::json json_ = nlohmann::json::object();

@@ -589,12 +589,12 @@ Gtk::Widget* fibFilters(const MarketScannerState& s, MarketScannerNotifier* n) {
           d.doubleList(), q.tolerance, [n](double v) { n->setTolerance(v); }, "level-tolerance-")));
   parts.push_back(ui::gap(10));
   Gtk::Widget* period = segment(
-      d.optionKeys("lookbacks"), q.lookback, levelPeriodLabel,
+      d.objectOptionKeys("lookbacks"), q.lookback, levelPeriodLabel,
       [n](const std::string& v) { n->setLookback(v); }, "level-lookback-");
   parts.push_back(miniBlock("Period", period ? period : ui::gap(0)));
   parts.push_back(ui::gap(14));
   ui::Children sizes;
-  for (const auto& key : d.optionKeys("swingSizes")) {
+  for (const auto& key : d.objectOptionKeys("swingSizes")) {
     sizes.push_back(chip(
         fibSwingSizeLabel(key), key == q.swingSize, [n, key] { n->setSwingSize(key); },
         "level-swing-" + key));

@@ -288,20 +288,21 @@ Gtk::Widget* levelResultsSection(const MarketScannerState& s, MarketScannerNotif
   line.push_back(ui::spacer());
   if (kind == MarketScannerKind::fibonacci || kind == MarketScannerKind::supportResistance) {
     const auto shown = responseDay(s);
-    line.push_back(ScannerDateSelector{.date = calendarDayOf(shown),
-                                       .isLatest = !s.query.date,
-                                       .onPick =
-                                           [n] {
-                                             // The picker opens over the app window at the chosen
-                                             // day, else the data's.
-                                             ScannerDateSelector::pickDate(
-                                                 nullptr, calendarDayOf(n->state().query.date),
-                                                 [n](std::optional<CalendarDay> day) {
-                                                   if (day) n->setDate(dayOf(*day));
-                                                 });
-                                           },
-                                       .onClear = [n] { n->setDate(std::nullopt); },
-                                       .enabled = !s.isScanning}
+    line.push_back(ScannerDateSelector{
+        .date = calendarDayOf(shown),
+        .isLatest = !s.query.date,
+        .onPick =
+            [n] {
+              // The picker opens over the app window at the chosen
+              // day, else the data's.
+              ScannerDateSelector::pickDate(
+                  nullptr, calendarDayOf(levelPickerDay(n->state().query, n->state().response)),
+                  [n](std::optional<CalendarDay> day) {
+                    if (day) n->setDate(dayOf(*day));
+                  });
+            },
+        .onClear = [n] { n->setDate(std::nullopt); },
+        .enabled = !s.isScanning}
                        .build());
   }
   parts.push_back(ui::row(line));

@@ -12,7 +12,8 @@ PremiumInsightsPage::PremiumInsightsPage()
                        .emptyIcon = "calendar-range",
                        .emptyText = "No Weekly Summaries",
                        .emptyDetail = "Weekly market summaries will appear here",
-                       .emptyPicture = &Assets::svg.weeklyMarketSummary}) {}
+                       .emptyPicture = &Assets::svg.weeklyMarketSummary,
+                       .errorDetail = false}) {}
 
 Gtk::Widget* PremiumInsightsPage::card(ui::BuildContext&, const WeeklySummaryModel& s) {
   return weeklySummaryCard(s, [id = s.id] { WeeklySummaryDetailRoute{.id = id}.push(); });

@@ -28,6 +28,9 @@ struct PremiumListLook {
   std::string emptyDetail;  // a line under the empty view's text
   // The empty view's picture, drawn in place of `emptyIcon` when set.
   const SvgGenImage* emptyPicture = nullptr;
+  // Whether the error view names the failure ("Error: …"); without it the view reads "Something
+  // went wrong".
+  bool errorDetail = true;
 };
 
 template <typename Notifier, typename T>

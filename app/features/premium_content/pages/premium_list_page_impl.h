@@ -37,8 +37,9 @@ Gtk::Widget* PremiumListPage<Notifier, T>::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(provider_);
     if (state.hasError()) {
-      return premiumErrorView([this] { reload({}); }, state.isRetrying(),
-                              "Error: " + describeError(state.error()));
+      return premiumErrorView(
+          [this] { reload({}); }, state.isRetrying(),
+          look_.errorDetail ? "Error: " + describeError(state.error()) : std::string());
     }
     const std::vector<T>* list = state.value();
     if (state.isLoading() || list == nullptr) return premiumLoadingView();

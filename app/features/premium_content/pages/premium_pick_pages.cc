@@ -57,12 +57,19 @@ bool isNegative(const std::string& distance) {
   return distance.size() > 1 && distance.front() == '-';
 }
 
+// A level strip with its distance from the card's reference price.
 template <typename T>
 Gtk::Widget* levelRow(const TradeLabRow<T>& row, const std::string& label, Color color,
-                      double level, bool resistance) {
+                      double level, bool reached = false) {
   const std::string distance = premiumDistanceText(row.distanceTo(level));
-  return premiumLevelRow({label, color, level, distance, isNegative(distance),
-                          tradeLabReached(level, row.refPrice(), resistance)});
+  return premiumLevelRow({label, color, level, distance, isNegative(distance), reached});
+}
+
+// A support setup's level strip, which alone marks a level the price has reached.
+template <typename T>
+Gtk::Widget* setupLevelRow(const TradeLabRow<T>& row, const std::string& label, Color color,
+                           double level, bool resistance) {
+  return levelRow(row, label, color, level, tradeLabReached(level, row.refPrice(), resistance));
 }
 
 // The toggle under a card's heading, only for a pick with an alert-time price.
@@ -155,20 +162,21 @@ Gtk::Widget* StocksNearSupportPage::card(ui::BuildContext& ctx, const StocksNear
         const Color loss = AppColors::loss();
         parts.push_back(premiumSectionHeader(
             alert ? "Alert Price vs Support Level" : "Current Price vs Support Level", gain));
-        parts.push_back(levelRow(row, "Immediate Support", gain, s.immediateSupport, false));
-        parts.push_back(
-            levelRow(row, "Major Support", gain.withOpacityFactor(0.7), s.majorSupport, false));
+        parts.push_back(setupLevelRow(row, "Immediate Support", gain, s.immediateSupport, false));
+        parts.push_back(setupLevelRow(row, "Major Support", gain.withOpacityFactor(0.7),
+                                      s.majorSupport, false));
         if (s.nextSupport > 0)
-          parts.push_back(
-              levelRow(row, "Next Support", gain.withOpacityFactor(0.5), s.nextSupport, false));
+          parts.push_back(setupLevelRow(row, "Next Support", gain.withOpacityFactor(0.5),
+                                        s.nextSupport, false));
         parts.push_back(premiumSectionHeader(
             alert ? "Alert Price vs Resistance Level" : "Current Price vs Resistance Level", loss));
-        parts.push_back(levelRow(row, "Immediate Resistance", loss, s.immediateResistance, true));
-        parts.push_back(levelRow(row, "Major Resistance", loss.withOpacityFactor(0.7),
-                                 s.majorResistance, true));
+        parts.push_back(
+            setupLevelRow(row, "Immediate Resistance", loss, s.immediateResistance, true));
+        parts.push_back(setupLevelRow(row, "Major Resistance", loss.withOpacityFactor(0.7),
+                                      s.majorResistance, true));
         if (s.nextResistance > 0)
-          parts.push_back(levelRow(row, "Next Resistance", loss.withOpacityFactor(0.5),
-                                   s.nextResistance, true));
+          parts.push_back(setupLevelRow(row, "Next Resistance", loss.withOpacityFactor(0.5),
+                                        s.nextResistance, true));
         parts.push_back(remarksOf(s.remarks));
         return premiumCard(ui::column(parts, {.spacing = 8}), AppColors::border());
       });
@@ -202,14 +210,13 @@ Gtk::Widget* BreakableResistancePage::card(ui::BuildContext& ctx,
                  premiumSectionHeader(alert ? "Alert Price vs Resistance Levels"
                                             : "Current Price vs Resistance Levels",
                                       loss),
-                 levelRow(row, "Closing Resistance", loss, b.closingResistance, true),
-                 levelRow(row, "Next Resistance", loss.withOpacityFactor(0.7), b.nextResistance,
-                          true),
+                 levelRow(row, "Closing Resistance", loss, b.closingResistance),
+                 levelRow(row, "Next Resistance", loss.withOpacityFactor(0.7), b.nextResistance),
                  premiumSectionHeader(
                      alert ? "Alert Price vs Support Levels" : "Current Price vs Support Levels",
                      gain),
-                 levelRow(row, "Closing Support", gain, b.closingSupport, false),
-                 levelRow(row, "Next Support", gain.withOpacityFactor(0.7), b.nextSupport, false),
+                 levelRow(row, "Closing Support", gain, b.closingSupport),
+                 levelRow(row, "Next Support", gain.withOpacityFactor(0.7), b.nextSupport),
                  remarksOf(b.remarks)},
                 {.spacing = 8}),
             AppColors::border());
@@ -246,17 +253,16 @@ Gtk::Widget* StrongConsolidationPage::card(ui::BuildContext& ctx,
                           ui::text(distance, AppTextStyle::text10Medium().color(
                                                  isNegative(distance) ? loss : gain))},
                          {.spacing = 2}),
-              BoxStyle{.color = color.withOpacityFactor(0.08),
-                       .radius = 8,
-                       .padding = Insets::all(10)});
+              BoxStyle{
+                  .color = color.withOpacityFactor(0.08), .radius = 8, .padding = Insets::all(10)});
         };
         ui::Children parts = {
             premiumPickHeader(s.stockSymbol, s.stockName, live,
                               dateChipOf(s.dateDisplay(), kBrandViolet)),
             toggleOf(row, live, choose),
             premiumSectionHeader("Consolidation Price Range", info),
-            levelRow(row, "Upper Range (Resistance)", loss, s.consolidationRangeUpper, true),
-            levelRow(row, "Lower Range (Support)", gain, s.consolidationRangeLower, false),
+            levelRow(row, "Upper Range (Resistance)", loss, s.consolidationRangeUpper),
+            levelRow(row, "Lower Range (Support)", gain, s.consolidationRangeLower),
             ui::box(ui::row({ui::expanded(ui::text("Range Width",
                                                    AppTextStyle::text12Regular().textSecondary())),
                              ui::text(s.rangeWidthDisplay(),
@@ -377,15 +383,14 @@ Gtk::Widget* BreakoutStockPage::card(ui::BuildContext& ctx, const BreakoutStockM
                                    AppTextStyle::text10Medium().color(
                                        isNegative(distance) ? loss : gain))},
                          {.spacing = 2}),
-              BoxStyle{.color = color.withOpacityFactor(0.08),
-                       .radius = 8,
-                       .padding = Insets::all(10)});
+              BoxStyle{
+                  .color = color.withOpacityFactor(0.08), .radius = 8, .padding = Insets::all(10)});
         };
-        parts.push_back(ui::named(
-            premiumEqualColumns({distanceBox("Next Resistance", loss, b.nextResistance),
-                                 distanceBox("Closing Support", gain, b.closingSupport)},
-                                8),
-            "breakout-distances"));
+        parts.push_back(
+            ui::named(premiumEqualColumns({distanceBox("Next Resistance", loss, b.nextResistance),
+                                           distanceBox("Closing Support", gain, b.closingSupport)},
+                                          8),
+                      "breakout-distances"));
         if (b.strength() >= 1) {
           auto strengthRow = [&](const char* label, bool confirmed) {
             return ui::row(

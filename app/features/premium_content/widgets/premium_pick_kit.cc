@@ -135,7 +135,7 @@ Gtk::Widget* premiumLevelRow(const PremiumLevelRow& r) {
                 .radius = 8,
                 .padding = Insets::symmetric(10, 8)};
   if (r.reached) look.border = Border{1, r.color.withOpacityFactor(0.35)};
-  return ui::box(content, look);
+  return ui::named(ui::box(content, look), r.reached ? "premium-level-reached" : "premium-level");
 }
 
 Gtk::Widget* premiumSectionHeader(const std::string& text, Color color) {

@@ -165,19 +165,21 @@ Gtk::Widget* floorsheetTabView(ui::BuildContext& ctx, const std::string& symbol)
         notifier().applyFilters(typed(buyer), date, typed(seller));
       },
       {.name = "Filter"});
+  // The refresh button and "Tap to retry" start over alike: the typed brokers, the date and the
+  // sort are dropped and page 1 loads.
+  auto startOver = [notifier, buyer, seller, selectedDate] {
+    buyer->set_text("");
+    seller->set_text("");
+    selectedDate->set(std::nullopt);
+    notifier().refresh();
+  };
   Gtk::Widget* refreshButton =
       ui::tap(ui::box(ui::icon("refresh-cw", 18, AppColors::textSecondary()),
                       BoxStyle{.color = AppColors::container(),
                                .radius = 6,
                                .padding = Insets::all(8),
                                .border = Border{1, AppColors::border()}}),
-              [notifier, buyer, seller, selectedDate] {
-                buyer->set_text("");
-                seller->set_text("");
-                selectedDate->set(std::nullopt);
-                notifier().refresh();
-              },
-              {.tooltip = "Refresh", .name = "Refresh"});
+              startOver, {.tooltip = "Refresh", .name = "Refresh"});
   // The two fields and the date box take one equal share each, whatever text they hold: an
   // expanded child of a plain row would widen by the length of the picked date.
   Gtk::Widget* fields = ui::row({fieldBox(buyer), fieldBox(seller), dateRegion}, {.spacing = 8});
@@ -197,7 +199,7 @@ Gtk::Widget* floorsheetTabView(ui::BuildContext& ctx, const std::string& symbol)
   });
 
   Gtk::Widget* content =
-      ui::consumer(ctx, [&provider, notifier](ui::BuildContext& c) -> Gtk::Widget* {
+      ui::consumer(ctx, [&provider, notifier, startOver](ui::BuildContext& c) -> Gtk::Widget* {
         const auto& s = c.watch(provider);
         if (s.isLoading) return ui::center(ui::spinner(28, AppColors::accent()));
         if (s.error) {
@@ -208,7 +210,7 @@ Gtk::Widget* floorsheetTabView(ui::BuildContext& ctx, const std::string& symbol)
                ui::gap(8),
                ui::center(ui::tap(ui::text("Tap to retry",
                                            AppTextStyle::text14Medium().color(AppColors::accent())),
-                                  [notifier] { notifier().retry(); }))},
+                                  startOver))},
               {.cross = ui::CrossAxis::center}));
         }
         if (s.items.empty()) {

@@ -673,9 +673,7 @@ Gtk::Widget* swingLayerChips(const SwingAnalysis& analysis, SwingChartChoice& ch
     chips.push_back({"Lines", {kBrandGreen}, false, &SwingChartLayers::lines});
   if (!swingAllEvents(analysis).empty())
     chips.push_back({"Breaks", {kBrandGreen}, true, &SwingChartLayers::moves});
-  if (!analysis.historicalZones.empty()) {
-    chips.push_back({"Old zones", {AppColors::textTertiary()}, false, &SwingChartLayers::oldZones});
-  }
+  // The old zones are a layer of the desktop panel only.
   ui::Children row;
   for (const Chip& c : chips) {
     const bool on = (*choice.layers).*c.flag;
@@ -695,8 +693,10 @@ Gtk::Widget* swingLayerChips(const SwingAnalysis& analysis, SwingChartChoice& ch
       content.push_back(ui::gap(2));
     }
     content.push_back(ui::gap(4));
-    content.push_back(ui::text(c.label, (on ? AppTextStyle::text11SemiBold().textPrimary()
-                                            : AppTextStyle::text11SemiBold().textTertiary())));
+    Gtk::Label* label = ui::text(c.label, (on ? AppTextStyle::text11SemiBold().textPrimary()
+                                              : AppTextStyle::text11SemiBold().textTertiary()));
+    if (!on) ui::strikeThrough(label);  // a layer switched off
+    content.push_back(label);
     auto flag = c.flag;
     row.push_back(ui::tap(
         swingLook(

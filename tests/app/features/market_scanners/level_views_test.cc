@@ -255,6 +255,31 @@ TEST(LevelViewsTest, PhoneFilterRules) {
 
   EXPECT_EQ(fibSwingSizeLabel("all"), "Any");
   EXPECT_EQ(fibSwingSizeLabel("min20"), "\u226520%");
+
+  // The Period segment and the MOVE SIZE chips offer object entries only, their keys trimmed.
+  const MarketScannerDiscovery fib = MarketScannerDiscovery::fromJson(json::parse(
+      R"({"lookbacks": ["1M", {"key": " 3M "}, {"key": ""}, {"label": "6M"}, {"key": "1Y"}],
+          "swingSizes": ["all", "min20"]})"));
+  EXPECT_EQ(fib.objectOptionKeys("lookbacks"), (std::vector<std::string>{"3M", "1Y"}));
+  EXPECT_TRUE(fib.objectOptionKeys("swingSizes").empty());
+  EXPECT_TRUE(fib.objectOptionKeys("modes").empty());
+}
+
+// The trading-day picker opens on the day asked for, else on the day the rows describe.
+TEST(LevelViewsTest, TheDayPickerOpensOnTheQueryElseTheDataDay) {
+  using namespace std::chrono;
+  const Day asked = sys_days{year{2025} / 3 / 4};
+  const Day data = sys_days{year{2025} / 2 / 27};
+  MarketScannerQuery q;
+  MarketScannerResponse r;
+  r.date = sys_days{data} + hours{12};
+  EXPECT_EQ(levelPickerDay(q, std::nullopt), std::nullopt);
+  EXPECT_EQ(levelPickerDay(q, r), data);
+  q.date = asked;
+  EXPECT_EQ(levelPickerDay(q, r), asked);
+  r.date.reset();
+  q.date.reset();
+  EXPECT_EQ(levelPickerDay(q, r), std::nullopt);
 }
 
 TEST(LevelViewsTest, StockSheetFiguresAndPreview) {

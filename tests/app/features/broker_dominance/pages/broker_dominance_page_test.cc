@@ -3,6 +3,7 @@
 #include "app/features/broker_dominance/pages/broker_dominance_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 
 #include "app/core/router/app_routes.h"
 #include "app/features/brokers/notifiers/broker_dominance_notifier.h"
@@ -41,6 +42,39 @@ TEST(BrokerDominancePageTest, FiltersSheetAndHandover) {
       t.settle();
       t.screenshot("dominance-" + std::to_string(width) + (dark ? "-dark" : "-light"));
     }
+  }
+
+  // From the top: the period, the sector pills, the group and side, the ratio.
+  {
+    const auto top = [&](Gtk::Widget* w) {
+      int x = 0, y = -1;
+      if (w != nullptr) w->translate_coordinates(*w->get_toplevel(), 0, 0, x, y);
+      return y;
+    };
+    const auto inside = [](Gtk::Widget* w, const std::string& name) {
+      for (; w != nullptr; w = w->get_parent())
+        if (w->get_name().find(name) == 0) return true;
+      return false;
+    };
+    ASSERT_TRUE(t.pumpUntil([&] { return !t.texts().empty() && t.hasText("All"); }));
+    Gtk::Widget* sectorAll = nullptr;
+    for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+           auto* label = dynamic_cast<Gtk::Label*>(w);
+           return label != nullptr && label->get_text() == "All" && !inside(w, "dominance-");
+         })) {
+      sectorAll = w;
+    }
+    ASSERT_NE(sectorAll, nullptr);
+    const int period = top(t.find("dominance-period-1W"));
+    const int sector = top(sectorAll);
+    const int group =
+        top(t.find("dominance-group-" + brokerDominanceGroupLabel(BrokerDominanceGroup::top5)));
+    const int ratio =
+        top(t.find("dominance-ratio-" + dominanceRatioLabel(DominanceRatioThreshold::x2)));
+    ASSERT_GE(period, 0);
+    EXPECT_LT(period, sector);
+    EXPECT_LT(sector, group);
+    EXPECT_LT(group, ratio);
   }
 
   // Sellers only: every row shown is led by its sellers.

@@ -31,6 +31,14 @@ std::vector<Override> favouriteOverrides(std::shared_ptr<Holdings> repo) {
       test::fakeBrokerSectors(), test::fakeDateRanges()};
 }
 
+// Whether `w` sits inside the widget named `name`.
+bool insideOf(Gtk::Widget* w, const std::string& name) {
+  for (; w != nullptr; w = w->get_parent()) {
+    if (w->get_name() == name) return true;
+  }
+  return false;
+}
+
 TEST(BrokerFavouriteStocksPage, OpensOnTheRoutesBrokerAndPicksAnother) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
@@ -54,6 +62,14 @@ TEST(BrokerFavouriteStocksPage, OpensOnTheRoutesBrokerAndPicksAnother) {
 
     ASSERT_TRUE(t.tap("focus-broker"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("broker-pick-21") != nullptr; }));
+    // The page's broker is marked, and only it; every row leads with its number.
+    EXPECT_TRUE(insideOf(t.find("broker-current"), "broker-pick-58"));
+    EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name() == "broker-current"; }).size(),
+              1u);
+    EXPECT_TRUE(t.hasText("21"));
+    EXPECT_FALSE(t.hasText("#21"));
+    t.settle();
+    t.screenshot("broker-focus-select-900-" + theme);
     ASSERT_TRUE(t.enter("Search broker...", "twenty"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("broker-pick-58") == nullptr; }));
     ASSERT_TRUE(t.tap("broker-pick-21"));

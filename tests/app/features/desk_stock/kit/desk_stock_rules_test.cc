@@ -42,6 +42,7 @@ TEST(DeskStockTabs, ControlArrowsStepWithoutWrapping) {
       {{.right = true, .control = true}, 1},
       {{.left = true, .control = true}, -1},
       {{.press = false, .right = true, .control = true}, std::nullopt},
+      {{.repeat = true, .right = true, .control = true}, std::nullopt},
       {{.right = true}, std::nullopt},
       {{.right = true, .control = true, .shift = true}, std::nullopt},
       {{.left = true, .control = true, .alt = true}, std::nullopt},
@@ -51,6 +52,21 @@ TEST(DeskStockTabs, ControlArrowsStepWithoutWrapping) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(deskStockTabKeyStep(cases[i].key), cases[i].step) << "case " << i;
   }
+}
+
+// A key counts once until it is let go; a lost keyboard lets every key go.
+TEST(DeskStockTabs, HeldKeysTellTheRepeatsFromTheFirstPress) {
+  DeskHeldKeys held;
+  EXPECT_FALSE(held.press(114));
+  EXPECT_TRUE(held.press(114));
+  EXPECT_TRUE(held.press(114));
+  EXPECT_FALSE(held.press(113));  // another key is its own press
+  held.release(114);
+  EXPECT_FALSE(held.press(114));
+  EXPECT_TRUE(held.press(113));
+  held.clear();
+  EXPECT_FALSE(held.press(113));
+  EXPECT_FALSE(held.press(114));
 }
 
 TEST(DeskStockHeader, TradableAndWidthBands) {
@@ -124,7 +140,8 @@ TEST(DeskStockChart, RangeChangeStartsAtTheRangesOwnFirstClose) {
     const double first = deskChartRangeStart(c.range, points, stamps);
     EXPECT_DOUBLE_EQ(first, c.first) << rangeCode(c.range);
     if (c.range != StockChartTimeframe::d1) {
-      EXPECT_DOUBLE_EQ(deskChartRangeChange(c.range, s, first, 225), (225 - c.first) / c.first * 100)
+      EXPECT_DOUBLE_EQ(deskChartRangeChange(c.range, s, first, 225),
+                       (225 - c.first) / c.first * 100)
           << rangeCode(c.range);
     }
   }

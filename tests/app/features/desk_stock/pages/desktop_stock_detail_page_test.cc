@@ -9,6 +9,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -34,7 +35,10 @@
 #include "app/features/brokers/notifiers/stock_broker_notifiers.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
+#include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/desk_stock/pages/stock_detail_page.h"
+#include "app/features/stock_detail/repositories/market_data_services.h"
+#include "app/features/stock_detail/repositories/stock_detail_service.h"
 #include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/sample_backend_clients.h"
@@ -133,6 +137,14 @@ TEST_F(DesktopStockDetailPageTest, EveryTabByMouseAndKeys) {
   EXPECT_TRUE(t.pumpUntil([&] { return t.find("desk-dividends-panel") != nullptr; }, 20000));
   EXPECT_TRUE(t.hasText("Advanced chart"));
   EXPECT_TRUE(t.hasText("Add to portfolio"));
+  // The company's dates are plain days ("Mar 15, 2023"), without the weekday.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Listed on"); }, 20000));
+  const std::optional<StockDetail>* record =
+      container->read(stockDetailRecordProvider("PAMC")).value();
+  ASSERT_TRUE(record != nullptr && record->has_value());
+  const auto& listed = (*record)->general.listingDate;
+  ASSERT_TRUE(listed.has_value());
+  EXPECT_TRUE(t.hasText(deskIsoDate(listed))) << deskIsoDate(listed);
 
   for (int i = 0; i < kDeskStockTabCount; ++i) {
     const DeskStockTab tab = deskStockTabAt(i);
@@ -144,6 +156,19 @@ TEST_F(DesktopStockDetailPageTest, EveryTabByMouseAndKeys) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-body-" + label) != nullptr; }))
         << label;
     t.settle();
+    if (tab == DeskStockTab::fundamentals) {
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Submitted"); }, 20000));
+      const auto* reports = container->read(fundamentalsProvider("PAMC")).value();
+      ASSERT_NE(reports, nullptr);
+      ASSERT_FALSE(reports->empty());
+      const auto newest =
+          std::max_element(reports->begin(), reports->end(), [](const auto& a, const auto& b) {
+            return a.submittedDate.value_or("") < b.submittedDate.value_or("");
+          });
+      ASSERT_TRUE(newest->submittedDate.has_value());
+      EXPECT_TRUE(t.hasText(deskIsoDate(newest->submittedDate)))
+          << deskIsoDate(newest->submittedDate);
+    }
     const std::string file = "desk-stock-" + std::to_string(i);
     t.screenshot(file + "-1280-dark");
     t.setDark(false);
@@ -174,6 +199,17 @@ TEST_F(DesktopStockDetailPageTest, EveryTabByMouseAndKeys) {
   t.key(GDK_KEY_Right);
   EXPECT_EQ(desk()->tab(), DeskStockTab::overview);
   t.key(GDK_KEY_Right, GDK_CONTROL_MASK);
+  EXPECT_EQ(desk()->tab(), DeskStockTab::technicals);
+  // Held down, the keys move one tab a press: the auto-repeat's presses do nothing.
+  t.keyDown(GDK_KEY_Left, GDK_CONTROL_MASK);
+  t.keyDown(GDK_KEY_Left, GDK_CONTROL_MASK);
+  t.keyDown(GDK_KEY_Left, GDK_CONTROL_MASK);
+  EXPECT_EQ(desk()->tab(), DeskStockTab::overview);
+  t.keyUp(GDK_KEY_Left, GDK_CONTROL_MASK);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-body-Overview") != nullptr; }));
+  t.keyDown(GDK_KEY_Right, GDK_CONTROL_MASK);
+  t.keyDown(GDK_KEY_Right, GDK_CONTROL_MASK);
+  t.keyUp(GDK_KEY_Right, GDK_CONTROL_MASK);
   EXPECT_EQ(desk()->tab(), DeskStockTab::technicals);
 
   // A range chosen on the overview is still chosen after a visit to another tab.

@@ -7,7 +7,9 @@
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/cloud_providers.h"
+#include "app/core/ui/page.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/features/desk_stock/widgets/price_history_tab.h"
 #include "app/features/market_lists/pages/price_history_page.h"
 #include "app/features/market_lists/pages/tradeable_stocks_page.h"
 #include "app/features/stock/notifiers/price_history_notifier.h"
@@ -221,6 +223,35 @@ TEST(PriceHistoryPageTest, CardsThenTheNextPagesNearTheEndKeepingThePlace) {
   toEnd();
   t.settle();
   EXPECT_EQ(repo->asked, (std::vector<std::int64_t>{1, 2, 2, 3}));
+}
+
+// The stock page's price history tab: a failed later page puts the error view in place of the
+// table, and "Tap to retry" loads from the first page again.
+class HistoryTabPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return priceHistoryTabView(ctx, "S"); }
+};
+
+TEST(PriceHistoryTabTest, AFailedLaterPageShowsTheErrorAndRetriesFromTheFirstPage) {
+  auto repo = std::make_shared<PagedHistory>();
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<HistoryTabPage>(),
+              {stockRepositoryProvider.overrideWithValue(std::shared_ptr<StockRepository>(repo))});
+  const auto history = [&] { return t.container().read(priceHistoryProvider("S")); };
+  ASSERT_TRUE(t.pumpUntil([&] { return history().items.size() == kPriceHistoryPageSize; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("DATE"); }));
+  t.container().notifier(priceHistoryProvider("S")).loadMore();
+  ASSERT_TRUE(t.pumpUntil([&] { return history().error.has_value(); }));
+  t.settle();
+  EXPECT_EQ(history().items.size(), kPriceHistoryPageSize);  // the rows stay in the state
+  EXPECT_TRUE(t.hasText("Error loading price history"));
+  EXPECT_FALSE(t.hasText("DATE"));  // the table has gone
+  t.screenshot("price_history_tab_later_page_failed_420_light");
+  ASSERT_TRUE(t.tap("Tap to retry"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !history().isLoading && t.hasText("DATE"); }));
+  EXPECT_EQ(repo->asked, (std::vector<std::int64_t>{1, 2, 1}));
+  EXPECT_FALSE(history().error.has_value());
+  EXPECT_FALSE(t.hasText("Error loading price history"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
 #include "app/features/market_scanners/pages/market_scanner_page.h"
+#include "app/features/market_scanners/utils/level_labels.h"
 #include "app/features/scanner_views/utils/live_refresh_mixin.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/sample_backend.h"
@@ -137,6 +138,10 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
                            : kind == MarketScannerKind::fibonacci      ? "MOVE SIZE"
                                                                        : "HOW CLOSE";
   EXPECT_TRUE(t.hasText(filterText));
+  if (kind == MarketScannerKind::fibonacci) {  // the sample offers both lists as objects
+    EXPECT_NE(t.find("level-lookback-" + periodLabel(std::string("3M"))), nullptr);
+    EXPECT_NE(t.find("level-swing-min20"), nullptr);
+  }
 
   ASSERT_TRUE(t.tap("level-row-" + row.symbol()));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open " + row.symbol() + " details"); }));

@@ -105,8 +105,9 @@ TEST(PremiumPickPagesTest, SupportSetupsFilterMeasureAndFollowLivePrices) {
 
   stocks->show({live("NABIL", 325.5), live("HIDCL", 295)});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("LTP: 325.50"); }));
-  EXPECT_TRUE(t.hasText("-7.83%"));      // 300 from 325.50
-  EXPECT_TRUE(t.hasText("+1.69%"));      // HIDCL's 300 from 295: reached
+  EXPECT_TRUE(t.hasText("-7.83%"));  // 300 from 325.50
+  EXPECT_TRUE(t.hasText("+1.69%"));  // HIDCL's 300 from 295: reached
+  EXPECT_NE(t.find("premium-level-reached"), nullptr);
   EXPECT_TRUE(t.hasText("Rs. 325.50"));  // the chosen half's price
   EXPECT_FALSE(t.hasText("Alert Time LTP") && countTexts(t, "Alert Time LTP") > 1);  // one toggle
   t.screenshot("premium-support-setups-dark");
@@ -139,30 +140,129 @@ TEST(PremiumPickPagesTest, SupportSetupsFilterMeasureAndFollowLivePrices) {
   t.screenshot("premium-support-setups-light");
 }
 
-// A read that fails shows the error view with its text and Retry, and Retry brings the list.
-class FlakySetups : public StocksNearSupportNotifier {
+// A read that fails once, then answers `items`.
+template <typename Base, typename T>
+class FlakyPicks : public Base {
+ public:
+  explicit FlakyPicks(std::vector<T> items) : items_(std::move(items)) {}
+
  protected:
-  void fetch(LifetimeToken,
-             std::function<void(Outcome<std::vector<StocksNearSupportModel>>)> done) override {
-    using R = Outcome<std::vector<StocksNearSupportModel>>;
+  void fetch(LifetimeToken, std::function<void(Outcome<std::vector<T>>)> done) override {
+    using R = Outcome<std::vector<T>>;
     if (reads_++ == 0)
       return done(R::failure(std::make_exception_ptr(std::runtime_error("offline"))));
-    done(R::success({setup("a", "NABIL", 0, "", "")}));
+    done(R::success(items_));
   }
 
  private:
+  std::vector<T> items_;
   int reads_ = 0;
 };
 
+// A read that fails shows the error view with Retry, not an empty list, and Retry brings the
+// list. The pick pages name the failure; the insights page does not.
 TEST(PremiumPickPagesTest, AFailedReadIsAnErrorWithRetryNotAnEmptyList) {
-  test::UiTester t({.width = 900, .height = 900, .dark = false});
-  t.mountPage(
-      std::make_unique<StocksNearSupportPage>(),
-      {stocksNearSupportProvider.overrideWith([] { return std::make_unique<FlakySetups>(); })});
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Error: offline"); }));
-  EXPECT_FALSE(t.hasText("No support setups found"));
-  t.tap("Retry");
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
+  {
+    test::UiTester t({.width = 900, .height = 900, .dark = false});
+    t.mountPage(
+        std::make_unique<StocksNearSupportPage>(), {stocksNearSupportProvider.overrideWith([] {
+          return std::make_unique<FlakyPicks<StocksNearSupportNotifier, StocksNearSupportModel>>(
+              std::vector{setup("a", "NABIL", 0, "", "")});
+        })});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Error: offline"); }));
+    EXPECT_FALSE(t.hasText("No support setups found"));
+    t.tap("Retry");
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }));
+  }
+  {
+    test::UiTester t({.width = 420, .height = 900, .dark = false});
+    t.mountPage(std::make_unique<PremiumInsightsPage>(), {weeklySummaryProvider.overrideWith([] {
+                  return std::make_unique<FlakyPicks<WeeklySummaryNotifier, WeeklySummaryModel>>(
+                      std::vector<WeeklySummaryModel>{});
+                })});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Something went wrong"); }));
+    EXPECT_FALSE(t.hasText("Error: offline"));
+    EXPECT_FALSE(t.hasText("offline"));
+    t.screenshot("premium-insights-error-420-light");
+    t.tap("Retry");
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Weekly Summaries"); }));
+  }
+}
+
+// The next-breakout and consolidating cards draw every level as a plain strip: the price past a
+// level marks no row reached there, as only the support setups do.
+TEST(PremiumPickPagesTest, OnlySupportSetupsMarkAReachedLevel) {
+  BreakableResistanceModel breakout;
+  breakout.id = "b";
+  breakout.date = kDay;
+  breakout.stockSymbol = "NABIL";
+  breakout.stockName = "NABIL Limited";
+  breakout.closingResistance = 450;
+  breakout.nextResistance = 470;
+  breakout.closingSupport = 465;
+  breakout.nextSupport = 430;
+  breakout.isPublished = true;
+  breakout.createdAt = kDay;
+  StrongConsolidationModel range;
+  range.id = "c";
+  range.date = kDay;
+  range.stockSymbol = "NABIL";
+  range.stockName = "NABIL Limited";
+  range.consolidationRangeUpper = 455.5;
+  range.consolidationRangeLower = 462;
+  range.isPublished = true;
+  range.createdAt = kDay;
+  const auto livePrices = [](HandStocks*& stocks) {
+    return stockProvider.overrideWith([&stocks] {
+      auto n = std::make_unique<HandStocks>();
+      stocks = n.get();
+      return n;
+    });
+  };
+  struct Case {
+    const char* name;
+    std::function<void(test::UiTester&, HandStocks*&)> mount;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {"next breakouts",
+       [&](test::UiTester& t, HandStocks*& stocks) {
+         t.mountPage(
+             std::make_unique<BreakableResistancePage>(),
+             {breakableResistanceProvider.overrideWith([breakout] {
+                return std::unique_ptr<BreakableResistanceNotifier>(
+                    new test::FixturePicks<BreakableResistanceNotifier, BreakableResistanceModel>(
+                        {breakout}));
+              }),
+              livePrices(stocks)});
+       },
+       "Closing Resistance"},
+      {"consolidating",
+       [&](test::UiTester& t, HandStocks*& stocks) {
+         t.mountPage(
+             std::make_unique<StrongConsolidationPage>(),
+             {strongConsolidationProvider.overrideWith([range] {
+                return std::unique_ptr<StrongConsolidationNotifier>(
+                    new test::FixturePicks<StrongConsolidationNotifier, StrongConsolidationModel>(
+                        {range}));
+              }),
+              livePrices(stocks)});
+       },
+       "Upper Range (Resistance)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiTester t({.width = 420, .height = 1200, .dark = false});
+    HandStocks* stocks = nullptr;
+    c.mount(t, stocks);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(c.shown) && stocks != nullptr; }));
+    // 460: above the resistances and below the supports, where a setup's rows would be reached.
+    stocks->show({live("NABIL", 460)});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("LTP: 460.00"); }));
+    t.settle();
+    EXPECT_NE(t.find("premium-level"), nullptr);
+    EXPECT_EQ(t.find("premium-level-reached"), nullptr);
+  }
 }
 
 // Tradable breakouts: the stage filter, the strength out of 5 and the alert-price distances.
@@ -216,8 +316,8 @@ template <typename Page, typename Notifier, typename T>
 std::function<void(test::UiTester&)> mountEmpty(const NotifierProvider<Notifier>& provider) {
   return [&provider](test::UiTester& t) {
     t.mountPage(std::make_unique<Page>(), {provider.overrideWith([] {
-      return std::unique_ptr<Notifier>(new test::FixturePicks<Notifier, T>({}));
-    })});
+                  return std::unique_ptr<Notifier>(new test::FixturePicks<Notifier, T>({}));
+                })});
   };
 }
 
@@ -313,8 +413,7 @@ class SeededCloud : public ::testing::Test {
     const auto market = sampleCloseStocks(test::sourceDir() + "/data/sample-backend");
     ASSERT_FALSE(market.empty());
     const auto history = sampleMarketHistory(test::sourceDir() + "/data/sample-backend");
-    for (const auto& [segment, writes] :
-         sampleResearch(market, Timestamp::now().micros, history)) {
+    for (const auto& [segment, writes] : sampleResearch(market, Timestamp::now().micros, history)) {
       ASSERT_TRUE(seedWhenEmpty(cloudDatabaseFile(env.dir.path()),
                                 premiumItemsPath(segment.c_str()), writes)
                       .ok());

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -300,6 +301,47 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
     expectLookFrames(t, time, {chip}, {{150, true}, {190, false}});
   }
   t.settle();
+
+  // The card's layer chips: Turns and Zones, Lines and Breaks when there are any, never the old
+  // zones of the desktop panel. A layer switched off (Turns, tapped above) is struck through.
+  {
+    const auto struck = [&](const std::string& chip) {
+      for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) { return GTK_IS_LABEL(w->gobj()); })) {
+        bool inChip = false;
+        for (Gtk::Widget* up = w; up != nullptr && !inChip; up = up->get_parent())
+          inChip = up->get_name() == chip;
+        if (!inChip) continue;
+        PangoAttrList* attrs = gtk_label_get_attributes(GTK_LABEL(w->gobj()));
+        if (attrs == nullptr) return false;
+        PangoAttrIterator* it = pango_attr_list_get_iterator(attrs);
+        bool found = false;
+        do {
+          auto* a = reinterpret_cast<PangoAttrInt*>(
+              pango_attr_iterator_get(it, PANGO_ATTR_STRIKETHROUGH));
+          found = found || (a != nullptr && a->value != 0);
+        } while (pango_attr_iterator_next(it));
+        pango_attr_iterator_destroy(it);
+        return found;
+      }
+      return false;
+    };
+    std::set<std::string> chips;
+    for (Gtk::Widget* w :
+         t.findAll([](Gtk::Widget* w) { return w->get_name().rfind("swing-layer-", 0) == 0; })) {
+      chips.insert(w->get_name());
+    }
+    EXPECT_TRUE(chips.count("swing-layer-Turns") && chips.count("swing-layer-Zones"));
+    for (const std::string& name : chips) {
+      EXPECT_TRUE(name == "swing-layer-Turns" || name == "swing-layer-Zones" ||
+                  name == "swing-layer-Lines" || name == "swing-layer-Breaks")
+          << name;
+    }
+    EXPECT_TRUE(struck("swing-layer-Turns"));
+    EXPECT_FALSE(struck("swing-layer-Zones"));
+    ASSERT_TRUE(t.tap("swing-layer-Turns"));
+    ASSERT_TRUE(t.pumpUntil([&] { return !struck("swing-layer-Turns"); }));
+    t.settle();
+  }
 
   // The tab bar pins at the top once the header has scrolled off, and each tab keeps its own
   // place under it.

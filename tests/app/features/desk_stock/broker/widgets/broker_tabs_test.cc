@@ -244,17 +244,30 @@ TEST_F(BrokerTabsTest, BulkDealHintsFollowThePriceInTheCardsShown) {
   t.screenshot("stock-bulk-hints-live-900-light");
 }
 
-TEST_F(BrokerTabsTest, FloorSheetErrorRetryKeepsTheTypedFilters) {
+// "Tap to retry" starts over as the refresh button does: the typed brokers and the filters in
+// force are dropped and page 1 loads.
+TEST_F(BrokerTabsTest, FloorSheetErrorRetryStartsOverWithoutFilters) {
   test::SampleBackend backend({"--market", "closed"});
   test::UiTester t({.width = 900, .height = 900, .dark = false});
   mount(t, backend, [](ui::BuildContext& ctx) { return floorSheetTabView(ctx, "NOPE"); });
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Error loading floor sheet"); }, 20000));
+  const auto sheet = [&] { return t.container().read(symbolFloorSheetProvider("NOPE")); };
   ASSERT_TRUE(t.enter("SB", "21"));
+  ASSERT_TRUE(t.tap("Filter"));
+  ASSERT_TRUE(t.pumpUntil([&] { return !sheet().isLoading && sheet().error; }, 20000));
+  ASSERT_EQ(sheet().filters.sellerBroker, std::optional<std::string>("21"));
+  ASSERT_TRUE(t.enter("BB", "7"));
   ASSERT_TRUE(t.tap("Tap to retry"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Error loading floor sheet"); }, 20000));
-  auto* sb = dynamic_cast<Gtk::Entry*>(t.find("SB"));
-  ASSERT_NE(sb, nullptr);
-  EXPECT_EQ(sb->get_text(), "21");
+  ASSERT_TRUE(t.pumpUntil([&] { return !sheet().isLoading && sheet().error; }, 20000));
+  EXPECT_EQ(sheet().filters, FloorSheetFiltersState{});
+  EXPECT_FALSE(sheet().sort.has_value());
+  EXPECT_EQ(sheet().currentPage, 1);
+  for (const char* field : {"SB", "BB"}) {
+    auto* entry = dynamic_cast<Gtk::Entry*>(t.find(field));
+    ASSERT_NE(entry, nullptr) << field;
+    EXPECT_EQ(entry->get_text(), "") << field;
+  }
+  ASSERT_TRUE(t.hasText("Error loading floor sheet"));
   ASSERT_TRUE(t.tap("Bulk transactions"));
   ASSERT_TRUE(t.pumpUntil(
       [&] { return t.hasText("Could not load bulk deals. Check your internet."); }, 20000));
