@@ -97,8 +97,8 @@ void ConnectionMonitor::checkStale() {
 
 ConnectionPhase ConnectionMonitor::phaseWithoutData() const {
   if (streamDown_) return ConnectionPhase::reconnecting;
-  const bool silent = streamStarted_ && pushesDue_ && quietSince_ &&
-                      timers_->now() - *quietSince_ >= kStaleAfter;
+  const bool silent =
+      streamStarted_ && pushesDue_ && quietSince_ && timers_->now() - *quietSince_ >= kStaleAfter;
   return silent ? ConnectionPhase::stale : ConnectionPhase::live;
 }
 

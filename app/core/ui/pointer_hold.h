@@ -92,8 +92,8 @@ class PointerHold {
 
   RestHold rest_;
   std::map<int, std::any> shownRows_;  // the rows last shown, by list (see `rowsLeft`)
-  int inside_ = 0;  // followed areas under the pointer
-  std::vector<Followed> mapped_;  // the followed areas on screen
+  int inside_ = 0;                     // followed areas under the pointer
+  std::vector<Followed> mapped_;       // the followed areas on screen
   Timer after_;
   Timer confirm_;
   ui::Observable<int> released_{0};

@@ -46,8 +46,7 @@ class RestHold {
   // back in their places, so that no row leaves from under a resting pointer (a stock that is no
   // longer a gainer, one that fell out of a top list). The list is behind until the hold ends;
   // then the push's rows alone show.
-  std::vector<std::string> gone(const std::vector<std::string>& keys, TimePoint now,
-                                int list = 0);
+  std::vector<std::string> gone(const std::vector<std::string>& keys, TimePoint now, int list = 0);
   // Whether an order shown lags the latest push's and the hold has ended: the owner arranges
   // the rows again.
   bool catchUpDue(TimePoint now) const { return behind() && !holding(now); }

@@ -480,7 +480,8 @@ std::shared_ptr<MarketSummaryStore> makeBoxMarketSummaryStore(BoxStore* store) {
 }
 
 const Provider<DeviceClock, Notify::always> marketDeviceClockProvider(
-    "marketDeviceClockProvider", [](Ref&) { return DeviceClock([] { return Clock::time_point(MarketTime::now()); }); });
+    "marketDeviceClockProvider",
+    [](Ref&) { return DeviceClock([] { return Clock::time_point(MarketTime::now()); }); });
 
 const Provider<std::shared_ptr<MarketSummaryStore>> marketSummaryStoreProvider(
     "marketSummaryStoreProvider", [](Ref&) { return makeBoxMarketSummaryStore(); });

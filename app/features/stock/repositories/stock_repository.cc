@@ -763,8 +763,8 @@ void StockRepositoryV2::fetchAllStocks(LifetimeToken owner,
   const std::shared_ptr<VeltaroApiClient>& client = deps_.client;
   client->get(
       "/api/stocks", owner,
-      [owner, client = std::weak_ptr(client), done = std::move(done)](
-          Outcome<HttpResponse> result) mutable {
+      [owner, client = std::weak_ptr(client),
+       done = std::move(done)](Outcome<HttpResponse> result) mutable {
         if (!result.ok()) {
           stockLogError("StockRepositoryV2: /api/stocks failed", result.error());
           done(Outcome<StockListPtr>::failure(result.error()));

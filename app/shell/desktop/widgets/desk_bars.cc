@@ -24,8 +24,8 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/shell/desktop/desk_market_view.h"
 #include "app/shell/desktop/desk_nav.h"
@@ -195,9 +195,9 @@ Gtk::Widget* buildTicker(const TickerView& v, TickerParts& parts) {
   parts.value = ui::figureText(v.value, DeskText::number(p).size(13.5));
   // One line, though it holds two words: a new change redraws it alone, nothing is laid out.
   parts.change = ui::figureText(v.change, changeStyle(p, v.move, 12), kOneLine);
-  Gtk::Widget* mark = v.cue ? ui::padding(cueDot(p, v.warns, "topbar-cue-dot"),
-                                          Insets::symmetric(3.6, 0))
-                            : stateDot(p, v.open, 3.6, "topbar-live");
+  Gtk::Widget* mark =
+      v.cue ? ui::padding(cueDot(p, v.warns, "topbar-cue-dot"), Insets::symmetric(3.6, 0))
+            : stateDot(p, v.open, 3.6, "topbar-live");
   auto* row = ui::row({mark, ui::gap(6),
                        ui::text("NEPSE", DeskText::caption(p).weight(600).color(p.textSecondary)),
                        ui::gap(8), parts.value, ui::gap(8), parts.change});
@@ -332,15 +332,15 @@ Gtk::Widget* buildStatusBar(const StatusView& v, StatusParts& parts) {
     items.push_back(stateDot(p, v.open, 0, "status-live"));
   }
   items.push_back(ui::gap(6));
-  const std::string state = cue              ? connectionCueText(v.connection, MarketTime::now())
+  const std::string state = cue             ? connectionCueText(v.connection, MarketTime::now())
                             : !v.hasSummary ? "Connecting"
                             : v.open        ? "Market open"
                                             : "Market closed";
-  const Color stateColor = cue ? (warns ? p.warning : p.textSecondary)
-                               : v.open ? p.gain
-                                        : p.textSecondary;
-  items.push_back(
-      ui::named(ui::text(state, DeskText::caption(p).weight(600).color(stateColor)), "status-state"));
+  const Color stateColor = cue      ? (warns ? p.warning : p.textSecondary)
+                           : v.open ? p.gain
+                                    : p.textSecondary;
+  items.push_back(ui::named(ui::text(state, DeskText::caption(p).weight(600).color(stateColor)),
+                            "status-state"));
   // While the data is live its stamp goes on with every push; once it stops, the stamp is in
   // the state above and Nepal's own time goes on in its place.
   if (cue) {
@@ -409,8 +409,7 @@ bool updateStatusBar(StatusParts& parts, const StatusView& v) {
   const StatusView& o = parts.shown;
   if (parts.left == nullptr || o.width != v.width || o.open != v.open ||
       o.hasSummary != v.hasSummary || o.asOf.has_value() != v.asOf.has_value() ||
-      !(o.connection == v.connection) ||
-      o.indexCount != v.indexCount || o.breadth != v.breadth) {
+      !(o.connection == v.connection) || o.indexCount != v.indexCount || o.breadth != v.breadth) {
     return false;
   }
   const std::size_t chips = std::min<std::size_t>(parts.layout.chips, v.chips.size());

@@ -45,8 +45,8 @@ struct Step {
     event,
     drop,
     pause,
-    restOk,     // an answer that carries no prices (news, a portfolio, a sign-in)
-    restPrices, // a read of the stock list, the market summary or the index lists landed
+    restOk,      // an answer that carries no prices (news, a portfolio, a sign-in)
+    restPrices,  // a read of the stock list, the market summary or the index lists landed
     restDown,
     wait,
     closed,

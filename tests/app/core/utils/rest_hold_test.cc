@@ -128,8 +128,7 @@ TEST(RestHold, KeepsTheRowsThatLeftWhileItHolds) {
     std::vector<std::string> keys = c.pushed;
     keys.insert(keys.end(), c.gone.begin(), c.gone.end());
     hold.arrange(keys, t);
-    EXPECT_EQ(hold.behind(), c.rests && !c.asks)
-        << c.what;
+    EXPECT_EQ(hold.behind(), c.rests && !c.asks) << c.what;
   }
   // The kept row stands last in the order held: still behind, and caught up once the moment
   // after the leave has passed.

@@ -185,7 +185,7 @@ TEST(DeskTableHold, ARowThatLeftStaysUnderTheRestingPointerUntilItMoves) {
   test::UiTester t({.width = 400, .height = 400});
   std::vector<std::string> tapped;
   DeskTableView* view = quoteTable({{"PTUH", 30}, {"THYN", 20}, {"ZKSN", 10}}, nullptr,
-                                    [&tapped](const Quote& q) { tapped.push_back(q.symbol); });
+                                   [&tapped](const Quote& q) { tapped.push_back(q.symbol); });
   t.mount(view);
   t.pump();
   Gtk::Widget* area = rowsArea(*view);

@@ -377,8 +377,7 @@ TEST(DeskLiveSectorPage, ARowLeavingABoardStaysUnderTheRestingPointer) {
   t.settle();
   EXPECT_EQ(board(t, "gainers")->shownKeys(), (std::vector<std::string>{"AAA", "BBB", "CCC"}));
   // The losers' board has it too, with its fall.
-  EXPECT_NE(std::ranges::find(board(t, "losers")->keys(), "BBB"),
-            board(t, "losers")->keys().end());
+  EXPECT_NE(std::ranges::find(board(t, "losers")->keys(), "BBB"), board(t, "losers")->keys().end());
 
   pointer.moveOnto(t.findShown("Live NEPSE by Sector"));
   t.pump();
