@@ -131,6 +131,7 @@ struct HeaderFigures {
   Color valueColour, changeColour, percentColour;
   std::string status;
   bool open = false;
+  Color badgeColour;
   std::string asOf;
   bool operator==(const HeaderFigures&) const = default;
 };
@@ -201,10 +202,10 @@ Gtk::Widget* headerFigures(const HeaderFigures& v) {
                                     MarketIndicesRoute{}.push();
                                   },
                                   {.name = "Index figures"});
-  Gtk::Widget* badge = ui::tap(ui::pill(v.status, AppTextStyle::text12SemiBold().white(),
-                                        {.color = v.open ? kBrandGreen : AppColors::loss(),
-                                         .padding = Insets::symmetric(8, 4)}),
-                               [] { LiveNepseRoute{}.push(); }, {.name = "Market status"});
+  Gtk::Widget* badge =
+      ui::tap(ui::pill(v.status, AppTextStyle::text12SemiBold().white(),
+                       {.color = v.badgeColour, .padding = Insets::symmetric(8, 4)}),
+              [] { LiveNepseRoute{}.push(); }, {.name = "Market status"});
   return ui::column({
       ui::row({chipsTap, ui::spacer(), badge}),
       ui::gap(8),
@@ -269,6 +270,11 @@ Gtk::Widget* homeMarketHeader(const ui::BuildContext& ctx) {
             marketStatusBadgeText(summary, std::chrono::time_point_cast<std::chrono::microseconds>(
                                                std::chrono::system_clock::now()));
         v.open = isMarketOpen(summary);
+        // The live green only while the data flows: an open market whose prices have stopped
+        // shows the neutral colour, as the connection's cue does.
+        v.badgeColour = !v.open                                     ? AppColors::loss()
+                        : c.watch(connectionStateProvider).isLive() ? kBrandGreen
+                                                                    : AppColors::muted();
         const auto asOf = marketAsOf(index, summary);
         v.asOf = asOf ? "As of " + *asOf : std::string();
         return v;

@@ -2,6 +2,8 @@
 #include "app/features/desk_market/pages/dashboard_screen.h"
 
 #include <gtest/gtest.h>
+
+#include <cairomm/surface.h>
 #include <gtkmm/label.h>
 #include <gtkmm/stack.h>
 
@@ -12,6 +14,7 @@
 #include "app/core/platform/box_store.h"
 #include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/root/home_page_hooks.h"
+#include "app/core/state/connection_state.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
@@ -56,6 +59,32 @@ TEST(DashboardScreen, ShowsTheLiveNepseIndexAndFollowsItsUpdates) {
       },
       20000))
       << "still " << first;
+  // The status badge is the live green only while the data flows: with the stream waiting to
+  // reconnect it turns to the neutral colour and back to green once pushes come again.
+  {
+    auto badgeGreen = [&] {
+      Gtk::Widget* badge = t.find("Market status");
+      if (badge == nullptr) return false;
+      const std::string path = t.screenshot("home-400-badge");
+      auto png = Cairo::ImageSurface::create_from_png(path);
+      int x = 0, y = 0;
+      if (!badge->translate_coordinates(t.window(), 4, badge->get_allocated_height() / 2, x, y))
+        return false;
+      png->flush();
+      const unsigned char* px = png->get_data() + y * png->get_stride() + x * 4;  // B, G, R, A
+      return px[1] > px[0] + 40 && px[1] > px[2] + 40;
+    };
+    ConnectionMonitor& monitor = *t.container().notifier(connectionStateProvider).monitor();
+    monitor.streamState(StreamState::open);
+    monitor.streamEvent();
+    ASSERT_TRUE(t.pumpUntil(badgeGreen, 5000));
+    monitor.streamState(StreamState::waiting);
+    EXPECT_TRUE(t.pumpUntil([&] { return !badgeGreen(); }, 5000));
+    EXPECT_TRUE(t.hasText("Market Open"));
+    monitor.streamState(StreamState::open);
+    monitor.streamEvent();
+    EXPECT_TRUE(t.pumpUntil(badgeGreen, 5000));
+  }
   t.screenshot("home-400-light");
   t.setDark(true);
   t.screenshot("home-400-dark");
