@@ -1,5 +1,6 @@
 #include "app/features/macd_signal/models/macd_views.h"
 #include "app/core/utils/plain_number.h"
+#include "app/core/utils/scanner_kit_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -206,7 +207,7 @@ std::string macdReadingLine(const std::string& symbol, const MacdDiscovery* disc
     return symbol + " matched the \"" + label +
            "\" signal. MACD is only a hint about momentum. Check the chart before you act.";
   }
-  return symbol + " matched \"" + label + "\". " + option->description +
+  return symbol + " matched \"" + label + "\". " + plainCopy(option->description) +
          ". Check the chart before you act.";
 }
 

@@ -17,6 +17,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/utils/scanner_kit_text.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
@@ -662,7 +663,8 @@ void MacdSignalPage::openOptions(ui::BuildContext& ctx) {
                        ui::expanded(ui::column(
                            {ui::text(o.label, AppTextStyle::text14SemiBold().color(
                                                   selected ? tone : AppColors::textPrimary())),
-                            ui::text(o.description, AppTextStyle::text11Regular().textSecondary(),
+                            ui::text(plainCopy(o.description),
+                                     AppTextStyle::text11Regular().textSecondary(),
                                      {.maxLines = 1})})),
                        ui::icon(
                            selected ? "circle-dot" : "circle", 20,

@@ -115,6 +115,13 @@ TEST(MacdPresetsTest, SummaryReadingAndEmptyStep) {
   EXPECT_EQ(macdReadingLine("NABIL", nullptr, q),
             "NABIL matched the \"bullish crossover\" signal. MACD is only a hint about momentum. "
             "Check the chart before you act.");
+  // The backend's description in plain sentences.
+  MacdDiscovery dashed = d;
+  for (auto& o : dashed.signals)
+    if (o.key == q.signalKey) o.description = "macd crosses above signal — momentum turns up";
+  EXPECT_EQ(macdReadingLine("NABIL", &dashed, q),
+            "NABIL matched \"bullish crossover\". Macd crosses above signal. Momentum turns up. "
+            "Check the chart before you act.");
   EXPECT_EQ(divergenceTitle(&d, "odd_turn"), "Odd Turn");
   EXPECT_EQ(divergenceTitle(&d, "none"), "No Divergence");
 
