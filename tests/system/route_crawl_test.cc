@@ -188,11 +188,7 @@ const KnownFaults& knownRailFaults() {
 
 // Live lists whose rows move under a resting pointer.
 const KnownFaults& knownPointerRestFaults() {
-  static const KnownFaults routes = {
-      {"/broker-dominance",
-       "at times: not mended yet: on two cores the row under the resting pointer (SUR) had moved "
-       "in the list after 5 pushes (seen in one run)"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 

@@ -106,6 +106,9 @@ class DeskTableView : public Gtk::Box {
   // Likewise, where `same[r]` says that row `r` shows what it showed before: a
   // shown row of unchanged data at an unchanged position is left as it is.
   void setRowCount(std::size_t count, const std::vector<bool>& same, std::size_t kept = 0);
+  // The shown rows are bound again (all, or those `same` does not mark as unchanged); the rows,
+  // their order and the rows kept under a resting pointer stay.
+  void rebind(const std::vector<bool>& same = {}) { setRowCount(count_, same, kept_); }
   // What a click on the header of `column` does.
   void clickHeader(int column);
   const DeskTableSortState& sortState() const { return *state_; }
@@ -330,16 +333,19 @@ struct DeskTable {
   }
 
   // New rows for a table made by build() (a live update); the sort stays.
-  // Rows equal to the ones they replace keep their widgets untouched.
+  // Rows equal to the ones they replace keep their widgets untouched, unless `bindEvery` (cells
+  // that read more than their row, or a new selection).
   // Rows shown that the new ones no longer have stay while the pointer rests on them.
-  static void setRows(DeskTableView* view, std::vector<T> rows) {
+  static void setRows(DeskTableView* view, std::vector<T> rows, bool bindEvery = false) {
     auto data = std::any_cast<std::shared_ptr<std::vector<T>>>(view->data());
     const auto* key = std::any_cast<HoldKey>(&view->keyData());
     std::vector<bool> same;
     if constexpr (std::equality_comparable<T>) {
-      same.assign(rows.size(), false);
-      for (std::size_t i = 0; i < rows.size() && i < data->size(); ++i) {
-        same[i] = rows[i] == (*data)[i];
+      if (!bindEvery) {
+        same.assign(rows.size(), false);
+        for (std::size_t i = 0; i < rows.size() && i < data->size(); ++i) {
+          same[i] = rows[i] == (*data)[i];
+        }
       }
     }
     std::size_t kept = 0;

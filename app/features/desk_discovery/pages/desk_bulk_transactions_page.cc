@@ -604,7 +604,7 @@ void pricesChanged(DeskBulkTransactionsPage::Live& live, const LtpBySymbol& pric
   live.prices = prices;
   // Only the rows of a stock whose price moved are bound again; the table keeps its sort,
   // scroll and selection.
-  if (table != nullptr && changed) table->setRowCount(live.rows.size(), same);
+  if (table != nullptr && changed) table->rebind(same);
 }
 
 }  // namespace

@@ -40,7 +40,6 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
-#include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 
 namespace veltaro {
@@ -591,8 +590,7 @@ class DeskScannerFrame {
       if (w != nullptr && w->get_parent() == nullptr) ui::discardNow(w);
     }
     if (r.banner != nullptr && r.banner->get_parent() == nullptr) ui::discardNow(r.banner);
-    DeskTable<T>::setRows(view, *r.rows);
-    if (shownSelection_ != selected_) view->setRowCount(r.rows->size());
+    DeskTable<T>::setRows(view, *r.rows, shownSelection_ != selected_);
     shownSelection_ = selected_;
     return area;
   }
@@ -679,8 +677,7 @@ class DeskScannerFrame {
         shownDark_ == AppColors::isDark()) {
       // The same table in the new results: it moves into this build and takes the rows.
       if (auto* parent = dynamic_cast<Gtk::Container*>(view->get_parent())) parent->remove(*view);
-      DeskTable<T>::setRows(view, *r.rows);
-      if (shownSelection_ != selected_) view->setRowCount(r.rows->size());
+      DeskTable<T>::setRows(view, *r.rows, shownSelection_ != selected_);
     } else {
       view = DeskTable<T>{.columns = r.columnsFor(tableWidth_),
                           .rows = *r.rows,

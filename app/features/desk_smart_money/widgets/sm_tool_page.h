@@ -266,10 +266,8 @@ class SmToolPage {
       if (labelsOf(fields_->columnsFor(tableWidth_, t.stocks)) == t.labels) {
         *t.query = query_.value();
         // Every shown row is bound again (its prices are not in the row); a cell whose key is
-        // the one shown stays.
-        auto data = std::any_cast<std::shared_ptr<std::vector<T>>>(t.view->data());
-        *data = std::move(shown);
-        t.view->setRowCount(data->size());
+        // the one shown stays, and a row the pointer rests on keeps its place.
+        DeskTable<T>::setRows(t.view, std::move(shown), true);
         return t.holder;
       }
     }

@@ -262,7 +262,7 @@ Gtk::Widget* deskStockBulkDeals(ui::BuildContext& ctx, const std::string& symbol
           if (ltp == price->ltp) return;
           price->ltp = ltp;
           if (auto* table = price->table.as<DeskTableView>()) {
-            table->setRowCount(price->rows, std::vector<bool>(price->rows, false));
+            table->rebind();
           }
         });
   }

@@ -537,8 +537,7 @@ class DeskTradeLabFrame {
       }
       const bool remark = markedId_ != shownId;
       markedId_ = shownId;
-      DeskTable<Row>::setRows(table, shown);
-      if (remark) table->setRowCount(shown.size());
+      DeskTable<Row>::setRows(table, shown, remark);
     } else {
       markedId_ = shownId;
       table = DeskTable<Row>{

@@ -207,6 +207,31 @@ TEST(DeskTableHold, ARowThatLeftStaysUnderTheRestingPointerUntilItMoves) {
   EXPECT_FALSE(t.hasText("v20"));
 }
 
+// Pages whose cells read more than their row bind every row again at a push, or rebind the rows
+// shown for a new selection or price: the row kept under the resting pointer stays through both.
+TEST(DeskTableHold, ARowThatLeftStaysThroughRowsBoundAgain) {
+  test::UiTester t({.width = 400, .height = 400});
+  DeskTableView* view = quoteTable({{"PTUH", 30}, {"THYN", 20}, {"ZKSN", 10}});
+  t.mount(view);
+  t.pump();
+  Gtk::Widget* area = rowsArea(*view);
+  ASSERT_NE(area, nullptr);
+  cross(*area, GDK_ENTER_NOTIFY);
+  DeskTable<Quote>::setRows(view, {{"PTUH", 31}, {"ZKSN", 12}}, true);
+  t.pump();
+  EXPECT_EQ(shownSymbols(*view), (std::vector<std::string>{"PTUH", "THYN", "ZKSN"}));
+  DeskTable<Quote>::setRows(view, {{"ZKSN", 40}, {"PTUH", 32}}, true);
+  view->rebind();
+  t.pump();
+  EXPECT_EQ(shownSymbols(*view), (std::vector<std::string>{"PTUH", "THYN", "ZKSN"}));
+  EXPECT_TRUE(t.hasText("v20"));
+  EXPECT_TRUE(t.hasText("v40"));
+  cross(*area, GDK_LEAVE_NOTIFY);
+  t.advance(RestHold::kAfterLeave);
+  t.pump();
+  EXPECT_EQ(shownSymbols(*view), (std::vector<std::string>{"ZKSN", "PTUH"}));
+}
+
 // The pointer comes onto the rows while the program is busy: a push handled before the
 // pointer's crossing event is held all the same (the display says where the pointer is); once
 // the display has the pointer elsewhere, the area counts as left and the order catches up.
