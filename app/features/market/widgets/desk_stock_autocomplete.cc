@@ -2,6 +2,8 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/overlay_access.h"
@@ -89,6 +92,39 @@ std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
+
+// One match as its row shows it.
+struct MatchView {
+  std::string symbol;
+  std::string name;
+  double ltp = 0;
+  double changePercent = 0;
+  bool tagged = false;
+  bool operator==(const MatchView&) const = default;
+};
+
+InteractiveStyle matchLook(const DeskPalette& p, bool highlighted) {
+  return {.box = {.color = highlighted ? p.selected() : Color::transparent(),
+                  .padding = Insets::symmetric(10, 0)},
+          .hoverOverlay = p.hover};
+}
+
+// One row's widgets, kept to show another match in place: a keystroke changes the stocks the
+// rows show, not the rows (a row built anew is styled and laid out anew).
+struct MatchRow {
+  Gtk::Button* row = nullptr;
+  Gtk::Widget* badge = nullptr;
+  Gtk::Label* symbol = nullptr;
+  std::vector<Gtk::Widget*> tag;  // the excluded label and its gap
+  Gtk::Label* name = nullptr;
+  std::vector<Gtk::Widget*> priced;  // the price, the change and their gaps: shown with a price
+  Gtk::Label* price = nullptr;
+  Gtk::Widget* pill = nullptr;
+  Gtk::Widget* enter = nullptr;  // the highlight's Enter mark
+  std::shared_ptr<int> index;    // the row's place among the matches
+  std::optional<MatchView> shown;
+  std::optional<bool> lit;
+};
 
 // The field with its state; it lives as long as its widget.
 class AutocompleteBox : public Gtk::Box {
@@ -204,7 +240,7 @@ class AutocompleteBox : public Gtk::Box {
     recompute();
     if (hadText != !query_.empty()) restyle();
     if (!trimmed(text).empty() && entry_->has_focus()) {
-      showDrop();
+      showDrop(false);
     } else {
       hideDrop();
     }
@@ -243,12 +279,12 @@ class AutocompleteBox : public Gtk::Box {
       case GDK_KEY_Down:
         if (n == 0) return false;
         highlight_ = (highlight_ + 1) % n;
-        showDrop();
+        showDrop(false);
         return true;
       case GDK_KEY_Up:
         if (n == 0) return false;
         highlight_ = (highlight_ - 1 + n) % n;
-        if (drop_.mounted()) fillDrop();
+        if (drop_.mounted()) fillDrop(false);
         return true;
       case GDK_KEY_Escape:
         if (entry_->get_text().empty()) return false;
@@ -259,12 +295,20 @@ class AutocompleteBox : public Gtk::Box {
     }
   }
 
-  void showDrop() {
+  // The rows go with the drop-down's card.
+  void forgetRows() {
+    rows_.clear();
+    message_ = nullptr;
+    messageRow_ = nullptr;
+  }
+
+  void showDrop(bool again = true) {
     ui::OverlayLayer* overlay = overlayLayerOf(this);
     if (overlay == nullptr) return;
     if (!drop_.mounted()) {
       panel_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
       panel_->show();
+      forgetRows();
       const DeskPalette& p = DeskPalette::of();
       auto* card = ui::box(panel_, {.color = p.isDark ? Color::hex(0x1C2738) : Color::hex(0xFFFFFF),
                                     .radius = Corners(10),
@@ -292,7 +336,7 @@ class AutocompleteBox : public Gtk::Box {
         shown->set_margin_top(std::max(0, y + frame_->get_allocated_height() + 6));
       }
     }
-    fillDrop();
+    fillDrop(again);
   }
 
   // The card's shadow reaches past the card, and the toolkit repaints only the card's own area
@@ -309,73 +353,119 @@ class AutocompleteBox : public Gtk::Box {
   void hideDrop() {
     Gtk::Overlay* holder = dropHolder();
     drop_.remove();
+    forgetRows();
     if (holder != nullptr) holder->queue_draw();
   }
 
-  void fillDrop() {
+  // Shows the matches in the rows already built (building rows only past those), or the
+  // message when there are none; rows past the matches are hidden for a later keystroke.
+  void fillDrop(bool again = true) {
     if (panel_ == nullptr || !drop_.mounted()) return;
-    recompute();
-    ui::discardChildren(*panel_);
+    if (again) recompute();
     const DeskPalette& p = DeskPalette::of();
-    if (matches_.empty()) {
-      panel_->pack_start(*ui::padding(ui::text(stocks()->empty() ? "Loading prices" : "No match",
-                                               DeskText::bodyMuted(p)),
-                                      Insets::symmetric(12, 10)),
-                         Gtk::PACK_SHRINK);
-      if (Gtk::Overlay* holder = dropHolder()) holder->queue_draw();
-      return;
+    if (message_ == nullptr) {
+      message_ = ui::text("", DeskText::bodyMuted(p));
+      auto* padded = ui::padding(message_, Insets::symmetric(12, 10));
+      panel_->pack_start(*padded, Gtk::PACK_SHRINK);
+      messageRow_ = padded;
     }
-    for (int i = 0; i < static_cast<int>(matches_.size()); ++i) {
-      panel_->pack_start(*matchRow(matches_[i], i), Gtk::PACK_SHRINK);
+    const bool none = matches_.empty();
+    messageRow_->set_visible(none);
+    if (none) ui::setText(message_, stocks()->empty() ? "Loading prices" : "No match");
+    for (std::size_t i = 0; i < matches_.size(); ++i) {
+      if (i == rows_.size()) buildRow(p);
+      showRow(p, rows_[i], viewOf(matches_[i]), static_cast<int>(i) == highlight_);
+      rows_[i].row->show();
+    }
+    for (std::size_t i = matches_.size(); i < rows_.size(); ++i) {
+      rows_[i].row->hide();
+      rows_[i].row->set_name("spare-match");
+      rows_[i].shown.reset();
     }
     if (Gtk::Overlay* holder = dropHolder()) holder->queue_draw();
   }
 
-  Gtk::Widget* matchRow(const StockModel& s, int index) {
-    const bool highlighted = index == highlight_;
-    const DeskPalette& p = DeskPalette::of();
-    ui::Children head{ui::text(s.symbol, DeskText::title(p).size(13), {.maxLines = 1})};
+  MatchView viewOf(const StockModel& s) const {
     const bool tagged =
         o_.isExcluded ? o_.isExcluded(upper(s.symbol)) : o_.excluded.count(upper(s.symbol)) > 0;
-    if (tagged) {
-      head.push_back(ui::gap(6));
-      head.push_back(ui::box(
-          ui::text(o_.excludedLabel, DeskText::caption(p).size(10)),
-          {.color = p.neutralFill(), .radius = Corners(4), .padding = Insets::symmetric(5, 1)}));
-    }
-    ui::Children lines{ui::row(head)};
-    const std::string name = !s.companyName.empty() ? s.companyName : s.securityName;
-    if (!name.empty()) lines.push_back(ui::text(name, DeskText::caption(p), {.maxLines = 1}));
-    ui::Children parts{DeskSymbolBadge{.symbol = s.symbol, .size = 26}.build(), ui::gap(10),
-                       ui::expanded(ui::column(lines))};
-    if (s.ltp > 0) {
-      parts.push_back(ui::gap(10));
-      parts.push_back(ui::text(DeskFormat::price(s.ltp), DeskText::number(p)));
-      parts.push_back(ui::gap(8));
-      parts.push_back(
-          ui::sized(ui::align(DeskChangePill{.value = s.changePercent, .showArrow = false}.build(),
-                              ui::Alignment::centerRight),
-                    66, -1));
-    }
-    parts.push_back(ui::sized(
-        highlighted ? ui::icon("corner-down-left", 13, p.textMuted) : ui::column({}), 20, -1));
-    InteractiveStyle style{.box = {.color = highlighted ? p.selected() : Color::transparent(),
-                                   .padding = Insets::symmetric(10, 0)},
-                           .hoverOverlay = p.hover};
-    const StockModel stock = s;
-    auto* row = ui::tap(ui::row(parts), [this, stock] { pick(stock); },
-                        {.style = style, .name = "match-" + s.symbol, .focusable = false});
-    row->set_size_request(-1, 44);
-    // The mouse moves the highlight too; the rows are built again after the event.
-    row->signal_enter_notify_event().connect(
+    return {.symbol = s.symbol,
+            .name = !s.companyName.empty() ? s.companyName : s.securityName,
+            .ltp = s.ltp,
+            .changePercent = s.changePercent,
+            .tagged = tagged};
+  }
+
+  void buildRow(const DeskPalette& p) {
+    MatchRow& w = rows_.emplace_back();
+    w.index = std::make_shared<int>(static_cast<int>(rows_.size()) - 1);
+    w.badge = DeskSymbolBadge{.symbol = "", .size = 26}.build();
+    w.symbol = ui::text("", DeskText::title(p).size(13), {.maxLines = 1});
+    Gtk::Widget* tagGap = ui::gap(6);
+    Gtk::Widget* tagBox = ui::box(
+        ui::text(o_.excludedLabel, DeskText::caption(p).size(10)),
+        {.color = p.neutralFill(), .radius = Corners(4), .padding = Insets::symmetric(5, 1)});
+    w.tag = {tagGap, tagBox};
+    w.name = ui::text("", DeskText::caption(p), {.maxLines = 1});
+    w.price = ui::text("", DeskText::number(p));
+    w.pill = DeskChangePill{.value = 0.0, .showArrow = false}.build();
+    Gtk::Widget* before = ui::gap(10);
+    Gtk::Widget* between = ui::gap(8);
+    Gtk::Widget* change = ui::sized(ui::align(w.pill, ui::Alignment::centerRight), 66, -1);
+    w.priced = {before, w.price, between, change};
+    w.enter = ui::icon("corner-down-left", 13, p.textMuted);
+    auto* enterSlot = ui::sized(ui::row({w.enter}), 20, -1);
+    ui::Children parts{w.badge,
+                       ui::gap(10),
+                       ui::expanded(ui::column({ui::row({w.symbol, tagGap, tagBox}), w.name})),
+                       before,
+                       w.price,
+                       between,
+                       change,
+                       enterSlot};
+    auto index = w.index;
+    w.row = ui::tap(ui::row(parts),
+                    [this, index] {
+                      if (*index < static_cast<int>(matches_.size())) pick(matches_[*index]);
+                    },
+                    {.style = matchLook(p, false), .name = "spare-match", .focusable = false});
+    w.row->set_size_request(-1, 44);
+    // The mouse moves the highlight too; the rows show it after the event.
+    w.row->signal_enter_notify_event().connect(
         [this, index](GdkEventCrossing*) {
-          if (index == highlight_) return false;
-          highlight_ = index;
-          Glib::signal_idle().connect_once(sigc::mem_fun(*this, &AutocompleteBox::fillDrop));
+          if (*index == highlight_) return false;
+          highlight_ = *index;
+          Glib::signal_idle().connect_once([this] { fillDrop(false); });
           return false;
         },
         false);
-    return row;
+    panel_->pack_start(*w.row, Gtk::PACK_SHRINK);
+  }
+
+  // Shows `s` in the row, changing only what differs from what it shows.
+  static void showRow(const DeskPalette& p, MatchRow& w, const MatchView& s, bool highlighted) {
+    if (w.lit != highlighted) {
+      auto& styles = ui::StyleRegistry::instance();
+      styles.removeLook(*w.row, styles.classFor(matchLook(p, !highlighted)));
+      styles.addLook(*w.row, styles.classFor(matchLook(p, highlighted)));
+      w.enter->set_child_visible(highlighted);
+      w.lit = highlighted;
+    }
+    if (w.shown == s) return;
+    if (!w.shown || w.shown->symbol != s.symbol) {
+      DeskSymbolBadge{.symbol = s.symbol, .size = 26}.update(*w.badge);
+      ui::setText(w.symbol, s.symbol);
+      w.row->set_name("match-" + s.symbol);
+    }
+    for (Gtk::Widget* part : w.tag) part->set_visible(s.tagged);
+    ui::setText(w.name, s.name);
+    w.name->set_visible(!s.name.empty());
+    const bool priced = s.ltp > 0;
+    for (Gtk::Widget* part : w.priced) part->set_visible(priced);
+    if (priced) {
+      ui::setText(w.price, DeskFormat::price(s.ltp));
+      DeskChangePill{.value = s.changePercent, .showArrow = false}.update(*w.pill);
+    }
+    w.shown = s;
   }
 
   ProviderContainer& container_;
@@ -386,6 +476,9 @@ class AutocompleteBox : public Gtk::Box {
   Gtk::Box* iconSlot_ = nullptr;
   Gtk::Box* clearSlot_ = nullptr;
   Gtk::Box* panel_ = nullptr;
+  Gtk::Label* message_ = nullptr;
+  Gtk::Widget* messageRow_ = nullptr;
+  std::vector<MatchRow> rows_;  // the drop-down's rows, kept while it is shown
   ui::OverlayEntry drop_;
   ProviderSubscription stocksSub_;
   std::string query_;

@@ -37,15 +37,26 @@ class FieldPage : public ui::Page {
   }
 };
 
-// The icons in a match row: the highlighted row alone adds the Enter hint.
+// The icons shown in a match row: the highlighted row alone shows the Enter hint.
 std::size_t icons(test::UiTester& t, const std::string& symbol) {
   Gtk::Widget* row = t.find("match-" + symbol);
   if (row == nullptr) return 0;
   return t
       .findAll([row](Gtk::Widget* w) {
-        return dynamic_cast<Gtk::Image*>(w) != nullptr && w->is_ancestor(*row);
+        return dynamic_cast<Gtk::Image*>(w) != nullptr && w->is_ancestor(*row) &&
+               w->get_child_visible() && w->is_visible();
       })
       .size();
+}
+
+// The window as the one with the keyboard, so the field counts as focused.
+void focusWindow(test::UiTester& t) {
+  GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+  focus->focus_change.window =
+      static_cast<GdkWindow*>(g_object_ref(t.window().get_window()->gobj()));
+  focus->focus_change.in = TRUE;
+  gtk_widget_send_focus_change(GTK_WIDGET(t.window().gobj()), focus);
+  gdk_event_free(focus);
 }
 
 bool hinted(test::UiTester& t, const std::string& symbol, const std::string& other) {
@@ -60,13 +71,7 @@ TEST(DeskStockAutocompleteHover, TheMouseMovesTheHighlightThatEnterPicks) {
               {stockProvider.overrideWith([] { return std::make_unique<TwoStocks>(); })});
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-search") != nullptr; }));
   t.settle();
-  // The window as the one with the keyboard, so the field counts as focused.
-  GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
-  focus->focus_change.window =
-      static_cast<GdkWindow*>(g_object_ref(t.window().get_window()->gobj()));
-  focus->focus_change.in = TRUE;
-  gtk_widget_send_focus_change(GTK_WIDGET(t.window().gobj()), focus);
-  gdk_event_free(focus);
+  focusWindow(t);
   ASSERT_TRUE(t.enter("desk-stock-search", "N"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("match-NICA") != nullptr; }));
   t.settle();
@@ -80,6 +85,50 @@ TEST(DeskStockAutocompleteHover, TheMouseMovesTheHighlightThatEnterPicks) {
   ASSERT_TRUE(t.pumpUntil([&] { return hinted(t, "NICA", "NABIL"); }));
 
   t.key(GDK_KEY_Return);
+  ASSERT_TRUE(t.pumpUntil([&] { return !field->picked.empty(); }));
+  EXPECT_EQ(field->picked, std::vector<std::string>{"NICA"});
+}
+
+// A keystroke shows its matches in the rows already built: the top row shows the one stock
+// found, and the query taken back shows the first matches in the same rows again.
+// A keystroke shows its matches in the rows already built: a row that no stock found needs is
+// hidden, and the query taken back shows its matches in the same rows again.
+TEST(DeskStockAutocompleteRows, TypingShowsTheMatchesInTheRowsBuilt) {
+  test::UiTester t({.width = 600, .height = 500});
+  auto page = std::make_unique<FieldPage>();
+  FieldPage* field = page.get();
+  t.mountPage(std::move(page),
+              {stockProvider.overrideWith([] { return std::make_unique<TwoStocks>(); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-search") != nullptr; }));
+  t.settle();
+  focusWindow(t);
+  ASSERT_TRUE(t.enter("desk-stock-search", "N"));
+  // Typing goes on after the letter, as a person types.
+  dynamic_cast<Gtk::Entry*>(t.find("desk-stock-search"))->set_position(-1);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("match-NICA") != nullptr; }));
+  // The shorter symbol first.
+  Gtk::Widget* top = t.find("match-NICA");
+  Gtk::Widget* second = t.find("match-NABIL");
+  ASSERT_NE(second, nullptr);
+  t.key(GDK_KEY_i);
+  t.settle();
+  EXPECT_EQ(t.find("match-NABIL"), nullptr);
+  EXPECT_EQ(t.find("match-NICA"), top);
+  EXPECT_FALSE(second->is_visible());
+  EXPECT_TRUE(hinted(t, "NICA", "NABIL"));
+  t.key(GDK_KEY_BackSpace);
+  t.settle();
+  EXPECT_EQ(t.find("match-NICA"), top);
+  EXPECT_EQ(t.find("match-NABIL"), second);
+  EXPECT_TRUE(second->is_visible());
+  t.key(GDK_KEY_x);
+  t.settle();
+  EXPECT_TRUE(t.hasText("No match"));
+  t.key(GDK_KEY_BackSpace);
+  t.key(GDK_KEY_i);
+  t.settle();
+  EXPECT_FALSE(t.hasText("No match"));
+  ASSERT_TRUE(t.tap("match-NICA"));
   ASSERT_TRUE(t.pumpUntil([&] { return !field->picked.empty(); }));
   EXPECT_EQ(field->picked, std::vector<std::string>{"NICA"});
 }
