@@ -262,6 +262,17 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
     return std::string("(none)");
   };
   ASSERT_TRUE(t.pumpUntil([&] { return metricHeader() == "TURNOVER"; }, 20000));
+  // Scrolled into view, as a person sees it before choosing.
+  Gtk::Widget* active = t.find("home-panel-most-active");
+  for (Gtk::Widget* w = active; w != nullptr; w = w->get_parent()) {
+    if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(w)) {
+      int x = 0, y = 0;
+      ASSERT_TRUE(active->translate_coordinates(*scroller, 0, 0, x, y));
+      scroller->get_vadjustment()->set_value(scroller->get_vadjustment()->get_value() + y);
+      break;
+    }
+  }
+  t.settle();
   if (!t.tap("Volume")) {
     Gtk::Widget* dropdown = nullptr;
     std::function<void(Gtk::Widget*)> look = [&](Gtk::Widget* w) {
