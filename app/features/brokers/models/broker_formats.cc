@@ -90,35 +90,47 @@ std::string brokerShares(double count) {
 
 namespace {
 
-bool alnum(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0;
-}
+// One word of a company suffix: whether a point may follow it, and whether at least one blank
+// must stand between it and the word before.
+struct SuffixWord {
+  std::string_view word;
+  bool point = false;
+  bool blankBefore = false;
+};
 
-// Where the words (each with an optional point, blanks between them free) end `lower`, starting
-// at a word boundary; none when they do not.
+// Where `words` (in order, blanks after the last free) end `lower`; none when they do not. The
+// first word may start inside a longer word: "unlimited" ends in "limited".
 std::optional<std::size_t> wordsAtEnd(const std::string& lower,
-                                      std::initializer_list<std::string_view> words) {
+                                      std::initializer_list<SuffixWord> words) {
   std::size_t pos = lower.size();
-  const std::string_view* first = words.begin();
-  for (const std::string_view* w = words.end(); w != first;) {
+  while (pos > 0 && lower[pos - 1] == ' ') --pos;
+  const SuffixWord* first = words.begin();
+  for (const SuffixWord* w = words.end(); w != first;) {
     --w;
-    while (pos > 0 && lower[pos - 1] == ' ') --pos;
-    if (pos > 0 && lower[pos - 1] == '.') --pos;
-    if (pos < w->size() || lower.compare(pos - w->size(), w->size(), *w) != 0) return std::nullopt;
-    pos -= w->size();
+    if (w + 1 != words.end()) {
+      std::size_t blanks = 0;
+      while (pos > 0 && lower[pos - 1] == ' ') --pos, ++blanks;
+      if ((w + 1)->blankBefore && blanks == 0) return std::nullopt;
+    }
+    if (w->point && pos > 0 && lower[pos - 1] == '.') --pos;
+    if (pos < w->word.size() || lower.compare(pos - w->word.size(), w->word.size(), w->word) != 0)
+      return std::nullopt;
+    pos -= w->word.size();
   }
-  if (pos > 0 && alnum(lower[pos - 1])) return std::nullopt;
   return pos;
 }
 
-// Where a "(P)" or "(Pvt.)" ends `lower`.
+// Where a "(P)", "(Pvt)" or "( pvt. )" ends `lower` (blanks after it free).
 std::optional<std::size_t> parenthesisedPvtAtEnd(const std::string& lower) {
-  if (lower.empty() || lower.back() != ')') return std::nullopt;
-  const std::size_t open = lower.rfind('(');
+  std::size_t end = lower.size();
+  while (end > 0 && lower[end - 1] == ' ') --end;
+  if (end == 0 || lower[end - 1] != ')') return std::nullopt;
+  const std::size_t open = lower.rfind('(', end - 1);
   if (open == std::string::npos) return std::nullopt;
-  std::string inside = trimmed(lower.substr(open + 1, lower.size() - open - 2));
-  if (!inside.empty() && inside.back() == '.')
-    inside = trimmed(inside.substr(0, inside.size() - 1));
+  std::string_view inside(lower.data() + open + 1, end - 1 - open - 1);
+  while (!inside.empty() && inside.front() == ' ') inside.remove_prefix(1);
+  while (!inside.empty() && inside.back() == ' ') inside.remove_suffix(1);
+  if (!inside.empty() && inside.back() == '.') inside.remove_suffix(1);
   if (inside == "p" || inside == "pvt") return open;
   return std::nullopt;
 }
@@ -129,14 +141,15 @@ std::optional<std::string> withoutSuffix(const std::string& text) {
   for (char& c : lower) {
     if (std::isspace(static_cast<unsigned char>(c))) c = ' ';
   }
+  // Longer suffixes first: each starts before the shorter ones it ends with.
   std::optional<std::size_t> at = parenthesisedPvtAtEnd(lower);
-  for (auto words : {std::initializer_list<std::string_view>{"pvt", "ltd"},
-                     std::initializer_list<std::string_view>{"private", "limited"},
-                     std::initializer_list<std::string_view>{"co", "ltd"},
-                     std::initializer_list<std::string_view>{"company", "limited"},
-                     std::initializer_list<std::string_view>{"limited"},
-                     std::initializer_list<std::string_view>{"ltd"},
-                     std::initializer_list<std::string_view>{"pvt"}}) {
+  for (auto words : {std::initializer_list<SuffixWord>{{"pvt", true}, {"ltd", true}},
+                     std::initializer_list<SuffixWord>{{"private"}, {"limited", false, true}},
+                     std::initializer_list<SuffixWord>{{"co", true}, {"ltd", true}},
+                     std::initializer_list<SuffixWord>{{"company"}, {"limited", false, true}},
+                     std::initializer_list<SuffixWord>{{"limited"}},
+                     std::initializer_list<SuffixWord>{{"ltd", true}},
+                     std::initializer_list<SuffixWord>{{"pvt", true}}}) {
     if (at) break;
     at = wordsAtEnd(lower, words);
   }

@@ -54,12 +54,6 @@ CalendarDay nepalDay(std::int64_t micros) {
   return CalendarDay::fromSerial(static_cast<long long>(std::floor(seconds / 86400.0)));
 }
 
-// The date as this device's local time shows it.
-CalendarDay localDay(const DateTime& t) {
-  return CalendarDay::ofMoment(
-      static_cast<std::time_t>(std::floor(static_cast<double>(t.microsecondsSinceEpoch) / 1e6)));
-}
-
 std::string isoDay(const CalendarDay& d) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%d-%02d-%02d", d.year, d.month, d.day);
@@ -174,11 +168,11 @@ int PromoterUnlockModel::remainingDays(std::optional<std::int64_t> nowUtcMicros)
 }
 
 std::string PromoterUnlockModel::lockInEndDateDisplay() const {
-  return isoDay(localDay(lockInEndDate));
+  return isoDay(nepalDay(lockInEndDate.microsecondsSinceEpoch));
 }
 
 std::string PromoterUnlockModel::allotmentDateDisplay() const {
-  return isoDay(localDay(allotmentDate));
+  return isoDay(nepalDay(allotmentDate.microsecondsSinceEpoch));
 }
 
 std::string PromoterUnlockModel::remainingDaysDisplay(

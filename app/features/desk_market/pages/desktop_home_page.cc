@@ -54,8 +54,7 @@ Gtk::Widget* turnedIcon(std::shared_ptr<double> angle) {
 
 }  // namespace
 
-DesktopHomePage::DesktopHomePage()
-    : activeBy_(std::make_shared<ui::Observable<HomeActiveBy>>(HomeActiveBy::turnover)) {}
+DesktopHomePage::DesktopHomePage() = default;
 
 DesktopHomePage::~DesktopHomePage() = default;
 
@@ -202,7 +201,7 @@ Gtk::Widget* DesktopHomePage::panelOf(const ui::BuildContext& ctx, int kind, int
     case HomePanelKind::watchlist:
       return homeWatchlistPanel(ctx);
     case HomePanelKind::mostActive:
-      return homeMostActivePanel(ctx, limit, activeBy_);
+      return homeMostActivePanel(ctx, limit);
     case HomePanelKind::sectors:
       return homeSectorsPanel(ctx);
     case HomePanelKind::heatmap:

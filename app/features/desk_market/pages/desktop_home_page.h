@@ -62,7 +62,6 @@ class DesktopHomePage {
   std::vector<GridRow> rows_;
   ui::Observable<bool> refreshing_{false};
   ui::Observable<int> band_{0};
-  std::shared_ptr<ui::Observable<HomeActiveBy>> activeBy_;
   Lifetime lifetime_;
 };
 

@@ -749,8 +749,8 @@ struct HomeMetricCell {
 
 }  // namespace
 
-Gtk::Widget* homeMostActivePanel(const ui::BuildContext& ctx, int limit,
-                                 std::shared_ptr<ui::Observable<HomeActiveBy>> selected) {
+Gtk::Widget* homeMostActivePanel(const ui::BuildContext& ctx, int limit) {
+  auto selected = std::make_shared<ui::Observable<HomeActiveBy>>(HomeActiveBy::turnover);
   auto width = std::make_shared<ui::Observable<double>>(0.0);
   Gtk::Widget* selector = ui::consumer(ctx, [selected, width](ui::BuildContext& c) {
     const HomeActiveBy by = c.watch(*selected);

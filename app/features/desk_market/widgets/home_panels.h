@@ -22,9 +22,8 @@ enum class HomeActiveBy { turnover, volume, trades };
 Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx);
 Gtk::Widget* homeMarketPulsePanel(const ui::BuildContext& ctx);
 Gtk::Widget* homeMoversPanel(const ui::BuildContext& ctx, bool gainers, int limit);
-// `selected` is the metric shown; it outlives the panel's rebuilds.
-Gtk::Widget* homeMostActivePanel(const ui::BuildContext& ctx, int limit,
-                                 std::shared_ptr<ui::Observable<HomeActiveBy>> selected);
+// The metric shown is the panel's own: it starts at turnover whenever the panel is made.
+Gtk::Widget* homeMostActivePanel(const ui::BuildContext& ctx, int limit);
 Gtk::Widget* homeSectorsPanel(const ui::BuildContext& ctx);
 Gtk::Widget* homeHeatmapPanel(const ui::BuildContext& ctx, int limit);
 Gtk::Widget* homeSupplyDemandPanel(const ui::BuildContext& ctx, int limit);

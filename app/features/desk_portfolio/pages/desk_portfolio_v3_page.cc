@@ -15,18 +15,19 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_placed_row.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/market_views/widgets/desk_market_cells.h"
-#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_portfolio/models/desk_pv3_sort.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_analysis.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_dividends.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_holding_detail.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_holdings.h"
-#include "app/features/market_views/widgets/desk_pv3_kit.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_overview.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_side_pane.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
+#include "app/features/market_views/widgets/desk_pv3_kit.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
@@ -44,6 +45,14 @@ Color colourOf(const Portfolio& p) {
 
 Gtk::Widget* bar(double height, std::optional<double> width = std::nullopt, double radius = 6) {
   return DeskSkeleton{.width = width, .height = height, .radius = radius}.build();
+}
+
+// Two panels with a 16 px gap, the first taking `share` of the width the gap leaves.
+std::function<std::vector<int>(int)> splitAt(double share) {
+  return [share](int width) {
+    const int first = std::max(0, static_cast<int>((width - 16) * share));
+    return std::vector<int>{first, 16, std::max(0, width - 16 - first)};
+  };
 }
 
 }  // namespace
@@ -354,22 +363,19 @@ Gtk::Widget* DeskPortfolioV3Page::mainColumn(ui::BuildContext& parent, const Por
 
 Gtk::Widget* DeskPortfolioV3Page::overviewRow(ui::BuildContext& ctx, Color color) {
   auto parent = ctx;
-  return deskPv3ByWidth(
-      [](int w) { return w / 8; },
+  Gtk::Widget* row = deskPv3ByWidth(
+      [](int w) { return w >= 1100 ? 2 : (w >= 760 ? 1 : 0); },
       [parent, color](int w) mutable -> Gtk::Widget* {
         Gtk::Widget* perf = DeskPv3PerformancePanel{.color = color}.build(parent);
         Gtk::Widget* sectors = DeskPv3SectorPanel{}.build(parent);
         if (w >= 760) {
           const double share = w >= 1100 ? 0.6 : 0.5;
-          const int perfWidth = static_cast<int>((w - 16) * share);
-          return ui::sized(
-              ui::row({ui::sized(perf, perfWidth, -1), ui::gap(16), ui::expanded(sectors)},
-                      {.cross = ui::CrossAxis::stretch}),
-              -1, 300);
+          return ui::sized(deskPlacedRow({perf, ui::gap(16), sectors}, splitAt(share)), -1, 300);
         }
         return ui::column({ui::sized(perf, -1, 300), ui::gap(16), ui::sized(sectors, -1, 280)});
       },
       900);
+  return ui::named(row, "overview-row");
 }
 
 Gtk::Widget* DeskPortfolioV3Page::emptyPortfolio() {
@@ -404,14 +410,8 @@ Gtk::Widget* DeskPortfolioV3Page::emptyPortfolio() {
 }
 
 Gtk::Widget* DeskPortfolioV3Page::skeletonPanels() {
-  Gtk::Widget* pair =
-      deskPv3ByWidth([](int w) { return w / 8; },
-                     [](int w) -> Gtk::Widget* {
-                       const int first = std::max(0, static_cast<int>((w - 16) * 0.6));
-                       return ui::row({ui::sized(bar(300, std::nullopt, 12), first, 300),
-                                       ui::gap(16), ui::expanded(bar(300, std::nullopt, 12))});
-                     },
-                     900);
+  Gtk::Widget* pair = deskPlacedRow(
+      {bar(300, std::nullopt, 12), ui::gap(16), bar(300, std::nullopt, 12)}, splitAt(0.6));
   return ui::column(
       {ui::sized(pair, -1, 300), ui::gap(16),
        DeskPanel{.title = std::string("Holdings"), .child = DeskSkeleton::rows(8, 48)}.build()});

@@ -18,11 +18,12 @@
 #include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_placed_row.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/desk_portfolio/models/desk_pv3_format.h"
 #include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/market_views/widgets/desk_pv3_kit.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 
@@ -73,7 +74,7 @@ Gtk::Widget* hero(double value, double afterCosts, bool pending, HeroParts* part
     col.push_back(ui::gap(4));
     col.push_back(ui::tooltip(after, kAfterCosts));
   }
-  return ui::padding(ui::column(std::move(col)), Insets::symmetric(18, 16));
+  return ui::named(ui::padding(ui::column(std::move(col)), Insets::symmetric(18, 16)), "kpi-hero");
 }
 
 void setColor(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double opacity = 1) {
@@ -393,15 +394,27 @@ Gtk::Widget* kpiContent(const KpiView& v, int w, KpiParts& parts) {
     return cellRow(std::move(cells));
   };
   const DeskPv3KpiBand band = deskPv3KpiBand(w);
+  // The hero's column (its padding included) is 260 px in one row, min(0.3 W, 250) above two: its
+  // share follows the width at every pixel, and only another band builds anew.
+  auto centred = [](Gtk::Widget* widget) {
+    widget->set_valign(Gtk::ALIGN_CENTER);
+    return widget;
+  };
   if (band == DeskPv3KpiBand::oneRow) {
-    return ui::row({ui::sized(hero(v.value, v.after, v.pending, &parts.hero), 260, -1), vline(52),
-                    ui::expanded(row(0, 6))});
+    return deskPlacedRow({centred(hero(v.value, v.after, v.pending, &parts.hero)),
+                          centred(vline(52)), centred(row(0, 6))},
+                         [](int width) {
+                           return std::vector<int>{260, 1, width - 261};
+                         });
   }
   Gtk::Widget* rows = ui::column({row(0, 3), hline(), row(3, 6)});
   if (band == DeskPv3KpiBand::twoRows) {
-    return ui::row({ui::sized(hero(v.value, v.after, v.pending, &parts.hero),
-                              static_cast<int>(deskPv3HeroWidth(w)), -1),
-                    vline(120), ui::expanded(rows)});
+    return deskPlacedRow({centred(hero(v.value, v.after, v.pending, &parts.hero)),
+                          centred(vline(120)), centred(rows)},
+                         [](int width) {
+                           const int heroWidth = static_cast<int>(deskPv3HeroWidth(width));
+                           return std::vector<int>{heroWidth, 1, width - heroWidth - 1};
+                         });
   }
   return ui::column({hero(v.value, v.after, v.pending, &parts.hero), hline(), rows});
 }
@@ -422,9 +435,10 @@ bool showKpis(KpiParts& parts, const KpiView& shown, const KpiView& v) {
 }  // namespace
 
 Gtk::Widget* DeskPv3KpiStrip::build(ui::BuildContext& parent) const {
-  // Each band of width is built once; inside it a push sets the new figures on the widgets shown.
+  // Each layout is built once, when the width enters it; inside it a push sets the new figures on
+  // the widgets shown.
   auto ctx = parent;
-  Gtk::Widget* strip = deskPv3ByWidth([](int w) { return w / 8; },
+  Gtk::Widget* strip = deskPv3ByWidth([](int w) { return static_cast<int>(deskPv3KpiBand(w)); },
                                       [ctx](int w) -> Gtk::Widget* {
                                         struct State {
                                           KpiParts parts;
@@ -449,7 +463,9 @@ Gtk::Widget* DeskPv3KpiStrip::build(ui::BuildContext& parent) const {
                                             });
                                       },
                                       1100);
-  return ui::named(DeskPanel{.child = strip, .padding = Insets::all(0)}.build(), "kpi-strip");
+  return ui::named(
+      DeskPanel{.child = ui::named(strip, "kpi-body"), .padding = Insets::all(0)}.build(),
+      "kpi-strip");
 }
 
 namespace {

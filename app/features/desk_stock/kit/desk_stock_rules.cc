@@ -284,4 +284,8 @@ double deskOverviewChartHeight(double available) {
   return std::clamp(available - 120, 300.0, 470.0);
 }
 
+int deskYearRangeWidth(double rowWidth) {
+  return static_cast<int>(std::clamp(0.22 * rowWidth, 150.0, 230.0));
+}
+
 }  // namespace veltaro

@@ -168,4 +168,8 @@ DeskOverviewLayout deskOverviewLayout(double width);
 // The chart panel's height in a tab `available` high.
 double deskOverviewChartHeight(double available);
 
+// The header's 52-week range bar in a stats row `rowWidth` wide: 0.22 of it, kept between 150
+// and 230 px.
+int deskYearRangeWidth(double rowWidth);
+
 }  // namespace veltaro

@@ -94,21 +94,21 @@ Gtk::Widget* accDistBody(ui::BuildContext& ctx, std::shared_ptr<BrokersState> s,
       const auto rows = accDistRows(dist ? AccDistSide::distribution : AccDistSide::accumulation,
                                     state.data->entries);
       DeskTablePlace& place = s->accPlaces[dist ? 1 : 0];
-      content = DeskTable<AccDistEntry>{
-          .columns = deskAccDistTableColumns(1200, dist, false),
-          .rows = rows,
-          .rowHeight = 40,
-          .empty =
-              [dist] {
-                return DeskEmpty{.icon = "inbox",
-                                 .title = dist ? "No distribution data available"
-                                               : "No accumulation data available",
-                                 .compact = true}
-                    .build();
-              },
-          .sortState = place.sort,
-          .scrollPlace = place.scroll,
-          .hold = place.hold}
+      content = DeskTable<AccDistEntry>{.columns = deskAccDistTableColumns(1200, dist, false),
+                                        .rows = rows,
+                                        .rowHeight = 40,
+                                        .empty =
+                                            [dist] {
+                                              return DeskEmpty{
+                                                  .icon = "inbox",
+                                                  .title = dist ? "No distribution data available"
+                                                                : "No accumulation data available",
+                                                  .compact = true}
+                                                  .build();
+                                            },
+                                        .sortState = place.sort,
+                                        .scrollPlace = place.scroll,
+                                        .hold = place.hold}
                     .build();
     }
     return DeskPanel{.title = title,
@@ -465,37 +465,31 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
       for (AccDistTimeframe t : kAccDistTimeframeApiSupported) {
         periods.push_back({.value = t, .label = std::string(accDistTimeframeDuration(t))});
       }
-      sections.push_back(
-          DeskPaneSection{
-              .title = "Show",
-              .child = DeskOptionList<bool>{.options = {{.value = false,
-                                                         .label = "Accumulation",
-                                                         .color = DeskPalette::of().gain},
-                                                        {.value = true,
-                                                         .label = "Distribution",
-                                                         .color = DeskPalette::of().loss}},
-                                            .selected = c.watch(s->accDistribution),
-                                            .onSelect = [s](const bool& d) {
-                                              s->accDistribution.set(d);
-                                            },
-                                            .dense = true}
-                           .build()}
-              .build());
-      sections.push_back(
-          DeskPaneSection{
-              .title = "Period",
-              .child = DeskChipWrap<AccDistTimeframe>{
-                  .options = periods,
-                  .selected = {timeframe},
-                  .onToggle =
-                      [s](const AccDistTimeframe& t) {
-                        if (t == s->accTimeframe.value()) return;
-                        s->accPlaces[0] = DeskTablePlace{};
-                        s->accPlaces[1] = DeskTablePlace{};
-                        s->accTimeframe.set(t);
-                      }}
-                           .build()}
-              .build());
+      sections.push_back(DeskPaneSection{
+          .title = "Show",
+          .child =
+              DeskOptionList<bool>{
+                  .options =
+                      {{.value = false, .label = "Accumulation", .color = DeskPalette::of().gain},
+                       {.value = true, .label = "Distribution", .color = DeskPalette::of().loss}},
+                  .selected = c.watch(s->accDistribution),
+                  .onSelect = [s](const bool& d) { s->accDistribution.set(d); },
+                  .dense = true}
+                  .build()}
+                             .build());
+      sections.push_back(DeskPaneSection{
+          .title = "Period",
+          .child = DeskChipWrap<AccDistTimeframe>{.options = periods,
+                                                  .selected = {timeframe},
+                                                  .onToggle =
+                                                      [s](const AccDistTimeframe& t) {
+                                                        if (t == s->accTimeframe.value()) return;
+                                                        s->accPlaces[0] = DeskTablePlace{};
+                                                        s->accPlaces[1] = DeskTablePlace{};
+                                                        s->accTimeframe.set(t);
+                                                      }}
+                       .build()}
+                             .build());
     }
     if (view == 0) {
       std::vector<DeskOption<AccDistTimeframe>> periods;
@@ -572,22 +566,32 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
                                                 .dense = true}
                                 .build());
         }
+        // Each list shown, or in its place (while no load runs) its own framed error.
+        auto listOf = [&](Flow f) -> Gtk::Widget* {
+          if (state.error && !state.isLoading) {
+            Gtk::Widget* frame =
+                DeskTradesFrame{
+                    .child = DeskError{.onRetry =
+                                           [container, symbol] {
+                                             container
+                                                 ->notifier(stockBrokerAnalysisProvider(symbol))
+                                                 .refresh();
+                                           }}
+                                 .build()}
+                    .build();
+            return ui::named(frame, std::string("broker-list-error-") + flowNoun(f));
+          }
+          return brokerList(symbol, f, state, onShowTrades, s, idFor(f));
+        };
         Gtk::Widget* lists = nullptr;
-        if (state.error && !state.isLoading) {
-          lists = DeskError{.onRetry = [container, symbol] {
-                    container->notifier(stockBrokerAnalysisProvider(symbol)).refresh();
-                  }}.build();
-        } else if (!wide) {
-          lists = brokerList(symbol, flow, state, onShowTrades, s, idFor(flow));
+        if (!wide) {
+          lists = listOf(flow);
         } else if (netOnly) {
-          lists = brokerList(symbol, Flow::holding, state, onShowTrades, s, idFor(Flow::holding));
+          lists = listOf(Flow::holding);
         } else {
-          lists = ui::row({ui::expanded(brokerList(symbol, Flow::buy, state, onShowTrades, s,
-                                                   idFor(Flow::buy))),
-                           ui::gap(16),
-                           ui::expanded(brokerList(symbol, Flow::sell, state, onShowTrades, s,
-                                                   idFor(Flow::sell)))},
-                          {.cross = ui::CrossAxis::stretch});
+          lists = ui::row(
+              {ui::expanded(listOf(Flow::buy)), ui::gap(16), ui::expanded(listOf(Flow::sell))},
+              {.cross = ui::CrossAxis::stretch});
         }
         lists->set_vexpand(true);
         return ui::column({DeskResultsHeader{.title = "Top brokers", .actions = actions}.build(),

@@ -18,6 +18,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/desk_kit/widgets/desk_placed_row.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
@@ -200,7 +201,13 @@ Gtk::Widget* headerQuickStats(const DeskHeaderStats& v, DeskHeaderStatsParts& pa
     const auto& [low, high, price] = *v.yearRange;
     parts.range =
         DeskRangeBar{.label = "52W range", .low = low, .high = high, .value = price}.build();
-    return ui::row({ui::expanded(row), ui::gap(8), ui::sized(parts.range, 190, -1)});
+    // The range bar takes 0.22 of the row, kept between 150 and 230 px.
+    row->set_valign(Gtk::ALIGN_CENTER);
+    parts.range->set_valign(Gtk::ALIGN_CENTER);
+    return deskPlacedRow({row, ui::gap(8), parts.range}, [](int width) {
+      const int range = deskYearRangeWidth(width);
+      return std::vector<int>{std::max(0, width - 8 - range), 8, range};
+    });
   }
   return row;
 }

@@ -1289,10 +1289,14 @@ WsChartBody* chartBody(const WsChartBodyView& v, std::shared_ptr<CandleChartMemo
     case Kind::wait:
       content = ui::spacer();
       break;
-    case Kind::loading:
-      content =
-          ui::padding(DeskSkeleton{.height = 200, .radius = 8}.build(), Insets::only(0, 0, 6, 0));
+    case Kind::loading: {
+      // A block filling the body, whatever the pane's height.
+      Gtk::Widget* block = DeskSkeleton{.radius = 8}.build();
+      block->set_vexpand(true);
+      block->set_valign(Gtk::ALIGN_FILL);
+      content = ui::padding(block, Insets::only(0, 0, 6, 0));
       break;
+    }
     case Kind::error:
       content = ui::center(DeskError{.onRetry = std::move(retry), .compact = true}.build());
       break;

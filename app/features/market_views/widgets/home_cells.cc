@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_columns_box.h"

@@ -17,16 +17,10 @@ void PortfolioStyleNotifier::set(PortfolioStyle style, std::function<void(Outcom
     if (done) done(Outcome<void>::success());
     return;
   }
-  const PortfolioStyle previous = state();
+  // The running app takes the new style whatever the store does: without the box, or with a
+  // failed write (logged by the store), only the next start reads the old one.
   setState(style);
-  auto alive = lifetime();
-  PortfolioStyleStore::write(style, [this, alive, style, previous, done](Outcome<void> written) {
-    if (!written.ok()) {
-      // What is shown must be what the next start reads.
-      if (alive.alive() && state() == style) setState(previous);
-      if (done) done(std::move(written));
-      return;
-    }
+  PortfolioStyleStore::write(style, [done] {
     PortfolioStyleStore::markCheckInDone([done] {
       if (done) done(Outcome<void>::success());
     });

@@ -16,9 +16,9 @@ class PortfolioStyleNotifier : public Notifier<PortfolioStyle> {
   PortfolioStyle build() override;
 
   // Switches to `style`: the state changes at once, then the style is stored and the check-in
-  // marked done. `done` gets success only when the store acknowledged the style; when it did
-  // not, the state goes back to the style that is still stored and `done` gets the error.
-  // Choosing the current style does nothing and succeeds.
+  // marked done, and `done` gets success. A store without its box, or a failed write, keeps the
+  // switch for the running app alone (the store logs the failure). Choosing the current style
+  // does nothing and succeeds.
   void set(PortfolioStyle style, std::function<void(Outcome<void>)> done = {});
 };
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
@@ -396,7 +397,7 @@ void ImportStocksPage::pickFile(ui::BuildContext& ctx) {
     if (!alive.alive()) return;
     if (!items.ok()) {
       SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
-                                           "Import failed: " + importFailureText(items.error()));
+                                           "Import failed: " + describeError(items.error()));
       setState([this] { isPicking_ = false; });
       return;
     }
@@ -410,8 +411,8 @@ void ImportStocksPage::pickFile(ui::BuildContext& ctx) {
       PortfolioImportService::parseFileAsync(
           alive, *path, existing, id, [this](Outcome<PortfolioImportPreview> read) {
             if (!read.ok()) {
-              SnackBarExtension::showErrorSnackBar(
-                  MessageAnchor(host()), "Import failed: " + importFailureText(read.error()));
+              SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
+                                                   "Import failed: " + describeError(read.error()));
               setState([this] { isPicking_ = false; });
               return;
             }
@@ -500,8 +501,8 @@ void ImportStocksPage::runImport(ui::BuildContext& ctx, const PortfolioImportPla
           portfolio_.id, plan.replaceSymbols, plan.transactions, [this, alive, n](Outcome<void> r) {
             if (!alive.alive()) return;
             if (!r.ok()) {
-              SnackBarExtension::showErrorSnackBar(
-                  MessageAnchor(host()), "Import failed: " + importFailureText(r.error()));
+              SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
+                                                   "Import failed: " + describeError(r.error()));
               setState([this] { isImporting_ = false; });
               return;
             }

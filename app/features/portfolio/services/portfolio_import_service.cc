@@ -91,20 +91,11 @@ PortfolioImportPlan PortfolioImportService::buildImportPlan(
   return plan;
 }
 
-namespace {
-
-// Units carry at most a few decimals; a difference below this is rounding.
-constexpr double kUnitsTolerance = 1e-6;
-
-}  // namespace
-
 std::map<std::string, PortfolioImportConflictResolution> PortfolioImportService::startingChoices(
     const PortfolioImportPreview& preview) {
   std::map<std::string, PortfolioImportConflictResolution> out;
   for (const PortfolioImportConflict& c : preview.conflicts) {
-    out[c.entry.symbol] = std::abs(c.entry.quantity - c.existing.currentUnits) < kUnitsTolerance
-                              ? PortfolioImportConflictResolution::skip
-                              : PortfolioImportConflictResolution::replaceExisting;
+    out[c.entry.symbol] = PortfolioImportConflictResolution::replaceExisting;
   }
   return out;
 }

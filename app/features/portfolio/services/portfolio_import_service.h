@@ -67,8 +67,8 @@ class PortfolioImportService {
       const PortfolioImportPreview& preview,
       const std::map<std::string, PortfolioImportConflictResolution>& choices, DateTime now);
 
-  // The choice each stock starts with: a conflict whose holding has the file's units already is
-  // left as it is (the file adds nothing to it), any other conflict is replaced.
+  // The choice each stock starts with, whenever a file is read: every conflict is replaced (the
+  // user's earlier choices are dropped).
   static std::map<std::string, PortfolioImportConflictResolution> startingChoices(
       const PortfolioImportPreview& preview);
   // Whether the user's choices leave every stock of the file out, so an import would write
@@ -103,9 +103,9 @@ class PortfolioImportService {
       "Transaction history does not include prices. Please enter your buy price for each stock.";
 };
 
-// The sentence a screen shows after its own words ("Import failed: ") for a failed import: the
-// innermost message, without the "Exception: " and "Failed to import file: " that each layer of
-// the reading puts before it.
+// The innermost message of a failed import, without the "Exception: " and "Failed to import
+// file: " that each layer of the reading puts before it (the new-style file import's sheet shows
+// it; the classic wizard shows the whole text, every layer's words included).
 std::string importFailureText(const std::exception_ptr& error);
 
 }  // namespace veltaro

@@ -1,7 +1,5 @@
 #include "app/features/portfolio/services/portfolio_style_store.h"
 
-#include <stdexcept>
-
 #include "app/core/platform/box_store.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/services/box_cache_service.h"
@@ -21,25 +19,22 @@ std::optional<std::string> readText(const Box& box, const std::string& key) {
   return value->get<std::string>();
 }
 
-// Puts one value and reports failures as the warning `failMessage` followed by the error.
+// Puts one value into the box, when there is one; a failure is logged as the warning
+// `failMessage` followed by the error. `done` runs in every case.
 void putLogged(const std::shared_ptr<Box>& box, const std::string& key, nlohmann::json value,
-               const std::string& failMessage, std::function<void(Outcome<void>)> done) {
+               const std::string& failMessage, std::function<void()> done) {
   if (!box) {
-    if (done) {
-      done(Outcome<void>::failure(std::make_exception_ptr(
-          std::runtime_error(std::string(BoxCacheService::kMetadataBox) + " is not open"))));
-    }
+    if (done) done();
     return;
   }
   try {
     box->put(key, std::move(value), [failMessage, done](Outcome<void> r) {
       if (!r.ok()) AppLogger::w(failMessage + describeError(r.error()));
-      if (done) done(std::move(r));
+      if (done) done();
     });
   } catch (...) {
-    const auto error = std::current_exception();
-    AppLogger::w(failMessage + describeError(error));
-    if (done) done(Outcome<void>::failure(error));
+    AppLogger::w(failMessage + describeError(std::current_exception()));
+    if (done) done();
   }
 }
 
@@ -64,7 +59,7 @@ PortfolioStyle PortfolioStyleStore::read() {
   return PortfolioStyleInfo::fromStorage(b ? readText(*b, kStyleKey) : std::nullopt);
 }
 
-void PortfolioStyleStore::write(PortfolioStyle style, std::function<void(Outcome<void>)> done) {
+void PortfolioStyleStore::write(PortfolioStyle style, std::function<void()> done) {
   putLogged(box(), kStyleKey, PortfolioStyleInfo::storageWord(style),
             "PortfolioStyleStore.write failed: ", std::move(done));
 }
@@ -77,15 +72,8 @@ bool PortfolioStyleStore::checkInDone() {
 }
 
 void PortfolioStyleStore::markCheckInDone(std::function<void()> done) {
-  auto b = box();
-  if (!b) {
-    if (done) done();
-    return;
-  }
-  putLogged(b, kCheckInDoneKey, true,
-            "PortfolioStyleStore.markCheckInDone failed: ", [done](Outcome<void>) {
-              if (done) done();
-            });
+  putLogged(box(), kCheckInDoneKey, true,
+            "PortfolioStyleStore.markCheckInDone failed: ", std::move(done));
 }
 
 std::optional<std::string> PortfolioStyleStore::checkInClock() {
@@ -102,15 +90,8 @@ std::optional<std::string> PortfolioStyleStore::checkInClock() {
 
 void PortfolioStyleStore::startCheckInClock(const std::string& isoLocalTime,
                                             std::function<void()> done) {
-  auto b = box();
-  if (!b) {
-    if (done) done();
-    return;
-  }
-  putLogged(b, kCheckInClockKey, isoLocalTime,
-            "PortfolioStyleStore.startCheckInClock failed: ", [done](Outcome<void>) {
-              if (done) done();
-            });
+  putLogged(box(), kCheckInClockKey, isoLocalTime,
+            "PortfolioStyleStore.startCheckInClock failed: ", std::move(done));
 }
 
 }  // namespace veltaro

@@ -22,9 +22,9 @@ class PortfolioStyleStore {
 
   // The stored style; the new style when the box or the value is missing.
   static PortfolioStyle read();
-  // Stores the style's word. `done` gets success only once the store acknowledged the write;
-  // a failed write (or no box to write to) is logged and reported as a failure.
-  static void write(PortfolioStyle style, std::function<void(Outcome<void>)> done = {});
+  // Stores the style's word; without the box nothing is stored, and a failed write is logged.
+  // `done` runs in every case, once the store has answered.
+  static void write(PortfolioStyle style, std::function<void()> done = {});
   // True when the box is missing or the check-in is marked done.
   static bool checkInDone();
   // Marks the check-in done; a failure is logged, `done` runs in every case.

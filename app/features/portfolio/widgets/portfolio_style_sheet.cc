@@ -33,7 +33,6 @@ struct StyleSheet {
   bool switching = false;
   bool desk = false;  // shown as a dialog in a desktop window
   PortfolioStyleSheetReason reason = PortfolioStyleSheetReason::settings;
-  std::optional<std::string> error;
   ProviderContainer* container = nullptr;
   ui::ModalRef modal;
   Gtk::Box* body = nullptr;
@@ -53,31 +52,24 @@ void confirm(const std::shared_ptr<StyleSheet>& s) {
   }
   ui::Haptics::mediumImpact();
   s->switching = true;
-  s->error.reset();
   rebuild(s);
   std::weak_ptr<StyleSheet> weak = s;
   auto alive = s->lifetime.token();
-  s->container->notifier(portfolioStyleProvider)
-      .set(s->selected, [weak, alive](Outcome<void> result) {
-        auto t = weak.lock();
-        if (!t || !alive.alive()) return;
-        if (result.ok()) {
-          auto close = [weak, alive] {
-            auto u = weak.lock();
-            if (u && alive.alive()) u->modal.close(u->selected);
-          };
-          // The classic page reads stored holdings: bring them up to date first (at most 6 s).
-          if (t->selected == PortfolioStyle::classic) {
-            ClassicHoldingsSync::runAfterSwitch(*t->container, close);
-          } else {
-            close();
-          }
-          return;
-        }
-        t->switching = false;
-        t->error = "Could not switch the portfolio style. Please try again.";
-        rebuild(t);
-      });
+  s->container->notifier(portfolioStyleProvider).set(s->selected, [weak, alive](Outcome<void>) {
+    // A switch never fails: a store that cannot keep it keeps it for this run.
+    auto t = weak.lock();
+    if (!t || !alive.alive()) return;
+    auto close = [weak, alive] {
+      auto u = weak.lock();
+      if (u && alive.alive()) u->modal.close(u->selected);
+    };
+    // The classic page reads stored holdings: bring them up to date first (at most 6 s).
+    if (t->selected == PortfolioStyle::classic) {
+      ClassicHoldingsSync::runAfterSwitch(*t->container, close);
+    } else {
+      close();
+    }
+  });
 }
 
 Gtk::Widget* option(const std::shared_ptr<StyleSheet>& s, PortfolioStyle style,
@@ -132,10 +124,6 @@ Gtk::Widget* content(const std::shared_ptr<StyleSheet>& s) {
                ui::gap(12),
                ui::expanded(option(s, PortfolioStyle::classic, "The one you used before"))},
               {.cross = ui::CrossAxis::stretch})};
-  if (s->error) {
-    children.push_back(ui::gap(10));
-    children.push_back(ui::text(*s->error, AppTextStyle::text13Medium().loss()));
-  }
   children.push_back(ui::gap(16));
   children.push_back(customButton(
       {.label = portfolioStyleButtonLabel(s->current, s->selected, s->switching, s->reason),

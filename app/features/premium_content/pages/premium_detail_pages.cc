@@ -287,11 +287,12 @@ Gtk::Widget* BreakoutAlertDetailPage::content(const BreakoutAlertModel& a) {
                        ui::divider({.color = AppColors::border()}),
                        ui::text("Targets", AppTextStyle::text13Medium().textPrimary())};
   for (std::size_t i = 0; i < a.targets.size(); ++i) {
-    plan.push_back(ui::row({ui::expanded(ui::text("Target " + std::to_string(i + 1),
-                                                  AppTextStyle::text13Medium().textSecondary())),
-                            ui::text(money(a.targets[i]), AppTextStyle::text14SemiBold().gain()),
-                            premiumChip(alertGainText(a, a.targets[i]), AppColors::gain())},
-                           {.spacing = 8}));
+    plan.push_back(
+        ui::row({ui::expanded(ui::text("Target " + std::to_string(i + 1),
+                                       AppTextStyle::text13Medium().textSecondary())),
+                 ui::text(money(a.targets[i]), AppTextStyle::text14SemiBold().gain()),
+                 premiumChip(alertGainText(a, a.targets[i]), AppColors::gain(), 6, 0.15)},
+                {.spacing = 8}));
   }
   auto analysis = [](const char* caption, const std::string& value, Color c) {
     return ui::expanded(ui::column(

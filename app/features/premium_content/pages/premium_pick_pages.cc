@@ -61,7 +61,7 @@ bool isNegative(const std::string& distance) {
 template <typename T>
 Gtk::Widget* levelRow(const TradeLabRow<T>& row, const std::string& label, Color color,
                       double level, bool reached = false) {
-  const std::string distance = premiumDistanceText(row.distanceTo(level));
+  const std::string distance = premiumDistanceText(row.cardDistanceTo(level));
   return premiumLevelRow({label, color, level, distance, isNegative(distance), reached});
 }
 
@@ -246,7 +246,7 @@ Gtk::Widget* StrongConsolidationPage::card(ui::BuildContext& ctx,
         const Color loss = AppColors::loss();
         const Color info = AppColors::info();
         auto box = [&](const std::string& label, Color color, double level) {
-          const std::string distance = premiumDistanceText(row.distanceTo(level));
+          const std::string distance = premiumDistanceText(row.cardDistanceTo(level));
           return ui::box(
               ui::column({ui::text(label, AppTextStyle::text10Regular().textTertiary()),
                           ui::text(money(level), AppTextStyle::text14SemiBold().color(color)),
@@ -375,7 +375,7 @@ Gtk::Widget* BreakoutStockPage::card(ui::BuildContext& ctx, const BreakoutStockM
                                            .padding = Insets::all(10)}));
         }
         auto distanceBox = [&](const std::string& label, Color color, double level) {
-          const std::string distance = premiumDistanceText(row.distanceTo(level));
+          const std::string distance = premiumDistanceText(row.cardDistanceTo(level));
           return ui::box(
               ui::column({ui::text(label, AppTextStyle::text10Regular().textTertiary()),
                           ui::text(money(level), AppTextStyle::text14SemiBold().color(color)),

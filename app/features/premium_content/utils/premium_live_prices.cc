@@ -8,8 +8,7 @@ namespace veltaro {
 
 namespace {
 
-// The shown stock list by symbol; of a symbol listed twice in a list without figures, the later
-// stock stays.
+// The shown stock list by symbol; of a symbol listed twice, the later stock stays.
 PremiumLivePrices premiumPricesOf(Ref& ref) {
   const StockListPtr* list = ref.watch(stockProvider).data();
   return list != nullptr ? StockIndex(*list, true) : StockIndex();

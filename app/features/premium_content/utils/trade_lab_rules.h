@@ -40,6 +40,13 @@ struct TradeLabRow {
     if (level <= 0 || ref <= 0) return std::nullopt;
     return (level - ref) / ref * 100;
   }
+  // The reading cards' distance: measured whenever the reference price is above 0, so a level
+  // left at 0 lies 100 % below it.
+  std::optional<double> cardDistanceTo(double level) const {
+    const double ref = refPrice();
+    if (ref <= 0) return std::nullopt;
+    return (level - ref) / ref * 100;
+  }
 };
 
 // Whether a pick whose filter values are `values` passes every chosen filter but `skip`

@@ -419,20 +419,13 @@ class DeskTradeLabFrame {
                                                      DeskText::number(p));
                                    }},
                    0});
-    all.push_back({DeskColumn<Row>{.label = "Change",
-                                   .width = 86,
-                                   .numeric = true,
-                                   .sortKey = [](const Row& r) -> std::optional<DeskSortKey> {
-                                     if (!r.stock) return std::nullopt;
-                                     return DeskSortKey{r.stock->changePercent};
-                                   },
-                                   .cell = [](const Row& r) -> Gtk::Widget* {
-                                     const DeskPalette& p = DeskPalette::of();
-                                     if (!r.stock) return ui::text("-", DeskText::numberSmall(p));
-                                     const double c = r.stock->changePercent;
-                                     return ui::text(DeskFormat::percent(c),
-                                                     DeskText::numberSmall(p, p.change(c)));
-                                   }},
+    // The live change as the kit's change pill, "-" without a live stock.
+    all.push_back({DeskScanCols<Row>::change(
+                       [](const Row& r) -> std::optional<double> {
+                         if (!r.stock) return std::nullopt;
+                         return r.stock->changePercent;
+                       },
+                       86),
                    1});
     for (const auto& column : f_->columns) all.push_back(column);
     if (f_->addedOf) {

@@ -75,8 +75,8 @@ std::vector<StockModel> filterBySector(const StockListView& stocks, const std::s
 class StockIndex {
  public:
   StockIndex() = default;
-  // The index the list's figures hold, else one made here; `lastStays` (for a list without
-  // figures) finds the last stock of a symbol listed twice instead of the first.
+  // The index the list's figures hold, else one made here; `lastStays` finds the last stock of a
+  // symbol listed twice instead of the first (with or without figures).
   explicit StockIndex(std::shared_ptr<const std::vector<StockModel>> list, bool lastStays = false);
 
   // The stock of `symbol`, null when the list has none.

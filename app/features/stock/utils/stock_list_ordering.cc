@@ -281,7 +281,10 @@ StockListFigures stockListFigures(const std::vector<StockModel>& stocks) {
 StockIndex::StockIndex(std::shared_ptr<const std::vector<StockModel>> list, bool lastStays)
     : list_(std::move(list)) {
   if (!list_) return;
-  if (const StockListFigures* figures = figuresOf(list_)) {
+  const StockListFigures* figures = figuresOf(list_);
+  // The figures' index keeps the first stock of a symbol; it serves a last-stays index only
+  // while no symbol is listed twice (one entry a stock).
+  if (figures != nullptr && (!lastStays || figures->bySymbol.size() == list_->size())) {
     bySymbol_ = std::shared_ptr<const StockOrder>(list_, &figures->bySymbol);
   } else {
     bySymbol_ = std::make_shared<const StockOrder>(symbolOrder(*list_, lastStays));

@@ -232,11 +232,22 @@ TEST(BrokerFormats, ShortBrokerNameDropsCompanySuffixes) {
       {"Kalika Securities (P) Ltd", "Kalika Securities"},
       {"Online Securities Co. Ltd., Limited", "Online Securities"},
       {"Limited", "Limited"},
+      {"Ltd", "Ltd"},
       {"Deltaltd Brokers", "Deltaltd Brokers"},
-      // A suffix counts only as a word of its own.
-      {"Apex Unlimited", "Apex Unlimited"},
-      {"Sun Unlimited Ltd", "Sun Unlimited"},
-      {"Trustpvt", "Trustpvt"},
+      {"ABC Securities Pvt. Ltd.", "ABC Securities"},
+      {"XYZ Capital (P) Ltd", "XYZ Capital"},
+      {"Alpha Stock Broking Company Limited", "Alpha Stock Broking"},
+      {"Beta Capital ( Pvt. )", "Beta Capital"},
+      {"Gamma PVTLTD", "Gamma"},
+      // A suffix needs no word boundary before it.
+      {"Apex Unlimited", "Apex Un"},
+      {"Sun Unlimited Ltd", "Sun Un"},
+      {"Trustpvt", "Trust"},
+      // "Private" and "Company" stand a blank apart from "Limited"; only "Pvt", "Co" and "Ltd"
+      // take a point.
+      {"Delta Privatelimited", "Delta Private"},
+      {"Omega Limited.", "Omega Limited."},
+      {"Eta Co.Ltd.", "Eta"},
   };
   for (const auto& [name, want] : cases) EXPECT_EQ(shortBrokerName(name), want) << name;
   EXPECT_EQ(dominancePeriodPhrase(AccDistTimeframe::threeMonth), "over 3 months");

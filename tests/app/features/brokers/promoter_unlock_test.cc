@@ -124,6 +124,9 @@ TEST(PromoterUnlockModel, DaysCountOnNepalDatesWhateverTheDevicesZone) {
       for (const auto& c : cases) {
         EXPECT_EQ(r->remainingDays(utcMicros(c.now)), c.days) << zone << " " << end << " " << c.now;
       }
+      // The dates shown are the same Nepal day the count ends on.
+      EXPECT_EQ(r->lockInEndDateDisplay(), "2027-01-05") << zone << " " << end;
+      EXPECT_EQ(lockInDateLabel(r->lockInEndDate), "Jan 5, 2027") << zone << " " << end;
     }
   }
 }

@@ -91,16 +91,18 @@ TEST(PortfolioStyleTest, SwitchIsStoredAndEndsTheCheckIn) {
   EXPECT_EQ(next.read(portfolioStyleProvider), PortfolioStyle::classic);
 }
 
-TEST(PortfolioStyleTest, UnstoredSwitchIsReportedAndUndone) {
+TEST(PortfolioStyleTest, WithoutTheBoxASwitchHoldsForTheRunningAppOnly) {
   StyleStoreEnv env(false);
   EXPECT_EQ(PortfolioStyleStore::read(), PortfolioStyle::fresh);
   EXPECT_TRUE(PortfolioStyleStore::checkInDone());
 
   ProviderContainer container;
-  const auto result = setAndWait(container, PortfolioStyle::classic);
-  EXPECT_FALSE(result.ok());
-  // What is shown is what the next start reads.
-  EXPECT_EQ(container.read(portfolioStyleProvider), PortfolioStyle::fresh);
+  EXPECT_TRUE(setAndWait(container, PortfolioStyle::classic).ok());
+  EXPECT_EQ(container.read(portfolioStyleProvider), PortfolioStyle::classic);
+  // Nothing was stored: a new start reads the new style.
+  EXPECT_EQ(PortfolioStyleStore::read(), PortfolioStyle::fresh);
+  ProviderContainer next;
+  EXPECT_EQ(next.read(portfolioStyleProvider), PortfolioStyle::fresh);
 }
 
 // The check-in over a stored clock: the count survives leaving the page, a covered page is

@@ -201,7 +201,7 @@ TEST(DerivedStockListsTest, ProvidersGiveTheSameListsFromTheWorkersFigures) {
   EXPECT_EQ(&losers[2], &(*ready)[7]);
 
   // The index finds the list's own records: the first of a symbol listed twice (the last when
-  // asked, for a list without figures), the same with or without figures.
+  // asked), the same with or without figures.
   const StockIndex index(ready);
   const StockIndex plainIndex(plain);
   for (const auto& s : list) {
@@ -212,7 +212,7 @@ TEST(DerivedStockListsTest, ProvidersGiveTheSameListsFromTheWorkersFigures) {
   }
   EXPECT_EQ(index.find("CCC"), &(*ready)[2]);
   EXPECT_EQ(StockIndex(plain, true).find("CCC"), &(*plain)[7]);
-  EXPECT_EQ(StockIndex(ready, true).find("CCC"), &(*ready)[2]);  // the figures' own index
+  EXPECT_EQ(StockIndex(ready, true).find("CCC"), &(*ready)[7]);  // not the figures' first
   EXPECT_EQ(index.find("aaa")->ltp, 10);
   EXPECT_EQ(index.find("ccc"), nullptr);
   EXPECT_EQ(index.find(""), nullptr);

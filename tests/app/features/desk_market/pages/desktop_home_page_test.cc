@@ -7,6 +7,8 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <cctype>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -249,9 +251,48 @@ TEST(DesktopHomePage, LiveDashboardAtBothWidthBands) {
   t.settle();
   t.screenshot("desk-home-1280-light");
 
+  // The most-active metric is the panel's own: chosen "Volume", it starts again at turnover when
+  // the panel is made anew for another band.
+  auto metricHeader = [&] {
+    for (Gtk::Label* l : labelsIn(t.find("home-panel-most-active"))) {
+      std::string text = l->get_text();
+      for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (text == "TURNOVER" || text == "VOL" || text == "TRADES") return text;
+    }
+    return std::string("(none)");
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return metricHeader() == "TURNOVER"; }, 20000));
+  // Scrolled into view, as a person sees it before choosing.
+  Gtk::Widget* active = t.find("home-panel-most-active");
+  for (Gtk::Widget* w = active; w != nullptr; w = w->get_parent()) {
+    if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(w)) {
+      int x = 0, y = 0;
+      ASSERT_TRUE(active->translate_coordinates(*scroller, 0, 0, x, y));
+      scroller->get_vadjustment()->set_value(scroller->get_vadjustment()->get_value() + y);
+      break;
+    }
+  }
+  t.settle();
+  if (!t.tap("Volume")) {
+    Gtk::Widget* dropdown = nullptr;
+    std::function<void(Gtk::Widget*)> look = [&](Gtk::Widget* w) {
+      if (dropdown == nullptr && w->get_name() == "desk-dropdown") dropdown = w;
+      if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+        for (Gtk::Widget* child : c->get_children()) look(child);
+      }
+    };
+    look(t.find("home-panel-most-active"));
+    ASSERT_NE(dropdown, nullptr);
+    t.click(dropdown);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-dropdown-menu") != nullptr; }));
+    ASSERT_TRUE(t.tap("Volume"));
+  }
+  ASSERT_TRUE(t.pumpUntil([&] { return metricHeader() == "VOL"; }));
+
   // Wider: band 1, and the live figures keep moving.
   t.resize(1700, 1100);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("home-grid-band-1") != nullptr; }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return metricHeader() == "TURNOVER"; }, 20000));
   ASSERT_TRUE(t.pumpUntil([&] { return !labelText(t, "Index value").empty(); }, 20000));
   const std::string wide = labelText(t, "Index value");
   EXPECT_TRUE(t.pumpUntil([&] { return labelText(t, "Index value") != wide; }, 30000));
@@ -735,10 +776,8 @@ class StockTablesPage : public ui::Page {
     };
     return ui::row({cell(homeMoversPanel(ctx, true, 10), "t-gainers"),
                     cell(homeMoversPanel(ctx, false, 10), "t-losers"),
-                    cell(homeMostActivePanel(ctx, 10, active), "t-active")});
+                    cell(homeMostActivePanel(ctx, 10), "t-active")});
   }
-  std::shared_ptr<ui::Observable<HomeActiveBy>> active =
-      std::make_shared<ui::Observable<HomeActiveBy>>(HomeActiveBy::turnover);
 };
 
 StockModel listed(const std::string& symbol, double changePercent, double turnover) {

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <tuple>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
@@ -388,6 +390,73 @@ TEST_F(DeskPortfolioPage, FirstPortfolioTableFiguresInspectorAndSort) {
   t.resize(1600, 1000);
   t.settle();
   t.screenshot("desk-portfolio-holdings-1600-dark");
+}
+
+// The key figures and the overview row change layout at their breakpoints to the pixel, coming
+// from a wider or a narrower width alike, and the hero's and the performance panel's shares follow
+// every pixel.
+TEST_F(DeskPortfolioPage, KeyFiguresAndOverviewRowSwitchExactlyAtTheirBreakpoints) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  ASSERT_TRUE(mount(t));
+  portfolioWithBuys(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("kpi-hero") != nullptr; }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("performance-panel") != nullptr; }, 20000));
+  t.settle();
+
+  // Resizes the window until the widget named `name` is `width` wide (false if it never is).
+  auto widthOf = [&](const char* name, int width) {
+    for (int i = 0; i < 8; ++i) {
+      Gtk::Widget* w = t.find(name);
+      if (w == nullptr) return false;
+      const int off = width - w->get_allocated_width();
+      if (off == 0) return true;
+      t.resize(t.window().get_allocated_width() + off, 900);
+      t.settle();
+    }
+    return false;
+  };
+  // The top of the key-figure label `text`.
+  auto top = [&](const char* text) {
+    Gtk::Widget* label = nullptr;
+    std::function<void(Gtk::Widget*)> look = [&](Gtk::Widget* w) {
+      if (auto* l = dynamic_cast<Gtk::Label*>(w); l != nullptr && l->get_text() == text) label = l;
+      if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+        for (Gtk::Widget* child : c->get_children()) look(child);
+      }
+    };
+    look(t.find("kpi-strip"));
+    int x = 0, y = 0;
+    if (label == nullptr || !label->translate_coordinates(t.window(), 0, 0, x, y)) return -1;
+    return y;
+  };
+  struct Step {
+    int from, to;
+    bool oneRow;
+    int hero;
+  };
+  for (const Step& s :
+       {Step{1176, 1180, true, 260}, Step{1183, 1179, false, 250}, Step{1240, 1180, true, 260},
+        Step{1100, 1179, false, 250}, Step{800, 807, false, 242}, Step{812, 803, false, 240}}) {
+    SCOPED_TRACE(std::to_string(s.from) + " -> " + std::to_string(s.to));
+    ASSERT_TRUE(widthOf("kpi-body", s.from));
+    ASSERT_TRUE(widthOf("kpi-body", s.to));
+    Gtk::Widget* hero = t.find("kpi-hero");  // its column: the hero and its padding
+    EXPECT_EQ(hero->get_allocated_width() + hero->get_margin_start() + hero->get_margin_end(),
+              s.hero);
+    ASSERT_GE(top("Invested"), 0);
+    EXPECT_EQ(top("Booked profit") == top("Invested"), s.oneRow);
+  }
+
+  // 3 : 2 from 1100 px, 1 : 1 below, with a 16 px gap.
+  for (auto [from, to, perf] :
+       {std::tuple{1096, 1100, 650}, {1103, 1099, 541}, {1104, 1109, 655}, {900, 905, 444}}) {
+    SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
+    ASSERT_TRUE(widthOf("overview-row", from));
+    ASSERT_TRUE(widthOf("overview-row", to));
+    EXPECT_EQ(t.find("performance-panel")->get_allocated_width(), perf);
+  }
+  t.screenshot("desk-portfolio-overview-1109-dark");
 }
 
 TEST_F(DeskPortfolioPage, NarrowWindowClicksEditorAndPhoneLayout) {

@@ -82,6 +82,16 @@ TEST(DeskStockHeader, TradableAndWidthBands) {
   EXPECT_EQ(deskHeaderLayout(1100), (DeskHeaderLayout{.wide = true}));
   EXPECT_EQ(deskHeaderLayout(1099), (DeskHeaderLayout{.compact = true}));
   EXPECT_EQ(deskHeaderLayout(899), (DeskHeaderLayout{.compact = true, .narrow = true}));
+  // The 52W bar: 0.22 of the stats row, kept between 150 and 230 px.
+  for (auto [row, bar] : {std::pair{400.0, 150},
+                          {681.0, 150},
+                          {700.0, 154},
+                          {1000.0, 220},
+                          {1045.0, 229},
+                          {1100.0, 230},
+                          {1600.0, 230}}) {
+    EXPECT_EQ(deskYearRangeWidth(row), bar) << row;
+  }
 }
 
 TEST(DeskSplitBar, ShareInThousandths) {

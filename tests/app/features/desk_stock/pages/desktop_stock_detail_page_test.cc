@@ -58,8 +58,10 @@ class DesktopStockDetailPageTest : public ::testing::Test {
         std::vector<std::string>{"--market", "open", "--replay-speed", "60"});
   }
 
-  void open(test::UiTester& t, const std::string& symbol) {
-    container = std::make_unique<ProviderContainer>(test::sampleBackendClients(*backend));
+  void open(test::UiTester& t, const std::string& symbol, std::vector<Override> extra = {}) {
+    std::vector<Override> overrides = test::sampleBackendClients(*backend);
+    overrides.insert(overrides.end(), extra.begin(), extra.end());
+    container = std::make_unique<ProviderContainer>(std::move(overrides));
     host = Gtk::make_managed<ui::PageHost>(container.get());
     t.mount(host);
     router = std::make_unique<Router>(appRouterConfig([] { return true; }));
@@ -648,6 +650,33 @@ TEST_F(DesktopStockDetailPageTest, BrokersInspectorBesideTheListsWhenRoomy) {
   ASSERT_TRUE(t.tap("broker-floor-sheet"));
   EXPECT_EQ(desk()->tab(), DeskStockTab::floorSheet);
   EXPECT_EQ(desk()->buyer(), broker);
+}
+
+// A broker analysis that failed, with no load running.
+class FailedBrokerAnalysis : public StockBrokerAnalysisNotifier {
+ public:
+  using StockBrokerAnalysisNotifier::StockBrokerAnalysisNotifier;
+  BrokerAnalysisState build() override {
+    BrokerAnalysisState s;
+    s.error = "Network error: offline";
+    return s;
+  }
+};
+
+// A failed analysis puts an error of its own, with its retry, in the place of each list shown.
+TEST_F(DesktopStockDetailPageTest, AFailedAnalysisShowsAnErrorInEachList) {
+  test::UiTester t({.width = 1700, .height = 900, .dark = true});
+  open(t, "PAMC", {stockBrokerAnalysisProvider.overrideWith([](const std::string& symbol) {
+         return std::make_unique<FailedBrokerAnalysis>(symbol);
+       })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("desk-stock-tab-Brokers"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.find("broker-list-error-buyer") != nullptr &&
+           t.find("broker-list-error-seller") != nullptr;
+  }));
+  t.settle();
+  t.screenshot("desk-stock-brokers-error-1700-dark");
 }
 
 // The brokers tab's accumulation view is the desktop table: the period and side chosen in the side

@@ -360,6 +360,17 @@ TEST(DeskWorkspacePage, AChartPaneKeepsItsViewportAndItsOpenMenuAcrossTicksReloa
   EXPECT_EQ(chart()->viewport(), (CandleViewport{210, 90}));
   EXPECT_EQ(chart()->selected(), std::nullopt);
 
+  // Loading with no bars: the placeholder block fills the pane's body, however tall it is.
+  candles("NICA").show(CandleSeries{"NICA", "1D", {}}, true);
+  ASSERT_TRUE(t.pumpUntil([&] { return chart() == nullptr; }));
+  t.settle();
+  const auto blocks = t.findAll([](Gtk::Widget* w) {
+    return w->get_name() == "desk-skeleton" && w->get_allocated_height() > 400;
+  });
+  EXPECT_EQ(blocks.size(), 1u);
+  candles("NICA").show(dailyBars("NICA", 300));
+  ASSERT_TRUE(t.pumpUntil([&] { return chart() != nullptr; }));
+
   // The pane's menu, opened while bars keep arriving, stays open on the same rows.
   ASSERT_TRUE(t.tap("ws-more:pa"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-menu-item:Maximize") != nullptr; }));

@@ -176,8 +176,9 @@ TEST_F(ClassicImportJourney, CsvWithAReplaceThenWorkbookWithAMerge) {
 }
 
 // The wizard over stocks the portfolio already holds: each conflict says what the stock holds
-// after the import, one held at the file's units starts skipped, any stock can be unticked, and
-// with every stock left out the bottom bar says so instead of offering an import.
+// after the import, every conflict starts replaced (one held at the file's units too), any stock
+// can be unticked, and with every stock left out the bottom bar says so instead of offering an
+// import. A file without a header shows every layer of the failure's text.
 TEST_F(ClassicImportJourney, EveryStockCanBeLeftOutAndAFileThatAddsNothingSaysSo) {
   test::AnimationsOff still;
   test::UiTester t({.width = 900, .height = 700, .dark = false});
@@ -198,13 +199,25 @@ TEST_F(ClassicImportJourney, EveryStockCanBeLeftOutAndAFileThatAddsNothingSaysSo
   const std::string file = dir.path() + "/holdings.csv";
   std::ofstream(file) << "Scrip,Current Balance,Last Closing Price\nNTIN,20,538\nADBL,5,310\n"
                          "HIDCL,20,200\n";
-  setImportFileChooserForTesting([file] { return std::optional<std::string>(file); });
+  const std::string headless = dir.path() + "/no-header.csv";
+  std::ofstream(headless) << "a,b\n1,2\n";
+  setImportFileChooserForTesting([headless] { return std::optional<std::string>(headless); });
   ASSERT_TRUE(t.tap("portfolio-menu"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Import Stocks"); }));
   ASSERT_TRUE(t.tap("Import Stocks"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ready") != nullptr; }));
   ASSERT_TRUE(t.tap("ready"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("select-file") != nullptr; }));
+  ASSERT_TRUE(t.tap("select-file"));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        return t.hasText(
+            std::string("Import failed: Exception: Failed to import file: Exception: ") +
+            PortfolioImportService::kNoHeader);
+      },
+      20000));
+  EXPECT_NE(t.find("select-file"), nullptr);  // still the upload step
+  setImportFileChooserForTesting([file] { return std::optional<std::string>(file); });
   ASSERT_TRUE(t.tap("select-file"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Resolve Conflicts"); }, 20000));
   auto textOf = [&](const std::string& name) {
@@ -213,7 +226,9 @@ TEST_F(ClassicImportJourney, EveryStockCanBeLeftOutAndAFileThatAddsNothingSaysSo
   };
   EXPECT_EQ(textOf("after-NTIN"), "After import: 20 units");
   EXPECT_EQ(textOf("after-ADBL"), "After import: 5 units");
-  EXPECT_TRUE(t.hasText("Confirm & Import (2)"));
+  EXPECT_TRUE(t.hasText("Confirm & Import (3)"));
+  ASSERT_TRUE(t.tap("resolve-ADBL-Skip Stock"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Confirm & Import (2)"); }));
   t.settle();
   t.screenshot("classic-import-choices-light-900x700");
 

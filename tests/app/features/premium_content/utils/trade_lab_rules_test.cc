@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/features/premium_content/utils/premium_live_prices.h"
+
 namespace veltaro {
 namespace {
 
@@ -28,6 +30,24 @@ TEST(TradeLabRulesTest, ReferencePriceAndDistances) {
   EXPECT_DOUBLE_EQ(*row(500, 0, false).distanceTo(450), -10);
   EXPECT_EQ(row(500, 0, false).distanceTo(0), std::nullopt);
   EXPECT_EQ(row(std::nullopt, 0, false).distanceTo(550), std::nullopt);
+}
+
+// The reading cards measure every level, one left at 0 too, once the reference price is above 0.
+TEST(TradeLabRulesTest, CardDistanceTexts) {
+  struct Case {
+    std::optional<double> ltp;
+    double alert;
+    bool fromAlert;
+    double level;
+    const char* text;
+  };
+  for (const Case& c : {Case{500, 0, false, 540, "+8.00%"}, Case{500, 0, false, 480, "-4.00%"},
+                        Case{500, 0, false, 500, "+0.00%"}, Case{500, 0, false, 0, "-100.00%"},
+                        Case{std::nullopt, 310, true, 0, "-100.00%"},
+                        Case{std::nullopt, 0, true, 300, "-"}, Case{0, 0, false, 0, "-"}}) {
+    EXPECT_EQ(premiumDistanceText(row(c.ltp, c.alert, c.fromAlert).cardDistanceTo(c.level)), c.text)
+        << c.level << " from " << row(c.ltp, c.alert, c.fromAlert).refPrice();
+  }
 }
 
 TEST(TradeLabRulesTest, FacetCountsIgnoreTheirOwnFilter) {

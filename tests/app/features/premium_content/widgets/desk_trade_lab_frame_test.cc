@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <gtkmm/adjustment.h>
 
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/virtual_list.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
@@ -119,6 +121,21 @@ TEST_F(DeskTradeLabFrameTest, FixturePicksFilterCountAndMeasureFromTheChosenPric
   // NABIL at 520 with its support at 480: -7.69 % from the LTP.
   EXPECT_TRUE(t.hasText(DeskFormat::percent((480.0 - 520) / 520 * 100)));
   EXPECT_NE(t.find("trade-lab-a"), nullptr);  // the first pick in the inspector
+  // The live change stands in the kit's change pill in the table.
+  auto inTablePill = [&](const std::string& text) {
+    return !t.findAll([&](Gtk::Widget* w) {
+               const char* shown = ui::shownText(w->gobj());
+               if (shown == nullptr || text != shown) return false;
+               bool pill = false, table = false;
+               for (Gtk::Widget* a = w->get_parent(); a != nullptr; a = a->get_parent()) {
+                 pill = pill || dynamic_cast<DeskScaleDown*>(a) != nullptr;
+                 table = table || dynamic_cast<DeskTableView*>(a) != nullptr;
+               }
+               return pill && table;
+             }).empty();
+  };
+  EXPECT_TRUE(inTablePill(DeskFormat::percent(1.5)));
+  EXPECT_TRUE(inTablePill(DeskFormat::percent(-0.8)));
   t.screenshot("desk_trade_lab_dark");
 
   // From the alert price: 500 for NABIL.
