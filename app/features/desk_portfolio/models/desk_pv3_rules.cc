@@ -286,7 +286,7 @@ std::optional<std::string> deskPv3DividendLink(std::size_t count, bool expanded)
 }
 
 double deskPv3NotAdded(const DividendSummary& summary) {
-  return std::max(0.0, summary.totalCash() - summary.recorded);
+  return std::max(0.0, summary.totalNetCash() - summary.recorded);
 }
 
 std::string deskPv3RemoveMessage(const std::string& symbol, std::size_t count) {

@@ -121,8 +121,9 @@ std::string deskPv3Describe(const DividendEstimate& estimate);
 double deskPv3BonusUnits(const DividendEstimate& estimate);
 // "Show all 7" / "Show less"; none with six estimates or fewer.
 std::optional<std::string> deskPv3DividendLink(std::size_t count, bool expanded);
-// What is not yet recorded: the gross (before tax) cash less what the portfolio's dividend
-// transactions hold, never below 0.
+// What is not yet recorded: the cash after tax less what the portfolio's dividend transactions
+// hold (a recorded dividend stores the cash after tax), never below 0: a dividend recorded in
+// full leaves nothing to add.
 double deskPv3NotAdded(const DividendSummary& summary);
 
 // ----- Actions -----

@@ -64,7 +64,7 @@ Gtk::Widget* DeskPv3DividendsPanel::build(ui::BuildContext& parent) const {
     stats.push_back(ui::expanded(
         DeskStat{.label = "Not added",
                  .value = deskRs(notAdded),
-                 .sub = std::string("Before tax"),
+                 .sub = std::string("After tax"),
                  .color = notAdded > 0 ? std::optional<Color>(p.warning) : std::nullopt}
             .build()));
 

@@ -324,14 +324,14 @@ TEST(DeskPv3Dividends, TextsAndNotAdded) {
   EXPECT_EQ(deskPv3DividendLink(6, false), std::nullopt);
   EXPECT_EQ(deskPv3DividendLink(7, false), std::optional<std::string>("Show all 7"));
   EXPECT_EQ(deskPv3DividendLink(7, true), std::optional<std::string>("Show less"));
-  // "Not added" is the gross cash (before tax) less what is recorded, never below 0.
+  // Recorded dividends hold the cash after tax: fully recorded leaves nothing to add.
   DividendSummary s;
   DividendEstimate cash;
   cash.units = 10;
   cash.entry.cashPct = 10;  // Rs 100 gross, Rs 95 after tax
   s.estimates = {cash};
   for (auto [recorded, notAdded] :
-       {std::pair{0.0, 100.0}, {95.0, 5.0}, {100.0, 0.0}, {200.0, 0.0}}) {
+       {std::pair{0.0, 95.0}, {50.0, 45.0}, {95.0, 0.0}, {200.0, 0.0}}) {
     s.recorded = recorded;
     EXPECT_DOUBLE_EQ(deskPv3NotAdded(s), notAdded) << recorded;
   }
