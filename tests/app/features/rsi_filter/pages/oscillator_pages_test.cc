@@ -488,6 +488,14 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("BAND SETTINGS") && t.hasText("Tap to set"); }));
   t.settle();
   test::expectSheetDrags(t, 0.86, 0.5, 0.95);
+  // A live breakout scan still offers the held streak, as segments.
+  ASSERT_TRUE(boll(t).query.isLive);
+  ASSERT_EQ(boll(t).query.signalKey, "breakout");
+  EXPECT_TRUE(t.hasText("HOW LONG IT HAS HELD"));
+  ASSERT_TRUE(t.tap("3+ days"));
+  EXPECT_EQ(boll(t).query.minHoldDays, std::optional<std::int64_t>(3));
+  ASSERT_TRUE(t.tap("Any"));
+  EXPECT_EQ(boll(t).query.minHoldDays, std::nullopt);
   ASSERT_TRUE(t.tap("Tap to set"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Custom band settings"); }));
   EXPECT_TRUE(t.hasText("Allowed: 5\u2013200"));
