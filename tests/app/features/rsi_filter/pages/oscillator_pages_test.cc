@@ -544,10 +544,46 @@ class CountingBollingerRepository : public bollinger::BollingerScannerRepository
   void scan(const bollinger::BollingerScanQuery& query, LifetimeToken owner,
             std::function<void(Outcome<bollinger::BollingerScanResponse>)> done) override {
     ++scans;
+    if (hold) {
+      // Sent when the test lets it go.
+      held = [this, query, owner, done] { BollingerScannerRepository::scan(query, owner, done); };
+      return;
+    }
     BollingerScannerRepository::scan(query, std::move(owner), std::move(done));
   }
   std::atomic<int> scans{0};
+  bool hold = false;
+  std::function<void()> held;
 };
+
+TEST_F(OscillatorPagesTest, BollingerCardsFadeWhileAScanRuns) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = true});
+  ApiClientSettings settings;
+  settings.baseUrl = backend_.baseUrl();
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+  auto repo = std::make_shared<CountingBollingerRepository>(client);
+  t.mountPage(std::make_unique<BollingerScannerPage>(),
+              {veltaroApiClientProvider.overrideWithValue(client),
+               bollingerScannerRepositoryProvider.overrideWithValue(
+                   std::shared_ptr<bollinger::BollingerScannerRepository>(repo))});
+  ASSERT_TRUE(bollScanned(t));
+  auto opacity = [&] {
+    Gtk::Widget* list = t.find("boll-result-list");
+    return list != nullptr ? list->get_opacity() : -1.0;
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return opacity() == 1.0; }));
+  // While the next scan runs the old cards stay, at 45 % and still tappable.
+  repo->hold = true;
+  ASSERT_TRUE(t.tap("Bullish"));
+  ASSERT_TRUE(t.pumpUntil([&] { return boll(t).isScanning && repo->held; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return std::abs(opacity() - 0.45) < 0.01; }));
+  EXPECT_TRUE(t.find("boll-result-list")->is_sensitive());
+  // The reply brings them back to full strength.
+  repo->hold = false;
+  repo->held();
+  ASSERT_TRUE(bollScanned(t));
+  EXPECT_TRUE(t.pumpUntil([&] { return opacity() == 1.0; }));
+}
 
 TEST_F(OscillatorPagesTest, BollingerFirstScanScrollsToResultsAndPullScansTwice) {
   test::UiTester t({.width = 900, .height = 420, .dark = false});
