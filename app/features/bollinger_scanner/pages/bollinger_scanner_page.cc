@@ -668,13 +668,13 @@ void showFineTuneSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
                 .child = ui::row(
                     {ScannerIconTile{.icon = signalIcon(key), .color = tone, .size = 38}.build(),
                      ui::gap(10),
-                     ui::expanded(ui::column(
-                         {ui::text(signalTitle(key),
-                                   AppTextStyle::text14SemiBold().color(
-                                       selected ? tone : AppColors::textPrimary())),
-                          ui::text(signalSubtitle(key),
-                                   AppTextStyle::text11Regular().textTertiary(),
-                                   {.maxLines = 1})})),
+                     ui::expanded(
+                         ui::column({ui::text(signalTitle(key),
+                                              AppTextStyle::text14SemiBold().color(
+                                                  selected ? tone : AppColors::textPrimary())),
+                                     ui::text(signalSubtitle(key),
+                                              AppTextStyle::text11Regular().textTertiary(),
+                                              {.maxLines = 1})})),
                      selected ? ui::icon("check", 18, tone) : nullptr}),
                 .color = tone}
                                 .build());
@@ -688,13 +688,13 @@ void showFineTuneSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
             parts.push_back(ui::gap(8));
             parts.push_back(ScannerSegmentBar{
                 .labels = {"Any", "2+ days", "3+ days"},
-                .selectedIndex = held == 0 ? 0 : held == 2 ? 1 : 2,
-                .onChanged =
-                    [n](int i) {
-                      n->setMinHoldDays(i == 0 ? std::nullopt
-                                               : std::optional<std::int64_t>(i == 1 ? 2 : 3));
-                    }}
-                                .build());
+                .selectedIndex = held == 0   ? 0
+                                 : held == 2 ? 1
+                                             : 2,
+                .onChanged = [n](int i) {
+                  n->setMinHoldDays(i == 0 ? std::nullopt
+                                           : std::optional<std::int64_t>(i == 1 ? 2 : 3));
+                }}.build());
           }
           const BollingerBandSettings band = d.bandSettings;
           const bool standard = band.isStandard(q.period, q.multiplier);
@@ -939,12 +939,10 @@ void BollingerScannerPage::openPreview(ui::BuildContext& ctx, const BollingerSto
        .header = [bc, row](ui::ModalRef) mutable -> Gtk::Widget* {
          return ui::consumer(bc, [row](ui::BuildContext& c) -> Gtk::Widget* {
            const std::string& key = c.watch(bollingerScannerProvider).query.signalKey;
-           Gtk::Widget* header = ui::row(
-               {ui::expanded(
-                    ui::column(scannerSheetTitle(row.symbol, row.sector, row.companyName))),
-                bollSignalPill(key, appBandTone(signalTone(key)), true)});
-           return ui::column(
-               {ui::padding(header, Insets::only(8, 20, 12, 20)), ui::divider()});
+           Gtk::Widget* header = ui::row({ui::expanded(ui::column(scannerSheetTitle(
+                                              row.symbol, row.sector, row.companyName))),
+                                          bollSignalPill(key, appBandTone(signalTone(key)), true)});
+           return ui::column({ui::padding(header, Insets::only(8, 20, 12, 20)), ui::divider()});
          });
        },
        .followTheme = true});

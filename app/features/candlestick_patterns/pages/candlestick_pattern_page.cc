@@ -634,28 +634,27 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
       };
       // A scrolling row whose pills keep their whole names (the catalogue is long), each
       // pattern's pill in its bias colour.
-      parts.push_back(AppPillRail{.items = items,
-                                  .selected = s.selectedPatternKey.value_or("__all__"),
-                                  .labelOf =
-                                      [defFor](const std::string& k) {
-                                        return k == "__all__" ? std::string("All patterns")
-                                                              : defFor(k).name;
-                                      },
-                                  .onSelected =
-                                      [n](const std::string& k) {
-                                        if (k == "__all__") {
-                                          n->clearPattern();
-                                        } else {
-                                          n->selectPattern(k);
-                                        }
-                                      },
-                                  .accentOf =
-                                      [defFor](const std::string& k) {
-                                        return k == "__all__" ? kBrandGreen
-                                                              : biasColor(defFor(k).bias);
-                                      },
-                                  .memory = patternPills_}
-                          .build());
+      parts.push_back(
+          AppPillRail{.items = items,
+                      .selected = s.selectedPatternKey.value_or("__all__"),
+                      .labelOf =
+                          [defFor](const std::string& k) {
+                            return k == "__all__" ? std::string("All patterns") : defFor(k).name;
+                          },
+                      .onSelected =
+                          [n](const std::string& k) {
+                            if (k == "__all__") {
+                              n->clearPattern();
+                            } else {
+                              n->selectPattern(k);
+                            }
+                          },
+                      .accentOf =
+                          [defFor](const std::string& k) {
+                            return k == "__all__" ? kBrandGreen : biasColor(defFor(k).bias);
+                          },
+                      .memory = patternPills_}
+              .build());
       parts.push_back(ui::gap(12));
     }
     parts.push_back(searchButton([this, bc]() mutable { pickStockForHistory(bc); }));

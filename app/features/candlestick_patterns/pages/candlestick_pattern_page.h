@@ -24,7 +24,6 @@ namespace veltaro {
 
 struct SlideMemory;
 
-
 // The last body a results section showed, so a new one enters and a rebuilt one stays put.
 struct CandleResultsMemory {
   std::shared_ptr<ui::SwitchMemory> shell = std::make_shared<ui::SwitchMemory>();
@@ -49,7 +48,6 @@ class CandlestickPatternPage : public LiveFramePage<candlestick::CandlestickPatt
   // The desktop's stock history: the picker, then the dialog with the stock's patterns.
   void deskHistory(ui::BuildContext& ctx);
   ui::Children deskFilters(ui::BuildContext& c);
-
 
   // The phone's symbol view is shown (a stock was picked and not left).
   ui::Observable<bool> symbolView_{false};

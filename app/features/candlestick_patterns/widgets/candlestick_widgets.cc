@@ -60,10 +60,9 @@ Gtk::Widget* chartNote(const std::string& icon, const std::string& text) {
 // A shimmering block on the surface colour, for what is still loading.
 Gtk::Widget* loadingBlock(int height, double radius) {
   const Color base = AppColors::surface();
-  return appShimmer(-1, height,
-                    {.base = base,
-                     .highlight = base.mix(AppColors::textTertiary(), 0.18),
-                     .radius = radius});
+  return appShimmer(
+      -1, height,
+      {.base = base, .highlight = base.mix(AppColors::textTertiary(), 0.18), .radius = radius});
 }
 
 Gtk::Widget* chartFrame(Gtk::Widget* child) {

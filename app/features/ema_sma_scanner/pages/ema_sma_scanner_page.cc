@@ -578,11 +578,10 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
        // The title stays in view over the scrolling settings.
        .header = [](ui::ModalRef) -> Gtk::Widget* {
          return ui::column(
-             {ui::padding(ui::row({ui::icon("sliders-horizontal", 18, AppColors::textPrimary()),
-                                   ui::gap(8),
-                                   ui::text("Custom setup",
-                                            AppTextStyle::text16SemiBold().textPrimary())}),
-                          Insets::only(4, 18, 12, 18)),
+             {ui::padding(
+                  ui::row({ui::icon("sliders-horizontal", 18, AppColors::textPrimary()), ui::gap(8),
+                           ui::text("Custom setup", AppTextStyle::text16SemiBold().textPrimary())}),
+                  Insets::only(4, 18, 12, 18)),
               ui::divider()});
        },
        .followTheme = true});

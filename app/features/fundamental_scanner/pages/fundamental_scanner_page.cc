@@ -554,10 +554,11 @@ void FundamentalScannerPage::openFineTune(ui::BuildContext& ctx) {
                                        Insets::all(16))});
       },
       ui::SheetOptions{.color = AppColors::background(),
-                       .onClosed = [this, alive = lifetime()](std::any result) {
-                         const auto* apply = std::any_cast<bool>(&result);
-                         if (alive.alive() && apply != nullptr && *apply) scanAction();
-                       },
+                       .onClosed =
+                           [this, alive = lifetime()](std::any result) {
+                             const auto* apply = std::any_cast<bool>(&result);
+                             if (alive.alive() && apply != nullptr && *apply) scanAction();
+                           },
                        // The header and "Show results" stay put; the settings between scroll.
                        .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
                        .followTheme = true});

@@ -721,8 +721,7 @@ void MacdSignalPage::openOptions(ui::BuildContext& ctx) {
                          }),
             Insets::symmetric(20, 12));
         return ui::column(
-            {header, ui::divider(),
-             ui::expanded(ui::scroll(ui::padding(content, Insets::all(16)))),
+            {header, ui::divider(), ui::expanded(ui::scroll(ui::padding(content, Insets::all(16)))),
              ScannerSheetActionBar{.onReset =
                                        [pc, modal] {
                                          pc->notifier(macdSignalProvider).resetFilters();

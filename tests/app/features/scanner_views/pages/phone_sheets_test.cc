@@ -6,9 +6,9 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <functional>
-#include <ostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,11 +45,19 @@ struct SheetCase {
   const char* headerText;
 };
 
-void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SheetCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-std::optional<Color> background() { return AppColors::background(); }
-std::optional<Color> card() { return AppColors::card(); }
-std::optional<Color> anyColor() { return std::nullopt; }
+std::optional<Color> background() {
+  return AppColors::background();
+}
+std::optional<Color> card() {
+  return AppColors::card();
+}
+std::optional<Color> anyColor() {
+  return std::nullopt;
+}
 
 template <typename P>
 std::function<std::unique_ptr<ui::Page>()> make() {
@@ -68,8 +76,8 @@ const SheetCase kSheets[] = {
      ""},
     {"MacdOptions", make<MacdSignalPage>(), "macd-options", 0.86, 0.5, 0.95, false, anyColor, 20,
      "More options"},
-    {"TrendDetail", make<TrendContinuationPage>(), "trend-card-", 0.78, 0.5, 0.95, true,
-     background, 22, ""},
+    {"TrendDetail", make<TrendContinuationPage>(), "trend-card-", 0.78, 0.5, 0.95, true, background,
+     22, ""},
     {"FundamentalMoreOptions", make<FundamentalScannerPage>(), "fundamental-more-options", 0.88,
      0.5, 0.95, false, background, 20, "More options"},
     {"CandlestickDetail", make<CandlestickPatternPage>(), "candle-hit-", 0.74, 0.5, 0.94, true,
@@ -104,17 +112,19 @@ TEST_P(PhoneSheetsTest, DragsDimsAndKeepsItsHeaderInView) {
   Gtk::Widget* opener = nullptr;
   ASSERT_TRUE(t.pumpUntil(
       [&] {
-        auto found = t.findAll(
-            [&](Gtk::Widget* w) { return w->get_name().raw().rfind(prefix, 0) == 0; });
+        auto found =
+            t.findAll([&](Gtk::Widget* w) { return w->get_name().raw().rfind(prefix, 0) == 0; });
         opener = found.empty() ? nullptr : found.front();
         return opener != nullptr && opener->is_sensitive();
       },
       30000));
-  const std::string header = *c.headerText != '\0'
-                                 ? std::string(c.headerText)
-                                 : opener->get_name().raw().substr(prefix.size()).substr(
-                                       0, opener->get_name().raw().find('-', prefix.size()) -
-                                              prefix.size());
+  const std::string header =
+      *c.headerText != '\0'
+          ? std::string(c.headerText)
+          : opener->get_name()
+                .raw()
+                .substr(prefix.size())
+                .substr(0, opener->get_name().raw().find('-', prefix.size()) - prefix.size());
   const std::string openerName = opener->get_name().raw();
   t.settle();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find(openerName) != nullptr; }));
