@@ -90,10 +90,6 @@ std::string twoDecimals(double v) {
   return plainFixed(v, 2);
 }
 
-std::string widthText(double width) {
-  return width == 0 ? std::string("-") : twoDecimals(width * 100) + "%";
-}
-
 void bandSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
   cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
 }
@@ -268,7 +264,7 @@ Gtk::Widget* bollWhy(ui::BuildContext& ctx, const BollingerStockResult& row) {
     if (row.previousPercentB) {
       facts.push_back({"%B at last close", twoDecimals(*row.previousPercentB), std::nullopt});
     }
-    facts.push_back({"Width", widthText(width), std::nullopt});
+    facts.push_back({"Width", twoDecimals(width * 100) + "%", std::nullopt});
     if (row.heldBars) {
       if (*row.heldBars > 1) {
         std::string held = bollCandleUnit(s.query, *row.heldBars);
@@ -665,35 +661,40 @@ void showFineTuneSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
           for (const auto& option : d.signals) {
             const std::string key = option.key;
             const Color tone = appBandTone(signalTone(key));
+            const bool selected = q.signalKey == key;
             parts.push_back(ScannerChoiceTile{
-                .selected = q.signalKey == key,
+                .selected = selected,
                 .onTap = [n, key] { n->setSignal(key); },
                 .child = ui::row(
                     {ScannerIconTile{.icon = signalIcon(key), .color = tone, .size = 38}.build(),
                      ui::gap(10),
-                     ui::expanded(ui::column(
-                         {ui::text(signalTitle(key), AppTextStyle::text14Bold().textPrimary()),
-                          ui::text(signalSubtitle(key),
-                                   AppTextStyle::text11Regular().textTertiary(),
-                                   {.maxLines = 1})}))}),
+                     ui::expanded(
+                         ui::column({ui::text(signalTitle(key),
+                                              AppTextStyle::text14SemiBold().color(
+                                                  selected ? tone : AppColors::textPrimary())),
+                                     ui::text(signalSubtitle(key),
+                                              AppTextStyle::text11Regular().textTertiary(),
+                                              {.maxLines = 1})})),
+                     selected ? ui::icon("check", 18, tone) : nullptr}),
                 .color = tone}
                                 .build());
             parts.push_back(ui::gap(8));
           }
-          if (!q.isLive && q.supportsStreak()) {
-            ui::Children held;
-            for (int v : {0, 2, 3}) {
-              held.push_back(ScannerQuickChip{
-                  .label = v == 0 ? std::string("Any") : std::to_string(v) + "+ days",
-                  .selected = bollHeldChip(q) == v,
-                  .onTap = [n, v] {
-                    n->setMinHoldDays(v == 0 ? std::nullopt : std::optional<std::int64_t>(v));
-                  }}.build());
-            }
+          // Shown in both modes: a live scan does not filter by it, the last-session one does.
+          if (q.supportsStreak()) {
+            const int held = bollHeldChip(q);
             parts.push_back(ui::gap(6));
             parts.push_back(ScannerBlockLabel{.text = "HOW LONG IT HAS HELD"}.build());
             parts.push_back(ui::gap(8));
-            parts.push_back(ScannerQuickChipRow{.chips = held}.build());
+            parts.push_back(ScannerSegmentBar{
+                .labels = {"Any", "2+ days", "3+ days"},
+                .selectedIndex = held == 0   ? 0
+                                 : held == 2 ? 1
+                                             : 2,
+                .onChanged = [n](int i) {
+                  n->setMinHoldDays(i == 0 ? std::nullopt
+                                           : std::optional<std::int64_t>(i == 1 ? 2 : 3));
+                }}.build());
           }
           const BollingerBandSettings band = d.bandSettings;
           const bool standard = band.isStandard(q.period, q.multiplier);
@@ -852,10 +853,6 @@ void BollingerScannerPage::openPreview(ui::BuildContext& ctx, const BollingerSto
           };
           const double pb = shown(&BollingerSymbolSnapshot::percentB, row.percentB);
           const double width = shown(&BollingerSymbolSnapshot::width, row.width);
-          const Color signal = appBandTone(signalTone(q.signalKey));
-          Gtk::Widget* header = ui::row(
-              {ui::expanded(ui::column(scannerSheetTitle(row.symbol, row.sector, row.companyName))),
-               bollSignalPill(q.signalKey, signal, true)});
           ui::BuildContext chartCtx = c;
           ui::Children parts{
               FeatureChartCard{
@@ -932,13 +929,23 @@ void BollingerScannerPage::openPreview(ui::BuildContext& ctx, const BollingerSto
                                                    },
                                                .icon = "external-link"}
                               .build());
-          return ui::column(
-              {ui::padding(header, Insets::only(8, 20, 12, 20)), ui::divider(),
-               ui::expanded(ui::scroll(ui::padding(ui::column(parts), Insets::all(20)),
-                                       {.maxHeight = 760}))});
+          return ui::padding(ui::column(parts), Insets::all(20));
         });
       },
-      {.scrollControlled = true, .maxHeightFactor = 0.88});
+      {.color = AppColors::background(),
+       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
+       .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
+       // The symbol and the signal stay in view over the scrolling reading.
+       .header = [bc, row](ui::ModalRef) mutable -> Gtk::Widget* {
+         return ui::consumer(bc, [row](ui::BuildContext& c) -> Gtk::Widget* {
+           const std::string& key = c.watch(bollingerScannerProvider).query.signalKey;
+           Gtk::Widget* header = ui::row({ui::expanded(ui::column(scannerSheetTitle(
+                                              row.symbol, row.sector, row.companyName))),
+                                          bollSignalPill(key, appBandTone(signalTone(key)), true)});
+           return ui::column({ui::padding(header, Insets::only(8, 20, 12, 20)), ui::divider()});
+         });
+       },
+       .followTheme = true});
 }
 
 Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
@@ -1098,11 +1105,19 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
                             .build());
       } else {
         ui::BuildContext bc = c;
+        ui::Children cards;
         for (const BollingerStockResult& row : r.results) {
-          parts.push_back(
+          cards.push_back(
               bandCard(row, r.signal, [this, bc, row]() mutable { openPreview(bc, row); }));
-          parts.push_back(ui::gap(10));
         }
+        // The cards stay in place, faded and tappable, while a new scan runs.
+        Gtk::Widget* list = ui::column(cards, {.spacing = 10});
+        list->set_name("boll-result-list");
+        listFade_->aim(s.isScanning ? 0.45 : 1.0);
+        list->set_opacity(listFade_->value());
+        listFade_->drive(*list, [list](double v) { list->set_opacity(v); });
+        parts.push_back(list);
+        parts.push_back(ui::gap(10));
       }
     };
     if (const ui::Children section = results.build(); !section.empty()) {

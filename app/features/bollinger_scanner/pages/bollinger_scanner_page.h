@@ -51,6 +51,9 @@ class BollingerScannerPage : public LiveFramePage<bollinger::BollingerStockResul
   std::shared_ptr<DeskScanNumberRowState> bandFields_;
   // Where the sector row's highlight and scroll stood, across rebuilds.
   std::shared_ptr<BIPillRowMemory> sectorPills_;
+  // The result cards' opacity: faded while a scan runs.
+  std::shared_ptr<ui::CarriedTween> listFade_ =
+      std::make_shared<ui::CarriedTween>(180, Curve::easeInOut);
 };
 
 }  // namespace veltaro

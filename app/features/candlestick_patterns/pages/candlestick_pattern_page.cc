@@ -8,7 +8,6 @@
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
-#include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
@@ -482,7 +481,7 @@ Gtk::Widget* deskHistoryTable(ui::BuildContext& ctx) {
 
 CandlestickPatternPage::CandlestickPatternPage()
     : biasPills_(std::make_shared<SlideMemory>()),
-      patternPills_(std::make_shared<BIPillRowMemory>()),
+      patternPills_(std::make_shared<SlideMemory>()),
       marketResults_(std::make_shared<CandleResultsMemory>()),
       historyResults_(std::make_shared<CandleResultsMemory>()) {}
 
@@ -633,24 +632,29 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
         }
         return CandlestickPatternDefinition{.key = key, .name = formatPatternName(key)};
       };
-      // A scrolling row whose pills keep their whole names (the catalogue is long).
-      parts.push_back(BIAnimatedPillRow<std::string>{
-          .options = items,
-          .selected = s.selectedPatternKey.value_or("__all__"),
-          .label =
-              [defFor](const std::string& k) {
-                return k == "__all__" ? std::string("All patterns") : defFor(k).name;
-              },
-          .onSelected =
-              [n](const std::string& k) {
-                if (k == "__all__") {
-                  n->clearPattern();
-                } else {
-                  n->selectPattern(k);
-                }
-              },
-          .memory = patternPills_}
-                          .build());
+      // A scrolling row whose pills keep their whole names (the catalogue is long), each
+      // pattern's pill in its bias colour.
+      parts.push_back(
+          AppPillRail{.items = items,
+                      .selected = s.selectedPatternKey.value_or("__all__"),
+                      .labelOf =
+                          [defFor](const std::string& k) {
+                            return k == "__all__" ? std::string("All patterns") : defFor(k).name;
+                          },
+                      .onSelected =
+                          [n](const std::string& k) {
+                            if (k == "__all__") {
+                              n->clearPattern();
+                            } else {
+                              n->selectPattern(k);
+                            }
+                          },
+                      .accentOf =
+                          [defFor](const std::string& k) {
+                            return k == "__all__" ? kBrandGreen : biasColor(defFor(k).bias);
+                          },
+                      .memory = patternPills_}
+              .build());
       parts.push_back(ui::gap(12));
     }
     parts.push_back(searchButton([this, bc]() mutable { pickStockForHistory(bc); }));

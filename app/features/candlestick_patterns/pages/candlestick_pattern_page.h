@@ -24,8 +24,6 @@ namespace veltaro {
 
 struct SlideMemory;
 
-struct BIPillRowMemory;
-
 // The last body a results section showed, so a new one enters and a rebuilt one stays put.
 struct CandleResultsMemory {
   std::shared_ptr<ui::SwitchMemory> shell = std::make_shared<ui::SwitchMemory>();
@@ -51,11 +49,10 @@ class CandlestickPatternPage : public LiveFramePage<candlestick::CandlestickPatt
   void deskHistory(ui::BuildContext& ctx);
   ui::Children deskFilters(ui::BuildContext& c);
 
-
   // The phone's symbol view is shown (a stock was picked and not left).
   ui::Observable<bool> symbolView_{false};
   std::shared_ptr<SlideMemory> biasPills_;
-  std::shared_ptr<BIPillRowMemory> patternPills_;
+  std::shared_ptr<SlideMemory> patternPills_;
   // What the phone's results sections showed last: a new body glides in, the same one stays.
   std::shared_ptr<CandleResultsMemory> marketResults_;
   std::shared_ptr<CandleResultsMemory> historyResults_;

@@ -12,6 +12,7 @@
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/candlestick_patterns/repositories/candlestick_pattern_repository.h"
 #include "app/features/candlestick_patterns/widgets/pattern_visuals.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
@@ -56,6 +57,14 @@ Gtk::Widget* chartNote(const std::string& icon, const std::string& text) {
                            {.align = ui::TextAlign::center})}));
 }
 
+// A shimmering block on the surface colour, for what is still loading.
+Gtk::Widget* loadingBlock(int height, double radius) {
+  const Color base = AppColors::surface();
+  return appShimmer(
+      -1, height,
+      {.base = base, .highlight = base.mix(AppColors::textTertiary(), 0.18), .radius = radius});
+}
+
 Gtk::Widget* chartFrame(Gtk::Widget* child) {
   return ui::box(ui::sized(child, -1, 152), BoxStyle{.color = AppColors::card(),
                                                      .radius = Corners(14),
@@ -72,7 +81,9 @@ Gtk::Widget* detailChart(ui::BuildContext& ctx, const CandlestickPatternHit& hit
       return chartFrame(chartNote("image-off", "Price chart unavailable right now."));
     }
     if (!series.value()) {
-      return chartFrame(ScannerLoadingCard{.message = "Loading prices…"}.build());
+      Gtk::Widget* block = loadingBlock(-1, 10);
+      block->set_name("candle-chart-loading");
+      return chartFrame(block);
     }
     const PatternChartWindow w =
         patternChartWindow(series.value()->points, hit.date, candleCountFor(hit.patternKey));
@@ -108,7 +119,13 @@ Gtk::Widget* historyList(ui::BuildContext& ctx, const CandlestickPatternHit& hit
                                             {.align = ui::TextAlign::center})}
           .build();
     }
-    if (!history.value()) return ScannerLoadingCard{.message = "Loading history…"}.build();
+    if (!history.value()) {
+      ui::Children rows;
+      for (int i = 0; i < 4; ++i) rows.push_back(loadingBlock(46, 12));
+      Gtk::Widget* placeholder = ui::column(rows, {.spacing = 8});
+      placeholder->set_name("candle-history-loading");
+      return placeholder;
+    }
     const auto& hits = *history.value();
     if (hits.empty()) {
       return ScannerEmptyCard{

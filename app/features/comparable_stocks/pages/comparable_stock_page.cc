@@ -913,10 +913,15 @@ Gtk::Widget* ComparableStockPage::buildPhone(ui::BuildContext& ctx) {
                        Insets::symmetric(16, 8));
   });
   Gtk::Widget* content = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    Gtk::Widget* tab = c.watch(tab_) == 0 ? comparableTab(c) : moversTab(c);
-    // The chosen tab fades in over 220 ms.
-    ui::fadeInOnMap(*tab, 220);
-    return tab;
+    const int tab = c.watch(tab_);
+    const int was = std::exchange(contentTab_, tab);
+    auto build = [this, &c](int which) { return which == 0 ? comparableTab(c) : moversTab(c); };
+    if (was < 0 || was == tab) return build(tab);
+    // The old tab fades out over the new one fading in, 220 ms; the new one starts afresh.
+    ui::CrossFade* fade = ui::crossFade(build(was), {.durationMs = 220});
+    fade->switchToWhenShown(build(tab));
+    fade->set_name("comparable-tab-switch");
+    return fade;
   });
   return ui::column({bar, tabs, ui::expanded(content)});
 }

@@ -43,6 +43,8 @@ class ComparableStockPage : public ui::Page {
   ui::Observable<int> tab_{0};
   // The tab the switch last showed, so a change eases its segments (-1 before the first build).
   int shownTab_ = -1;
+  // The tab the content last showed, so a change cross-fades from it (-1 before the first).
+  int contentTab_ = -1;
   ui::Observable<bool> showGainers_{true};
   // The desktop's choices: which tool, which side and pattern.
   ui::Observable<bool> deskMoversTool_{false};

@@ -291,7 +291,8 @@ const char* howToRead(EmaSignal s) {
   return "";
 }
 
-Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::ModalRef modal) {
+// The sheet's fixed top: symbol, signal, price and day change over a divider.
+Gtk::Widget* sheetHeader(const EmaScannerRow& r) {
   const Color sc = signalColorFor(r.signal);
   const std::string subtitle = r.companyName.empty() ? r.sector : r.companyName;
   ui::Children title{
@@ -318,6 +319,11 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
                               ui::Alignment::centerRight),
                     ui::align(change, ui::Alignment::centerRight)})}),
       Insets::symmetric(18, 10));
+  return ui::column({header, ui::divider({.color = AppColors::border()})});
+}
+
+Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::ModalRef modal) {
+  const Color sc = signalColorFor(r.signal);
   ui::Children items;
   items.push_back(SmcPanel{
       .child = ui::column(
@@ -412,8 +418,7 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
     ui::fadeInOnMap(*w, 260, Curve::easeOutCubic, start);
     ++index;
   }
-  return ui::column({header, ui::divider({.color = AppColors::border()}),
-                     ui::padding(ui::column(items), Insets::all(16))});
+  return ui::padding(ui::column(items), Insets::all(16));
 }
 
 }  // namespace
@@ -436,10 +441,12 @@ void EmaScannerPage::openDetail(ui::BuildContext& ctx, const EmaScannerRow& row)
       [bc, row](ui::ModalRef modal) mutable -> Gtk::Widget* {
         return sheetContent(bc, row, modal);
       },
-      {.scrollControlled = true,
-       .maxHeightFactor = 0.88,
-       .color = AppColors::background(),
-       .radius = Corners::top(22)});
+      {.color = AppColors::background(),
+       .radius = Corners::top(22),
+       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
+       .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
+       .header = [row](ui::ModalRef) -> Gtk::Widget* { return sheetHeader(row); },
+       .followTheme = true});
 }
 
 Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {

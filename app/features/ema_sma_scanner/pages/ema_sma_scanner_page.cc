@@ -412,11 +412,6 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
           const EmaScanQuery& q = s.query;
           const EmaBounds& b = discovery.bounds;
           ui::Children parts{
-              ui::row({ui::icon("sliders-horizontal", 18, AppColors::textPrimary()), ui::gap(8),
-                       ui::text("Custom setup", AppTextStyle::text16SemiBold().textPrimary())}),
-              ui::gap(12),
-              ui::divider(),
-              ui::gap(14),
               blockLabel("INDICATOR"),
               ui::gap(8),
               ScannerSegmentBar{
@@ -577,10 +572,19 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
           return ui::padding(ui::column(parts), Insets::all(18));
         });
       },
-      {.scrollControlled = true,
-       .maxHeightFactor = 0.86,
-       .color = AppColors::card(),
-       .radius = Corners::top(22)});
+      {.color = AppColors::card(),
+       .radius = Corners::top(22),
+       .drag = SheetDrag{.initial = 0.86, .min = 0.5, .max = 0.95},
+       // The title stays in view over the scrolling settings.
+       .header = [](ui::ModalRef) -> Gtk::Widget* {
+         return ui::column(
+             {ui::padding(
+                  ui::row({ui::icon("sliders-horizontal", 18, AppColors::textPrimary()), ui::gap(8),
+                           ui::text("Custom setup", AppTextStyle::text16SemiBold().textPrimary())}),
+                  Insets::only(4, 18, 12, 18)),
+              ui::divider()});
+       },
+       .followTheme = true});
 }
 
 Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {

@@ -541,7 +541,7 @@ void FundamentalScannerPage::openFineTune(ui::BuildContext& ctx) {
                      },
                      {.name = "fundamental-fine-tune-reset"})});
         return ui::column({ui::padding(header, Insets::symmetric(20, 12)), ui::divider(),
-                           ui::scroll(ui::padding(body, Insets::all(20)), {.maxHeight = 560}),
+                           ui::expanded(ui::scroll(ui::padding(body, Insets::all(20)))),
                            ui::divider(),
                            ui::padding(ScannerSolidButton{.label = "Show results",
                                                           .onTap =
@@ -553,13 +553,15 @@ void FundamentalScannerPage::openFineTune(ui::BuildContext& ctx) {
                                            .build(),
                                        Insets::all(16))});
       },
-      ui::SheetOptions{.scrollControlled = true,
-                       .maxHeightFactor = 0.88,
-                       .color = AppColors::background(),
-                       .onClosed = [this, alive = lifetime()](std::any result) {
-                         const auto* apply = std::any_cast<bool>(&result);
-                         if (alive.alive() && apply != nullptr && *apply) scanAction();
-                       }});
+      ui::SheetOptions{.color = AppColors::background(),
+                       .onClosed =
+                           [this, alive = lifetime()](std::any result) {
+                             const auto* apply = std::any_cast<bool>(&result);
+                             if (alive.alive() && apply != nullptr && *apply) scanAction();
+                           },
+                       // The header and "Show results" stay put; the settings between scroll.
+                       .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
+                       .followTheme = true});
 }
 
 Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {

@@ -638,12 +638,8 @@ void MacdSignalPage::openOptions(ui::BuildContext& ctx) {
   const bool appliedBefore = pc->read(macdSignalProvider).hasApplied;
   ui::BuildContext bc = ctx;
   auto slide = std::make_shared<SlideMemory>();
-  // The choices grow the sheet up to its limit (86 % of the window, less its header and action
-  // bar), then scroll between them.
-  const int windowHeight = host() != nullptr ? host()->get_allocated_height() : 900;
-  const int listHeight = std::max(200, static_cast<int>(windowHeight * 0.86) - 170);
   ctx.overlay().showSheet(
-      [bc, pc, slide, listHeight](ui::ModalRef modal) mutable -> Gtk::Widget* {
+      [bc, pc, slide](ui::ModalRef modal) mutable -> Gtk::Widget* {
         Gtk::Widget* content = ui::consumer(bc, [slide](ui::BuildContext& c) -> Gtk::Widget* {
           const MacdFilterView& v = c.watch(macdFilterViewProvider);
           MacdSignalNotifier* n = &c.notifier(macdSignalProvider);
@@ -725,8 +721,7 @@ void MacdSignalPage::openOptions(ui::BuildContext& ctx) {
                          }),
             Insets::symmetric(20, 12));
         return ui::column(
-            {header, ui::divider(),
-             ui::scroll(ui::padding(content, Insets::all(16)), {.maxHeight = listHeight}),
+            {header, ui::divider(), ui::expanded(ui::scroll(ui::padding(content, Insets::all(16)))),
              ScannerSheetActionBar{.onReset =
                                        [pc, modal] {
                                          pc->notifier(macdSignalProvider).resetFilters();
@@ -735,13 +730,13 @@ void MacdSignalPage::openOptions(ui::BuildContext& ctx) {
                                    .onApply = [modal] { modal.close(); }}
                  .build()});
       },
-      {.scrollControlled = true,
-       .maxHeightFactor = 0.86,
-       .onClosed =
+      {.onClosed =
            [this, pc, appliedBefore, alive = lifetime()](std::any) {
              if (!alive.alive()) return;
              if (appliedBefore || pc->read(macdSignalProvider).hasApplied) applyFilter();
            },
+       // The header and the action bar stay put; the choices between them scroll.
+       .drag = SheetDrag{.initial = 0.86, .min = 0.5, .max = 0.95},
        .followTheme = true});
 }
 
@@ -760,15 +755,7 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
           const MacdFigures f = shownFigures(row, snap);
           const MacdDiscovery* d = s.discovery ? &*s.discovery : nullptr;
           const Color histColor = histogramRising(f.histogram) ? kBrandGreen : AppColors::loss();
-          const bool up = histogramRising(f.histogram);
           ui::Children parts{
-              ui::row({ui::expanded(
-                           ui::column(scannerSheetTitle(row.symbol, row.sector, row.companyName))),
-                       iconPill(up ? kBullishIcon : kBearishIcon, macdNumber(f.histogram),
-                                AppTextStyle::text12SemiBold(), histColor, 0.14, 0.4)}),
-              ui::gap(12),
-              ui::divider(),
-              ui::gap(12),
               ui::box(
                   ui::padding(
                       ui::row({ui::icon("lightbulb", 16, kBrandGreen), ui::gap(8),
@@ -862,8 +849,7 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
           return ui::padding(ui::column(parts), Insets::all(16));
         });
       },
-      {.scrollControlled = true,
-       .maxHeightFactor = 0.88,
+      {.color = AppColors::background(),
        .onClosed =
            [pc, symbol = row.symbol, alive = lifetime()](std::any result) {
              if (!alive.alive()) return;
@@ -872,6 +858,25 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
              if (*choice == "chart") openIndicatorChart(symbol, pc->read(macdSignalProvider).query);
              if (*choice == "open") openStock(symbol);
            },
+       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
+       .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
+       // The symbol and the histogram stay in view over the scrolling reading.
+       .header = [bc, row](ui::ModalRef) mutable -> Gtk::Widget* {
+         return ui::consumer(bc, [row](ui::BuildContext& c) -> Gtk::Widget* {
+           const MacdSignalState& s = c.watch(macdSignalProvider);
+           const MacdFigures f = shownFigures(row, s.snapshotFor(row.symbol));
+           const bool up = histogramRising(f.histogram);
+           return ui::column(
+               {ui::padding(
+                    ui::row({ui::expanded(ui::column(
+                                 scannerSheetTitle(row.symbol, row.sector, row.companyName))),
+                             iconPill(up ? kBullishIcon : kBearishIcon, macdNumber(f.histogram),
+                                      AppTextStyle::text12SemiBold(),
+                                      up ? kBrandGreen : AppColors::loss(), 0.14, 0.4)}),
+                    Insets::only(4, 16, 12, 16)),
+                ui::divider()});
+         });
+       },
        .followTheme = true});
 }
 

@@ -401,7 +401,8 @@ Gtk::Widget* structureRow(const std::string& title, const std::optional<std::str
       Insets::all(14));
 }
 
-Gtk::Widget* trendSheet(ui::BuildContext& ctx, const TrendRow& row) {
+// The sheet's fixed top: symbol, class, price and day change over a divider.
+Gtk::Widget* trendSheetHeader(const TrendRow& row) {
   const Color change = row.changePct() >= 0 ? AppColors::gain() : AppColors::loss();
   ui::Children names{ui::row(
       {ui::text(row.symbol(), AppTextStyle().text18().bold().textPrimary(), {.maxLines = 1}),
@@ -418,6 +419,10 @@ Gtk::Widget* trendSheet(ui::BuildContext& ctx, const TrendRow& row) {
                                                 AppTextStyle().text12().semiBold().color(change))},
                                       {.cross = ui::CrossAxis::end})}),
                   Insets::symmetric(16, 12));
+  return ui::column({header, ui::divider({.color = AppColors::border()})});
+}
+
+Gtk::Widget* trendSheet(ui::BuildContext& ctx, const TrendRow& row) {
   const BoxStyle cardStyle{
       .color = AppColors::card(), .radius = Corners(14), .border = Border{1, AppColors::border()}};
   ui::Children parts{
@@ -451,8 +456,7 @@ Gtk::Widget* trendSheet(ui::BuildContext& ctx, const TrendRow& row) {
   }
   parts.push_back(ui::gap(20));
   parts.push_back(openStockButton(row.symbol(), "trend-open-stock"));
-  return ui::column({header, ui::divider({.color = AppColors::border()}),
-                     ui::padding(ui::column(parts), Insets::all(16))});
+  return ui::padding(ui::column(parts), Insets::all(16));
 }
 
 // --- Desktop ---------------------------------------------------------------------------------
@@ -605,6 +609,7 @@ void showTrendDetailSheet(ui::BuildContext& ctx, const TrendRow& row) {
        .radius = Corners::top(22),
        .barrierColor = Color::argb(0x8C000000),
        .drag = SheetDrag{.initial = 0.78, .min = 0.5, .max = 0.95},
+       .header = [row](ui::ModalRef) -> Gtk::Widget* { return trendSheetHeader(row); },
        .followTheme = true});
 }
 

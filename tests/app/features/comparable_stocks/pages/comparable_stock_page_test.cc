@@ -241,6 +241,16 @@ TEST_F(ComparableStockPageTest, PhonePeersThenMovers) {
   EXPECT_EQ(ui::animationsInFlight(), 0);
   EXPECT_TRUE(t.hasText("Top losers"));
   eases("comparable-tab", "movers-tab", 200);
+  time.advance(1000);
+  // The tabs cross-fade over 220 ms: the old one fades out over the new one fading in.
+  ASSERT_TRUE(t.tap("movers-tab"));
+  time.advance(110);
+  auto* fade = dynamic_cast<ui::CrossFade*>(t.find("comparable-tab-switch"));
+  ASSERT_NE(fade, nullptr);
+  EXPECT_TRUE(fade->animating());
+  time.advance(150);
+  EXPECT_FALSE(fade->animating());
+  EXPECT_TRUE(t.hasText("Top gainers"));
 }
 
 // Live pushes while a person picks a stock: what is typed in the stock field stays (keys typed

@@ -488,6 +488,14 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("BAND SETTINGS") && t.hasText("Tap to set"); }));
   t.settle();
   test::expectSheetDrags(t, 0.86, 0.5, 0.95);
+  // A live breakout scan still offers the held streak, as segments.
+  ASSERT_TRUE(boll(t).query.isLive);
+  ASSERT_EQ(boll(t).query.signalKey, "breakout");
+  EXPECT_TRUE(t.hasText("HOW LONG IT HAS HELD"));
+  ASSERT_TRUE(t.tap("3+ days"));
+  EXPECT_EQ(boll(t).query.minHoldDays, std::optional<std::int64_t>(3));
+  ASSERT_TRUE(t.tap("Any"));
+  EXPECT_EQ(boll(t).query.minHoldDays, std::nullopt);
   ASSERT_TRUE(t.tap("Tap to set"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Custom band settings"); }));
   EXPECT_TRUE(t.hasText("Allowed: 5\u2013200"));
@@ -536,10 +544,46 @@ class CountingBollingerRepository : public bollinger::BollingerScannerRepository
   void scan(const bollinger::BollingerScanQuery& query, LifetimeToken owner,
             std::function<void(Outcome<bollinger::BollingerScanResponse>)> done) override {
     ++scans;
+    if (hold) {
+      // Sent when the test lets it go.
+      held = [this, query, owner, done] { BollingerScannerRepository::scan(query, owner, done); };
+      return;
+    }
     BollingerScannerRepository::scan(query, std::move(owner), std::move(done));
   }
   std::atomic<int> scans{0};
+  bool hold = false;
+  std::function<void()> held;
 };
+
+TEST_F(OscillatorPagesTest, BollingerCardsFadeWhileAScanRuns) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = true});
+  ApiClientSettings settings;
+  settings.baseUrl = backend_.baseUrl();
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+  auto repo = std::make_shared<CountingBollingerRepository>(client);
+  t.mountPage(std::make_unique<BollingerScannerPage>(),
+              {veltaroApiClientProvider.overrideWithValue(client),
+               bollingerScannerRepositoryProvider.overrideWithValue(
+                   std::shared_ptr<bollinger::BollingerScannerRepository>(repo))});
+  ASSERT_TRUE(bollScanned(t));
+  auto opacity = [&] {
+    Gtk::Widget* list = t.find("boll-result-list");
+    return list != nullptr ? list->get_opacity() : -1.0;
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return opacity() == 1.0; }));
+  // While the next scan runs the old cards stay, at 45 % and still tappable.
+  repo->hold = true;
+  ASSERT_TRUE(t.tap("Bullish"));
+  ASSERT_TRUE(t.pumpUntil([&] { return boll(t).isScanning && repo->held; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return std::abs(opacity() - 0.45) < 0.01; }));
+  EXPECT_TRUE(t.find("boll-result-list")->is_sensitive());
+  // The reply brings them back to full strength.
+  repo->hold = false;
+  repo->held();
+  ASSERT_TRUE(bollScanned(t));
+  EXPECT_TRUE(t.pumpUntil([&] { return opacity() == 1.0; }));
+}
 
 TEST_F(OscillatorPagesTest, BollingerFirstScanScrollsToResultsAndPullScansTwice) {
   test::UiTester t({.width = 900, .height = 420, .dark = false});
