@@ -175,11 +175,11 @@ TEST(StrategyJourney, BuildSaveAndListAStrategyThenOpenBreakouts) {
 
   // A stock near its ceiling: its card opens the sheet that explains the signal.
   ASSERT_TRUE(app.clickUntil(
-      "Near ceiling", [](const WindowView& v) { return v.withText("Bounces") != nullptr; }, kStepMs,
+      "Near ceiling", [](const WindowView& v) { return v.withText("BOUNCES") != nullptr; }, kStepMs,
       &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.clickUntil(
-      "Bounces",
+      "BOUNCES",
       [](const WindowView& v) {
         return v.withText("WHAT HAPPENED") != nullptr && v.withText("CEILING") != nullptr;
       },
