@@ -1,6 +1,7 @@
 // Rule strategies and breakout signals as a person uses them in the real program: a strategy
 // built from the empty list (a name typed, a P/E rule picked in the sheet), saved and listed with
-// its matches at 900 and 1280 px, then the breakout scanner opened and one signal's sheet; and a
+// its matches at 900 and 1280 px, its builder's matches clicked (a quick view, then the stock on a
+// double click), then the breakout scanner opened and one signal's sheet; and a
 // saved strategy that outlives a restart and is deleted from its page.
 #include <gtest/gtest.h>
 
@@ -99,6 +100,49 @@ TEST(StrategyJourney, BuildSaveAndListAStrategyThenOpenBreakouts) {
   ASSERT_TRUE(app.waitForPaint(v));
   EXPECT_GT(app.screenshot("journey-strategy-list-1280"), 50);
 
+  // The builder's matches at 1280 px: a click on a row opens its quick view with the rules it
+  // passes, and leaves the builder where it is; a double click opens the stock.
+  ASSERT_TRUE(app.clickUntil(
+      "Edit",
+      [](const WindowView& v) {
+        return v.location.rfind("/strategy-build", 0) == 0 &&
+               v.withText("Edit Strategy") != nullptr;
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return !v.tableRows().empty() && (v.withTextEndingWith("stocks match") != nullptr ||
+                                          v.withTextEndingWith("stock matches") != nullptr);
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.clickRow(
+      0, [](const WindowView& v) { return v.withText("Passes the rule") != nullptr; }, kStepMs,
+      &v))
+      << RealApp::describe(v);
+  EXPECT_EQ(v.location.rfind("/strategy-build", 0), 0u);
+  ASSERT_TRUE(app.waitForPaint(v));
+  EXPECT_GT(app.screenshot("journey-strategy-builder-quick-view-1280"), 50);
+  app.key("Escape");
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) {
+        return v.withText("Passes the rule") == nullptr && !v.tableRows().empty();
+      },
+      kStepMs, &v))
+      << RealApp::describe(v);
+  ASSERT_TRUE(app.waitForPaint(v));
+  {
+    const ShownWidget* row = v.tableRows().front().row;
+    const int x = row->centreX(), y = row->centreY();
+    app.click(x, y);
+    app.click(x, y);
+  }
+  ASSERT_TRUE(app.waitFor(
+      [](const WindowView& v) { return v.location.rfind("/stock-detail", 0) == 0; }, kStepMs,
+      &v))
+      << RealApp::describe(v);
+
   app.request("push /dow-signals");
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
@@ -131,11 +175,11 @@ TEST(StrategyJourney, BuildSaveAndListAStrategyThenOpenBreakouts) {
 
   // A stock near its ceiling: its card opens the sheet that explains the signal.
   ASSERT_TRUE(app.clickUntil(
-      "Near ceiling", [](const WindowView& v) { return v.withText("Bounces") != nullptr; }, kStepMs,
+      "Near ceiling", [](const WindowView& v) { return v.withText("BOUNCES") != nullptr; }, kStepMs,
       &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.clickUntil(
-      "Bounces",
+      "BOUNCES",
       [](const WindowView& v) {
         return v.withText("WHAT HAPPENED") != nullptr && v.withText("CEILING") != nullptr;
       },

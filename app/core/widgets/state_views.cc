@@ -240,8 +240,9 @@ Gtk::Widget* emptyWidget(const std::string& title, const std::string& message,
 Gtk::Widget* appShimmer(int width, int height, ShimmerOptions options) {
   auto* a = Gtk::make_managed<ShimmerArea>(options);
   a->set_size_request(width, height);
-  a->set_halign(Gtk::ALIGN_START);
-  a->set_valign(Gtk::ALIGN_CENTER);
+  // A size left to the layout is the whole size given (a shape without one would not show).
+  a->set_halign(width < 0 ? Gtk::ALIGN_FILL : Gtk::ALIGN_START);
+  a->set_valign(height < 0 ? Gtk::ALIGN_FILL : Gtk::ALIGN_CENTER);
   a->show();
   return a;
 }

@@ -12,6 +12,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/core/widgets/state_views.h"
@@ -92,6 +93,43 @@ std::string dowSortInEffect(const DowState& s) {
   return keys.front();
 }
 
+// A placeholder shape of the loading skeleton, shimmering on the card colour toward the border
+// colour (a theme whose surface is its card colour) or toward the tertiary text.
+Gtk::Widget* dowSkelBox(int width, int height, double radius) {
+  const Color base = AppColors::card();
+  const Color highlight = AppColors::surface() == AppColors::card()
+                              ? AppColors::border()
+                              : base.mix(AppColors::textTertiary(), 0.18);
+  return appShimmer(width, height, {.base = base, .highlight = highlight, .radius = radius});
+}
+
+// The first load's body: the sector pills, the tabs, the blurb, the two selects and five cards.
+Gtk::Widget* dowLoadingSkeleton() {
+  ui::Children pills, tabs;
+  for (int i = 0; i < 3; ++i) pills.push_back(dowSkelBox(i == 0 ? 96 : 84, 32, 16));
+  for (int i = 0; i < 3; ++i) tabs.push_back(dowSkelBox(112, 40, 12));
+  ui::Children col{ui::row(pills, {.spacing = 8}), ui::row(tabs, {.spacing = 8}),
+                   dowSkelBox(-1, 14, 4),
+                   ui::row({ui::expanded(dowSkelBox(-1, 52, 12)),
+                            ui::expanded(dowSkelBox(-1, 52, 12))},
+                           {.spacing = 10})};
+  for (int i = 0; i < 5; ++i) {
+    ui::Children metrics;
+    for (int m = 0; m < 3; ++m) metrics.push_back(ui::expanded(dowSkelBox(-1, 30, 6)));
+    // Outlined only: the shapes are drawn in the card colour.
+    col.push_back(ui::box(
+        ui::column({ui::row({dowSkelBox(8, 8, 4), ui::gap(8),
+                             ui::expanded(ui::column({dowSkelBox(90, 14, 4), dowSkelBox(150, 10, 4)},
+                                                     {.spacing = 6})),
+                             dowSkelBox(60, 22, 8)}),
+                    ui::gap(12), ui::row(metrics, {.spacing = 8})}),
+        BoxStyle{.radius = Corners(14),
+                 .padding = Insets::all(14),
+                 .border = Border{1, AppColors::border()}}));
+  }
+  return ui::named(ui::column(col, {.spacing = 12}), "dow-skeleton");
+}
+
 Gtk::Widget* dowCard(DowKind kind, const DowRow& row, std::function<void()> onTap) {
   const std::string type = row.kind();
   ui::Children head{ui::box(ui::sized(ui::gap(0), 8, 8),
@@ -101,9 +139,10 @@ Gtk::Widget* dowCard(DowKind kind, const DowRow& row, std::function<void()> onTa
     const bool today = row.brokeDaysAgo() == 0;
     const Color c = today ? kBrandGreen : AppColors::textTertiary();
     head.push_back(ui::gap(6));
-    head.push_back(
-        ui::pill(*fresh, AppTextStyle::text11Medium().color(c),
-                 {.color = c.withOpacityFactor(0.12), .padding = Insets::symmetric(6, 2)}));
+    Gtk::Widget* text = ui::text(*fresh, AppTextStyle::text11Medium().color(c));
+    head.push_back(ui::pill(
+        today ? ui::row({ui::icon("zap", 10, c), ui::gap(3), text}) : text,
+        {.color = c.withOpacityFactor(0.12), .padding = Insets::symmetric(6, 2)}));
   }
   head.push_back(ui::expanded(ui::gap(0)));
   const double change = row.changePct();
@@ -115,7 +154,7 @@ Gtk::Widget* dowCard(DowKind kind, const DowRow& row, std::function<void()> onTa
   ui::Children cells;
   for (const DowMetric& m : dowMetrics(kind, row)) {
     cells.push_back(ui::expanded(ui::column(
-        {ui::text(m.label, AppTextStyle::text10Medium().textTertiary()),
+        {ui::text(dowCaption(m.label), AppTextStyle::text10Medium().textTertiary()),
          ui::text(m.value, AppTextStyle::text13SemiBold().color(dowToneColor(m.tone, type)),
                   {.maxLines = 1})})));
   }
@@ -296,6 +335,40 @@ bool DowTheoryPage::refresh() {
   return true;
 }
 
+namespace {
+
+// The one-choice sheet of the filter row: the title, then one row per option in order, the
+// selected one (if any) tinted brand green with a check; a tap closes the sheet, then picks.
+void dowPickerSheet(ui::OverlayLayer& overlay, const std::string& title,
+                    const std::vector<std::string>& labels, std::optional<std::size_t> selected,
+                    std::function<void(std::size_t)> onPick) {
+  overlay.showSheet([title, labels, selected, onPick](ui::ModalRef ref) {
+    ui::Children rows{ui::text(title, AppTextStyle::text16SemiBold().textPrimary())};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const bool on = selected == i;
+      Gtk::Widget* label = ui::text(
+          labels[i], AppTextStyle::text14Medium().color(on ? kBrandGreen : AppColors::textPrimary()));
+      rows.push_back(ui::named(
+          ScannerChoiceTile{.selected = on,
+                            .onTap =
+                                [ref, onPick, i] {
+                                  ui::Haptics::selectionClick();
+                                  ref.close();
+                                  onPick(i);
+                                },
+                            .child = ui::row({ui::expanded(label),
+                                              on ? ui::named(ui::icon("check", 16, kBrandGreen),
+                                                             "dow-pick-check")
+                                                 : ui::gap(0)})}
+              .build(),
+          "dow-pick-" + labels[i]));
+    }
+    return ui::padding(ui::column(rows, {.spacing = 8}), Insets::all(16));
+  });
+}
+
+}  // namespace
+
 void DowTheoryPage::pickRecency(DowKind kind) {
   if (!host() || !container_) return;
   ProviderContainer* pc = container_;
@@ -305,46 +378,34 @@ void DowTheoryPage::pickRecency(DowKind kind) {
                                                                      {5, "Last 5 days"},
                                                                      {10, "Last 10 days"}};
   const std::int64_t current = pc->read(dowProvider(kind)).query.breakoutWithinDays;
-  host()->overlay().showSheet([options, current, pc, kind](ui::ModalRef ref) {
-    ui::Children rows{
-        ui::text("How recent was the break?", AppTextStyle::text16SemiBold().textPrimary())};
-    for (const auto& [days, label] : options) {
-      const std::int64_t d = days;
-      rows.push_back(
-          ScannerChoiceTile{.selected = d == current,
-                            .onTap =
-                                [ref, pc, kind, d] {
-                                  ref.close();
-                                  pc->notifier(dowProvider(kind)).setRecency(d);
-                                },
-                            .child = ui::text(label, AppTextStyle::text14Medium().textPrimary())}
-              .build());
-    }
-    return ui::padding(ui::column(rows, {.spacing = 8}), Insets::all(16));
-  });
+  std::vector<std::string> labels;
+  std::optional<std::size_t> selected;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    labels.push_back(options[i].second);
+    if (options[i].first == current) selected = i;
+  }
+  dowPickerSheet(host()->overlay(), "How recent was the break?", labels, selected,
+                 [pc, kind, options](std::size_t i) {
+                   pc->notifier(dowProvider(kind)).setRecency(options[i].first);
+                 });
 }
 
 void DowTheoryPage::pickSort(DowKind kind) {
   if (!host() || !container_) return;
   ProviderContainer* pc = container_;
   const DowState& s = pc->read(dowProvider(kind));
-  std::vector<std::string> keys =
+  const std::vector<std::string> keys =
       s.discovery ? s.discovery->sortKeys() : std::vector<std::string>{"change"};
-  const std::string current = s.query.sort;
-  host()->overlay().showSheet([keys, current, pc, kind](ui::ModalRef ref) {
-    ui::Children rows{ui::text("Sort by", AppTextStyle::text16SemiBold().textPrimary())};
-    for (const std::string& key : keys) {
-      rows.push_back(ScannerChoiceTile{
-          .selected = key == current,
-          .onTap =
-              [ref, pc, kind, key] {
-                ref.close();
-                pc->notifier(dowProvider(kind)).setSort(key);
-              },
-          .child = ui::text(dowSortLabel(key), AppTextStyle::text14Medium().textPrimary())}
-                         .build());
-    }
-    return ui::padding(ui::column(rows, {.spacing = 8}), Insets::all(16));
+  // The key in effect is marked (the first one when the query's is not offered).
+  const std::string picked = dowDeskSortShown(keys, s.query.sort);
+  std::vector<std::string> labels;
+  std::optional<std::size_t> selected;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    labels.push_back(dowSortLabel(keys[i]));
+    if (keys[i] == picked) selected = i;
+  }
+  dowPickerSheet(host()->overlay(), "Sort by", labels, selected, [pc, kind, keys](std::size_t i) {
+    pc->notifier(dowProvider(kind)).setSort(keys[i]);
   });
 }
 
@@ -389,7 +450,7 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
       return ui::column(col, {.spacing = 12});
     }
     if (!s.response && !s.scanError) {
-      col.push_back(ScannerLoadingCard{.message = "Finding breakouts..."}.build());
+      col.push_back(dowLoadingSkeleton());
       return ui::column(col, {.spacing = 12});
     }
     if (s.discovery && !s.discovery->sectors.empty()) {

@@ -80,6 +80,12 @@ std::string dowChangeText(double pct) {
   return dowSignedPct(pct, 2);
 }
 
+std::string dowCaption(const std::string& label) {
+  std::string out = label;
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
 std::optional<std::string> dowFreshness(const DowRow& row) {
   if (row.isNear()) return std::nullopt;
   const auto days = row.brokeDaysAgo();

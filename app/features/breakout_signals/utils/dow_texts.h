@@ -33,6 +33,8 @@ std::vector<DowMetric> dowMetrics(DowKind kind, const DowRow& row);
 std::optional<std::string> dowFreshness(const DowRow& row);
 // "+1.23%" / "-0.50%".
 std::string dowChangeText(double pct);
+// A metric's caption as the cards and the sheet show it: upper-cased ("Line now" -> "LINE NOW").
+std::string dowCaption(const std::string& label);
 // The empty card of a tab.
 struct DowEmptyText {
   std::string title, hint;

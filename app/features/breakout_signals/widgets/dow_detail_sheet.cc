@@ -1,7 +1,6 @@
 #include "app/features/breakout_signals/widgets/dow_detail_sheet.h"
 
 #include <any>
-#include <cctype>
 #include <cmath>
 
 #include "app/core/router/app_routes.h"
@@ -24,11 +23,6 @@ constexpr Color kLineGreen = Color::hex(0x009E72);
 
 std::string fixed(double v, int decimals) {
   return plainFixed(v, decimals);
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 Gtk::Widget* panel(Gtk::Widget* child, Insets padding = Insets::all(12)) {
@@ -61,7 +55,7 @@ Gtk::Widget* statGrid(const std::vector<DowStat>& cells) {
   for (const DowStat& cell : cells) {
     row.push_back(ui::expanded(ui::box(
         ui::column(
-            {ui::text(upper(cell.caption),
+            {ui::text(dowCaption(cell.caption),
                       AppTextStyle::text10Medium().textTertiary().letterSpacing(0.6),
                       {.maxLines = 1}),
              ui::text(cell.value, AppTextStyle::text13SemiBold().textPrimary(), {.maxLines = 1})},

@@ -143,12 +143,9 @@ Outcome<std::vector<nlohmann::json>> StrategyRepository::rowsOf(const RuleScanRe
                                                                 const HttpResponse& reply) {
   using Result = Outcome<std::vector<nlohmann::json>>;
   const nlohmann::json& body = reply.data;
-  if (reply.statusCode != 200) {
-    AppLogger::e("StrategyRepository: " + request.path + " " + strategyQueryText(request.query) +
-                 " answered " + std::to_string(reply.statusCode));
-    return Result::failure(strategyStateError("Scan " + request.path + " answered " +
-                                              std::to_string(reply.statusCode)));
-  }
+  // The client completes only for the statuses a scan may answer with a body (it raises the
+  // rest); the body alone decides, so a 4xx that names its error fails with that error and one
+  // that lists rows gives them.
   if (!body.is_object()) {
     return Result::failure(strategyStateError("Unexpected response from " + request.path));
   }

@@ -53,8 +53,8 @@ class StrategyRepository {
 
   static RuleScanRequest requestFor(const StrategyRule& rule);
   static std::string readingOf(const StrategyRule& rule, const nlohmann::json& row);
-  // The rows of one scan's reply; a reply other than 200, an "error" in the body or a body that
-  // is not an object fails.
+  // The rows of one scan's reply, whatever its status: an "error" in the body or a body that is
+  // not an object fails.
   static Outcome<std::vector<nlohmann::json>> rowsOf(const RuleScanRequest& request,
                                                      const HttpResponse& reply);
   static RuleResult collect(const StrategyRule& rule, const std::vector<nlohmann::json>& rows);

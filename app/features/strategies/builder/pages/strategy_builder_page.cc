@@ -21,6 +21,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/services/strategy_builder/notifiers/strategy_notifier.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -307,6 +308,8 @@ Gtk::Widget* StrategyBuilderPage::phonePreview(ui::BuildContext& ctx) {
 
 Gtk::Widget* StrategyBuilderPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
+  deskShown_ = false;
+  quickView_.cancel();
   const auto& list = ctx.watch(strategyListProvider);
   if (const auto* all = list.value()) hydrate(*all);
   ui::Children col{
@@ -374,39 +377,45 @@ Gtk::Widget* StrategyBuilderPage::buildPhone(ui::BuildContext& ctx) {
        saveBar});
 }
 
-Gtk::Widget* StrategyBuilderPage::buildDesktop(ui::BuildContext& ctx) {
-  container_ = &ctx.container();
-  const auto& list = ctx.watch(strategyListProvider);
-  if (const auto* all = list.value()) hydrate(*all);
-  ProviderContainer* pc = container_;
-  Gtk::Widget* nameField =
-      DeskFormField{.controller = name_, .hint = "Oversold bounce", .name = "strategy-name"}
-          .build();
-  Gtk::Widget* rulesList =
-      DeskStrategyRuleList{.rules = rules_,
-                           .onRemove = [this](std::size_t i) { removeRule(i); },
-                           .onAdd = [this] { addRuleFromDesk(); }}
-          .build();
-  Gtk::Widget* footer = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    c.watch(edits_);
-    const bool can = canSave();
-    return ui::row({ui::expanded(ui::gap(0)),
-                    DeskButton{.label = "Cancel",
-                               .onPressed =
-                                   [this] {
-                                     if (host()) host()->pop();
-                                   }}
-                        .build(),
-                    ui::gap(8),
-                    DeskButton{.label = saving_ ? "Saving" : "Save",
-                               .onPressed = can ? std::function<void()>([this] { save(); })
-                                                : std::function<void()>(),
-                               .icon = "check",
-                               .primary = true}
-                        .build()});
+void StrategyBuilderPage::onMatchTap(const StrategyMatch& match) {
+  const auto out = clicks_.tap(match.symbol, timers_->now(), false, clicked_);
+  if (out.open) {
+    quickView_.cancel();
+    deskStrategyOpenStock(match.symbol);
+    return;
+  }
+  auto life = lifetime();
+  quickView_.start(DeskRowClickRule::kWindow, [this, life, match] {
+    if (life.alive() && deskShown_) showQuickView(match);
   });
+}
+
+void StrategyBuilderPage::showQuickView(const StrategyMatch& match) {
+  if (!host() || !container_) return;
+  ProviderContainer* pc = container_;
+  const std::vector<StrategyRule> rules = rules_;
+  showDeskSheetDialog(
+      host()->overlay(),
+      [pc, match, rules](ui::ModalRef modal) -> Gtk::Widget* {
+        ui::BuildContext root(pc, nullptr, nullptr, nullptr);
+        Gtk::Widget* view =
+            DeskStockQuickView{
+                .symbol = match.symbol,
+                .extra = DeskStrategyMatchWhy{.match = match, .rules = rules}.build(),
+                .extraTitle = std::string("Rules"),
+                .onClose = [modal]() mutable { modal.close(); }}
+                .build(root);
+        view->set_name("strategy-quick-view-" + match.symbol);
+        return view;
+      },
+      DeskSheetDialogOptions{.fixedHeight = true, .maxWidth = 420});
+}
+
+Gtk::Widget* StrategyBuilderPage::deskPreview(ui::BuildContext& ctx) {
+  ProviderContainer* pc = container_;
   const RuleSet key{rules_};
-  Gtk::Widget* preview = ui::consumer(ctx, [this, key, pc](ui::BuildContext& c) -> Gtk::Widget* {
+  return ui::consumer(ctx, [this, key, pc](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(fit_);
     const auto stocks = strategyLiveStocks(c);
     std::string title;
     Gtk::Widget* trailing = nullptr;
@@ -435,13 +444,32 @@ Gtk::Widget* StrategyBuilderPage::buildDesktop(ui::BuildContext& ctx) {
       } else {
         title = strategyMatchTitle(rows->size());
         if (m.isLoading()) trailing = ui::spinner(14, kBrandGreen);
-        body =
+        Gtk::Widget* table =
             DeskTable<StrategyMatch>{
-                .columns = deskStrategyMatchColumns(stocks, 760),
+                .columns = deskStrategyMatchColumns(stocks, tableWidth_),
                 .rows = *rows,
-                .onTap = [](const StrategyMatch& x) { deskStrategyOpenStock(x.symbol); },
-                .rowHeight = 44}
+                .onTap = [this](const StrategyMatch& x) { onMatchTap(x); },
+                .rowHeight = 44,
+                .sortState = place_.sort,
+                .scrollPlace = place_.scroll,
+                .keyOf = [](const StrategyMatch& x) { return x.symbol; },
+                .hold = place_.hold}
                 .build();
+        table->set_vexpand(true);
+        auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+        holder->pack_start(*table, true, true);
+        holder->show();
+        // The columns follow the card's width: another set of columns that fits rebuilds.
+        auto life = lifetime();
+        holder->signal_size_allocate().connect([this, life, stocks](Gtk::Allocation& a) {
+          if (!life.alive() || a.get_width() <= 1) return;
+          const double w = a.get_width();
+          const bool other = deskStrategyMatchColumns(stocks, w).size() !=
+                             deskStrategyMatchColumns(stocks, tableWidth_).size();
+          tableWidth_ = w;
+          if (other) fit_.set(fit_.value() + 1);
+        });
+        body = holder;
       }
     }
     ui::Children actions;
@@ -449,6 +477,40 @@ Gtk::Widget* StrategyBuilderPage::buildDesktop(ui::BuildContext& ctx) {
     return ui::column({DeskResultsHeader{.title = title, .actions = actions}.build(), ui::gap(8),
                        ui::expanded(ui::card(body, {.padding = Insets::all(0)}))});
   });
+}
+
+Gtk::Widget* StrategyBuilderPage::buildDesktop(ui::BuildContext& ctx) {
+  container_ = &ctx.container();
+  const auto& list = ctx.watch(strategyListProvider);
+  if (const auto* all = list.value()) hydrate(*all);
+  deskShown_ = true;
+  Gtk::Widget* nameField =
+      DeskFormField{.controller = name_, .hint = "Oversold bounce", .name = "strategy-name"}
+          .build();
+  Gtk::Widget* rulesList =
+      DeskStrategyRuleList{.rules = rules_,
+                           .onRemove = [this](std::size_t i) { removeRule(i); },
+                           .onAdd = [this] { addRuleFromDesk(); }}
+          .build();
+  Gtk::Widget* footer = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+    c.watch(edits_);
+    const bool can = canSave();
+    return ui::row({ui::expanded(ui::gap(0)),
+                    DeskButton{.label = "Cancel",
+                               .onPressed =
+                                   [this] {
+                                     if (host()) host()->pop();
+                                   }}
+                        .build(),
+                    ui::gap(8),
+                    DeskButton{.label = saving_ ? "Saving" : "Save",
+                               .onPressed = can ? std::function<void()>([this] { save(); })
+                                                : std::function<void()>(),
+                               .icon = "check",
+                               .primary = true}
+                        .build()});
+  });
+  Gtk::Widget* preview = deskPreview(ctx);
   return DeskToolLayout{
       .title = id_ ? "Edit Strategy" : "New Strategy",
       .icon = DeskToolIcon{.icon = "layers", .color = kBrandGreen}.build(),

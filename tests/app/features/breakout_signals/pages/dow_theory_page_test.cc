@@ -5,14 +5,20 @@
 // and 1100 px.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/widgets/state_views.h"
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
 #include "app/features/breakout_signals/pages/dow_theory_page.h"
 #include "app/features/breakout_signals/utils/dow_desk_texts.h"
 #include "app/features/breakout_signals/utils/dow_texts.h"
 #include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -163,6 +169,69 @@ TEST_F(DowTheoryPageTest, APhonePullSpinsUntilTheRescanAnswers) {
   EXPECT_TRUE(state(t, page->kind()).isScanning);
   ASSERT_TRUE(t.pumpUntil([&] { return !list->gesture().refreshing(); }, 20000));
   EXPECT_TRUE(settled(t, page->kind()));
+}
+
+// Until the first reply the phone page is the shimmering skeleton, with no words of its own.
+TEST_F(DowTheoryPageTest, APhoneFirstLoadIsTheSkeleton) {
+  std::atomic<bool> answer{false};
+  test::LocalHttpServer server;
+  server.routes().Get(R"(/api/.*)", [&](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 3000 && !answer; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    res.status = 503;
+    res.set_content(R"({"message": "down"})", "application/json");
+  });
+  server.start();
+  struct Answer {
+    std::atomic<bool>& flag;
+    ~Answer() { flag = true; }
+  } answerAtLast{answer};
+  test::UiTester t({.width = 420, .height = 900});
+  mount(t, server.url(""));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("dow-skeleton") != nullptr; }));
+  EXPECT_GT(runningShimmers(), 0);
+  EXPECT_FALSE(t.hasText("Finding breakouts..."));
+  EXPECT_TRUE(t.hasText("Levels"));  // the kind switch stays above it
+  t.screenshot("dow-phone-skeleton");
+  answer = true;
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Dow signals could not load"); }, 30000));
+  EXPECT_EQ(t.find("dow-skeleton"), nullptr);
+}
+
+// The phone cards' captions are upper-cased, and the "Sort by" sheet marks the key in effect:
+// the first one offered when the query's key is not among them.
+TEST_F(DowTheoryPageTest, PhoneCardsCaptionsAndTheSortSheetsMark) {
+  test::UiTester t({.width = 420, .height = 900});
+  mount(t, backend_.baseUrl());
+  ASSERT_TRUE(t.pumpUntil([&] { return settled(t, DowKind::level); }, 30000));
+  ASSERT_FALSE(state(t, DowKind::level).response->listFor("breakout").empty());
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("BOUNCES") && t.hasText("CROSSED"); }));
+  EXPECT_FALSE(t.hasText("Bounces"));
+
+  // The sheet marks the option whose row holds the check.
+  auto marked = [&]() -> std::string {
+    Gtk::Widget* check = t.find("dow-pick-check");
+    for (Gtk::Widget* w = check; w != nullptr; w = w->get_parent()) {
+      const std::string name = w->get_name();
+      if (w != check && name.rfind("dow-pick-", 0) == 0) return name.substr(9);
+    }
+    return "";
+  };
+  const auto keys = state(t, DowKind::level).discovery->sortKeys();
+  ASSERT_GE(keys.size(), 2u);
+  struct SortCase {
+    std::string sort, marked;
+  };
+  for (const SortCase& c : {SortCase{keys[1], dowSortLabel(keys[1])},
+                            SortCase{"not-offered", dowSortLabel(keys.front())}}) {
+    SCOPED_TRACE(c.sort);
+    t.container().notifier(dowProvider(DowKind::level)).setSort(c.sort);
+    ASSERT_TRUE(t.pumpUntil([&] { return !state(t, DowKind::level).isScanning; }, 30000));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(c.marked) && t.tap("SORT"); }));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sort by") && !marked().empty(); }));
+    EXPECT_EQ(marked(), c.marked);
+    t.key(GDK_KEY_Escape);
+    ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Sort by"); }));
+  }
 }
 
 TEST_F(DowTheoryPageTest, DiscoveryFailureKeepsThePaneWithoutSectors) {

@@ -213,14 +213,45 @@ TEST(StrategyEvaluationTest, AScanGoesOutWithItsParametersInOrder) {
   EXPECT_EQ(target, "/api/bollinger/scan?timeframe=1D&signal=squeeze&period=20&multiplier=2");
 }
 
-TEST(StrategyEvaluationTest, RepliesOtherThanTwoHundredOrWithAnErrorFail) {
+// A 4xx that names its error fails the evaluation with that error's text.
+TEST(StrategyEvaluationTest, ARejectingFourHundredFailsWithTheBodysError) {
+  test::LocalHttpServer server;
+  server.routes().Get(R"(/api/.*)", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 400;
+    res.set_content(R"({"error": "invalid_zone"})", "application/json");
+  });
+  server.start();
+  ApiClientSettings settings;
+  settings.baseUrl = server.url("");
+  StrategyRepository repo(std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource()));
+  Lifetime owner;
+  std::optional<Outcome<std::vector<StrategyMatch>>> out;
+  repo.evaluate({rsiRule()}, owner.token(),
+                [&](Outcome<std::vector<StrategyMatch>> r) { out.emplace(std::move(r)); });
+  ASSERT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 10000));
+  ASSERT_FALSE(out->ok());
+  EXPECT_EQ(failureText(out->error()), "invalid_zone");
+}
+
+// The body decides, whatever the status the client completed with.
+TEST(StrategyEvaluationTest, ARepliesBodyDecidesWhateverItsStatus) {
   const RuleScanRequest req{"/api/rsi/scan", {}};
   auto rows = [&](int status, json body) {
     return StrategyRepository::rowsOf(req,
                                       HttpResponse{.statusCode = status, .data = std::move(body)});
   };
-  EXPECT_FALSE(rows(404, json{{"results", json::array()}}).ok());
-  EXPECT_FALSE(rows(200, json{{"error", "invalid_zone"}}).ok());
+  for (int status : {200, 400, 404}) {
+    SCOPED_TRACE(status);
+    const auto rejected = rows(status, json{{"error", "invalid_zone"}});
+    ASSERT_FALSE(rejected.ok());
+    EXPECT_EQ(failureText(rejected.error()), "invalid_zone");
+    const auto listed = rows(status, json{{"results", json::array({json{{"symbol", "NABIL"}}})}});
+    ASSERT_TRUE(listed.ok());
+    EXPECT_EQ(listed.value().size(), 1u);
+    EXPECT_EQ(failureText(rows(status, json("Not Found")).error()),
+              "Unexpected response from /api/rsi/scan");
+  }
+  EXPECT_TRUE(rows(200, json{{"error", nullptr}, {"results", json::array()}}).ok());
   EXPECT_EQ(failureText(rows(200, json::array()).error()),
             "Unexpected response from /api/rsi/scan");
   const auto fromStocks =

@@ -1,0 +1,151 @@
+// The desktop builder's matches table: a single click opens the row's quick view 350 ms later
+// (with the rules the stock passes), a double click opens the stock and no quick view, of two
+// quick clicks on different rows only the second one's quick view opens, and the columns
+// follow the width the table has.
+#include <gtest/gtest.h>
+#include <gtkmm/button.h>
+
+#include <chrono>
+#include <memory>
+
+#include "app/core/router/app_routes.h"
+#include "app/core/ui/figure_label.h"
+#include "app/features/services/strategy_builder/notifiers/strategy_notifier.h"
+#include "app/features/services/strategy_builder/repositories/strategy_repository.h"
+#include "app/features/services/strategy_builder/repositories/strategy_store.h"
+#include "app/features/strategies/builder/pages/strategy_builder_page.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+using namespace std::chrono_literals;
+
+class OneStrategyStore : public StrategyStore {
+ public:
+  OneStrategyStore() : StrategyStore(CloudServices{}) {}
+  void load(std::function<void(Outcome<std::vector<Strategy>>)> done) override {
+    done(Outcome<std::vector<Strategy>>::success({Strategy{
+        .id = "s1",
+        .name = "Oversold",
+        .rules = {StrategyRule{.kind = RuleKind::rsi, .option = "oversold"}}}}));
+  }
+  void save(const Strategy&, std::function<void(Outcome<void>)> done) override {
+    done(Outcome<void>::success());
+  }
+  void remove(const std::string&, std::function<void(Outcome<void>)> done) override {
+    done(Outcome<void>::success());
+  }
+};
+
+// Three matches of the one rule, without asking a backend.
+class FixedMatches : public StrategyRepository {
+ public:
+  FixedMatches() : StrategyRepository(nullptr) {}
+  void evaluate(const std::vector<StrategyRule>&, LifetimeToken,
+                std::function<void(Outcome<std::vector<StrategyMatch>>)> done) override {
+    std::vector<StrategyMatch> rows;
+    for (const char* s : {"QVBANK", "QVHYDRO", "QVLIFE"}) {
+      rows.push_back({.symbol = s, .name = s, .sector = "Hydro Power", .readings = {"RSI 27.5"}});
+    }
+    done(Outcome<std::vector<StrategyMatch>>::success(std::move(rows)));
+  }
+};
+
+struct BuilderPreviewTest : ::testing::Test {
+  void mount(test::UiTester& t) {
+    t.mountPage(std::make_unique<StrategyBuilderPage>("s1"),
+                {strategyStoreProvider.overrideWithValue(
+                     std::static_pointer_cast<StrategyStore>(std::make_shared<OneStrategyStore>())),
+                 strategyRepositoryProvider.overrideWithValue(
+                     std::static_pointer_cast<StrategyRepository>(
+                         std::make_shared<FixedMatches>()))});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 stocks match"); }));
+    t.settle();
+  }
+  // A click on the table row that shows `symbol`.
+  static bool clickRow(test::UiTester& t, const std::string& symbol) {
+    for (Gtk::Widget* text : t.findAll([&](Gtk::Widget* w) {
+           const char* shown = ui::shownText(w->gobj());
+           return shown != nullptr && symbol == shown;
+         })) {
+      for (Gtk::Widget* up = text; up != nullptr; up = up->get_parent()) {
+        if (up->get_name().raw().rfind("strategy-quick-view-", 0) == 0) break;
+        if (auto* row = dynamic_cast<Gtk::Button*>(up)) {
+          row->clicked();
+          t.pump();
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  static std::vector<std::string> quickViews(test::UiTester& t) {
+    std::vector<std::string> out;
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+           return w->get_mapped() && w->get_name().raw().rfind("strategy-quick-view-", 0) == 0;
+         })) {
+      out.push_back(w->get_name().raw().substr(20));
+    }
+    return out;
+  }
+  static bool onStockPage(const std::string& symbol) {
+    return router().location() == StockDetailRoute{.symbol = symbol}.location();
+  }
+};
+
+TEST_F(BuilderPreviewTest, ASingleClickQuickViewsLaterADoubleClickOpensTheStock) {
+  test::UiTester t({.width = 1280, .height = 860});
+  mount(t);
+
+  // One click: nothing before 350 ms, then the quick view with the rules it passes.
+  t.advance(1000ms);
+  ASSERT_TRUE(clickRow(t, "QVBANK"));
+  t.advance(349ms);
+  EXPECT_TRUE(quickViews(t).empty());
+  t.advance(1ms);
+  ASSERT_TRUE(t.pumpUntil([&] { return !quickViews(t).empty(); }));
+  EXPECT_EQ(quickViews(t), std::vector<std::string>{"QVBANK"});
+  EXPECT_TRUE(t.hasText("Rules"));
+  EXPECT_TRUE(t.hasText("Passes the rule"));
+  EXPECT_FALSE(onStockPage("QVBANK"));
+  t.screenshot("strategy-builder-quick-view");
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return quickViews(t).empty(); }));
+
+  // Two quick clicks on different rows: only the second one's quick view.
+  t.advance(1000ms);
+  ASSERT_TRUE(clickRow(t, "QVBANK"));
+  t.advance(200ms);
+  ASSERT_TRUE(clickRow(t, "QVLIFE"));
+  t.advance(1000ms);
+  ASSERT_TRUE(t.pumpUntil([&] { return !quickViews(t).empty(); }));
+  EXPECT_EQ(quickViews(t), std::vector<std::string>{"QVLIFE"});
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return quickViews(t).empty(); }));
+
+  // A double click: the stock page, and no quick view after it.
+  t.advance(1000ms);
+  ASSERT_TRUE(clickRow(t, "QVHYDRO"));
+  t.advance(200ms);
+  ASSERT_TRUE(clickRow(t, "QVHYDRO"));
+  ASSERT_TRUE(t.pumpUntil([] { return onStockPage("QVHYDRO"); }));
+  t.advance(1000ms);
+  EXPECT_TRUE(quickViews(t).empty());
+}
+
+// The columns are fitted to the table's own width: a wide window shows the sector, the
+// narrowest desktop window leaves it out.
+TEST_F(BuilderPreviewTest, TheColumnsFollowTheTablesWidth) {
+  test::UiTester t({.width = 1700, .height = 860});
+  mount(t);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Sector"); }));
+  t.resize(960, 860);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("3 stocks match") && !t.hasText("Sector"); }));
+  EXPECT_TRUE(t.hasText("QVBANK"));
+  t.resize(1700, 860);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Sector"); }));
+}
+
+}  // namespace
+}  // namespace veltaro
