@@ -23,8 +23,8 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/features/market/utils/desk_stock_picker_rules.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
-#include "app/features/stock/utils/stock_search.h"
 
 namespace veltaro {
 
@@ -87,6 +87,8 @@ class FieldWidth : public Gtk::Bin {
  private:
   int width_;
 };
+
+constexpr std::size_t kMatches = 8;  // the most matches the drop-down lists
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -224,8 +226,22 @@ class AutocompleteBox : public Gtk::Box {
     return kNone;
   }
 
+  // The matches of the query, found in an index of the list built once per list (not per
+  // keystroke): the symbols that start with it, shortest first, then the stocks whose symbol
+  // or names hold it, at most `kMatches`.
   void recompute() {
-    matches_ = deskMatchStocks(*stocks(), query_);
+    const StockListPtr list = stocks();
+    matches_.clear();
+    if (!trimmed(query_).empty()) {
+      if (list != indexed_) {
+        index_ = DeskStockSearchIndex(*list);
+        indexed_ = list;
+      }
+      for (std::size_t i : index_.find(query_)) {
+        if (matches_.size() >= kMatches) break;
+        matches_.push_back((*list)[i]);
+      }
+    }
     if (highlight_ >= static_cast<int>(matches_.size())) highlight_ = 0;
   }
 
@@ -484,6 +500,8 @@ class AutocompleteBox : public Gtk::Box {
   std::string query_;
   int highlight_ = 0;
   std::vector<StockModel> matches_;
+  StockListPtr indexed_;  // the list `index_` was built from
+  DeskStockSearchIndex index_;
   bool suppress_ = false;
 };
 
