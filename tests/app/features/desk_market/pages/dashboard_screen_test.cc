@@ -5,7 +5,6 @@
 
 #include <cairomm/surface.h>
 #include <gtkmm/label.h>
-#include <gtkmm/stack.h>
 
 #include <map>
 
@@ -202,13 +201,13 @@ TEST(DashboardScreen, PushesChangeTheHomeInPlaceAndKeepTheCardSlidTo) {
   t.settle();
 
   // Slides the demand and supply pager to its second card.
-  auto pagerOf = [&](Gtk::Widget* w) -> Gtk::Stack* {
+  auto pagerOf = [&](Gtk::Widget* w) -> Gtk::Widget* {
     for (; w != nullptr; w = w->get_parent()) {
-      if (auto* stack = dynamic_cast<Gtk::Stack*>(w)) return stack;
+      if (w->get_name() == "slider-pager") return w;
     }
     return nullptr;
   };
-  Gtk::Stack* pager = pagerOf(t.findText("Top Demand"));
+  Gtk::Widget* pager = pagerOf(t.findText("Top Demand"));
   ASSERT_NE(pager, nullptr);
   auto dots = t.findAll([&](Gtk::Widget* w) {
     return w->get_name() == "slider-dot-1" && w->is_ancestor(*pager->get_parent());
