@@ -2,6 +2,7 @@
 #include "app/features/desk_market/pages/dashboard_screen.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/image.h>
 
 #include <cairomm/surface.h>
 #include <gtkmm/label.h>
@@ -50,6 +51,23 @@ TEST(DashboardScreen, ShowsTheLiveNepseIndexAndFollowsItsUpdates) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Market Open"); }, 10000));
   EXPECT_TRUE(t.hasText("Top Gainers"));
   EXPECT_TRUE(t.hasText("Market Summary"));
+  // The bottom bar: Portfolio and Watchlist draw their pictures, 22 px, the others a glyph.
+  for (const auto& [slot, picture] : std::vector<std::pair<std::string, bool>>{
+           {"Portfolio", true}, {"Watchlist", true}, {"Services", false}, {"Profile", false}}) {
+    Gtk::Widget* tap = t.find(slot);
+    ASSERT_NE(tap, nullptr) << slot;
+    auto glyphs = t.findAll([&](Gtk::Widget* w) {
+      return dynamic_cast<Gtk::Image*>(w) != nullptr && w->is_ancestor(*tap);
+    });
+    EXPECT_EQ(glyphs.empty(), picture) << slot;
+    if (picture) {
+      auto pictures = t.findAll([&](Gtk::Widget* w) {
+        return w->is_ancestor(*tap) && w->get_allocated_width() == 22 &&
+               w->get_allocated_height() == 22;
+      });
+      EXPECT_FALSE(pictures.empty()) << slot;
+    }
+  }
   // A live index event moves the value on screen.
   EXPECT_TRUE(t.pumpUntil(
       [&] {
