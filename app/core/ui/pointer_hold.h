@@ -28,6 +28,7 @@
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/utils/ordered_view.h"
 #include "app/core/utils/rest_hold.h"
 
 namespace Gtk {
@@ -127,7 +128,8 @@ std::vector<T> PointerHold::rowsLeft(const Rows& rows, const KeyOf& keyOf, int l
 
 // A live row of chips (or any short list of keyed items) held under a resting pointer: `select`
 // gives the items' keys in the order of the latest push, watching what it reads; the region
-// shows `build` of the keys in the order held, and builds again only when that order or the
+// shows `build` of the keys in the order held (an item the push no longer has among them, in its
+// place, until the hold ends), and builds again only when that order or the
 // items change, so a push that only reorders them under the pointer changes nothing. With
 // `update`, changed keys are shown in the widgets shown (returns false: built again).
 template <typename Build, typename Update = std::nullptr_t>
@@ -138,10 +140,15 @@ Gtk::Widget* heldRow(const ui::BuildContext& ctx, std::shared_ptr<PointerHold> h
       ctx,
       [hold, select = std::move(select)](ui::BuildContext& c) {
         c.watch(hold->released());
-        const std::vector<std::string> keys = select(c);
+        // The items shown that the push no longer has stay in their places while it lasts.
+        auto keys = std::make_shared<std::vector<std::string>>(select(c));
+        for (std::string& k : hold->rowsLeft<std::string>(OrderedView<std::string>(keys),
+                                                          [](const std::string& k) { return k; }))
+          keys->push_back(std::move(k));
+        hold->shown(OrderedView<std::string>(keys));
         std::vector<std::string> shown;
-        shown.reserve(keys.size());
-        for (std::size_t i : hold->order(keys)) shown.push_back(keys[i]);
+        shown.reserve(keys->size());
+        for (std::size_t i : hold->order(*keys)) shown.push_back((*keys)[i]);
         return shown;
       },
       std::move(build), std::move(update)));

@@ -21,6 +21,7 @@
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/ui_probe.h"
+#include "app/core/utils/ordered_view.h"
 
 namespace veltaro {
 namespace {
@@ -91,6 +92,9 @@ class SortableUniversalTable::Parts {
   std::vector<std::size_t> order;
   std::shared_ptr<PointerHold> hold;
   std::uint64_t holdListener = 0;
+  // Of the rows, the last ones: rows the latest push no longer has, kept in their places while
+  // the pointer rests on them; they go once the hold ends.
+  std::size_t kept = 0;
   int width = 0;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
@@ -140,11 +144,19 @@ SortableUniversalTable* SortableUniversalTable::create(Options options) {
   }
   // The hold has ended with the order shown lagging the rows': the rows take their order.
   p.holdListener = p.hold->released().addListener([t] {
+    Parts& parts = *t->parts_;
     std::vector<TableRow> before;
-    before.reserve(t->parts_->order.size());
-    for (std::size_t i : t->parts_->order) before.push_back(t->o_.rows[i]);
+    before.reserve(parts.order.size());
+    for (std::size_t i : parts.order) before.push_back(t->o_.rows[i]);
+    // The hold has ended: the rows kept for it go.
+    if (parts.kept > 0 && !parts.hold->holding()) {
+      t->o_.rows.resize(t->o_.rows.size() - parts.kept);
+      parts.kept = 0;
+      parts.hold->shown(OrderedView<TableRow>(std::make_shared<std::vector<TableRow>>(t->o_.rows)));
+    }
     t->reorder(before);
   });
+  t->keepLeft();
   t->root_ = ui::named(ui::column({p.hintSlot, p.headerSlot, rows}), "SortableUniversalTable");
   g_object_set_data_full(G_OBJECT(t->root_->gobj()), "vx-sortable-table", t, [](gpointer d) {
     auto* self = static_cast<SortableUniversalTable*>(d);
@@ -168,23 +180,42 @@ void SortableUniversalTable::setRows(std::vector<TableRow> rows) {
   before.reserve(p.order.size());
   for (std::size_t i : p.order) before.push_back(o_.rows[i]);
   o_.rows = std::move(rows);
+  keepLeft();
   reorder(before);
+}
+
+std::optional<std::string> SortableUniversalTable::holdKey(const TableRow& row) const {
+  if (o_.rowKey) return o_.rowKey(row);
+  // A serial number names a place, not a row.
+  for (const std::string& cell : row) {
+    if (!cell.empty() &&
+        !std::all_of(cell.begin(), cell.end(), [](unsigned char c) { return std::isdigit(c); }))
+      return cell;
+  }
+  return std::nullopt;
+}
+
+void SortableUniversalTable::keepLeft() {
+  Parts& p = *parts_;
+  p.kept = 0;
+  bool keyed = true;
+  for (const TableRow& r : o_.rows) keyed = keyed && holdKey(r).has_value();
+  auto shown = std::make_shared<std::vector<TableRow>>(std::move(o_.rows));
+  if (keyed) {
+    std::vector<TableRow> left = p.hold->rowsLeft<TableRow>(
+        OrderedView<TableRow>(shown),
+        [this](const TableRow& r) { return holdKey(r).value_or(std::string()); });
+    p.kept = left.size();
+    for (TableRow& r : left) shown->push_back(std::move(r));
+  }
+  o_.rows = *shown;
+  p.hold->shown(OrderedView<TableRow>(std::move(shown)));
 }
 
 std::vector<std::size_t> SortableUniversalTable::shownOrder() {
   return parts_->hold->orderRows(
       displayedRowOrder(o_.rows, o_.sortableColumns, state_),
-      [this](std::size_t r) -> std::optional<std::string> {
-        const TableRow& row = o_.rows[r];
-        if (o_.rowKey) return o_.rowKey(row);
-        // A serial number names a place, not a row.
-        for (const std::string& cell : row) {
-          if (!cell.empty() && !std::all_of(cell.begin(), cell.end(),
-                                            [](unsigned char c) { return std::isdigit(c); }))
-            return cell;
-        }
-        return std::nullopt;
-      });
+      [this](std::size_t r) -> std::optional<std::string> { return holdKey(o_.rows[r]); });
 }
 
 void SortableUniversalTable::reorder(const std::vector<TableRow>& before) {

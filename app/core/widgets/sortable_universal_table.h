@@ -6,7 +6,8 @@
 //
 // A `SortableUniversalTable` never moves what is under a resting pointer: while the pointer
 // rests on its rows, and a moment after it leaves, new rows keep the order shown and change in
-// place; then the order catches up (ui/pointer_hold.h). A header tap shows its order at once.
+// place, and a row the new rows no longer have stays in its place as last shown; then the order
+// catches up (ui/pointer_hold.h). A header tap shows its order at once.
 
 #include <gtkmm/widget.h>
 
@@ -81,6 +82,11 @@ class SortableUniversalTable {
   // in the row built there; `before` is what each place showed.
   void reorder(const std::vector<TableRow>& before);
   std::vector<std::size_t> shownOrder();
+  // A row's identity for the hold (none: the rows keep the push's order).
+  std::optional<std::string> holdKey(const TableRow& row) const;
+  // Adds to the rows (the latest push's) those shown that it no longer has while the pointer
+  // rests on them, and tells the hold the rows now shown.
+  void keepLeft();
   void rebuildHeader();
   void rebuildVisible();
   void relayoutRows();

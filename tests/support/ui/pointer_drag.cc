@@ -106,7 +106,8 @@ void deliverPointer(GdkWindow* window, GdkEventType type, double x, double y, gu
   gdk_event_free(e);
 }
 
-void swipeAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX) {
+void swipeAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX, int msPerMove,
+                 bool release) {
   Gtk::Widget* toplevel = widget->get_toplevel();
   int x0 = 0, y = 0;
   ASSERT_TRUE(
@@ -121,10 +122,11 @@ void swipeAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX) {
   send(GDK_BUTTON_PRESS, x0 + fromX, time);
   const int steps = std::max(1, static_cast<int>(std::ceil(std::abs(toX - fromX) / 20)));
   for (int i = 1; i <= steps; ++i) {
-    send(GDK_MOTION_NOTIFY, x0 + fromX + (toX - fromX) * i / steps, time += 16);
+    send(GDK_MOTION_NOTIFY, x0 + fromX + (toX - fromX) * i / steps, time += msPerMove);
   }
   t.pump();
-  send(GDK_BUTTON_RELEASE, x0 + toX, time += 16);
+  if (!release) return;
+  send(GDK_BUTTON_RELEASE, x0 + toX, time += msPerMove);
   t.pump();
 }
 

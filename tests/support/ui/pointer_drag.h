@@ -32,8 +32,10 @@ void deliverPointer(GdkWindow* window, GdkEventType type, double x, double y, gu
 // A sideways drag of button 1 across `widget`'s middle, from `fromX` to `toX` (0 at its left
 // edge), delivered as the display delivers one: each event to the input window under the pointer,
 // then through every handler on the way down from the window (capture phase, grabs), not to
-// `widget` alone. Pumps after the moves and after the release.
-void swipeAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX);
+// `widget` alone. The moves come `msPerMove` apart (a slow one is no fling); unless `release` is
+// false the pointer is let go at `toX`. Pumps after the moves and after the release.
+void swipeAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX, int msPerMove = 16,
+                 bool release = true);
 
 // Checks the top sheet of the tester's page host: it stands at `initial` of the host's height,
 // a drag by its handle to just under `min` settles back on `min` (still open), and a drag far up

@@ -976,6 +976,29 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
       return ui::column(parts);
     }
     const BollingerDiscovery& d = s.choices();
+    if (!d.sectors.empty()) {
+      std::vector<std::string> items{""};
+      auto names = std::make_shared<std::map<std::string, std::string>>();
+      for (const auto& sec : d.sectors) {
+        items.push_back(sec.matchValue());
+        (*names)[sec.matchValue()] = deskSectorName(sec.displayName, true);
+      }
+      parts.push_back(BIAnimatedPillRow<std::string>{
+          .options = items,
+          .selected = q.sector.value_or(""),
+          .label =
+              [names](const std::string& v) {
+                return v.empty() ? std::string("All sectors") : (*names)[v];
+              },
+          .onSelected =
+              [this, n](const std::string& v) {
+                n->setSector(v.empty() ? std::nullopt : std::optional<std::string>(v));
+                applyFilter();
+              },
+          .memory = sectorPills_}
+                          .build());
+      parts.push_back(ui::gap(14));
+    }
     parts.push_back(LiveTimeframeRail{
         .timeframes = d.timeframes,
         .live = q.isLive,
@@ -1037,29 +1060,6 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
             applyFilter();
           }}.build());
       parts.push_back(ui::gap(10));
-    }
-    if (!d.sectors.empty()) {
-      std::vector<std::string> items{""};
-      auto names = std::make_shared<std::map<std::string, std::string>>();
-      for (const auto& sec : d.sectors) {
-        items.push_back(sec.matchValue());
-        (*names)[sec.matchValue()] = deskSectorName(sec.displayName, true);
-      }
-      parts.push_back(BIAnimatedPillRow<std::string>{
-          .options = items,
-          .selected = q.sector.value_or(""),
-          .label =
-              [names](const std::string& v) {
-                return v.empty() ? std::string("All sectors") : (*names)[v];
-              },
-          .onSelected =
-              [this, n](const std::string& v) {
-                n->setSector(v.empty() ? std::nullopt : std::optional<std::string>(v));
-                applyFilter();
-              },
-          .memory = sectorPills_}
-                          .build());
-      parts.push_back(ui::gap(14));
     }
     {
       const bool custom = !d.bandSettings.isStandard(q.period, q.multiplier);

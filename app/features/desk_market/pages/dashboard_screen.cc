@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "app/core/app_identity.h"
+#include "app/core/gen/assets.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/root/desk_shell_hooks.h"
@@ -68,11 +69,18 @@ Gtk::Widget* actionButton(const std::string& icon, const std::string& tooltip,
        .name = tooltip});
 }
 
-Gtk::Widget* navItem(const std::string& icon, const std::string& label,
-                     std::function<void()> action) {
+Gtk::Widget* navGlyph(const std::string& icon) {
+  return ui::icon(icon, 22, AppColors::textPrimary());
+}
+
+Gtk::Widget* navPicture(const SvgGenImage& picture) {
+  return picture.svg({.width = 22, .height = 22, .color = AppColors::textPrimary()});
+}
+
+// A slot of the bottom bar: its 22 px icon (a glyph or a picture) over its label.
+Gtk::Widget* navItem(Gtk::Widget* icon, const std::string& label, std::function<void()> action) {
   return ui::expanded(ui::tap(
-      ui::column({ui::align(ui::icon(icon, 22, AppColors::textPrimary()), ui::Alignment::center),
-                  ui::gap(4),
+      ui::column({ui::align(icon, ui::Alignment::center), ui::gap(4),
                   ui::text(label, AppTextStyle::text12Regular().textPrimary(),
                            {.maxLines = 1, .align = ui::TextAlign::center})},
                  {.main = ui::MainAxis::center}),
@@ -135,21 +143,22 @@ Gtk::Widget* DashboardScreen::homePage(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* DashboardScreen::bottomBar() {
-  Gtk::Widget* bar =
-      ui::box(ui::sized(ui::row({
-                            navItem("briefcase", "Portfolio",
-                                    [this] {
-                                      if (container_ != nullptr) openPortfolio(*container_);
-                                    }),
-                            navItem("bookmark", "Watchlist", [] { WatchlistRoute{}.push(); }),
-                            ui::sized(ui::gap(0), 56, -1),
-                            navItem("layout-grid", "Services", [] { ServicesRoute{}.push(); }),
-                            navItem("user", "Profile", [] { ProfileRoute{}.push(); }),
-                        }),
-                        -1, 62),
-              BoxStyle{.color = AppColors::card(),
-                       .radius = Corners::top(18),
-                       .shadows = {Shadow{Color::argb(0x22000000), 0, -2, 10, 0}}});
+  Gtk::Widget* bar = ui::box(
+      ui::sized(ui::row({
+                    navItem(navPicture(Assets::images.icons.portofolio), "Portfolio",
+                            [this] {
+                              if (container_ != nullptr) openPortfolio(*container_);
+                            }),
+                    navItem(navPicture(Assets::images.icons.watchlist), "Watchlist",
+                            [] { WatchlistRoute{}.push(); }),
+                    ui::sized(ui::gap(0), 56, -1),
+                    navItem(navGlyph("layout-grid"), "Services", [] { ServicesRoute{}.push(); }),
+                    navItem(navGlyph("user"), "Profile", [] { ProfileRoute{}.push(); }),
+                }),
+                -1, 62),
+      BoxStyle{.color = AppColors::card(),
+               .radius = Corners::top(18),
+               .shadows = {Shadow{Color::argb(0x22000000), 0, -2, 10, 0}}});
   return bar;
 }
 

@@ -226,15 +226,14 @@ Gtk::Widget* LiveNepseSectorPage::chipStrip(ui::BuildContext& ctx) {
         const SectorSortOption sort = c.watch(sort_);
         const Selection sel = c.watch(selection_);
         c.watch(chipHold_.released());
-        const auto ordered = liveNepseSelectorIndices(indices, sectors, sort);
-        std::vector<std::string> keys;
-        for (const auto& index : ordered) {
-          keys.push_back(isLiveNepseIndex(index) ? "nepse" : std::to_string(index.id));
-        }
-        const auto order = chipHold_.order(0, keys, static_cast<int>(sort));
+        const auto ordered = chipHold_.held(
+            0, liveNepseSelectorIndices(indices, sectors, sort),
+            [](const MarketIndexModel& index) {
+              return isLiveNepseIndex(index) ? std::string("nepse") : std::to_string(index.id);
+            },
+            static_cast<int>(sort));
         std::vector<LiveChip> chips;
-        for (std::size_t at : order) {
-          const MarketIndexModel& index = ordered[at];
+        for (const MarketIndexModel& index : ordered) {
           const bool nepse = isLiveNepseIndex(index);
           LiveChip chip;
           if (!nepse) chip.id = index.id;

@@ -212,12 +212,10 @@ Gtk::Widget* SectorHeatmapPage::buildPhone(ui::BuildContext& ctx) {
               if (main == nullptr || subs == nullptr) return SectorHeatmapSections{};
               SectorHeatmapSections s = sectorHeatmapSections(*main, *subs, option);
               auto held = [&](int list, std::vector<SectorCardView>& cards) {
-                std::vector<std::string> keys;
-                for (const auto& card : cards) keys.push_back(std::to_string(card.id));
-                std::vector<SectorCardView> out;
-                for (std::size_t at : hold->order(list, keys, static_cast<int>(option)))
-                  out.push_back(cards[at]);
-                cards = std::move(out);
+                cards = hold->held(
+                    list, std::move(cards),
+                    [](const SectorCardView& card) { return std::to_string(card.id); },
+                    static_cast<int>(option));
               };
               held(0, s.main);
               held(1, s.subs);

@@ -92,10 +92,14 @@ Gtk::Widget* rankingTable(RankingTableOptions o) {
   return SortableUniversalTable::create(std::move(t))->widget();
 }
 
-std::vector<std::size_t> MarketListHold::order(int list, const std::vector<std::string>& now,
-                                               int sort) {
+void MarketListHold::sortAsked(int sort) {
   if (sort_ && *sort_ != sort) hold_.letGo();
   sort_ = sort;
+}
+
+std::vector<std::size_t> MarketListHold::order(int list, const std::vector<std::string>& now,
+                                               int sort) {
+  sortAsked(sort);
   return hold_.order(now, list);
 }
 

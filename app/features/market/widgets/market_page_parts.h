@@ -16,6 +16,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/pointer_hold.h"
 #include "app/core/ui/scroll_place.h"
+#include "app/core/utils/ordered_view.h"
 #include "app/core/widgets_logic/table_sort.h"
 
 namespace veltaro {
@@ -68,10 +69,30 @@ class MarketListHold {
   // The positions in `now` (list `list`'s keys in the order of the last push) in the order to
   // show; `sort` names the order asked for, and another one lets go of the order held.
   std::vector<std::size_t> order(int list, const std::vector<std::string>& now, int sort);
+  // List `list`'s items (the latest push's, in its order, each known by `keyOf`) in the order to
+  // show, with the items shown before that the push no longer has kept in their places, as last
+  // shown, while the hold lasts.
+  template <typename T, typename KeyOf>
+  std::vector<T> held(int list, std::vector<T> now, const KeyOf& keyOf, int sort) {
+    sortAsked(sort);
+    auto rows = std::make_shared<std::vector<T>>(std::move(now));
+    for (T& r : hold_.rowsLeft<T>(OrderedView<T>(rows), keyOf, list)) rows->push_back(std::move(r));
+    hold_.shown(OrderedView<T>(rows), list);
+    std::vector<std::string> keys;
+    keys.reserve(rows->size());
+    for (const T& r : *rows) keys.push_back(keyOf(r));
+    std::vector<T> out;
+    out.reserve(rows->size());
+    for (std::size_t at : order(list, keys, sort)) out.push_back((*rows)[at]);
+    return out;
+  }
   ui::Observable<int>& released() { return hold_.released(); }
   bool holding() const { return hold_.holding(); }
 
  private:
+  // Another order asked for lets go of the order held.
+  void sortAsked(int sort);
+
   PointerHold hold_;
   std::optional<int> sort_;
 };

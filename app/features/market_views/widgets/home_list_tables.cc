@@ -1,15 +1,22 @@
 #include "app/features/market_views/widgets/home_list_tables.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/fixed.h>
+#include <gtkmm/gesturedrag.h>
 #include <gtkmm/grid.h>
-#include <gtkmm/stack.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/hideable_slot.h"
+#include "app/features/market/utils/home_share.h"
 #include "app/features/market/widgets/market_page_parts.h"
 
 namespace veltaro {
@@ -113,63 +120,258 @@ Gtk::Widget* tradedList(const std::vector<TradedItem>& items) {
   return homeListTable({"Symbol", "Trades", "CH%", "LTP"}, {3, 3, 2, 2}, metricRows(items));
 }
 
+namespace {
+
+// Sideways movement before a press becomes a drag of the pager.
+constexpr double kSliderSlopPx = 8;
+// A release faster than this (px per second) goes on to the next page the way it moved.
+constexpr double kSliderFlingPxPerSecond = 50;
+constexpr int kSliderSettleMs = 250;
+
+// Full-width pages side by side, each laid out at its own natural height and drawn clipped to
+// the pager, shifted by the page position times the width. The pager is as high as the blend of
+// the measured heights at that position, so it glides from one card's height to the next while
+// it is dragged. A page is shown (and measured) only while some of it is in view.
+class SliderPager : public Gtk::Fixed {
+ public:
+  SliderPager(ui::Children pages, std::function<void(int)> onSettle)
+      : pages_(std::move(pages)), onSettle_(std::move(onSettle)) {
+    set_has_window(true);
+    set_hexpand(true);
+    set_name("slider-pager");
+    add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+    for (Gtk::Widget* page : pages_) {
+      page->set_valign(Gtk::ALIGN_START);
+      // A page out of view builds nothing on pushes; it catches up when it slides in.
+      ui::markHideableSlot(*page);
+      put(*page, 0, 0);
+      page->show();
+    }
+    signal_scroll_event().connect([this](GdkEventScroll* e) { return scrolled(e); }, false);
+
+    // Ahead of the rows' own taps, so a press on a row that moves sideways pages instead of
+    // opening the stock; a tap or a move up or down is left to the page.
+    drag_ = Gtk::GestureDrag::create(*this);
+    drag_->set_propagation_phase(Gtk::PHASE_CAPTURE);
+    drag_->set_button(GDK_BUTTON_PRIMARY);
+    drag_->signal_drag_begin().connect([this](double, double) { begin(); });
+    drag_->signal_drag_update().connect([this](double dx, double dy) {
+      if (!held_) return;
+      if (!dragging_) {
+        if (std::abs(dy) >= kSliderSlopPx && std::abs(dy) >= std::abs(dx)) {
+          held_ = false;
+          drag_->set_state(Gtk::EVENT_SEQUENCE_DENIED);
+          return;
+        }
+        if (std::abs(dx) < kSliderSlopPx || std::abs(dx) <= std::abs(dy)) return;
+        drag_->set_state(Gtk::EVENT_SEQUENCE_CLAIMED);
+      }
+      dragTo(dx, gtk_get_current_event_time());
+    });
+    drag_->signal_drag_end().connect([this](double, double) { release(); });
+    drag_->signal_cancel().connect([this](GdkEventSequence*) {
+      velocity_ = 0;
+      release();
+    });
+    moveTo(0);
+  }
+
+  int current() const { return current_; }
+  double position() const { return position_; }
+
+  // Slides to `page` (a dot's tap).
+  void slideTo(int page) {
+    page = std::clamp(page, 0, last());
+    const double from = position_;
+    if (from == page && !tween_.running()) return settled(page);
+    tween_.start(
+        *this, kSliderSettleMs, Curve::easeOutCubic,
+        [this, from, page](double t) { moveTo(from + (page - from) * t); },
+        [this, page] { settled(page); });
+  }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
+    return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+  }
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    for (const Gtk::Widget* page : pages_) {
+      int m = 0, n = 0;
+      page->get_preferred_width(m, n);
+      minimum = std::max(minimum, m);
+      natural = std::max(natural, n);
+    }
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    int m = 0, n = 0;
+    get_preferred_width_vfunc(m, n);
+    get_preferred_height_for_width_vfunc(n, minimum, natural);
+  }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    get_preferred_width_vfunc(minimum, natural);
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+      if (inView(i)) heights_[static_cast<int>(i)] = pageHeight(i, width);
+    }
+    minimum = natural = static_cast<int>(std::lround(sliderAutoHeight(position_, heights_)));
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    if (get_realized()) {
+      get_window()->move_resize(allocation.get_x(), allocation.get_y(), allocation.get_width(),
+                                allocation.get_height());
+    }
+    const int w = allocation.get_width();
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+      // Each page at its own height from the top; what lies past the pager's edges is clipped.
+      int minWidth = 0, natWidth = 0;
+      pages_[i]->get_preferred_width(minWidth, natWidth);
+      const int pw = std::max(w, minWidth);
+      Gtk::Allocation a(static_cast<int>(std::lround((static_cast<double>(i) - position_) * w)), 0,
+                        pw, pageHeight(i, pw));
+      pages_[i]->size_allocate(a);
+    }
+  }
+
+ private:
+  int last() const { return static_cast<int>(pages_.size()) - 1; }
+  bool inView(std::size_t i) const { return std::abs(static_cast<double>(i) - position_) < 1; }
+  int pageHeight(std::size_t i, int width) const {
+    int m = 0, n = 0;
+    pages_[i]->get_preferred_height_for_width(width, m, n);
+    return std::max(m, n);
+  }
+
+  // Puts the pager at `position`: the pages in view shown, the height and places laid out anew.
+  void moveTo(double position) {
+    position_ = std::clamp(position, 0.0, static_cast<double>(last()));
+    for (std::size_t i = 0; i < pages_.size(); ++i) pages_[i]->set_child_visible(inView(i));
+    queue_resize();
+  }
+
+  void settled(int page) {
+    moveTo(page);
+    if (page == current_) return;
+    current_ = page;
+    if (onSettle_) onSettle_(page);
+  }
+
+  void begin() {
+    held_ = true;
+    dragging_ = false;
+    velocity_ = 0;
+    lastDx_ = 0;
+    lastTime_ = 0;
+  }
+
+  // The drag has gone `dx` px sideways since it began, at `time` ms.
+  void dragTo(double dx, guint32 time) {
+    if (!dragging_) {
+      dragging_ = true;
+      tween_.stop();
+      from_ = position_;
+      // The pages follow from the slop on, so they do not jump as the drag begins.
+      startDx_ = dx < 0 ? -kSliderSlopPx : kSliderSlopPx;
+    } else if (lastTime_ != 0 && time > lastTime_) {
+      velocity_ = (dx - lastDx_) * 1000.0 / (time - lastTime_);
+    }
+    lastDx_ = dx;
+    lastTime_ = time;
+    moveTo(from_ - (dx - startDx_) / std::max(1, get_allocated_width()));
+  }
+
+  void release() {
+    const bool moved = dragging_;
+    held_ = false;
+    dragging_ = false;
+    if (!moved) return;
+    int page = static_cast<int>(std::lround(position_));
+    if (velocity_ < -kSliderFlingPxPerSecond) page = static_cast<int>(std::ceil(position_));
+    if (velocity_ > kSliderFlingPxPerSecond) page = static_cast<int>(std::floor(position_));
+    slideTo(page);
+  }
+
+  // A touchpad's sideways scroll drags the pager until the fingers lift; a notched wheel turned
+  // sideways steps a page. Scrolls up or down are the page's.
+  bool scrolled(GdkEventScroll* e) {
+    if (e->direction == GDK_SCROLL_LEFT || e->direction == GDK_SCROLL_RIGHT) {
+      slideTo(current_ + (e->direction == GDK_SCROLL_RIGHT ? 1 : -1));
+      return true;
+    }
+    if (e->direction != GDK_SCROLL_SMOOTH || held_) return false;
+    if (!scrolling_) {
+      if (e->is_stop || std::abs(e->delta_x) <= std::abs(e->delta_y)) return false;
+      scrolling_ = true;
+      tween_.stop();
+    }
+    // The toolkit's own step for smooth deltas over a view this wide.
+    const double w = std::max(1, get_allocated_width());
+    moveTo(position_ + e->delta_x * std::pow(w, 2.0 / 3.0) / w);
+    if (e->is_stop) {
+      scrolling_ = false;
+      slideTo(static_cast<int>(std::lround(position_)));
+    }
+    return true;
+  }
+
+  ui::Children pages_;
+  std::function<void(int)> onSettle_;
+  Glib::RefPtr<Gtk::GestureDrag> drag_;
+  ui::Tween tween_;
+  double position_ = 0;                    // in pages, 0 for the first
+  int current_ = 0;                        // the page settled on
+  mutable std::map<int, double> heights_;  // each page's height, measured while in view
+  bool held_ = false;                      // a press is under way
+  bool dragging_ = false;                  // it has gone far enough sideways to move the pager
+  bool scrolling_ = false;                 // a touchpad's sideways scroll is under way
+  double from_ = 0;                        // the position when the drag began to move the pager
+  double startDx_ = 0;
+  double lastDx_ = 0;
+  guint32 lastTime_ = 0;
+  double velocity_ = 0;  // px per second, the latest moves
+};
+
+}  // namespace
+
 Gtk::Widget* sliderWidget(ui::Children children) {
   std::erase(children, nullptr);
   if (children.empty()) return nullptr;
   if (children.size() == 1) return children.front();
-  auto* stack = Gtk::make_managed<Gtk::Stack>();
-  // Not homogeneous in height: the stack takes the shown page's height, gliding between them.
-  stack->set_vhomogeneous(false);
-  stack->set_hhomogeneous(true);
-  stack->set_interpolate_size(true);
-  stack->set_transition_duration(250);
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    children[i]->set_valign(Gtk::ALIGN_START);
-    // A page out of view builds nothing on pushes; it catches up when it slides in.
-    ui::markHideableSlot(*children[i]);
-    stack->add(*children[i], "page" + std::to_string(i));
-  }
-  stack->show();
   auto* dots = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
   dots->set_halign(Gtk::ALIGN_CENTER);
   dots->show();
-  auto current = std::make_shared<std::size_t>(0);
-  auto count = children.size();
-  auto redraw = std::make_shared<std::function<void()>>();
-  *redraw = [dots, stack, current, count, redraw] {
+  const std::size_t count = children.size();
+  auto redraw = std::make_shared<std::function<void(int)>>();
+  auto* pager =
+      Gtk::make_managed<SliderPager>(std::move(children), [redraw](int page) { (*redraw)(page); });
+  pager->show();
+  *redraw = [dots, pager, count](int current) {
     ui::discardChildren(*dots);
     for (std::size_t i = 0; i < count; ++i) {
-      const bool on = i == *current;
+      const bool on = static_cast<int>(i) == current;
       Gtk::Widget* dot = ui::sized(
           ui::box(ui::gap(0),
                   BoxStyle{.color = on ? kBrandViolet : AppColors::textTertiary(), .radius = 6}),
           on ? 32 : 12, 6);
       dots->pack_start(
-          *ui::tap(dot,
-                   [stack, current, i, redraw] {
-                     if (*current == i) return;
-                     stack->set_transition_type(i > *current
-                                                    ? Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT
-                                                    : Gtk::STACK_TRANSITION_TYPE_SLIDE_RIGHT);
-                     *current = i;
-                     stack->set_visible_child("page" + std::to_string(i));
-                     (*redraw)();
-                   },
+          *ui::tap(dot, [pager, i] { pager->slideTo(static_cast<int>(i)); },
                    {.style = InteractiveStyle{.box = BoxStyle{.padding = Insets::symmetric(3, 4)}},
                     .tooltip = "Page " + std::to_string(i + 1),
                     .name = "slider-dot-" + std::to_string(i)}),
           false, false);
     }
   };
-  (*redraw)();
+  (*redraw)(0);
   // The dots hold the redraw function; it lives as long as they do.
-  auto* holder = new std::shared_ptr<std::function<void()>>(redraw);
+  auto* holder = new std::shared_ptr<std::function<void(int)>>(redraw);
   g_object_set_data_full(G_OBJECT(dots->gobj()), "vx-slider", holder, [](gpointer p) {
-    auto* h = static_cast<std::shared_ptr<std::function<void()>>*>(p);
-    **h = nullptr;  // breaks the cycle through the captured shared pointer
+    auto* h = static_cast<std::shared_ptr<std::function<void(int)>>*>(p);
+    **h = [](int) {};  // the pager may settle after the dots went
     delete h;
   });
-  return ui::column({stack, ui::gap(8), dots});
+  return ui::column({pager, ui::gap(8), dots});
 }
 
 }  // namespace veltaro

@@ -655,11 +655,12 @@ void showAdvancedSheet(ui::BuildContext& ctx) {
                         n->setDivergence(selected ? std::nullopt : std::optional<std::string>(key));
                       },
                   .child = ui::row(
-                      {ui::icon(bullish ? "trending-up" : "trending-down", 18, tone), ui::gap(10),
+                      {rsiIconBox(bullish ? "trending-up" : "trending-down", tone), ui::gap(10),
                        ui::expanded(
                            ui::column({ui::row(title),
                                        ui::text(dv.signal.empty() ? prettyKey(dv.key) : dv.signal,
-                                                AppTextStyle::text11Regular().textSecondary())}))}),
+                                                AppTextStyle::text11Regular().textSecondary())})),
+                       ui::gap(10), rsiRadioDot(selected, tone)}),
                   .color = tone}
                                  .build());
               divs.push_back(ui::gap(8));
@@ -716,7 +717,7 @@ void showAdvancedSheet(ui::BuildContext& ctx) {
                                    : rest;
         ProviderContainer* pc = &bc.container();
         return ScannerSettingsSheet{.title = "Advanced",
-                                    .icon = "sliders-horizontal",
+                                    .icon = "settings-2",
                                     .content = content,
                                     .onReset =
                                         [pc] {

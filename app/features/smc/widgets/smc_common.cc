@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include <gtkmm/box.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/overlay.h>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/widgets/paint_helpers.h"
 
 namespace veltaro {
 
@@ -32,21 +35,52 @@ std::size_t smcSegmentIndex(const std::vector<std::string>& segments, const std:
   return it == segments.end() ? 0 : static_cast<std::size_t>(it - segments.begin());
 }
 
+std::shared_ptr<ui::CarriedTween> smcSegmentThumb() {
+  return std::make_shared<ui::CarriedTween>(220, Curve::easeOutCubic);
+}
+
 Gtk::Widget* SmcSegmentBar::build() const {
   const std::size_t index = smcSegmentIndex(segments, selected);
+  const std::size_t count = std::max<std::size_t>(1, segments.size());
+  // The thumb's place, in segments: carried over from the bar shown before when given.
+  auto at = std::make_shared<double>(static_cast<double>(index));
+  if (thumb) {
+    thumb->aim(static_cast<double>(index));
+    *at = thumb->value();
+  }
+  const Color fill = AppColors::surface();
+  Gtk::DrawingArea* track = ui::paint(
+      [at, count, fill](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const double width = w / static_cast<double>(count);
+        const double x = *at * width;
+        // A faint shadow (black at 5 %, one pixel down, soft over 6 px), then the thumb.
+        for (int spread = 3; spread >= 1; --spread) {
+          paint::roundedRect(cr, x - spread, 1 - spread, width + 2 * spread, h + 2 * spread,
+                             10 + spread);
+          paint::setArgb(cr, 0x0D000000, 1.0 / 3);
+          cr->fill();
+        }
+        paint::roundedRect(cr, x, 0, width, h, 10);
+        paint::setColor(cr, fill);
+        cr->fill();
+      },
+      {.height = 34});
+  track->set_name("smc-segment-thumb");
+  if (thumb) {
+    thumb->drive(*track, [at, track](double v) {
+      *at = v;
+      track->queue_draw();
+    });
+  }
   ui::Children cells;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const bool on = i == index;
     const std::string label = segments[i];
-    Gtk::Widget* face = ui::box(
-        ui::center(
-            ui::text(label, AppTextStyle::text13SemiBold().color(on ? AppColors::textPrimary()
-                                                                    : AppColors::textSecondary()))),
-        BoxStyle{.color = on ? AppColors::surface() : Color::transparent(),
-                 .radius = 10,
-                 .shadows = on ? std::vector<Shadow>{Shadow{Color::argb(0x0D000000), 0, 1, 6}}
-                               : std::vector<Shadow>{},
-                 .minHeight = 34});
+    Gtk::Widget* face =
+        ui::box(ui::center(ui::text(
+                    label, AppTextStyle::text13SemiBold().color(on ? AppColors::textPrimary()
+                                                                   : AppColors::textSecondary()))),
+                BoxStyle{.minHeight = 34});
     auto fn = onChanged;
     cells.push_back(ui::expanded(ui::tap(face,
                                          [fn, label] {
@@ -55,10 +89,15 @@ Gtk::Widget* SmcSegmentBar::build() const {
                                          },
                                          {.name = "smc-segment-" + label})));
   }
-  return ui::box(ui::row(cells), BoxStyle{.color = AppColors::card(),
-                                          .radius = 12,
-                                          .padding = Insets::all(4),
-                                          .border = Border{1, AppColors::border()}});
+  // The labels over the thumb, which slides under them.
+  auto* layers = Gtk::make_managed<Gtk::Overlay>();
+  layers->add(*track);
+  layers->add_overlay(*ui::row(cells));
+  layers->show();
+  return ui::box(layers, BoxStyle{.color = AppColors::card(),
+                                  .radius = 12,
+                                  .padding = Insets::all(4),
+                                  .border = Border{1, AppColors::border()}});
 }
 
 Gtk::Widget* SmcBlockLabel::build() const {

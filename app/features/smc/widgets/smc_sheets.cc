@@ -407,7 +407,8 @@ void showSmcFiltersSheet(ui::BuildContext& ctx, SmcConcept c) {
   ui::BuildContext context = ctx;
   ctx.overlay().showSheet(
       [context, c](ui::ModalRef ref) mutable -> Gtk::Widget* {
-        Gtk::Widget* body = ui::consumer(context, [c](ui::BuildContext& b) -> Gtk::Widget* {
+        auto thumb = smcSegmentThumb();
+        Gtk::Widget* body = ui::consumer(context, [c, thumb](ui::BuildContext& b) -> Gtk::Widget* {
           const SmcState& s = b.watch(smcProvider(c));
           SmcNotifier* n = &b.notifier(smcProvider(c));
           const auto& options = SmcConceptX::sortOptions(c);
@@ -458,7 +459,8 @@ void showSmcFiltersSheet(ui::BuildContext& ctx, SmcConcept c) {
                   .onChanged =
                       [n](const std::string& label) {
                         n->setDirection(label == "Lowest first" ? "asc" : "desc");
-                      }}
+                      },
+                  .thumb = thumb}
                   .build()};
           if (SmcConceptX::hasFreshFilter(c)) {
             const bool value = s.query.freshOnly;

@@ -10,9 +10,11 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/pointer_hold.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/ui/wrap_box.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -84,6 +86,9 @@ struct MostTradedChips {
   std::vector<Gtk::Widget*> taps;
   std::vector<Gtk::Label*> labels;
   std::vector<Gtk::Widget*> badges;
+  ui::WrapBox* wrap = nullptr;
+  // Builds the chip of position `i` (of `symbols`) and keeps its parts.
+  std::function<Gtk::Widget*(std::size_t i)> chipAt;
 };
 
 // "Most traded": a chip for each of the stocks of largest turnover. A push that changes them
@@ -107,40 +112,57 @@ Gtk::Widget* mostTradedChips(ui::BuildContext& ctx, std::shared_ptr<PointerHold>
         *chips = MostTradedChips{.symbols = symbols};
         if (symbols.empty()) return ui::column({});
         const DeskPalette& p = DeskPalette::of();
-        ui::Children row;
-        for (std::size_t i = 0; i < symbols.size(); ++i) {
-          Gtk::Widget* badge = DeskSymbolBadge{.symbol = symbols[i], .size = 20}.build();
+        std::weak_ptr<MostTradedChips> weak = chips;
+        chips->chipAt = [weak, container, pick](std::size_t i) -> Gtk::Widget* {
+          auto held = weak.lock();
+          const DeskPalette& look = DeskPalette::of();
+          const std::string symbol = held->symbols[i];
+          Gtk::Widget* badge = DeskSymbolBadge{.symbol = symbol, .size = 20}.build();
           Gtk::Label* label =
-              ui::text(symbols[i], DeskText::body(p).size(12).weight(600), {.maxLines = 1});
-          Gtk::Widget* chip = ui::tap(
-              ui::box(ui::row({badge, ui::gap(6), label}),
-                      Desk::surface(p.neutralFill(), Desk::shape(999), Insets::only(4, 12, 4, 4))),
-              [chips, container, pick, i] {
-                if (i >= chips->symbols.size()) return;
-                const auto* data = container->read(stockProvider).data();
-                if (data == nullptr || !*data) return;
-                if (auto m = deskFindLiveStock(**data, chips->symbols[i])) pick(*m);
-              },
-              {.name = "compare-chip-" + symbols[i]});
-          chips->taps.push_back(chip);
-          chips->labels.push_back(label);
-          chips->badges.push_back(badge);
-          row.push_back(chip);
-        }
+              ui::text(symbol, DeskText::body(look).size(12).weight(600), {.maxLines = 1});
+          Gtk::Widget* chip = ui::tap(ui::box(ui::row({badge, ui::gap(6), label}),
+                                              Desk::surface(look.neutralFill(), Desk::shape(999),
+                                                            Insets::only(4, 12, 4, 4))),
+                                      [weak, container, pick, i] {
+                                        auto now = weak.lock();
+                                        if (!now || i >= now->symbols.size()) return;
+                                        const auto* data = container->read(stockProvider).data();
+                                        if (data == nullptr || !*data) return;
+                                        if (auto m = deskFindLiveStock(**data, now->symbols[i]))
+                                          pick(*m);
+                                      },
+                                      {.name = "compare-chip-" + symbol});
+          held->taps.push_back(chip);
+          held->labels.push_back(label);
+          held->badges.push_back(badge);
+          return chip;
+        };
+        ui::Children row;
+        for (std::size_t i = 0; i < symbols.size(); ++i) row.push_back(chips->chipAt(i));
+        chips->wrap = static_cast<ui::WrapBox*>(ui::wrap(row, {.spacing = 8, .runSpacing = 8}));
         return ui::column(
             {ui::gap(16),
              ui::center(ui::text("Most traded", DeskText::overline(p), {.maxLines = 1})),
-             ui::gap(10),
-             ui::center(ui::sized(ui::wrap(row, {.spacing = 8, .runSpacing = 8}), 520, -1))});
+             ui::gap(10), ui::center(ui::sized(chips->wrap, 520, -1))});
       },
       [chips](Gtk::Widget&, const std::vector<std::string>& symbols) {
-        if (symbols.empty() || symbols.size() != chips->symbols.size()) return false;
-        for (std::size_t i = 0; i < symbols.size(); ++i) {
+        // The chips shown take the new symbols in place; a chip that came while the pointer
+        // rests on them (one that left still in its place) is added after them, and the chips
+        // past the new count go once the hold ends.
+        const std::size_t shown = chips->symbols.size();
+        if (symbols.empty() || shown == 0 || !chips->wrap) return false;
+        chips->symbols = symbols;
+        for (std::size_t i = symbols.size(); i < shown; ++i) ui::discard(chips->taps[i]);
+        const std::size_t kept = std::min(shown, symbols.size());
+        chips->taps.resize(kept);
+        chips->labels.resize(kept);
+        chips->badges.resize(kept);
+        for (std::size_t i = 0; i < kept; ++i) {
           ui::setText(chips->labels[i], symbols[i]);
           DeskSymbolBadge{.symbol = symbols[i], .size = 20}.update(*chips->badges[i]);
           chips->taps[i]->set_name("compare-chip-" + symbols[i]);
         }
-        chips->symbols = symbols;
+        for (std::size_t i = shown; i < symbols.size(); ++i) chips->wrap->append(*chips->chipAt(i));
         return true;
       });
 }

@@ -1,6 +1,7 @@
 #include "app/features/volume_scanner/pages/volume_scanner_page.h"
 
 #include <glibmm/main.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -57,6 +58,9 @@ const ScannerEducation& education() {
   return e;
 }
 
+// The tab header's height, the same pinned at the top as in its place in the list.
+constexpr int kTabHeaderHeight = 62;
+
 Gtk::Widget* tabHeader(int tab, std::function<void(int)> select) {
   ui::Children tabs;
   const char* labels[] = {"Spiking now", "Trend"};
@@ -76,12 +80,17 @@ Gtk::Widget* tabHeader(int tab, std::function<void(int)> select) {
         ui::expanded(ui::tap(face, [select, i] { select(i); },
                              {.name = i == 0 ? "volume-tab-spiking" : "volume-tab-trend"})));
   }
+  // On the page's background, so the list scrolling under the pinned header does not show.
   return ui::sized(
-      ui::box(ui::row(tabs, {.spacing = 4}), BoxStyle{.color = AppColors::card(),
-                                                      .radius = 12,
-                                                      .padding = Insets::all(4),
-                                                      .border = Border{1, AppColors::border()}}),
-      -1, 50);
+      ui::box(ui::sized(ui::box(ui::row(tabs, {.spacing = 4}),
+                                BoxStyle{.color = AppColors::card(),
+                                         .radius = 12,
+                                         .padding = Insets::all(4),
+                                         .border = Border{1, AppColors::border()}}),
+                        -1, 50),
+              BoxStyle{.color = AppColors::background(),
+                       .padding = Insets::symmetric(0, (kTabHeaderHeight - 50) / 2.0)}),
+      -1, kTabHeaderHeight);
 }
 
 }  // namespace
@@ -234,10 +243,10 @@ Gtk::Widget* VolumeScannerPage::buildPhone(ui::BuildContext& ctx) {
                                          .pick = [n](const auto& o) { n->setSector(o); },
                                          .memory = sectorPills_}
                           .build());
-      parts.push_back(ui::gap(12));
+      parts.push_back(ui::gap(6));
     }
-    parts.push_back(tabHeader(tab, [this](int i) { selectTab(i); }));
-    parts.push_back(ui::gap(14));
+    parts.push_back(ui::pinnedHeaderSlot(tabPlace_, kTabHeaderHeight));
+    parts.push_back(ui::gap(8));
     VolumePhoneActions a{
         .setViewMode = [n](VolumeViewMode m) { n->setViewMode(m); },
         .applyQuickScan = [n](VolumeQuickScan q) { n->applyQuickScan(q); },
@@ -250,7 +259,8 @@ Gtk::Widget* VolumeScannerPage::buildPhone(ui::BuildContext& ctx) {
                              : volumeSpikingNowTab(s, status && *status == "open", a));
     return ui::column(parts);
   });
-  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
+  auto* scroller =
+      static_cast<Gtk::ScrolledWindow*>(ui::scroll(ui::padding(body, Insets::symmetric(16, 12))));
   ProviderContainer* pc = container_;
   auto* list = ui::refreshable(scroller, [this, pc](std::function<void()> done) {
     ui::Haptics::mediumImpact();
@@ -273,11 +283,15 @@ Gtk::Widget* VolumeScannerPage::buildPhone(ui::BuildContext& ctx) {
     });
   });
   list->setIndicatorColour(kVolumeGreen);
-  return ui::box(ui::column({customAppBar({.title = "Volume Scanner",
-                                           .subtitle = "Where the crowd is trading today",
-                                           .actions = {alerts, learn}}),
-                             ui::expanded(list)}),
-                 BoxStyle{.color = AppColors::background()});
+  Gtk::Widget* header = ui::consumer(ctx, [this](ui::BuildContext& c) {
+    return tabHeader(c.watch(tab_), [this](int i) { selectTab(i); });
+  });
+  return ui::box(
+      ui::column({customAppBar({.title = "Volume Scanner",
+                                .subtitle = "Where the crowd is trading today",
+                                .actions = {alerts, learn}}),
+                  ui::expanded(ui::pinnedHeaderOver(list, scroller, header, tabPlace_))}),
+      BoxStyle{.color = AppColors::background()});
 }
 
 Gtk::Widget* VolumeScannerPage::buildDesktop(ui::BuildContext& ctx) {

@@ -455,8 +455,8 @@ TEST(TablesTest, RowsFollowANewWidthWhileTheLoopIsBusy) {
   ASSERT_TRUE(rowsFill());
   // Work that is always ready, above the idle priority.
   const guint busy = g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE - 50, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; },
-      nullptr, nullptr);
+      G_PRIORITY_DEFAULT_IDLE - 50, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr,
+      nullptr);
   m.t.resize(900, 800);
   EXPECT_TRUE(m.t.pumpUntil(rowsFill, 3000));
   g_source_remove(busy);
@@ -522,75 +522,116 @@ TEST(TablesTest, NewRowsChangeTheShownRowsInPlace) {
   EXPECT_EQ(scroller->get_vadjustment()->get_value(), 0);
 }
 
-// New rows that would reorder the table keep the order shown while the pointer rests on the
-// rows (their values change in place), a moment after it leaves they take the push's order;
-// a header tap shows its order at once. A serial number is no row's identity.
-TEST(TablesTest, TheRowsHoldStillUnderARestingPointer) {
-  auto rowsOf = [](std::vector<std::pair<std::string, int>> prices) {
+// A three-column table (serial number, symbol, price) sorted by price, and crossings of the
+// pointer over the area that follows it.
+struct HeldPriceTable {
+  static std::vector<TableRow> rowsOf(std::vector<std::pair<std::string, int>> prices) {
     std::vector<TableRow> rows;
     for (std::size_t i = 0; i < prices.size(); ++i)
       rows.push_back({std::to_string(i + 1), prices[i].first, std::to_string(prices[i].second)});
     return rows;
-  };
-  auto symbols = [](const std::vector<TableRow>& rows) {
+  }
+  static std::vector<std::string> symbols(const std::vector<TableRow>& rows) {
     std::vector<std::string> out;
     for (const auto& r : rows) out.push_back(r[1] + "=" + r[2]);
     return out;
-  };
-  using Shown = std::vector<std::string>;
-  for (const bool shrinkWrap : {false, true}) {
-    SCOPED_TRACE(shrinkWrap ? "shrink-wrapped" : "scrolling");
-    SortableUniversalTable* table = nullptr;
-    std::vector<std::string> tapped;
-    Mounted m([&] {
-      table = SortableUniversalTable::create(
-          {.headers = {"SN", "Symbol", "Price"},
-           .rows = rowsOf({{"AAA", 30}, {"BBB", 20}, {"CCC", 10}}),
-           .sortableColumns = {{1, SortType::string}, {2, SortType::numeric}},
-           .shrinkWrap = shrinkWrap,
-           .onRowTap = [&](std::size_t, const TableRow& row) { tapped.push_back(row[1]); },
-           .initialSortColumn = 2});
-      return table->widget();
-    });
+  }
+
+  explicit HeldPriceTable(bool shrinkWrap)
+      : m([this, shrinkWrap] {
+          table = SortableUniversalTable::create(
+              {.headers = {"SN", "Symbol", "Price"},
+               .rows = rowsOf({{"AAA", 30}, {"BBB", 20}, {"CCC", 10}}),
+               .sortableColumns = {{1, SortType::string}, {2, SortType::numeric}},
+               .shrinkWrap = shrinkWrap,
+               .onRowTap = [this](std::size_t, const TableRow& row) { tapped.push_back(row[1]); },
+               .initialSortColumn = 2});
+          return table->widget();
+        }) {
     m.t.pump();
-    // The widget that follows the pointer: the event box nearest the table's root around the rows.
-    Gtk::Widget* follow = nullptr;
+    // The widget that follows the pointer: the event box nearest the table's root around the
+    // rows.
     for (Gtk::Widget* w = m.t.findText("BBB"); w != nullptr && w != table->widget();
          w = w->get_parent()) {
       if (dynamic_cast<Gtk::EventBox*>(w) != nullptr) follow = w;
     }
-    ASSERT_NE(follow, nullptr);
-    auto cross = [&](GdkEventType type) {
-      GdkEvent* e = gdk_event_new(type);
-      e->crossing.window = static_cast<GdkWindow*>(g_object_ref(follow->get_window()->gobj()));
-      e->crossing.detail = GDK_NOTIFY_NONLINEAR;
-      gtk_widget_event(follow->gobj(), e);
-      gdk_event_free(e);
-    };
+  }
+  void cross(GdkEventType type) {
+    GdkEvent* e = gdk_event_new(type);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(follow->get_window()->gobj()));
+    e->crossing.detail = GDK_NOTIFY_NONLINEAR;
+    gtk_widget_event(follow->gobj(), e);
+    gdk_event_free(e);
+  }
+  std::vector<std::string> shown() const { return symbols(table->displayedRows()); }
 
-    cross(GDK_ENTER_NOTIFY);
+  SortableUniversalTable* table = nullptr;
+  std::vector<std::string> tapped;
+  Mounted m;
+  Gtk::Widget* follow = nullptr;
+};
+
+// New rows that would reorder the table keep the order shown while the pointer rests on the
+// rows (their values change in place), a moment after it leaves they take the push's order;
+// a header tap shows its order at once. A serial number is no row's identity.
+TEST(TablesTest, TheRowsHoldStillUnderARestingPointer) {
+  using Shown = std::vector<std::string>;
+  auto rowsOf = HeldPriceTable::rowsOf;
+  for (const bool shrinkWrap : {false, true}) {
+    SCOPED_TRACE(shrinkWrap ? "shrink-wrapped" : "scrolling");
+    HeldPriceTable h(shrinkWrap);
+    ASSERT_NE(h.follow, nullptr);
+    SortableUniversalTable* table = h.table;
+
+    h.cross(GDK_ENTER_NOTIFY);
     // CCC now heads the price order and BBB's serial number is another's.
     table->setRows(rowsOf({{"CCC", 40}, {"AAA", 30}, {"BBB", 25}}));
-    m.t.pump();
-    EXPECT_EQ(symbols(table->displayedRows()), (Shown{"AAA=30", "BBB=25", "CCC=40"}));
-    EXPECT_TRUE(m.t.hasText("25"));
-    ASSERT_TRUE(m.t.tap("BBB"));
-    EXPECT_EQ(tapped, (std::vector<std::string>{"BBB"}));
+    h.m.t.pump();
+    EXPECT_EQ(h.shown(), (Shown{"AAA=30", "BBB=25", "CCC=40"}));
+    EXPECT_TRUE(h.m.t.hasText("25"));
+    ASSERT_TRUE(h.m.t.tap("BBB"));
+    EXPECT_EQ(h.tapped, (std::vector<std::string>{"BBB"}));
 
-    cross(GDK_LEAVE_NOTIFY);
-    m.t.advance(RestHold::kAfterLeave - std::chrono::milliseconds(1));
-    EXPECT_EQ(symbols(table->displayedRows()), (Shown{"AAA=30", "BBB=25", "CCC=40"}));
-    m.t.advance(std::chrono::milliseconds(1));
-    m.t.pump();
-    EXPECT_EQ(symbols(table->displayedRows()), (Shown{"CCC=40", "AAA=30", "BBB=25"}));
+    h.cross(GDK_LEAVE_NOTIFY);
+    h.m.t.advance(RestHold::kAfterLeave - std::chrono::milliseconds(1));
+    EXPECT_EQ(h.shown(), (Shown{"AAA=30", "BBB=25", "CCC=40"}));
+    h.m.t.advance(std::chrono::milliseconds(1));
+    h.m.t.pump();
+    EXPECT_EQ(h.shown(), (Shown{"CCC=40", "AAA=30", "BBB=25"}));
 
-    cross(GDK_ENTER_NOTIFY);
+    h.cross(GDK_ENTER_NOTIFY);
     table->tapHeader(1);  // by symbol, asked for under the pointer: at once
-    m.t.pump();
-    EXPECT_EQ(symbols(table->displayedRows()), (Shown{"AAA=30", "BBB=25", "CCC=40"}));
+    h.m.t.pump();
+    EXPECT_EQ(h.shown(), (Shown{"AAA=30", "BBB=25", "CCC=40"}));
     table->tapHeader(1);
-    m.t.pump();
-    EXPECT_EQ(symbols(table->displayedRows()), (Shown{"CCC=40", "BBB=25", "AAA=30"}));
+    h.m.t.pump();
+    EXPECT_EQ(h.shown(), (Shown{"CCC=40", "BBB=25", "AAA=30"}));
+  }
+}
+
+TEST(TablesTest, ARowThatLeftStaysUnderARestingPointerUntilItMoves) {
+  using Shown = std::vector<std::string>;
+  auto rowsOf = HeldPriceTable::rowsOf;
+  for (const bool shrinkWrap : {false, true}) {
+    SCOPED_TRACE(shrinkWrap ? "shrink-wrapped" : "scrolling");
+    HeldPriceTable h(shrinkWrap);
+    ASSERT_NE(h.follow, nullptr);
+
+    h.cross(GDK_ENTER_NOTIFY);
+    // BBB leaves and DDD comes in; a second push keeps BBB all the same.
+    h.table->setRows(rowsOf({{"AAA", 31}, {"DDD", 25}, {"CCC", 12}}));
+    h.m.t.pump();
+    h.table->setRows(rowsOf({{"AAA", 32}, {"DDD", 26}, {"CCC", 13}}));
+    h.m.t.pump();
+    EXPECT_EQ(h.shown(), (Shown{"AAA=32", "BBB=20", "CCC=13", "DDD=26"}));
+    ASSERT_TRUE(h.m.t.tap("BBB"));
+    EXPECT_EQ(h.tapped, (std::vector<std::string>{"BBB"}));
+
+    h.cross(GDK_LEAVE_NOTIFY);
+    h.m.t.advance(RestHold::kAfterLeave);
+    h.m.t.pump();
+    EXPECT_EQ(h.shown(), (Shown{"AAA=32", "DDD=26", "CCC=13"}));
+    EXPECT_FALSE(h.m.t.hasText("BBB"));
   }
 }
 

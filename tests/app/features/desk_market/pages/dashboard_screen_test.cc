@@ -2,10 +2,10 @@
 #include "app/features/desk_market/pages/dashboard_screen.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/image.h>
 
 #include <cairomm/surface.h>
 #include <gtkmm/label.h>
-#include <gtkmm/stack.h>
 
 #include <map>
 
@@ -51,6 +51,23 @@ TEST(DashboardScreen, ShowsTheLiveNepseIndexAndFollowsItsUpdates) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Market Open"); }, 10000));
   EXPECT_TRUE(t.hasText("Top Gainers"));
   EXPECT_TRUE(t.hasText("Market Summary"));
+  // The bottom bar: Portfolio and Watchlist draw their pictures, 22 px, the others a glyph.
+  for (const auto& [slot, picture] : std::vector<std::pair<std::string, bool>>{
+           {"Portfolio", true}, {"Watchlist", true}, {"Services", false}, {"Profile", false}}) {
+    Gtk::Widget* tap = t.find(slot);
+    ASSERT_NE(tap, nullptr) << slot;
+    auto glyphs = t.findAll([&](Gtk::Widget* w) {
+      return dynamic_cast<Gtk::Image*>(w) != nullptr && w->is_ancestor(*tap);
+    });
+    EXPECT_EQ(glyphs.empty(), picture) << slot;
+    if (picture) {
+      auto pictures = t.findAll([&](Gtk::Widget* w) {
+        return w->is_ancestor(*tap) && w->get_allocated_width() == 22 &&
+               w->get_allocated_height() == 22;
+      });
+      EXPECT_FALSE(pictures.empty()) << slot;
+    }
+  }
   // A live index event moves the value on screen.
   EXPECT_TRUE(t.pumpUntil(
       [&] {
@@ -202,13 +219,13 @@ TEST(DashboardScreen, PushesChangeTheHomeInPlaceAndKeepTheCardSlidTo) {
   t.settle();
 
   // Slides the demand and supply pager to its second card.
-  auto pagerOf = [&](Gtk::Widget* w) -> Gtk::Stack* {
+  auto pagerOf = [&](Gtk::Widget* w) -> Gtk::Widget* {
     for (; w != nullptr; w = w->get_parent()) {
-      if (auto* stack = dynamic_cast<Gtk::Stack*>(w)) return stack;
+      if (w->get_name() == "slider-pager") return w;
     }
     return nullptr;
   };
-  Gtk::Stack* pager = pagerOf(t.findText("Top Demand"));
+  Gtk::Widget* pager = pagerOf(t.findText("Top Demand"));
   ASSERT_NE(pager, nullptr);
   auto dots = t.findAll([&](Gtk::Widget* w) {
     return w->get_name() == "slider-dot-1" && w->is_ancestor(*pager->get_parent());

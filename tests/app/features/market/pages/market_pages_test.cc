@@ -17,14 +17,14 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/core/widgets/sortable_universal_table.h"
-#include "app/features/market/notifiers/live_nepse_sector.h"
-#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/desk_market/pages/change_summary_screen.h"
 #include "app/features/desk_market/pages/live_nepse_page.h"
 #include "app/features/desk_market/pages/live_nepse_sector_page.h"
 #include "app/features/desk_market/pages/market_heatmap_page.h"
-#include "app/features/market/pages/search_screen.h"
 #include "app/features/desk_market/pages/top_traders_screen.h"
+#include "app/features/market/notifiers/live_nepse_sector.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market/pages/search_screen.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/market_rankings.h"
@@ -496,6 +496,33 @@ TEST(MarketListHold, KeepsTheOrderShownWhileThePointerRests) {
   EXPECT_EQ(hold.order(1, {"y", "x"}, 2), (Order{0, 1}));
 }
 
+// The items a list shows while the pointer rests on it: one the push no longer has stays in its
+// place as last shown, the newcomer after it; once the hold ends, the push's items alone.
+TEST(MarketListHold, KeepsAnItemThatLeftUntilTheHoldEnds) {
+  MarketListHold hold;
+  test::UiTester t({.width = 400, .height = 400});
+  Gtk::Widget* area = hold.follow(ui::text("rows"));
+  t.mount(area);
+  auto cross = [&](GdkEventType type) {
+    GdkEvent* e = gdk_event_new(type);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(area->get_window()->gobj()));
+    e->crossing.detail = GDK_NOTIFY_NONLINEAR;
+    gtk_widget_event(area->gobj(), e);
+    gdk_event_free(e);
+  };
+  using Items = std::vector<std::pair<std::string, int>>;
+  auto key = [](const std::pair<std::string, int>& item) { return item.first; };
+  EXPECT_EQ(hold.held(0, Items{{"a", 1}, {"b", 2}, {"c", 3}}, key, 1),
+            (Items{{"a", 1}, {"b", 2}, {"c", 3}}));
+  cross(GDK_ENTER_NOTIFY);
+  EXPECT_EQ(hold.held(0, Items{{"c", 4}, {"d", 5}, {"a", 6}}, key, 1),
+            (Items{{"a", 6}, {"b", 2}, {"c", 4}, {"d", 5}}));
+  cross(GDK_LEAVE_NOTIFY);
+  t.advance(RestHold::kAfterLeave);
+  EXPECT_EQ(hold.held(0, Items{{"c", 4}, {"d", 5}, {"a", 6}}, key, 1),
+            (Items{{"c", 4}, {"d", 5}, {"a", 6}}));
+}
+
 // A ranking table a page builds again on a push keeps the order held under the pointer: the
 // hold goes with the sort the page keeps, not with the table.
 TEST(RankingTableTest, ATableBuiltAgainKeepsTheOrderHeldUnderThePointer) {
@@ -513,9 +540,8 @@ TEST(RankingTableTest, ATableBuiltAgainKeepsTheOrderHeldUnderThePointer) {
       out.push_back(r[1]);
     return out;
   };
-  Gtk::Widget* first =
-      rankingTable({.tab = 0, .rows = rows({{"AAA", "3%"}, {"BBB", "2%"}, {"CCC", "1%"}}),
-                    .keep = &keep});
+  Gtk::Widget* first = rankingTable(
+      {.tab = 0, .rows = rows({{"AAA", "3%"}, {"BBB", "2%"}, {"CCC", "1%"}}), .keep = &keep});
   t.mount(first);
   t.pump();
   // The pointer comes onto the rows (the widget that follows it: the outermost event box).
@@ -529,9 +555,8 @@ TEST(RankingTableTest, ATableBuiltAgainKeepsTheOrderHeldUnderThePointer) {
   gtk_widget_event(follow->gobj(), e);
   gdk_event_free(e);
   // CCC now leads the change order: the table built for the push shows the order held.
-  Gtk::Widget* again =
-      rankingTable({.tab = 0, .rows = rows({{"CCC", "4%"}, {"AAA", "3%"}, {"BBB", "2%"}}),
-                    .keep = &keep});
+  Gtk::Widget* again = rankingTable(
+      {.tab = 0, .rows = rows({{"CCC", "4%"}, {"AAA", "3%"}, {"BBB", "2%"}}), .keep = &keep});
   t.mount(again);
   t.pump();
   EXPECT_EQ(symbols(again), (std::vector<std::string>{"AAA", "BBB", "CCC"}));

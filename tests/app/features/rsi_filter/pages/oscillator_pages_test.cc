@@ -468,6 +468,20 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("boll-card-" + row.symbol) != nullptr; }));
   EXPECT_TRUE(t.hasText("QUICK SCANS"));
   t.settle();
+  // The sector pills come right under the header, above the timeframe rail and the quick scans.
+  {
+    auto top = [&](const std::string& text) {
+      Gtk::Widget* w = t.findShown(text);
+      int x = 0, y = -1;
+      if (w != nullptr) w->translate_coordinates(t.window(), 0, 0, x, y);
+      return y;
+    };
+    const int sectors = top("All sectors");
+    ASSERT_GE(sectors, 0);
+    EXPECT_LT(top("Find stretched & squeezed stocks"), sectors);
+    EXPECT_LT(sectors, top("1W"));
+    EXPECT_LT(sectors, top("QUICK SCANS"));
+  }
   t.screenshot("boll-900-light");
   // The preview opens in the theme in force.
   t.setDark(true);

@@ -17,6 +17,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/features/smc/models/smc_views.h"
 #include "app/features/smc/notifiers/smc_notifier.h"
+#include "app/features/smc/widgets/smc_common.h"
 #include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
@@ -183,9 +184,10 @@ TEST_F(SmcHubPageTest, TheIntroductionScrollsAwayUnderAPinnedTabBar) {
     EXPECT_TRUE(t.pumpUntil([&] { return paints(picture); }));
   }
 
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-tile-" + state(t, SmcConcept::structure)
-                                                                    .response->rows.front()
-                                                                    .symbol()) != nullptr; }));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return t.find("smc-tile-" + state(t, SmcConcept::structure).response->rows.front().symbol()) !=
+           nullptr;
+  }));
   t.settle();
   Gtk::Widget* header = t.find("smc-hub-header");
   Gtk::Widget* tab = t.find("smc-tab-structure");
@@ -305,6 +307,38 @@ TEST_F(SmcHubPageTest, DesktopPickerTableAndInspector) {
   ASSERT_TRUE(last->translate_coordinates(*t.host(), 0, 0, x, y));
   EXPECT_LE(x + last->get_allocated_width(), t.host()->get_allocated_width());
   t.screenshot("smc-600-light-sweep");
+}
+
+// The filters sheet's order bar: its thumb slides to a new selection over 220 ms, carried from
+// the bar shown before to the one built for the new selection; a label not among the segments
+// selects the first.
+TEST(SmcSegmentBar, TheThumbSlidesToANewSelectionAcrossRebuilds) {
+  test::UiTester t({.width = 400, .height = 200});
+  test::ManualAnimations time(t);
+  auto thumb = smcSegmentThumb();
+  auto bar = [&](const std::string& selected) {
+    return SmcSegmentBar{
+        .segments = {"Lowest first", "Highest first"}, .selected = selected, .thumb = thumb}
+        .build();
+  };
+  t.mount(bar("Lowest first"));
+  t.pump();
+  EXPECT_EQ(thumb->value(), 0);
+  ASSERT_NE(t.find("smc-segment-thumb"), nullptr);
+
+  t.mount(bar("Highest first"));
+  t.pump();
+  time.advance(110);
+  EXPECT_GT(thumb->value(), 0.5) << "ease-out: past half way at half the time";
+  EXPECT_LT(thumb->value(), 1);
+  time.advance(120);
+  EXPECT_EQ(thumb->value(), 1);
+
+  // An unknown label puts the thumb back on the first segment.
+  t.mount(bar("Sideways"));
+  t.pump();
+  time.advance(230);
+  EXPECT_EQ(thumb->value(), 0);
 }
 
 }  // namespace

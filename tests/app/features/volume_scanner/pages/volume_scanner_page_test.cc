@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <tuple>
 
@@ -152,6 +153,63 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
   ASSERT_TRUE(t.tap("Open " + shown.symbol + " details"));
   EXPECT_TRUE(t.pumpUntil(
       [&] { return router().location() == StockDetailRoute{.symbol = shown.symbol}.location(); }));
+}
+
+// The phone's tab header rides under the hero, then stays at the top of the list, 62 high,
+// while the cards scroll under it; its tabs still answer there.
+TEST_F(VolumeScannerPageTest, PhoneTabHeaderStaysAtTheTopOnceScrolledThere) {
+  test::UiTester t({.width = 900, .height = 700, .dark = false});
+  VolumeScannerPage* page = mount(t, "volume-phone-pinned");
+  ASSERT_TRUE(todayLoaded(t));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return !state(t).today->results.empty() &&
+           t.find("volume-card-" + state(t).today->results.back().symbol) != nullptr;
+  }));
+  t.settle();
+  Gtk::Widget* slot = t.find("pinned-header-slot");
+  ASSERT_NE(slot, nullptr);
+  auto* list = dynamic_cast<Gtk::ScrolledWindow*>(slot->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_NE(list, nullptr);
+  // The header: the part of the overlay holding the tab bar.
+  auto header = [&] {
+    Gtk::Widget* w = t.find("volume-tab-spiking");
+    while (w != nullptr && w->get_parent() != nullptr &&
+           w->get_parent()->get_name() != "pinned-header")
+      w = w->get_parent();
+    return w;
+  };
+  auto topInList = [&](Gtk::Widget* w) {
+    int x = 0, y = 0;
+    EXPECT_TRUE(w->translate_coordinates(*list, 0, 0, x, y));
+    return y;
+  };
+  ASSERT_NE(header(), nullptr);
+  EXPECT_EQ(header()->get_allocated_height(), 62);
+  const int atRest = topInList(header());
+  EXPECT_GT(atRest, 100) << "under the hero";
+  EXPECT_EQ(atRest, topInList(slot));
+
+  auto adjustment = list->get_vadjustment();
+  ASSERT_GT(adjustment->get_upper() - adjustment->get_page_size(), atRest + 200)
+      << "the list is long enough to scroll the header up";
+  adjustment->set_value(atRest + 200);
+  t.pump();
+  EXPECT_LT(topInList(slot), 0);
+  EXPECT_EQ(topInList(header()), 0);
+  EXPECT_EQ(header()->get_allocated_height(), 62);
+  EXPECT_TRUE(t.find("volume-tab-trend")->get_mapped());
+  t.screenshot("volume-900-light-pinned-header");
+
+  // Scrolled back a little (the slot not at the top yet), the header sits in its place again.
+  adjustment->set_value(atRest / 2.0);
+  t.pump();
+  EXPECT_EQ(topInList(header()), topInList(slot));
+  EXPECT_GT(topInList(header()), 0);
+
+  adjustment->set_value(atRest + 200);
+  t.pump();
+  ASSERT_TRUE(t.tap("volume-tab-trend"));
+  EXPECT_EQ(page->tab(), 1);
 }
 
 TEST_F(VolumeScannerPageTest, PhoneAlertSaveAndDelete) {
