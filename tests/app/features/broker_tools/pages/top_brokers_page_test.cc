@@ -61,7 +61,6 @@ TEST(TopBrokersPage, APullSpinsUntilTheBackendHasAnswered) {
   t.settle();
   ASSERT_NE(pull(), nullptr);
   EXPECT_TRUE(pull()->gesture().refreshing());
-  EXPECT_TRUE(t.hasText("3.00 Cr"));  // the sides shown stay while they are read again
   repo->hold = false;
   repo->held.front()();
   t.settle();

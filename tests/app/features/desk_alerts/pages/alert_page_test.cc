@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/widgets/app_snack_bar.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/ui/ui_tester.h"
@@ -18,11 +19,12 @@ constexpr const char* kWithAlert =
                    "alertType": "priceAbove", "alertValue": 1234.5}]})";
 
 TEST(AlertPageTest, RemoveTakesTheRowAtOnceAndAFailureBringsItBack) {
+  AppSnackBar::clearQueue();
   test::ScriptedServer server;
   server.set("GET /api/watchlists", {200, R"({"items": [{"id": "A", "name": "Mine"}]})"});
   server.set("GET /api/watchlists/A/items", {200, kWithAlert});
   server.set("DELETE /api/watchlists/A/items/NABIL/alert",
-             {.status = 500, .body = R"({"message":"Alerts are offline"})", .held = true});
+             {.status = 422, .body = R"({"message":"Alerts are offline"})", .held = true});
   server.hold();
   test::UiTester t({.width = 420, .height = 820, .dark = false});
   t.mountPage(std::make_unique<AlertPage>(),
@@ -45,7 +47,11 @@ TEST(AlertPageTest, RemoveTakesTheRowAtOnceAndAFailureBringsItBack) {
       [&] { return server.count("DELETE", "/api/watchlists/A/items/NABIL/alert") == 1; }));
   server.release();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find(row) != nullptr; }, 10000));
-  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Alerts are offline"); }, 5000));
+  EXPECT_TRUE(t.pumpUntil(
+      [] {
+        return AppSnackBar::currentMessage() == "Something went wrong. Please try again later.";
+      },
+      5000));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Remove Alert"); }));
 
   // Taken: the reloaded alerts no longer hold it.

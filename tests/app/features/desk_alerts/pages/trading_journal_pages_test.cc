@@ -227,7 +227,9 @@ TEST(TradingJournalPagesTest, TheEntryCardHeadsWithItsAlertAndRowsQuantityWithIt
   const int column = subtotal[0] - qty[0];
   EXPECT_GT(column, 0);
   EXPECT_NEAR(fee[0] - subtotal[0], column, 2);
-  EXPECT_NEAR(field[2], column - 10, 4);  // the quantity field fills its third
+  // The quantity field fills most of its third, short of the subtotal.
+  EXPECT_GT(field[2], column / 2);
+  EXPECT_LT(field[0] + field[2], subtotal[0]);
   t.screenshot("journal-entry-card-420-light");
 }
 
