@@ -36,10 +36,7 @@ Refreshable::Refreshable(Gtk::ScrolledWindow* scroller, RefreshFn onRefresh,
 
 Refreshable::Refreshable(Gtk::ScrolledWindow* scroller, PullRun& run, RefreshFn onRefresh,
                          RefreshGesture::Options options)
-    : scroller_(scroller),
-      onRefresh_(std::move(onRefresh)),
-      gesture_(options),
-      run_(run.shared_) {
+    : scroller_(scroller), onRefresh_(std::move(onRefresh)), gesture_(options), run_(run.shared_) {
   run_->lists.push_back(this);
   start();
   // Built again while the page's refresh runs: spinning until it ends (the refresh is not
@@ -146,8 +143,12 @@ void Refreshable::setIndicator(const IndicatorBuilder& build) {
   if (build) {
     indicator_ = build(gesture_);
   } else {
+    // The indicator may be drawn once more after this list has gone (a rebuild that replaced
+    // the list while it spun): it then draws nothing.
     indicator_ = paint(
-        [this](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        [this, alive = alive_.token()](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                       double h) {
+          if (!alive.alive()) return;
           const double r = std::min(w, h) / 2 - 4;
           const double cx = w / 2, cy = h / 2;
           // A round chip with a soft shadow, the arc of progress, spinning while refreshing.
@@ -200,11 +201,13 @@ void Refreshable::changed() {
       static_cast<int>(std::lround(gesture_.distance() - kIndicatorSize / 2.0)));
   indicator_->queue_draw();
   if (gesture_.refreshing() && tick_ == 0) {
-    tick_ = indicator_->add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& clock) {
-      spin_ = std::fmod(clock->get_frame_time() / 1e6 * 2 * M_PI, 2 * M_PI);
-      indicator_->queue_draw();
-      return true;
-    });
+    tick_ = indicator_->add_tick_callback(
+        [this, alive = alive_.token()](const Glib::RefPtr<Gdk::FrameClock>& clock) {
+          if (!alive.alive()) return false;
+          spin_ = std::fmod(clock->get_frame_time() / 1e6 * 2 * M_PI, 2 * M_PI);
+          indicator_->queue_draw();
+          return true;
+        });
   } else if (!gesture_.refreshing() && tick_ != 0) {
     indicator_->remove_tick_callback(tick_);
     tick_ = 0;
