@@ -104,7 +104,8 @@ enum class Check {
   pointerRest,
   railEntry,
   labelCut,
-  labelOverlap
+  labelOverlap,
+  pullAtOnce
 };
 
 const char* checkName(Check c) {
@@ -131,6 +132,8 @@ const char* checkName(Check c) {
       return "label cut";
     case Check::labelOverlap:
       return "labels run together";
+    case Check::pullAtOnce:
+      return "pull ended before its refresh";
   }
   return "?";
 }
@@ -202,6 +205,12 @@ const KnownFaults& knownLabelOverlapFaults() {
   return routes;
 }
 
+// Phone pages whose pull-to-refresh indicator ends as the refresh starts, before its answer.
+const KnownFaults& knownPullFaults() {
+  static const KnownFaults routes = {};
+  return routes;
+}
+
 // Labels cut on purpose at every width, by the name of the label (on any page): a text of any
 // length in a place of a set width, which the page ends with an ellipsis and shows whole
 // elsewhere.
@@ -242,6 +251,8 @@ const KnownFaults& knownFaults(Check c) {
       return knownLabelCutFaults();
     case Check::labelOverlap:
       return knownLabelOverlapFaults();
+    case Check::pullAtOnce:
+      return knownPullFaults();
   }
   return knownTypingFaults();
 }
@@ -1084,6 +1095,7 @@ class Crawler {
                   stop.path.c_str(), typed_, refused_);
     }
     if (built) std::printf("%s: %d labels checked\n", stop.path.c_str(), labelsChecked_);
+    if (built && width_ < kLineWidth && !pullOnce(stop, v)) return;
     // Back as a person goes back: Alt+Left; where the page does not take it, the router goes
     // back (only then: a key still on its way would take the next page away).
     auto home = [](const WindowView& v) { return v.depth == 1 || v.widgets.empty(); };
@@ -1209,6 +1221,26 @@ class Crawler {
   // The fields a scrolled pane of the page hides under its foot (a filter pane's last ones): the
   // pane is scrolled as a person scrolls it, to the first of them, and those it then shows are
   // typed into and looked at as the others were; then on to the next it hides.
+  // F5 on the phone layout runs the shown list's pull-to-refresh, as a pull does: its indicator
+  // must stay until the refresh it started has answered. The program counts the refreshes that
+  // ended within their own start.
+  bool pullOnce(const CrawlStop& stop, WindowView& v) {
+    const long long before = v.count("pulls-ended-at-once");
+    const long long started = v.count("pulls-started");
+    app_->key("F5");
+    // A page without a list shown refreshes without a pull.
+    if (!app_->waitFor([started](const WindowView& w) { return w.count("pulls-started") > started; },
+                       kArrivalMs, &v)) {
+      return settle(stop.path, pathOf(stop.location), width_, "refreshed", &v);
+    }
+    if (!settle(stop.path, pathOf(stop.location), width_, "pulled", &v)) return false;
+    checked(Check::pullAtOnce, stop.path);
+    if (v.count("pulls-ended-at-once") > before) {
+      found(Check::pullAtOnce, stop.path, "F5 stopped the list's indicator as its refresh started");
+    }
+    return true;
+  }
+
   void typeBelowTheFold(const CrawlStop& stop) {
     std::set<std::string> done;
     for (int round = 0; round < 6; ++round) {

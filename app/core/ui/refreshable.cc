@@ -9,10 +9,12 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/utils/probe_counters.h"
 
 namespace veltaro::ui {
 
@@ -29,19 +31,61 @@ void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double alpha = 
 Refreshable::Refreshable(Gtk::ScrolledWindow* scroller, RefreshFn onRefresh,
                          RefreshGesture::Options options)
     : scroller_(scroller), onRefresh_(std::move(onRefresh)), gesture_(options) {
+  start();
+}
+
+Refreshable::Refreshable(Gtk::ScrolledWindow* scroller, PullRun& run, RefreshFn onRefresh,
+                         RefreshGesture::Options options)
+    : scroller_(scroller), onRefresh_(std::move(onRefresh)), gesture_(options), run_(run.shared_) {
+  run_->lists.push_back(this);
+  start();
+  // Built again while the page's refresh runs: spinning until it ends (the refresh is not
+  // started a second time).
+  if (run_->running) gesture_.trigger();
+}
+
+void Refreshable::start() {
   add(*scroller_);
   scroller_->show();
   gesture_.onChanged = [this] { changed(); };
   gesture_.onRefresh = [this] {
+    countProbeEvent("pulls-started");
+    if (run_) {
+      if (run_->running) return;
+      run_->running = true;
+      const std::uint64_t generation = ++run_->generation;
+      std::weak_ptr<PullRun::Shared> weak = run_;
+      auto done = [weak, generation] {
+        auto shared = weak.lock();
+        if (!shared || !shared->running || shared->generation != generation) return;
+        shared->running = false;
+        if (shared->starting != nullptr) shared->starting->markEndedAtOnce();
+        for (Refreshable* list : std::vector<Refreshable*>(shared->lists)) {
+          list->gesture_.complete();
+        }
+      };
+      if (onRefresh_) {
+        auto shared = run_;
+        shared->starting = this;
+        onRefresh_(done);
+        shared->starting = nullptr;
+      } else {
+        done();
+      }
+      return;
+    }
     refreshRun_.renew();
     auto run = refreshRun_.token();
     auto alive = alive_.token();
     auto done = [this, run, alive] {
       if (!alive.alive() || !run.alive()) return;
+      if (starting_) markEndedAtOnce();
       gesture_.complete();
     };
     if (onRefresh_) {
+      starting_ = true;
       onRefresh_(done);
+      if (alive.alive()) starting_ = false;
     } else {
       done();
     }
@@ -73,6 +117,10 @@ Refreshable::Refreshable(Gtk::ScrolledWindow* scroller, RefreshFn onRefresh,
 
 Refreshable::~Refreshable() {
   alive_.end();
+  if (run_) {
+    std::erase(run_->lists, this);
+    if (run_->starting == this) run_->starting = nullptr;
+  }
   scrollEnd_.cancel();
   if (tick_ != 0 && indicator_ != nullptr) indicator_->remove_tick_callback(tick_);
 }
@@ -95,8 +143,12 @@ void Refreshable::setIndicator(const IndicatorBuilder& build) {
   if (build) {
     indicator_ = build(gesture_);
   } else {
+    // The indicator may be drawn once more after this list has gone (a rebuild that replaced
+    // the list while it spun): it then draws nothing.
     indicator_ = paint(
-        [this](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        [this, alive = alive_.token()](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                       double h) {
+          if (!alive.alive()) return;
           const double r = std::min(w, h) / 2 - 4;
           const double cx = w / 2, cy = h / 2;
           // A round chip with a soft shadow, the arc of progress, spinning while refreshing.
@@ -131,6 +183,11 @@ void Refreshable::setIndicatorColour(Color colour) {
   if (indicator_ != nullptr) indicator_->queue_draw();
 }
 
+void Refreshable::markEndedAtOnce() {
+  endedAtOnce_ = true;
+  countProbeEvent("pulls-ended-at-once");
+}
+
 bool Refreshable::atTop() const {
   auto adj = scroller_->get_vadjustment();
   return !adj || adj->get_value() <= adj->get_lower() + 0.5;
@@ -144,11 +201,13 @@ void Refreshable::changed() {
       static_cast<int>(std::lround(gesture_.distance() - kIndicatorSize / 2.0)));
   indicator_->queue_draw();
   if (gesture_.refreshing() && tick_ == 0) {
-    tick_ = indicator_->add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& clock) {
-      spin_ = std::fmod(clock->get_frame_time() / 1e6 * 2 * M_PI, 2 * M_PI);
-      indicator_->queue_draw();
-      return true;
-    });
+    tick_ = indicator_->add_tick_callback(
+        [this, alive = alive_.token()](const Glib::RefPtr<Gdk::FrameClock>& clock) {
+          if (!alive.alive()) return false;
+          spin_ = std::fmod(clock->get_frame_time() / 1e6 * 2 * M_PI, 2 * M_PI);
+          indicator_->queue_draw();
+          return true;
+        });
   } else if (!gesture_.refreshing() && tick_ != 0) {
     indicator_->remove_tick_callback(tick_);
     tick_ = 0;
@@ -181,6 +240,13 @@ Refreshable* refreshable(Gtk::Widget* scroller, Refreshable::RefreshFn onRefresh
   auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
   if (sw == nullptr) throw std::invalid_argument("refreshable needs a scrolled window");
   return Gtk::make_managed<Refreshable>(sw, std::move(onRefresh), options);
+}
+
+Refreshable* refreshable(Gtk::Widget* scroller, PullRun& run, Refreshable::RefreshFn onRefresh,
+                         RefreshGesture::Options options) {
+  auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
+  if (sw == nullptr) throw std::invalid_argument("refreshable needs a scrolled window");
+  return Gtk::make_managed<Refreshable>(sw, run, std::move(onRefresh), options);
 }
 
 }  // namespace veltaro::ui

@@ -104,8 +104,8 @@ class AdminIpoPipelinePage : public ui::Page {
     std::vector<Gtk::Widget*> cards;
     for (const IpoPipelineModel* r : shown) cards.push_back(card(*r));
     return admin_data::recordList(cards, [this](std::function<void()> done) {
-      refresh();
-      if (done) done();
+      if (!refresh()) return done();
+      ui::whenSettled(*container_, ipoPipelineProvider, std::move(done));
     });
   }
 

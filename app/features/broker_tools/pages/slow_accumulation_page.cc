@@ -222,11 +222,15 @@ Gtk::Widget* SlowAccumulationPage::buildPhone(ui::BuildContext& ctx) {
     setup.name = "slow-accumulation-table";
     setup.memory = memory_;
     setup.onRefresh = [this](std::function<void()> done) {
+      if (container_ == nullptr) return done();
       ui::Haptics::mediumImpact();
       fetch();
-      done();
-      ui::Haptics::lightImpact();
+      ui::whenSettled(*container_, slowList(), [done = std::move(done)] {
+        ui::Haptics::lightImpact();
+        done();
+      });
     };
+    setup.pull = &pull_;
     return accDistTableView(std::move(setup));
   });
 

@@ -48,6 +48,8 @@ class SlowAccumulationPage : public ui::Page {
  private:
   void fetch();
   ProviderContainer* container_ = nullptr;
+  // The table's pull, kept through the rebuilds its reload causes.
+  ui::PullRun pull_;
   ui::Observable<Choices> choices_{Choices{}};
   ui::Observable<AccDistSortChoice> sort_;
   std::shared_ptr<AccDistTableMemory> memory_ = std::make_shared<AccDistTableMemory>();

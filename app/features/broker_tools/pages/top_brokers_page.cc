@@ -185,9 +185,9 @@ Gtk::Widget* TopBrokersPage::buildPhone(ui::BuildContext& ctx) {
     Gtk::Widget* scroller = ui::scroll(
         ui::padding(ui::column({ui::align(chip, ui::Alignment::centerLeft), ui::gap(16), results}),
                     Insets::all(12)));
-    Gtk::Widget* body = ui::refreshable(scroller, [this](std::function<void()> done) {
-      refresh();
-      done();
+    Gtk::Widget* body = ui::refreshable(scroller, pull_, [this](std::function<void()> done) {
+      const View& v = view_.value();
+      container_->notifier(topBrokersProvider({v.limit, v.timeframe})).refresh(std::move(done));
     });
     return ui::column(
         {customAppBar({.title = "Top Brokers", .subtitle = subtitle}), ui::expanded(body)});

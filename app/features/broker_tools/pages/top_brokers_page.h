@@ -6,6 +6,7 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/core/ui/refreshable.h"
 
 namespace veltaro {
 
@@ -26,6 +27,8 @@ class TopBrokersPage : public ui::Page {
 
  private:
   ProviderContainer* container_ = nullptr;
+  // The list's pull, kept through the rebuilds its reload causes.
+  ui::PullRun pull_;
   ui::Observable<View> view_{View{}};
   // The desktop tool's period and row limit (20 at first, 20 more per "Show more").
   ui::Observable<View> desk_{View{}};

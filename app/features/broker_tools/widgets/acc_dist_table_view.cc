@@ -223,7 +223,8 @@ Gtk::Widget* accDistTableView(AccDistTableSetup setup) {
       *ui::row({symbolColumn, ui::divider({.vertical = true})}, {.cross = ui::CrossAxis::stretch}),
       0, 1);
   if (setup.onRefresh) {
-    Gtk::Widget* pull = ui::refreshable(data, setup.onRefresh);
+    Gtk::Widget* pull = setup.pull != nullptr ? ui::refreshable(data, *setup.pull, setup.onRefresh)
+                                              : ui::refreshable(data, setup.onRefresh);
     pull->set_hexpand(true);
     pull->set_vexpand(true);
     grid->attach(*pull, 1, 1);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/ui/refreshable.h"
 #include "app/features/brokers/models/acc_dist_table.h"
 
 namespace Gtk {
@@ -46,8 +47,10 @@ struct AccDistTableSetup {
   std::function<void()> onNearEnd;
   std::string name;  // of the whole table, for tests
   std::shared_ptr<AccDistTableMemory> memory;
-  // Pull-to-refresh on the rows; `done` ends the indicator.
+  // Pull-to-refresh on the rows; `done` ends the indicator. With `pull` (the page's), a table
+  // built again while the refresh runs goes on spinning.
   std::function<void(std::function<void()> done)> onRefresh;
+  ui::PullRun* pull = nullptr;
 };
 
 Gtk::Widget* accDistTableView(AccDistTableSetup setup);

@@ -169,10 +169,14 @@ Gtk::Widget* IpoAlertPage::cardList(const std::vector<IpoPipelineModel>& records
     });
   }
   return ui::refreshable(scroller, [this](std::function<void()> done) {
+    if (container_ == nullptr) return done();
     ui::Haptics::mediumImpact();
     refresh();
-    ui::Haptics::lightImpact();
-    done();
+    // The body shows its loading indicator meanwhile; the tick comes with the answer.
+    ui::whenSettled(*container_, ipoPipelinePaginatedProvider, [done = std::move(done)] {
+      ui::Haptics::lightImpact();
+      done();
+    });
   });
 }
 

@@ -191,8 +191,11 @@ Gtk::Widget* IpoPipelinePage::buildPhone(ui::BuildContext& ctx) {
     return ui::refreshable(ui::scroll(content), [this](std::function<void()> done) {
       ui::Haptics::mediumImpact();
       container_->notifier(ipoPipelineProvider).refresh();
-      ui::Haptics::lightImpact();
-      done();
+      // The body shows its loading indicator meanwhile; the tick comes with the answer.
+      ui::whenSettled(*container_, ipoPipelineProvider, [done = std::move(done)] {
+        ui::Haptics::lightImpact();
+        done();
+      });
     });
   });
   return ui::box(

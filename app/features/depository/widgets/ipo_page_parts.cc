@@ -1,6 +1,5 @@
 #include "app/features/depository/widgets/ipo_page_parts.h"
 
-#include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -9,7 +8,7 @@
 namespace veltaro {
 
 Gtk::Widget* ipoNotifyRow(const std::string& kindLabel) {
-  return ui::tap(
+  return ui::named(
       ui::padding(
           ui::row({ui::icon("bell", 16, kKitGreen),
                    ui::expanded(ui::text("Get notified for new " + kindLabel,
@@ -25,8 +24,7 @@ Gtk::Widget* ipoNotifyRow(const std::string& kindLabel) {
                                     .minWidth = 40})},
                   {.spacing = 10, .cross = ui::CrossAxis::center}),
           Insets::symmetric(16, 10)),
-      [] { NotificationSettingsRoute().push(); },
-      {.tooltip = "Notification settings", .name = "ipo-notify"});
+      "ipo-notify");
 }
 
 Gtk::Widget* ipoLoadErrorView(std::function<void()> onRetry) {

@@ -9,8 +9,7 @@
 
 namespace veltaro {
 
-// "Get notified for new <kind>" with a switch that shows on: the alerts for new issues are chosen
-// in the notification settings, where a tap leads.
+// "Get notified for new <kind>" with a switch that always shows on; the row takes no taps.
 Gtk::Widget* ipoNotifyRow(const std::string& kindLabel);
 // "Error loading data" with "Retry".
 Gtk::Widget* ipoLoadErrorView(std::function<void()> onRetry);

@@ -1,6 +1,7 @@
 #include "app/features/desk_alerts/pages/create_edit_journal_page.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
@@ -340,7 +341,11 @@ void CreateEditJournalPage::removeTarget(TargetRowController* row) {
 }
 
 void CreateEditJournalPage::numbersChanged(EntryRowController* row) {
-  if (row) row->derived.rebuild();
+  if (row) {
+    row->derived.rebuild();
+    row->toggle.rebuild();
+    row->figures.rebuild();
+  }
   summary_.rebuild();
   actions_.rebuild();
 }
@@ -401,18 +406,18 @@ void CreateEditJournalPage::dispose() {
   for (auto& r : entryRows_) {
     r->derived.closed();
     r->suggest.closed();
+    r->toggle.closed();
+    r->figures.closed();
   }
   for (auto& r : targetRows_) r->derived.closed();
 }
 
 // --- cards ---
 
-Gtk::Widget* CreateEditJournalPage::entryDerived(EntryRowController* row) {
+Gtk::Widget* CreateEditJournalPage::suggestedStrip(EntryRowController* row) {
   const EntryRowValues v = row->values();
   const double basis = v.price() > 0 ? v.price() : lastPrice();
   const double suggested = JournalCalculations::suggestedQuantity(v.amount(), basis);
-  const double subtotal = v.units() * v.price();
-  const double fee = JournalCalculations::buyFee(v.units(), v.price());
   Gtk::Widget* use = ui::tap(
       ui::box(ui::row({ui::text("Use", AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF))),
                        ui::icon("arrow-up-right", 12, Color::hex(0xFFFFFF))},
@@ -427,34 +432,50 @@ Gtk::Widget* CreateEditJournalPage::entryDerived(EntryRowController* row) {
         structure_.rebuild();
       },
       {.enabled = suggested > 0, .name = "use-suggested"});
-  return ui::column({ui::box(ui::row({ui::icon("lightbulb", 14, kBrandGreen),
-                                      ui::text("Suggested qty at price",
-                                               AppTextStyle::text12Medium().textSecondary()),
-                                      ui::spacer(),
-                                      ui::text(suggested > 0 ? fmt0(suggested) : "\u2014",
-                                               AppTextStyle::text13Bold().textPrimary()),
-                                      use},
-                                     {.spacing = 8}),
-                             BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
-                                      .radius = 8,
-                                      .padding = Insets::symmetric(10, 6)}),
-                     ui::gap(10),
-                     ui::row({ui::expanded(readOnlyField(
-                                  "Subtotal (Rs)", subtotal > 0 ? fmt2(subtotal) : "", "auto")),
-                              ui::expanded(readOnlyField("Buy Fee (Rs)", fee > 0 ? fmt2(fee) : "",
-                                                         "auto", AppColors::loss()))},
-                             {.spacing = 10})});
+  return ui::box(ui::row({ui::icon("lightbulb", 14, kBrandGreen),
+                          ui::text("Suggested qty at price",
+                                   AppTextStyle::text12Medium().textSecondary()),
+                          ui::spacer(),
+                          ui::text(suggested > 0 ? fmt0(suggested) : "\u2014",
+                                   AppTextStyle::text13Bold().textPrimary()),
+                          use},
+                         {.spacing = 8}),
+                 BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
+                          .radius = 8,
+                          .padding = Insets::symmetric(10, 6)});
+}
+
+Gtk::Widget* CreateEditJournalPage::entryFigures(EntryRowController* row) {
+  const EntryRowValues v = row->values();
+  const double subtotal = v.units() * v.price();
+  const double fee = JournalCalculations::buyFee(v.units(), v.price());
+  auto* pair = ui::row(
+      {ui::expanded(readOnlyField("Subtotal (Rs)", subtotal > 0 ? fmt2(subtotal) : "", "auto")),
+       ui::expanded(
+           readOnlyField("Buy Fee (Rs)", fee > 0 ? fmt2(fee) : "", "auto", AppColors::loss()))},
+      {.spacing = 10});
+  if (auto* box = dynamic_cast<Gtk::Box*>(pair)) box->set_homogeneous(true);
+  return pair;
 }
 
 Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowController* row) {
   const bool mayRemove = entryRows_.size() >= 2;
-  // The alert toggle and the derived figures follow the typed numbers.
-  SheetBody* derived = &row->derived;
+  const std::string n = std::to_string(index + 1);
+  // The alert toggle, the suggested quantity and the subtotal and fee follow the typed numbers,
+  // each in a region of its own beside the fields (which no rebuild touches).
+  Gtk::Widget* toggle = row->toggle.create([this, row, n]() -> Gtk::Widget* {
+    return alertToggle(
+        row->alert, row->values().price() > 0,
+        [row](bool v) {
+          row->alert = v;
+          row->toggle.rebuild();
+        },
+        "Enter a price first to set an alert", "entry-alert-" + n);
+  });
   Gtk::Widget* header = ui::row(
       {ui::box(ui::gap(0),
                BoxStyle{.color = AppColors::gain(), .radius = 5, .minWidth = 9, .minHeight = 9}),
-       ui::text("Entry " + std::to_string(index + 1), AppTextStyle::text14Bold().textPrimary()),
-       ui::spacer(),
+       ui::text("Entry " + n, AppTextStyle::text14Bold().textPrimary()), ui::spacer(), toggle,
        mayRemove ? ui::tap(ui::box(ui::icon("x", 12, AppColors::loss()),
                                    BoxStyle{.color = AppColors::loss().withOpacityFactor(0.12),
                                             .radius = 10,
@@ -464,19 +485,21 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
                             .name = "remove-entry-" + std::to_string(index + 1)})
                  : nullptr},
       {.spacing = 8});
-  const std::string n = std::to_string(index + 1);
-  Gtk::Widget* body = derived->create([this, row, n]() -> Gtk::Widget* {
-    const bool priced = row->values().price() > 0;
-    return ui::column({ui::align(alertToggle(
-                                     row->alert, priced,
-                                     [this, row](bool v) {
-                                       row->alert = v;
-                                       row->derived.rebuild();
-                                     },
-                                     "Enter a price first to set an alert", "entry-alert-" + n),
-                                 ui::Alignment::centerRight),
-                       ui::gap(8), entryDerived(row)});
-  });
+  Gtk::Widget* strip = row->derived.create([this, row] { return suggestedStrip(row); });
+  // Quantity, Subtotal and Buy Fee in three equal columns: the quantity's column, then the two
+  // figures' region over the other two.
+  auto* quantityRow = Gtk::make_managed<Gtk::Grid>();
+  quantityRow->set_column_homogeneous(true);
+  quantityRow->set_column_spacing(10);
+  Gtk::Widget* quantity = numberField(
+      "Quantity", row->quantity, "units", [this, row] { numbersChanged(row); }, "entry-qty-" + n,
+      DeskFigure::units);
+  Gtk::Widget* figures = row->figures.create([this, row] { return entryFigures(row); });
+  quantity->set_hexpand(true);
+  figures->set_hexpand(true);
+  quantityRow->attach(*quantity, 0, 0, 1, 1);
+  quantityRow->attach(*figures, 1, 0, 2, 1);
+  quantityRow->show_all();
   return cardBox(ui::column(
       {header, ui::gap(10),
        ui::row(
@@ -487,11 +510,7 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
                 "Price per Share (Rs)", row->price, lastPrice() > 0 ? fmt0(lastPrice()) : "Price",
                 [this, row] { numbersChanged(row); }, "entry-price-" + n, DeskFigure::price))},
            {.spacing = 10}),
-       ui::gap(10),
-       numberField(
-           "Quantity", row->quantity, "units", [this, row] { numbersChanged(row); },
-           "entry-qty-" + n, DeskFigure::units),
-       ui::gap(10), body, ui::gap(10),
+       ui::gap(10), strip, ui::gap(10), quantityRow, ui::gap(10),
        noteField(
            row->showNote, row->note, "Add trade note (optional)",
            "Why this entry? (e.g. bounce off 20-DMA)", AppColors::gain(),

@@ -34,8 +34,10 @@ struct EntryRowController {
   std::string alertKey;
   std::string alertDirection;
   double savedPrice = 0;
-  SheetBody derived;  // subtotal, fee, suggested quantity and alert toggle
+  SheetBody derived;  // phone: the suggested quantity; desktop: subtotal, fee and alert toggle
   SheetBody suggest;  // desktop: the shares field's suggested quantity
+  SheetBody toggle;   // phone: the card header's alert toggle
+  SheetBody figures;  // phone: subtotal and fee beside the quantity
 
   static std::unique_ptr<EntryRowController> fromModel(const BuyingEntry& entry);
   EntryRowValues values() const;
@@ -87,7 +89,9 @@ class CreateEditJournalPage : public ui::Page {
   Gtk::Widget* phoneContent();
   Gtk::Widget* desktopContent();
   Gtk::Widget* entryCard(std::size_t index, EntryRowController* row);
-  Gtk::Widget* entryDerived(EntryRowController* row);
+  // The entry card's suggested-quantity strip, and its subtotal and buy fee.
+  Gtk::Widget* suggestedStrip(EntryRowController* row);
+  Gtk::Widget* entryFigures(EntryRowController* row);
   Gtk::Widget* targetCard(std::size_t index, TargetRowController* row);
   Gtk::Widget* riskCard();
   Gtk::Widget* deskEntryRow(std::size_t index, EntryRowController* row);

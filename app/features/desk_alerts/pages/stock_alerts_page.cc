@@ -47,13 +47,16 @@ Gtk::Widget* fab(const std::string& label, std::function<void()> onTap) {
 // A row of an alert list: a tap edits the alert; a swipe towards the end, a right click or the
 // menu key asks to remove it; a divider follows.
 void addAlertRow(ui::Children& rows, Gtk::Widget* line, const AlertActionScope& scope,
-                 const WatchlistItem& item, Insets padding, Color divider) {
+                 const WatchlistItem& item, Insets padding, Color divider,
+                 const RemovedRow& removed = {}) {
   auto* row = ui::tap(
       ui::padding(line, padding), [scope, item] { editAlert(scope, item); },
       {.style = InteractiveStyle{.hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04)},
        .name = "alert-row:" + item.key()});
-  onSecondaryAction(row, [scope, item] { confirmRemoveAlert(scope, item); });
-  rows.push_back(swipeToEndRow(row, [scope, item] { confirmRemoveAlert(scope, item); }));
+  onSecondaryAction(row, [scope, item, removed] { confirmRemoveAlert(scope, item, removed); });
+  rows.push_back(swipeToEndRow(row, [scope, item, removed] {
+    confirmRemoveAlert(scope, item, removed);
+  }));
   rows.push_back(ui::divider({.color = divider}));
 }
 
@@ -76,10 +79,10 @@ Gtk::Widget* alertsState(const AsyncValue<std::vector<WatchlistItem>>& state,
   return nullptr;
 }
 
-Gtk::Widget* emptyAlerts(const std::string& icon, const std::string& title,
+Gtk::Widget* emptyAlerts(const std::string& icon, int iconSize, const std::string& title,
                          const std::string& line) {
   return ui::center(ui::padding(
-      ui::column({ui::center(ui::icon(icon, 72, AppColors::textSecondary())), ui::gap(16),
+      ui::column({ui::center(ui::icon(icon, iconSize, AppColors::textSecondary())), ui::gap(16),
                   ui::text(title, AppTextStyle::text18SemiBold().textPrimary(),
                            {.align = ui::TextAlign::center}),
                   ui::gap(6),
@@ -104,7 +107,7 @@ Gtk::Widget* StockAlertsPage::buildPhone(ui::BuildContext& ctx) {
     }
     const std::vector<WatchlistItem>& items = *state.value();
     if (items.empty()) {
-      return emptyAlerts("bell-off", "No stock alerts set",
+      return emptyAlerts("bell-off", 72, "No stock alerts set",
                          "Add alerts to get notified when stocks reach your target price");
     }
     ui::Children rows;
@@ -185,8 +188,9 @@ void StockAlertsPage::addAlert(ui::BuildContext& ctx) {
 
 Gtk::Widget* AlertPage::buildPhone(ui::BuildContext& ctx) {
   AlertActionScope scope{&ctx.container(), host(), lifetime(), "/alerts"};
-  auto* body = ui::consumer(ctx, [scope](ui::BuildContext& c) -> Gtk::Widget* {
+  auto* body = ui::consumer(ctx, [this, scope](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(alertProvider);
+    const std::set<std::string>& leaving = c.watch(leaving_);
     if (state.isLoading() && state.value() == nullptr)
       return ui::center(ui::spinner(28, kBrandGreen));
     if (state.hasError() && state.value() == nullptr) {
@@ -194,13 +198,22 @@ Gtk::Widget* AlertPage::buildPhone(ui::BuildContext& ctx) {
                                  AppTextStyle::text14Regular().textSecondary(),
                                  {.align = ui::TextAlign::center}));
     }
-    const std::vector<WatchlistItem>& items = *state.value();
+    std::vector<WatchlistItem> items;
+    for (const WatchlistItem& item : *state.value()) {
+      if (!leaving.contains(item.key())) items.push_back(item);
+    }
     if (items.empty()) {
-      return emptyAlerts("bell-off", "No Alerts Set",
+      return emptyAlerts("bell-off", 80, "No Alerts Set",
                          "Add alerts to get notified about price changes");
     }
     ui::Children rows;
     for (const WatchlistItem& item : items) {
+      // "Remove" takes the row away at once; a failed removal brings it back with its message
+      // (the alert is still set).
+      const std::string key = item.key();
+      RemovedRow removed{
+          .leave = [this, key] { leaving_.update([&](std::set<std::string>& s) { s.insert(key); }); },
+          .back = [this, key] { leaving_.update([&](std::set<std::string>& s) { s.erase(key); }); }};
       auto cell = [](const std::string& text, ui::TextAlign align) {
         auto* l = ui::text(text, AppTextStyle::text14Medium().textPrimary(),
                            {.maxLines = 1, .align = align});
@@ -212,7 +225,8 @@ Gtk::Widget* AlertPage::buildPhone(ui::BuildContext& ctx) {
            cell(alertTypeLabel(item.alertType), ui::TextAlign::start),
            cell(alertThresholdText(item.alertType, item.alertValue, "N/A"), ui::TextAlign::end)});
       if (auto* box = dynamic_cast<Gtk::Box*>(line)) box->set_homogeneous(true);
-      addAlertRow(rows, line, scope, item, Insets::symmetric(16, 14), AppColors::divider());
+      addAlertRow(rows, line, scope, item, Insets::symmetric(16, 14), AppColors::divider(),
+                  removed);
     }
     rows.push_back(ui::gap(80));
     return ui::scroll(ui::column(rows));

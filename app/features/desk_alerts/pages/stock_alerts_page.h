@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 
 #include <memory>
+#include <set>
+#include <string>
 
 namespace veltaro {
 
@@ -32,6 +35,8 @@ class AlertPage : public ui::Page {
 
  private:
   void addAlert();
+  // The rows whose removal was confirmed: hidden at once, shown again when the removal failed.
+  ui::Observable<std::set<std::string>> leaving_{{}};
 };
 
 }  // namespace veltaro

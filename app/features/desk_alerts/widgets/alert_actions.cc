@@ -54,16 +54,20 @@ void toggleAlert(const AlertActionScope& scope, const WatchlistItem& item) {
   saveAlert(scope, item, !item.alertEnabled, item.alertType, item.alertValue, [] {});
 }
 
-void confirmRemoveAlert(const AlertActionScope& scope, const WatchlistItem& item) {
+void confirmRemoveAlert(const AlertActionScope& scope, const WatchlistItem& item,
+                        RemovedRow row) {
   AppDialogs::show(
       scope.anchor, "Are you sure you want to remove alert for " + item.symbol + "?",
       [](ui::ModalRef dialog) { dialog.close(true); }, "Remove", "Remove Alert",
       DialogType::warning, "Cancel", [](ui::ModalRef dialog) { dialog.close(false); },
-      [scope, item](std::any answer) {
+      [scope, item, row](std::any answer) {
         const bool* yes = std::any_cast<bool>(&answer);
         if (yes == nullptr || !*yes || !scope.page.alive()) return;
+        if (row.leave) row.leave();
         scope.container->notifier(alertProvider)
-            .removeAlert(item.watchlistId, item.symbol, reportFailure(scope));
+            .removeAlert(item.watchlistId, item.symbol, reportFailure(scope, [scope, row] {
+                           if (scope.page.alive() && row.back) row.back();
+                         }));
       });
 }
 

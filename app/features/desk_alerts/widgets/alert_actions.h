@@ -5,6 +5,7 @@
 
 #include <gtkmm/widget.h>
 
+#include <functional>
 #include <string>
 
 #include "app/core/state/lifetime.h"
@@ -25,8 +26,18 @@ struct AlertActionScope {
 void editAlert(const AlertActionScope& scope, const WatchlistItem& item);
 // Switches the item's alert on (asking the guard) or off.
 void toggleAlert(const AlertActionScope& scope, const WatchlistItem& item);
-// Asks "Remove Alert"; on "Remove" switches the alert off (the stock stays on its list). The
-// row leaves once the alerts have reloaded; a failure keeps it and says so.
-void confirmRemoveAlert(const AlertActionScope& scope, const WatchlistItem& item);
+// What a page that takes its row away at once does with it: `leave` hides it as "Remove" is
+// confirmed; `back` ends the hiding once the removal has answered (a failed one shows the row
+// again, a done one has reloaded the alerts without it).
+struct RemovedRow {
+  std::function<void()> leave;
+  std::function<void()> back;
+};
+
+// Asks "Remove Alert"; on "Remove" switches the alert off (the stock stays on its list). Without
+// `row`, the row leaves once the alerts have reloaded. A failure says so (and brings the row
+// back): the alert is still set.
+void confirmRemoveAlert(const AlertActionScope& scope, const WatchlistItem& item,
+                        RemovedRow row = {});
 
 }  // namespace veltaro

@@ -169,6 +169,11 @@ Gtk::Widget* PriceHistoryPage::buildPhone(ui::BuildContext& ctx) {
       [this, rows, container, showRows](const View& v) -> Gtk::Widget* {
         switch (v.shown) {
           case PriceHistoryShown::loading:
+            // A pull empties the list: its placeholder keeps the indicator spinning.
+            if (pull_.running()) {
+              return ui::refreshable(ui::scroll(listLoadingWidget(8)), pull_,
+                                     [](std::function<void()> done) { done(); });
+            }
             return listLoadingWidget(8);
           case PriceHistoryShown::error:
             return errorStateWidget(v.error, [this] { refresh(); });
@@ -195,9 +200,9 @@ Gtk::Widget* PriceHistoryPage::buildPhone(ui::BuildContext& ctx) {
           }
         });
         showRows(*list, v);
-        return ui::refreshable(list, [container](std::function<void()> done) {
+        return ui::refreshable(list, pull_, [container](std::function<void()> done) {
           container->notifier(allPriceHistoryProvider).refresh();
-          if (done) done();
+          ui::whenSettled(*container, allPriceHistoryProvider, std::move(done));
         });
       },
       [showRows](Gtk::Widget& shown, const View& v) {

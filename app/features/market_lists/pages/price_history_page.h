@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/ui/page.h"
+#include "app/core/ui/refreshable.h"
 #include "app/features/stock/models/price_history_model.h"
 
 namespace veltaro {
@@ -20,6 +21,8 @@ class PriceHistoryPage : public ui::Page {
 
  private:
   ProviderContainer* container_ = nullptr;
+  // The list's pull, kept through the rebuilds its reload causes.
+  ui::PullRun pull_;
   // What the list's rows show, shared with their binders.
   struct Rows {
     std::vector<PriceHistoryModel> items;

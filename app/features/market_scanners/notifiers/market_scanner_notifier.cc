@@ -42,11 +42,11 @@ void MarketScannerNotifier::loadDiscovery() {
   fetchDiscovery(false);
 }
 
-void MarketScannerNotifier::refresh() {
-  fetchDiscovery(true);
+void MarketScannerNotifier::refresh(std::function<void()> done) {
+  fetchDiscovery(true, std::move(done));
 }
 
-void MarketScannerNotifier::fetchDiscovery(bool scanAfter) {
+void MarketScannerNotifier::fetchDiscovery(bool scanAfter, std::function<void()> done) {
   auto ticket = discoveries_.next();
   update([](MarketScannerState& s) {
     s.isLoadingDiscovery = true;
@@ -54,13 +54,19 @@ void MarketScannerNotifier::fetchDiscovery(bool scanAfter) {
   });
   auto repo = ref().read(marketScannerRepositoryProvider);
   repo->fetchDiscovery(kind_, lifetime(),
-                       [this, ticket, scanAfter](Outcome<MarketScannerDiscovery> r) {
-                         if (!mounted() || !ticket.current()) return;
+                       [this, ticket, scanAfter,
+                        done = std::move(done)](Outcome<MarketScannerDiscovery> r) mutable {
+                         if (!mounted()) return;
+                         if (!ticket.current()) {
+                           if (done) done();
+                           return;
+                         }
                          if (!r.ok()) {
                            update([&](MarketScannerState& s) {
                              s.isLoadingDiscovery = false;
                              s.discoveryError = marketScannerErrorText(r.error());
                            });
+                           if (done) done();
                            return;
                          }
                          update([&](MarketScannerState& s) {
@@ -69,7 +75,11 @@ void MarketScannerNotifier::fetchDiscovery(bool scanAfter) {
                            s.isLoadingDiscovery = false;
                          });
                          // The first scan, or the one scan a refresh asks for: never two.
-                         if (!state().hasApplied || scanAfter) scan();
+                         if (!state().hasApplied || scanAfter) {
+                           scanWith({}, std::move(done));
+                         } else if (done) {
+                           done();
+                         }
                        });
 }
 
@@ -77,7 +87,8 @@ void MarketScannerNotifier::scan() {
   scanWith({});
 }
 
-void MarketScannerNotifier::scanWith(const std::function<void(MarketScannerQuery&)>& change) {
+void MarketScannerNotifier::scanWith(const std::function<void(MarketScannerQuery&)>& change,
+                                     std::function<void()> done) {
   debounce_.cancel();
   auto ticket = scans_.next();
   // The query change and the scan's start land as one state: a listener that sees the change
@@ -90,18 +101,23 @@ void MarketScannerNotifier::scanWith(const std::function<void(MarketScannerQuery
   });
   auto repo = ref().read(marketScannerRepositoryProvider);
   const MarketScannerQuery sent = state().query;
-  repo->scan(kind_, sent, lifetime(), [this, ticket, sent](Outcome<MarketScannerResponse> r) {
-    // A reply overtaken by a later scan is dropped: the rows always belong to the newest query.
-    // A failed rescan of the query shown keeps its rows, stamped.
-    if (!mounted() || !ticket.current()) return;
-    update([&](MarketScannerState& s) {
-      s.isScanning = false;
-      landReply(std::move(r), {s.response, s.scanError, s.lastUpdated},
-                std::chrono::system_clock::now(), s.responseQuery == sent,
-                marketScannerErrorText);
-      s.responseQuery = s.response ? std::optional<MarketScannerQuery>(sent) : std::nullopt;
-    });
-  });
+  repo->scan(kind_, sent, lifetime(),
+             [this, ticket, sent, done = std::move(done)](Outcome<MarketScannerResponse> r) {
+               // A reply overtaken by a later scan is dropped: the rows always belong to the
+               // newest query. A failed rescan of the query shown keeps its rows, stamped.
+               if (!mounted()) return;
+               if (ticket.current()) {
+                 update([&](MarketScannerState& s) {
+                   s.isScanning = false;
+                   landReply(std::move(r), {s.response, s.scanError, s.lastUpdated},
+                             std::chrono::system_clock::now(), s.responseQuery == sent,
+                             marketScannerErrorText);
+                   s.responseQuery =
+                       s.response ? std::optional<MarketScannerQuery>(sent) : std::nullopt;
+                 });
+               }
+               if (done) done();
+             });
 }
 
 void MarketScannerNotifier::liveScan() {

@@ -48,8 +48,9 @@ class MarketScannerNotifier : public Notifier<MarketScannerState> {
 
   // Loads the options and the query built from them; runs the first scan when none ran yet.
   void loadDiscovery();
-  // A pull to refresh: the options again (filters back to their defaults), then exactly one scan.
-  void refresh();
+  // A pull to refresh: the options again (filters back to their defaults), then exactly one scan;
+  // `done` runs once that scan has answered (or the options failed).
+  void refresh(std::function<void()> done = {});
   // One scan with the current query, at once.
   void scan();
   // The debounced scan: 320 ms after the last call.
@@ -86,9 +87,11 @@ class MarketScannerNotifier : public Notifier<MarketScannerState> {
  private:
   void update(const std::function<void(MarketScannerState&)>& change);
   void changeQuery(const std::function<void(MarketScannerQuery&)>& change, bool debounced);
-  void fetchDiscovery(bool scanAfter);
-  // Applies `change` to the query and starts a scan, in one state change.
-  void scanWith(const std::function<void(MarketScannerQuery&)>& change);
+  void fetchDiscovery(bool scanAfter, std::function<void()> done = {});
+  // Applies `change` to the query and starts a scan, in one state change; `done` runs when its
+  // reply has come, landed or overtaken.
+  void scanWith(const std::function<void(MarketScannerQuery&)>& change,
+                std::function<void()> done = {});
 
   MarketScannerKind kind_;
   Timer debounce_;

@@ -234,8 +234,7 @@ Gtk::Widget* MarketScannerPage::buildPhone(ui::BuildContext& ctx) {
   ProviderContainer* pc = container_;
   auto* list = ui::refreshable(scroller, [pc, kind](std::function<void()> done) {
     // The options again (filters back to their defaults), then one scan.
-    pc->notifier(marketScannerProvider(kind)).refresh();
-    done();
+    pc->notifier(marketScannerProvider(kind)).refresh(std::move(done));
   });
   return ui::column({bar, ui::expanded(list)});
 }

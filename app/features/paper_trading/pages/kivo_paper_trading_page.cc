@@ -720,8 +720,13 @@ Gtk::Widget* KivoPaperTradingPage::buildPortfolioTab(ui::BuildContext& ctx) {
         ui::Haptics::mediumImpact();
         c->invalidate(paperPortfolioProvider);
         c->invalidate(paperHoldingsProvider);
-        ui::Haptics::lightImpact();
-        done();
+        ui::whenAllSettled(
+            *c,
+            [done = std::move(done)] {
+              ui::Haptics::lightImpact();
+              done();
+            },
+            paperPortfolioProvider, paperHoldingsProvider);
       });
 }
 

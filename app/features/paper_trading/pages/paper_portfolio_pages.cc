@@ -241,11 +241,9 @@ Gtk::Widget* holdingsPageCard(const PortfolioItem& h, std::function<void()> onTa
 }  // namespace
 
 void PaperPortfolioPage::reload(ProviderContainer& container) {
-  ui::Haptics::mediumImpact();
   container.invalidate(paperHoldingsProvider);
   container.invalidate(paperPortfolioProvider);
   container.invalidate(pendingSettlementsProvider);
-  ui::Haptics::lightImpact();
 }
 
 Gtk::Widget* PaperPortfolioPage::build(ui::BuildContext& ctx) {
@@ -290,9 +288,8 @@ Gtk::Widget* PaperPortfolioPage::build(ui::BuildContext& ctx) {
                                                 .border = Border{1, AppColors::border()}}));
     parts.push_back(ui::gap(32));
     return ui::refreshable(ui::scroll(ui::padding(ui::column(std::move(parts)), Insets::all(16))),
-                           [this](std::function<void()> done) {
-                             refresh();
-                             done();
+                           pull_, [this](std::function<void()> done) {
+                             pull(paperPortfolioProvider, std::move(done), true);
                            });
   });
   return ui::column({appBar, ui::expanded(body)});
@@ -331,9 +328,9 @@ Gtk::Widget* PaperHoldingsPage::build(ui::BuildContext& ctx) {
     }
     return ui::refreshable(
         ui::scroll(ui::padding(ui::column(std::move(parts), {.spacing = 12}), Insets::all(16))),
-        [this](std::function<void()> done) {
-          refresh();
-          done();
+        pull_, [this](std::function<void()> done) {
+          // The holdings list gives no taps.
+          pull(paperHoldingsProvider, std::move(done), false);
         });
   });
   return ui::column({customAppBar({.title = "My Holdings"}), ui::expanded(body)});

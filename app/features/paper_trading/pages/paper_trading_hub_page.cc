@@ -177,10 +177,16 @@ Gtk::Widget* PaperTradingPage::buildAccount(ui::BuildContext& ctx) {
                                          ui::gap(16), holdings, ui::gap(100)}),
                              Insets::all(16)));
   return ui::refreshable(scroller, [this](std::function<void()> done) {
+    if (container_ == nullptr) return done();
     ui::Haptics::mediumImpact();
     refresh();
-    ui::Haptics::lightImpact();
-    done();
+    ui::whenAllSettled(
+        *container_,
+        [done = std::move(done)] {
+          ui::Haptics::lightImpact();
+          done();
+        },
+        paperPortfolioProvider, paperHoldingsProvider, pendingSettlementsProvider);
   });
 }
 

@@ -105,9 +105,8 @@ Gtk::Widget* PendingSettlementsPage::build(ui::BuildContext& ctx) {
     }
     Gtk::Widget* scroller =
         ui::scroll(ui::padding(ui::column(std::move(groups), {.spacing = 10}), Insets::all(16)));
-    return ui::refreshable(scroller, [this](std::function<void()> done) {
-      refresh();
-      done();
+    return ui::refreshable(scroller, pull_, [this](std::function<void()> done) {
+      pull(pendingSettlementsProvider, std::move(done), true);
     });
   });
   return ui::column(
@@ -274,8 +273,12 @@ Gtk::Widget* PaperLeaderboardPage::build(ui::BuildContext& ctx) {
           },
           *scroller));
     }
-    return ui::refreshable(scroller, [this](std::function<void()> done) {
-      container_->notifier(paperLeaderboardProvider).refresh(done);
+    return ui::refreshable(scroller, pull_, [this](std::function<void()> done) {
+      ui::Haptics::mediumImpact();
+      container_->notifier(paperLeaderboardProvider).refresh([done = std::move(done)] {
+        ui::Haptics::lightImpact();
+        done();
+      });
     });
   });
   return ui::column({customAppBar({.title = "Leaderboard", .subtitle = "Top paper traders"}),
@@ -364,9 +367,8 @@ Gtk::Widget* PaperHistoryPage::build(ui::BuildContext& ctx) {
     for (const PaperHistoryDay& day : paperHistoryDays(*list)) days.push_back(historyDay(day));
     Gtk::Widget* scroller =
         ui::scroll(ui::padding(ui::column(std::move(days), {.spacing = 20}), Insets::all(16)));
-    return ui::refreshable(scroller, [this](std::function<void()> done) {
-      refresh();
-      done();
+    return ui::refreshable(scroller, pull_, [this](std::function<void()> done) {
+      pull(paperTransactionsProvider, std::move(done), true);
     });
   });
   return ui::column({customAppBar({.title = "Transaction History"}), ui::expanded(body)});

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/core/state/provider.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/ui/page.h"
+#include "app/core/ui/refreshable.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
 #include "app/features/paper_trading/notifiers/shown_data.h"
@@ -20,7 +23,21 @@ class PaperScreen : public ui::Page {
  protected:
   virtual Gtk::Widget* build(ui::BuildContext& ctx) = 0;
   virtual void reload(ProviderContainer& container) = 0;
+  // A pull on the list: `reload`, then the indicator's end once `provider` has its new value or
+  // failure; with `haptics`, a medium tap first and a light one at the end.
+  template <typename P>
+  void pull(const P& provider, std::function<void()> done, bool haptics) {
+    if (container_ == nullptr) return done();
+    if (haptics) ui::Haptics::mediumImpact();
+    reload(*container_);
+    ui::whenSettled(*container_, provider, [haptics, done = std::move(done)] {
+      if (haptics) ui::Haptics::lightImpact();
+      done();
+    });
+  }
   ProviderContainer* container_ = nullptr;
+  // The list's pull, kept through the rebuilds its reload causes.
+  ui::PullRun pull_;
 };
 
 // The paper orders waiting for settlement, grouped by settlement day, earliest first.

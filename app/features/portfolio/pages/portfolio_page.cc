@@ -290,11 +290,14 @@ Gtk::Widget* PortfolioPage::overview(ui::BuildContext& ctx) {
     col.push_back(ui::gap(16));
     Gtk::Widget* scroller =
         ui::scroll(ui::padding(ui::column(std::move(col)), Insets::symmetric(16, 8)));
-    return ui::refreshable(scroller, [this](std::function<void()> done) {
+    return ui::refreshable(scroller, pull_, [this](std::function<void()> done) {
+      if (container_ == nullptr) return done();
       ui::Haptics::mediumImpact();
       refresh();
-      ui::Haptics::lightImpact();
-      done();
+      ui::whenSettled(*container_, portfolioProvider, [done = std::move(done)] {
+        ui::Haptics::lightImpact();
+        done();
+      });
     });
   });
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/core/ui/page.h"
+#include "app/core/ui/refreshable.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 
 namespace veltaro {
@@ -31,6 +32,8 @@ class PortfolioPage : public ui::Page {
                      std::function<void()> putBack = {});
 
   ProviderContainer* container_ = nullptr;
+  // The list's pull, kept through the rebuilds its reload causes.
+  ui::PullRun pull_;
   ProviderSubscription importNotice_;
 };
 

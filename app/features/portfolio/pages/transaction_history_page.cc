@@ -309,9 +309,10 @@ Gtk::Widget* TransactionHistoryPage::buildPhone(ui::BuildContext& ctx) {
       rows.push_back(ui::gap(10));
     }
     Gtk::Widget* scroller = ui::scroll(ui::padding(ui::column(std::move(rows)), Insets::all(16)));
-    return ui::refreshable(scroller, [this](std::function<void()> done) {
-      if (container_ != nullptr) container_->invalidate(transactionsProvider(symbol_));
-      done();
+    return ui::refreshable(scroller, pull_, [this](std::function<void()> done) {
+      if (container_ == nullptr) return done();
+      container_->invalidate(transactionsProvider(symbol_));
+      ui::whenSettled(*container_, transactionsProvider(symbol_), std::move(done));
     });
   });
   return ui::column({customAppBar({.title = symbol_ + " Transactions"}), ui::expanded(body)});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/core/ui/page.h"
+#include "app/core/ui/refreshable.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 
 namespace veltaro {
@@ -24,6 +25,8 @@ class TransactionHistoryPage : public ui::Page {
  private:
   std::string symbol_;
   ProviderContainer* container_ = nullptr;
+  // The list's pull, kept through the rebuilds its reload causes.
+  ui::PullRun pull_;
 };
 
 // One row of the history.

@@ -53,8 +53,8 @@ const char* alertValueDescription(AlertType type) {
   return "";
 }
 
-const char* alertValuePrefix(AlertType type) {
-  return type == AlertType::priceAbove || type == AlertType::priceBelow ? "RS. " : "";
+const char* alertValuePrefix(AlertType /*type*/) {
+  return "RS. ";
 }
 
 std::variant<std::string, AlertSettingsChoice> checkAlertSettings(bool enabled, AlertType type,

@@ -22,8 +22,7 @@ namespace veltaro {
 std::string alertValueText(std::optional<double> value);
 const char* alertValueHint(AlertType type);
 const char* alertValueDescription(AlertType type);
-// The label before the value field: "RS. " for the price conditions, none for a percentage or a
-// volume.
+// The label before the value field: "RS. ", the same for every kind of alert.
 const char* alertValuePrefix(AlertType type);
 
 struct AlertSettingsChoice {

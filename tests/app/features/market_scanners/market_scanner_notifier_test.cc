@@ -193,19 +193,23 @@ TEST_F(MarketScannerNotifierTest, LiveSwitchAndRefreshScanOnce) {
   EXPECT_EQ(repo_->scans.size(), 1u);
   answer(0, rows(3));
 
-  // A refresh: the options again (filters back to their defaults), then exactly one scan.
+  // A refresh: the options again (filters back to their defaults), then exactly one scan; it
+  // ends (a pull's indicator with it) once that scan has answered, landed or overtaken.
   repo_->discoveries.clear();
-  notifier().refresh();
+  int ended = 0;
+  notifier().refresh([&] { ++ended; });
   ASSERT_EQ(repo_->discoveries.size(), 1u);
   repo_->discoveries.front()(Outcome<MarketScannerDiscovery>::success(
       MarketScannerDiscovery::fromJson({{"defaults", {{"method", "CAM"}}}})));
   ASSERT_EQ(repo_->scans.size(), 2u);
   EXPECT_EQ(repo_->scans[1].query.method, "CAM");
   EXPECT_FALSE(repo_->scans[1].query.isLive);
+  EXPECT_EQ(ended, 0);
 
-  // A failed reload keeps what was loaded and scans nothing.
-  notifier().refresh();
+  // A failed reload keeps what was loaded, scans nothing, and ends there.
+  notifier().refresh([&] { ++ended; });
   repo_->discoveries.back()(failed<MarketScannerDiscovery>("Pivot Points is not available yet."));
+  EXPECT_EQ(ended, 1);
   EXPECT_EQ(repo_->scans.size(), 2u);
   EXPECT_TRUE(state().discovery);
   EXPECT_EQ(state().discoveryError, "Pivot Points is not available yet.");
@@ -218,6 +222,7 @@ TEST_F(MarketScannerNotifierTest, LiveSwitchAndRefreshScanOnce) {
   EXPECT_FALSE(state().isScanning);
   answer(1, rows(4));
   EXPECT_FALSE(state().response);
+  EXPECT_EQ(ended, 2);  // the first refresh's scan, overtaken, still ended it
 }
 
 TEST_F(MarketScannerNotifierTest, ResetWithoutOptionsUsesTheBuiltInQuery) {

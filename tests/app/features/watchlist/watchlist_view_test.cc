@@ -38,8 +38,10 @@ TEST(AlertSheetRules, ValueTextAndSaveChecks) {
   for (const Case& c : cases) {
     EXPECT_EQ(checkAlertSettings(c.enabled, c.type, c.text), c.expected) << c.text;
   }
-  EXPECT_STREQ(alertValuePrefix(AlertType::priceAbove), "RS. ");
-  EXPECT_STREQ(alertValuePrefix(AlertType::percentageChange), "");
+  for (AlertType type : {AlertType::priceAbove, AlertType::priceBelow, AlertType::percentageChange,
+                         AlertType::volumeChange}) {
+    EXPECT_STREQ(alertValuePrefix(type), "RS. ");
+  }
   EXPECT_STREQ(alertValueHint(AlertType::volumeChange), "Enter volume (e.g. 10000)");
   EXPECT_STREQ(alertValueDescription(AlertType::none), "");
 }

@@ -1,9 +1,11 @@
 // The top brokers page: "View More" shows five more rows until every loaded row shows, then asks
-// the backend for twenty more; a period resets the paging; a side that is not ready says so.
+// the backend for twenty more; a period resets the paging; a side that is not ready says so; a
+// pull spins until the backend has answered.
 #include "app/features/broker_tools/pages/top_brokers_page.h"
 
 #include <gtest/gtest.h>
 
+#include "app/core/ui/refreshable.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -28,11 +30,43 @@ class FakeTop : public AccumulationDistributionRepository {
       r.topBuyers.push_back({std::to_string(i), "", 30'000'000.0 / static_cast<double>(i)});
       r.topSellers.push_back({std::to_string(100 + i), "", 250'000});
     }
+    if (hold) {
+      held.push_back([done, r] { done(r); });
+      return;
+    }
     done(r);
   }
   std::vector<TopBrokersKey> asked;
   bool notReady = false;
+  bool hold = false;
+  std::vector<std::function<void()>> held;
 };
+
+TEST(TopBrokersPage, APullSpinsUntilTheBackendHasAnswered) {
+  test::UiTester t({.width = 420, .height = 900});
+  auto repo = std::make_shared<FakeTop>();
+  t.mountPage(std::make_unique<TopBrokersPage>(),
+              {accumulationDistributionRepositoryProvider.overrideWithValue(
+                  std::shared_ptr<AccumulationDistributionRepository>(repo))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3.00 Cr"); }));
+  auto pull = [&]() -> ui::Refreshable* {
+    auto all =
+        t.findAll([](Gtk::Widget* w) { return dynamic_cast<ui::Refreshable*>(w) != nullptr; });
+    return all.size() == 1 ? dynamic_cast<ui::Refreshable*>(all.front()) : nullptr;
+  };
+  ASSERT_NE(pull(), nullptr);
+  repo->hold = true;
+  ASSERT_TRUE(pull()->trigger());
+  ASSERT_TRUE(t.pumpUntil([&] { return repo->held.size() == 1; }));
+  t.settle();
+  ASSERT_NE(pull(), nullptr);
+  EXPECT_TRUE(pull()->gesture().refreshing());
+  repo->hold = false;
+  repo->held.front()();
+  t.settle();
+  ASSERT_NE(pull(), nullptr);
+  EXPECT_FALSE(pull()->gesture().refreshing());
+}
 
 TEST(TopBrokersPage, ViewMorePagesAndPeriodsReset) {
   for (bool dark : {false, true}) {

@@ -68,6 +68,12 @@ TEST_F(IpoAlertPageTest, ListsIssuesByKindAndStageAndAppliesWithTwoAccounts) {
   const auto hpa = issue("HPA");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(hpa.company + " (HPA)"); }, 20000));
   EXPECT_TRUE(t.hasText("Get notified for new IPO"));
+  // Its switch only shows on: a click on the row leads nowhere.
+  const std::string here = router().location();
+  ASSERT_NE(t.find("ipo-notify"), nullptr);
+  t.click(t.find("ipo-notify"));
+  t.settle();
+  EXPECT_EQ(router().location(), here);
   EXPECT_TRUE(t.hasText("Oversubscribed by 2.50 times"));
   EXPECT_FALSE(t.hasText(issue("LHA").company + " (MFA)"));
   EXPECT_TRUE(t.hasText(issue("LHA").company + " (LHA)"));  // local IPOs are on the IPO tab

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,54 @@ TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
 
 // A plan whose stock the list does not hold is edited against a stand-in priced at its first
 // entry: no profit is shown, and saving it unchanged keeps each level's key and direction.
+// The phone entry card: the alert toggle sits in the header beside the title; under the
+// suggested-quantity strip, Quantity, Subtotal and Buy Fee share one row in equal columns.
+TEST(TradingJournalPagesTest, TheEntryCardHeadsWithItsAlertAndRowsQuantityWithItsFigures) {
+  test::SampleBackend backend({"--market", "closed"});
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());
+  test::UiTester t({.width = 420, .height = 860, .dark = false});
+  auto editorPage = std::make_unique<CreateEditJournalPage>(nullptr);
+  CreateEditJournalPage* editor = editorPage.get();
+  t.mountPage(std::move(editorPage), backendOverrides(backend, env, "card@example.com"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tap to select a stock"); }));
+  StockModel nabil;
+  nabil.symbol = "NABIL";
+  nabil.ltp = 500;
+  editor->chooseStock(nabil);
+  ASSERT_TRUE(t.enter("entry-qty-1", "100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("212.50"); }));  // the buy fee
+  t.settle();
+  auto box = [&](Gtk::Widget* w) {
+    EXPECT_NE(w, nullptr);
+    int x = 0, y = 0;
+    if (w != nullptr) w->translate_coordinates(*t.findShown("Entry 1")->get_toplevel(), 0, 0, x, y);
+    return std::array<int, 4>{x, y, w ? w->get_allocated_width() : 0,
+                              w ? w->get_allocated_height() : 0};
+  };
+  const auto title = box(t.findShown("Entry 1"));
+  const auto alert = box(t.find("entry-alert-1"));
+  // One line: the toggle overlaps the title's band and stands to its right.
+  EXPECT_LT(alert[1], title[1] + title[3]);
+  EXPECT_GT(alert[1] + alert[3], title[1]);
+  EXPECT_GT(alert[0], title[0] + title[2]);
+  const auto strip = box(t.findShown("Suggested qty at price"));
+  const auto qty = box(t.findShown("Quantity"));
+  const auto subtotal = box(t.findShown("Subtotal (Rs)"));
+  const auto fee = box(t.findShown("Buy Fee (Rs)"));
+  EXPECT_GT(qty[1], strip[1] + strip[3]);
+  EXPECT_EQ(subtotal[1], qty[1]);
+  EXPECT_EQ(fee[1], qty[1]);
+  const auto field = box(t.find("entry-qty-1"));
+  const int column = subtotal[0] - qty[0];
+  EXPECT_GT(column, 0);
+  EXPECT_NEAR(fee[0] - subtotal[0], column, 2);
+  // The quantity field fills most of its third, short of the subtotal.
+  EXPECT_GT(field[2], column / 2);
+  EXPECT_LT(field[0] + field[2], subtotal[0]);
+  t.screenshot("journal-entry-card-420-light");
+}
+
 TEST(TradingJournalPagesTest, AStandInStockShowsNoProfitAndAnUnchangedSaveKeepsTheLevels) {
   test::ScriptedServer server;
   server.set("PUT /api/alerts/journal/p1", {200, R"({"levels": []})"});

@@ -1,5 +1,5 @@
 // The tradable stocks page as an operator and as a reader uses it, on the embedded cloud; the
-// price history's cards and its paging near the end of the list.
+// price history's cards, its paging near the end of the list and its pull.
 
 #include <gtest/gtest.h>
 #include <gtkmm/scrolledwindow.h>
@@ -8,6 +8,7 @@
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/ui/page.h"
+#include "app/core/ui/refreshable.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/desk_stock/widgets/price_history_tab.h"
 #include "app/features/market_lists/pages/price_history_page.h"
@@ -223,6 +224,49 @@ TEST(PriceHistoryPageTest, CardsThenTheNextPagesNearTheEndKeepingThePlace) {
   toEnd();
   t.settle();
   EXPECT_EQ(repo->asked, (std::vector<std::int64_t>{1, 2, 2, 3}));
+}
+
+// A pull empties the list (the notifier starts again from the first page): the placeholder keeps
+// the indicator spinning until that page has come, and then the rows show without it.
+class HeldHistory : public PagedHistory {
+ public:
+  void fetchPriceHistory(const std::optional<std::string>& symbol,
+                         std::optional<std::int64_t> cursor, LifetimeToken owner,
+                         std::function<void(Outcome<PriceHistoryResult>)> done) override {
+    if (!hold) return PagedHistory::fetchPriceHistory(symbol, cursor, owner, std::move(done));
+    held.push_back([=, this] { PagedHistory::fetchPriceHistory(symbol, cursor, owner, done); });
+  }
+  bool hold = false;
+  std::vector<std::function<void()>> held;
+};
+
+TEST(PriceHistoryPageTest, APullSpinsUntilTheFirstPageHasComeAgain) {
+  auto repo = std::make_shared<HeldHistory>();
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<PriceHistoryPage>(),
+              {stockRepositoryProvider.overrideWithValue(std::shared_ptr<StockRepository>(repo))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("S0"); }));
+  auto pull = [&]() -> ui::Refreshable* {
+    auto all =
+        t.findAll([](Gtk::Widget* w) { return dynamic_cast<ui::Refreshable*>(w) != nullptr; });
+    return all.size() == 1 ? dynamic_cast<ui::Refreshable*>(all.front()) : nullptr;
+  };
+  ASSERT_NE(pull(), nullptr);
+  repo->hold = true;
+  ASSERT_TRUE(pull()->trigger());
+  ASSERT_TRUE(t.pumpUntil([&] { return !repo->held.empty(); }));
+  t.settle();
+  EXPECT_FALSE(t.hasText("S0"));
+  ASSERT_NE(pull(), nullptr);
+  EXPECT_TRUE(pull()->gesture().refreshing());
+  repo->hold = false;
+  for (auto& answer : repo->held) answer();
+  repo->held.clear();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("S0"); }));
+  t.settle();
+  ASSERT_NE(pull(), nullptr);
+  EXPECT_FALSE(pull()->gesture().refreshing());
+  EXPECT_FALSE(pull()->endedAtOnce());
 }
 
 // The stock page's price history tab: a failed later page puts the error view in place of the

@@ -1,5 +1,6 @@
 // The pending-settlements and history pages keep their rows on screen while a pull reads them
-// again: no spinner stands in for them while the store answers.
+// again: no spinner stands in for them while the store answers, and the pull's indicator spins
+// until it has answered.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,11 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ui/refreshable.h"
 #include "app/features/paper_trading/pages/paper_trading_pages.h"
 #include "tests/app/features/paper_trading/pages/paper_ui_fixture.h"
 
 namespace veltaro {
 namespace {
+
+ui::Refreshable* shownList(test::UiTester& t) {
+  auto all = t.findAll([](Gtk::Widget* w) { return dynamic_cast<ui::Refreshable*>(w) != nullptr; });
+  return all.size() == 1 ? dynamic_cast<ui::Refreshable*>(all.front()) : nullptr;
+}
 
 // A store whose list replies wait while `hold` is set.
 class HeldListsStore : public PaperTradingRepository {
@@ -72,11 +79,15 @@ TEST(PaperListPages, APullKeepsTheRowsOnScreen) {
     ASSERT_TRUE(t.pumpUntil([&] { return !store->held.empty(); }));
     t.settle();
     EXPECT_TRUE(t.hasText(c.row));
+    ASSERT_NE(shownList(t), nullptr);
+    EXPECT_TRUE(shownList(t)->gesture().refreshing());
     store->hold = false;
     for (auto& answer : store->held) answer();
     store->held.clear();
     t.settle();
     EXPECT_TRUE(t.hasText(c.row));
+    ASSERT_NE(shownList(t), nullptr);
+    EXPECT_FALSE(shownList(t)->gesture().refreshing());
   }
 }
 
