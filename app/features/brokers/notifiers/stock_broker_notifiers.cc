@@ -205,19 +205,20 @@ void SymbolFloorSheetNotifier::load(std::int64_t page) {
   auto ticket = generation_.next();
   ref()
       .read(stockBrokerRepositoryProvider)
-      ->fetchFloorSheet(floorSheetQuery(page, symbol_, state().filters, state().sort), lifetime(),
-                        [this, ticket, page](Outcome<FloorSheetResult> result) {
-                          if (!ticket.current()) return;
-                          if (result.ok()) {
-                            setState(floorSheetPageLoaded(state(), std::move(result.value()), page));
-                            return;
-                          }
-                          auto next = state();
-                          next.isLoading = false;
-                          next.error = brokerLoadFailureText(result.error());
-                          next.currentPage = page;
-                          setState(std::move(next));
-                        });
+      ->fetchFloorSheet(
+          floorSheetQuery(page, symbol_, state().filters, state().sort), lifetime(),
+          [this, ticket, page](Outcome<FloorSheetResult> result) {
+            if (!ticket.current()) return;
+            if (result.ok()) {
+              setState(floorSheetPageLoaded(state(), std::move(result.value()), page));
+              return;
+            }
+            auto next = state();
+            next.isLoading = false;
+            next.error = brokerLoadFailureText(result.error());
+            next.currentPage = page;
+            setState(std::move(next));
+          });
 }
 
 const NotifierProviderFamily<SymbolFloorSheetNotifier, std::string> symbolFloorSheetProvider(

@@ -71,19 +71,20 @@ void FloorSheetNotifier::load(std::int64_t page) {
   auto ticket = generation_.next();
   ref()
       .read(stockBrokerRepositoryProvider)
-      ->fetchFloorSheet(floorSheetQuery(page, "", state().filters, state().sort), lifetime(),
-                        [this, ticket, page](Outcome<FloorSheetResult> result) {
-                          if (!ticket.current()) return;
-                          if (result.ok()) {
-                            setState(floorSheetPageLoaded(state(), std::move(result.value()), page));
-                            return;
-                          }
-                          // The rows shown keep their page number and serials.
-                          auto next = state();
-                          next.isLoading = false;
-                          next.error = brokerLoadFailureText(result.error());
-                          setState(std::move(next));
-                        });
+      ->fetchFloorSheet(
+          floorSheetQuery(page, "", state().filters, state().sort), lifetime(),
+          [this, ticket, page](Outcome<FloorSheetResult> result) {
+            if (!ticket.current()) return;
+            if (result.ok()) {
+              setState(floorSheetPageLoaded(state(), std::move(result.value()), page));
+              return;
+            }
+            // The rows shown keep their page number and serials.
+            auto next = state();
+            next.isLoading = false;
+            next.error = brokerLoadFailureText(result.error());
+            setState(std::move(next));
+          });
 }
 
 const NotifierProvider<FloorSheetNotifier> floorSheetProvider("floorSheetProvider");
