@@ -45,6 +45,19 @@ std::optional<std::int64_t> readOptInt(const nlohmann::json& object, const char*
 std::optional<std::string> readOptText(const nlohmann::json& object, const char* record,
                                        const char* key);
 
+// Runs `read`, a reader of the field `key` of `record`; a failure of any other kind leaves as a
+// JsonConversionError naming the record and the key and carrying the failure's message.
+template <typename Read>
+auto readNamed(const char* record, const char* key, Read&& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const JsonConversionError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw JsonConversionError(record, key, e.what());
+  }
+}
+
 }  // namespace jsonfield
 
 // Two reals match when they are equal or have the same bits (a NaN matches a NaN).

@@ -14,7 +14,8 @@ constexpr const char* kNote = "NoteModel";
 DateTime readDate(const nlohmann::json& json, const char* key) {
   const nlohmann::json* value = jsonfield::find(json, key);
   if (!value) return DateTime::now();
-  return NoteTimestampConverter().fromJson(*value);
+  return jsonfield::readNamed(kNote, key,
+                              [&] { return NoteTimestampConverter().fromJson(*value); });
 }
 
 }  // namespace

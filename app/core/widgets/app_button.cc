@@ -15,31 +15,40 @@ constexpr Color kPink = Color::hex(0xD6336C);
 
 }  // namespace
 
-Gtk::Widget* appButton(const std::string& label, std::function<void()> onPressed, ButtonType type) {
-  const bool enabled = static_cast<bool>(onPressed);
+AppButtonLook appButtonLook(ButtonType type, bool enabled) {
   const double fade = enabled ? 1.0 : 0.5;
-  BoxStyle box{
-      .radius = 12,
-      .padding = type == ButtonType::text ? Insets::symmetric(8, 4) : Insets::symmetric(16, 12),
-      .minHeight = 50};
-  Color labelColor = kBrandGreen.withOpacityFactor(fade);
+  AppButtonLook look{
+      .box = BoxStyle{.radius = 12,
+                      .padding = type == ButtonType::text ? Insets::symmetric(8, 4)
+                                                          : Insets::symmetric(16, 12),
+                      .minHeight = 50},
+      .label = kBrandGreen.withOpacityFactor(fade)};
   switch (type) {
     case ButtonType::primary:
     case ButtonType::secondary: {
-      Color bg = (type == ButtonType::primary ? kBrandGreen : kPink).withOpacityFactor(fade);
-      box.color = bg;
-      box.shadows = {Shadow{bg.withOpacityFactor(bg.alpha * 0.3), 0, 2, 5, 1}};
-      labelColor = kWhite.withOpacityFactor(enabled ? 1.0 : 0.7);
+      const Color bg = (type == ButtonType::primary ? kBrandGreen : kPink).withOpacityFactor(fade);
+      look.box.color = bg;
+      // The background's colour at 30 %, enabled or not.
+      look.box.shadows = {Shadow{bg.withOpacityFactor(0.3), 0, 2, 5, 1}};
+      look.label = kWhite.withOpacityFactor(enabled ? 1.0 : 0.7);
       break;
     }
     case ButtonType::outline:
-      box.color = Color::transparent();
-      box.border = Border{1.5, kBrandGreen.withOpacityFactor(fade)};
+      look.box.color = Color::transparent();
+      look.box.border = Border{1.5, kBrandGreen.withOpacityFactor(fade)};
       break;
     case ButtonType::text:
-      box.color = Color::transparent();
+      look.box.color = Color::transparent();
       break;
   }
+  return look;
+}
+
+Gtk::Widget* appButton(const std::string& label, std::function<void()> onPressed, ButtonType type) {
+  const bool enabled = static_cast<bool>(onPressed);
+  const AppButtonLook face = appButtonLook(type, enabled);
+  const BoxStyle& box = face.box;
+  const Color labelColor = face.label;
   auto* content = ui::text(label, AppTextStyle::text16Medium().color(labelColor),
                            {.maxLines = 1, .align = ui::TextAlign::center});
   content->set_halign(Gtk::ALIGN_CENTER);

@@ -16,6 +16,13 @@ namespace veltaro {
 
 enum class ButtonType { primary, secondary, outline, text };
 
+// An `appButton`'s box (fill, border, shadow) and label colour for its type, enabled or not.
+struct AppButtonLook {
+  BoxStyle box;
+  Color label;
+};
+AppButtonLook appButtonLook(ButtonType type, bool enabled);
+
 // 50 high, radius 12, label in `text16Medium`. Without an action it is drawn in its disabled
 // colours and ignores taps.
 Gtk::Widget* appButton(const std::string& label, std::function<void()> onPressed,

@@ -75,24 +75,18 @@ Color DeskPalette::lossSoft() const {
   return loss.withOpacityFactor(isDark ? 0.14 : 0.10);
 }
 
-namespace {
-
-// The side a change shows: the sign it is written with (one below zero that rounds to zero,
-// "0.00", is none); not a number counts as a loss.
-int shownSide(std::optional<double> value) {
-  if (value && std::isnan(*value)) return -1;
-  return DeskFormat::sign(value);
+int deskChangeSide(std::optional<double> value) {
+  if (!value || *value == 0) return 0;
+  return *value > 0 ? 1 : -1;
 }
 
-}  // namespace
-
 Color DeskPalette::change(std::optional<double> value) const {
-  const int side = shownSide(value);
+  const int side = deskChangeSide(value);
   return side == 0 ? neutral : side > 0 ? gain : loss;
 }
 
 Color DeskPalette::changeSoft(std::optional<double> value) const {
-  const int side = shownSide(value);
+  const int side = deskChangeSide(value);
   return side == 0 ? neutral.withOpacityFactor(0.12) : side > 0 ? gainSoft() : lossSoft();
 }
 

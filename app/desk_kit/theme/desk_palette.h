@@ -12,6 +12,10 @@
 
 namespace veltaro {
 
+// The side a change takes: 0 for none or zero, 1 above zero, -1 otherwise (not a number too),
+// however small the value and whatever its written form rounds to.
+int deskChangeSide(std::optional<double> value);
+
 struct DeskPalette {
   bool isDark = false;
   Color canvas, surface, surfaceAlt, sunken, border, borderStrong, hover, pressed, text,

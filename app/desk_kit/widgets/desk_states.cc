@@ -302,7 +302,7 @@ struct PillLook {
 };
 
 std::optional<std::string> pillArrow(const DeskChangePill& pill) {
-  const int sign = DeskFormat::sign(pill.value);
+  const int sign = deskChangeSide(pill.value);
   if (!pill.showArrow || sign == 0) return std::nullopt;
   return sign > 0 ? desk_icons::kRising : desk_icons::kFalling;
 }
@@ -322,7 +322,7 @@ PillLook pillLook(const DeskChangePill& pill) {
 
 // The pill's look as a key: the value's sign and the pill's make.
 std::string pillLookKey(const DeskChangePill& pill) {
-  const int shown = DeskFormat::sign(pill.value);
+  const int shown = deskChangeSide(pill.value);
   char sign = shown > 0 ? '+' : shown < 0 ? '-' : '0';
   if (!pill.value || std::isnan(*pill.value)) sign = 'n';
   return std::string(1, sign) + (pill.showArrow ? "a" : "") + (pill.compact ? "c" : "") +

@@ -104,7 +104,8 @@ DeskAccDistTool AccumulationDistributionScreen::deskTool() {
   out.sections = {
       {.kind = DeskPaneSectionSpec::Kind::options,
        .title = "Show",
-       .options = {{"Accumulation", 0, std::nullopt}, {"Distribution", 1, std::nullopt}},
+       .options = {{"Accumulation", 0, std::nullopt, DeskOptionChoice::Tone::gain},
+                   {"Distribution", 1, std::nullopt, DeskOptionChoice::Tone::loss}},
        .selected = tab_.value(),
        .onSelect =
            [this](int tab) {
@@ -115,6 +116,7 @@ DeskAccDistTool AccumulationDistributionScreen::deskTool() {
       {.kind = DeskPaneSectionSpec::Kind::stock,
        .title = "Stock",
        .pickedSymbol = q.symbol.value_or(""),
+       .stockHint = q.symbol ? "Search stock" : "All stocks",
        .onPickStock =
            [change](const std::string& symbol) {
              change([&](Query& n) {

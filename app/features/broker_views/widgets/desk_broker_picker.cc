@@ -226,6 +226,39 @@ Gtk::Widget* DeskBrokerPicker::build(ui::BuildContext& ctx) const {
   return ui::column({field, ui::gap(8), box});
 }
 
+Gtk::Widget* deskSectorChips(ui::BuildContext& ctx, const std::optional<std::string>& selected,
+                             std::function<void(std::optional<std::string>)> onPick) {
+  return ui::consumer(ctx, [selected, onPick](ui::BuildContext& c) -> Gtk::Widget* {
+    const DeskPalette& p = DeskPalette::of();
+    const auto& state = c.watch(brokerSectorsProvider);
+    const auto* sectors = state.value();
+    if (sectors == nullptr && state.hasError()) {
+      return ui::named(ui::text("Couldn't load", DeskText::caption(p)), "desk-sector-chips-error");
+    }
+    if (sectors == nullptr) {
+      ui::Children placeholders;
+      for (double width : {80.0, 64.0, 92.0, 70.0}) {
+        placeholders.push_back(DeskSkeleton{.width = width, .height = 26, .radius = 13}.build());
+      }
+      return ui::named(ui::wrap(placeholders, {.spacing = 6, .runSpacing = 6}),
+                       "desk-sector-chips-loading");
+    }
+    using Slug = std::optional<std::string>;
+    std::vector<DeskOption<Slug>> options{{.value = std::nullopt, .label = "All sectors"}};
+    for (const BrokerSector& s : *sectors) {
+      options.push_back({.value = s.slug, .label = deskSectorName(s.displayName)});
+    }
+    return ui::named(DeskChipWrap<Slug>{.options = options,
+                                        .selected = {selected},
+                                        .onToggle =
+                                            [onPick](const Slug& slug) {
+                                              if (onPick) onPick(slug);
+                                            }}
+                         .build(),
+                     "desk-sector-chips");
+  });
+}
+
 ui::Children deskPaneSections(ui::BuildContext& ctx, const std::vector<DeskPaneSectionSpec>& specs,
                               std::shared_ptr<DeskBrokerPickerMemory> picker) {
   ui::Children out;
@@ -237,6 +270,8 @@ ui::Children deskPaneSections(ui::BuildContext& ctx, const std::vector<DeskPaneS
         for (const DeskOptionChoice& o : s.options) {
           DeskOption<int> opt{.value = o.value, .label = o.label};
           if (o.count) opt.count = DeskOptionCount{static_cast<long long>(*o.count)};
+          if (o.tone == DeskOptionChoice::Tone::gain) opt.color = DeskPalette::of().gain;
+          if (o.tone == DeskOptionChoice::Tone::loss) opt.color = DeskPalette::of().loss;
           options.push_back(opt);
         }
         child = DeskOptionList<int>{
@@ -259,8 +294,9 @@ ui::Children deskPaneSections(ui::BuildContext& ctx, const std::vector<DeskPaneS
                                                 [fn = s.onPickStock](const StockModel& m) {
                                                   if (fn) fn(m.symbol);
                                                 },
-                                            .hint = "Search stock",
-                                            .height = 34,
+                                            .hint = s.stockHint,
+                                            .width = 340,
+                                            .height = 36,
                                             .name = "desk-pane-stock-search"}
                           .build(ctx));
         child = ui::column(col);
@@ -292,37 +328,9 @@ ui::Children deskPaneSections(ui::BuildContext& ctx, const std::vector<DeskPaneS
                     .build();
         break;
       }
-      case DeskPaneSectionSpec::Kind::sector: {
-        std::string text = "All sectors";
-        if (s.sectorSlug) {
-          text = *s.sectorSlug;
-          if (const auto* list = ctx.container().read(brokerSectorsProvider).value()) {
-            for (const BrokerSector& b : *list) {
-              if (b.slug == *s.sectorSlug) text = b.displayName;
-            }
-          }
-        }
-        ui::BuildContext* here = &ctx;
-        const auto pick = s.onSector;
-        child =
-            DeskPickerField{
-                .icon = "layout-grid",
-                .text = text,
-                .unset = !s.sectorSlug,
-                .onTap =
-                    [here, slug = s.sectorSlug, pick] {
-                      showSectorSelectionSheet(
-                          *here, slug, [pick](std::optional<SectorPickResult> r) {
-                            if (!r || !pick) return;
-                            pick(r->sector ? std::optional(r->sector->slug) : std::nullopt);
-                          });
-                    },
-                .onClear = s.sectorSlug && pick
-                               ? std::function<void()>([pick] { pick(std::nullopt); })
-                               : std::function<void()>()}
-                .build();
+      case DeskPaneSectionSpec::Kind::sector:
+        child = deskSectorChips(ctx, s.sectorSlug, s.onSector);
         break;
-      }
       case DeskPaneSectionSpec::Kind::broker: {
         child = DeskBrokerPicker{.brokers = ctx.watch(brokerListProvider),
                                  .selectedCode = s.selectedBroker,

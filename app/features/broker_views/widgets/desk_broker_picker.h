@@ -67,6 +67,11 @@ struct DeskBrokerPicker {
   Gtk::Widget* build(ui::BuildContext& ctx) const;
 };
 
+// "All sectors" and one chip per broker sector (named as the desktop names sectors), the chosen
+// slug selected; placeholder chips while the sectors load, "Couldn't load" when they failed.
+Gtk::Widget* deskSectorChips(ui::BuildContext& ctx, const std::optional<std::string>& selected,
+                             std::function<void(std::optional<std::string>)> onPick);
+
 // The side pane of a tool, one section per record; `picker` keeps a broker section's search.
 ui::Children deskPaneSections(ui::BuildContext& ctx, const std::vector<DeskPaneSectionSpec>& specs,
                               std::shared_ptr<DeskBrokerPickerMemory> picker = nullptr);

@@ -30,11 +30,14 @@ namespace ui {
 class BuildContext;
 }  // namespace ui
 
-// One choice of a side pane's single-choice list, with the count shown beside it (if any).
+// One choice of a side pane's single-choice list, with the count shown beside it (if any) and
+// the palette colour it is marked with (gain or loss; plain: none).
 struct DeskOptionChoice {
+  enum class Tone { plain, gain, loss };
   std::string label;
   int value = 0;
   std::optional<std::size_t> count;
+  Tone tone = Tone::plain;
 };
 
 // One titled section of a desktop side pane: which control it holds and what it reports.
@@ -42,8 +45,9 @@ struct DeskPaneSectionSpec {
   enum class Kind { stock, broker, options, timeframe, date, sector };
   Kind kind = Kind::options;
   std::string title;
-  // stock: the picked-stock card and the search field ("Search stock").
+  // stock: the picked-stock card and the search field with its hint.
   std::string pickedSymbol;
+  std::string stockHint = "Search stock";
   std::function<void(const std::string&)> onPickStock;
   bool stockClearable = false;  // the picked stock's card offers a clear mark (picks "")
   // broker: the broker picker, its selected number and its retry.
@@ -61,7 +65,8 @@ struct DeskPaneSectionSpec {
   std::string dateText;
   std::function<void(ui::BuildContext&)> onPickDate;  // opens the page's day picker
   std::function<void()> onClearDate;
-  // sector: the chosen slug (none: all sectors) and the chip pick.
+  // sector: chips of "All sectors" and the broker sectors; the chosen slug (none: all sectors)
+  // and the chip pick.
   std::optional<std::string> sectorSlug;
   std::function<void(std::optional<std::string>)> onSector;
 };

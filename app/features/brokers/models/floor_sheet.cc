@@ -79,6 +79,9 @@ FloorSheetResult parseFloorSheetResponse(const nlohmann::json& body) {
       item.buyerBroker = wrapBroker(member(row, "buyerBroker"), member(row, "buyerMemberId"));
       item.sellerBroker = wrapBroker(member(row, "sellerBroker"), member(row, "sellerMemberId"));
       splitTimestamp(member(row, "timestamp"), item);
+      if (const auto* icon = member(row, "iconUrl"); icon && !icon->is_null()) {
+        item.iconUrl = icon->is_string() ? icon->get<std::string>() : asString(icon);
+      }
       result.items.push_back(std::move(item));
     }
   }

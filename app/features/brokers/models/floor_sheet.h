@@ -32,6 +32,7 @@ struct FloorSheetItem {
   std::optional<BrokerInfo> sellerBroker;
   std::optional<std::string> tradeTime;     // "HH:mm:ss"
   std::optional<std::string> businessDate;  // "yyyy-MM-dd"
+  std::optional<std::string> iconUrl;       // the company's logo address, as sent
   bool operator==(const FloorSheetItem&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/core/errors/message_exception.h"
 #include "app/core/state/async.h"
 #include "app/features/brokers/repositories/stock_broker_repository.h"
 
@@ -12,6 +13,8 @@ std::string brokerLoadFailureText(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const StockBrokerDataError& e) {
     return e.what();
+  } catch (const MessageException& e) {
+    return e.toString();
   } catch (const std::exception& e) {
     return std::string("Error: ") + e.what();
   } catch (...) {
@@ -135,6 +138,17 @@ const Provider<std::shared_ptr<TimerSource>> stockBrokerFlowTimersProvider(
 
 // ---- Floor sheet ------------------------------------------------------------------------------
 
+FloorSheetState floorSheetPageLoaded(FloorSheetState state, FloorSheetResult result,
+                                     std::int64_t page) {
+  state.isLoading = false;
+  state.items = std::move(result.items);
+  state.summary = result.summary;
+  state.pagination = result.pagination;
+  state.currentPage = page;
+  state.error.reset();
+  return state;
+}
+
 FloorSheetState SymbolFloorSheetNotifier::build() {
   postToMainLoop(lifetime(), [this] { load(1); });
   return FloorSheetState{};
@@ -191,24 +205,20 @@ void SymbolFloorSheetNotifier::load(std::int64_t page) {
   auto ticket = generation_.next();
   ref()
       .read(stockBrokerRepositoryProvider)
-      ->fetchFloorSheet(floorSheetQuery(page, symbol_, state().filters, state().sort), lifetime(),
-                        [this, ticket, page](Outcome<FloorSheetResult> result) {
-                          if (!ticket.current()) return;
-                          auto next = state();
-                          next.isLoading = false;
-                          if (result.ok()) {
-                            auto& r = result.value();
-                            next.items = std::move(r.items);
-                            next.summary = r.summary;
-                            next.pagination = r.pagination;
-                            next.currentPage = r.pagination.currentPage;
-                            next.error.reset();
-                          } else {
-                            next.error = brokerLoadFailureText(result.error());
-                            next.currentPage = page;
-                          }
-                          setState(std::move(next));
-                        });
+      ->fetchFloorSheet(
+          floorSheetQuery(page, symbol_, state().filters, state().sort), lifetime(),
+          [this, ticket, page](Outcome<FloorSheetResult> result) {
+            if (!ticket.current()) return;
+            if (result.ok()) {
+              setState(floorSheetPageLoaded(state(), std::move(result.value()), page));
+              return;
+            }
+            auto next = state();
+            next.isLoading = false;
+            next.error = brokerLoadFailureText(result.error());
+            next.currentPage = page;
+            setState(std::move(next));
+          });
 }
 
 const NotifierProviderFamily<SymbolFloorSheetNotifier, std::string> symbolFloorSheetProvider(

@@ -22,7 +22,8 @@
 
 namespace veltaro {
 
-// The text of a failed broker load: a repository's own sentence, else "Error: " and the error.
+// The text of a failed broker load: a repository's own sentence, a plain failure's text form
+// ("Exception: " and its message), else "Error: " and the error.
 std::string brokerLoadFailureText(const std::exception_ptr& error);
 
 // ---- Top brokers of one stock ----------------------------------------------------------------
@@ -97,6 +98,12 @@ struct FloorSheetState {
   std::optional<FloorSheetSort> sort;
   bool operator==(const FloorSheetState&) const = default;
 };
+
+// `state` after page `page` of `result` has loaded: the page's rows, totals and paging, no error,
+// and `currentPage` the page asked for (a reply without paging reads as page 1, whatever was
+// asked).
+FloorSheetState floorSheetPageLoaded(FloorSheetState state, FloorSheetResult result,
+                                     std::int64_t page);
 
 class SymbolFloorSheetNotifier : public Notifier<FloorSheetState> {
  public:

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "app/core/errors/app_exception.h"
+#include "app/core/errors/message_exception.h"
 #include "app/core/models/json_values.h"
 #include "app/core/network/http_failure.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -77,13 +78,11 @@ std::string sideFailureText(int status, const std::exception_ptr& error) {
 }
 
 // The text of an analysis that could not be built: only a transport failure (no reply, or a
-// refused or failed one: 401, 403, 500 and above) fails it; another reply gives that side no rows.
-std::optional<std::string> analysisFailure(const int (&status)[2],
-                                           const std::exception_ptr (&error)[2]) {
+// refused or failed one: 401, 403, 500 and above, 503 included) fails it; another reply gives
+// that side no rows.
+std::optional<std::string> analysisFailure(const std::exception_ptr (&error)[2]) {
   for (int side : {0, 1}) {
-    if (!error[side]) continue;
-    if (status[side] == 503) return std::string(kAnalysisPreparing);
-    return "Network error: " + safeErrorMessage(error[side]);
+    if (error[side]) return "Network error: " + safeErrorMessage(error[side]);
   }
   return std::nullopt;
 }
@@ -176,7 +175,7 @@ void StockBrokerRepository::fetchStockBrokerAnalysis(
     const std::string& symbol, AccDistTimeframe timeframe, LifetimeToken owner,
     std::function<void(Outcome<StockBrokerAnalysis>)> done) {
   getBothSides(timeframe, symbol, "20", owner, [done](BothSides both) {
-    if (auto text = analysisFailure(both.status, both.error)) {
+    if (auto text = analysisFailure(both.error)) {
       done(Outcome<StockBrokerAnalysis>::failure(failure(*text)));
       return;
     }
@@ -210,7 +209,7 @@ void StockBrokerRepository::fetchBrokerAnalysis(
               both->error[i] = error;
               both->page[i] = std::move(page);
               if (++both->arrived < 2) return;
-              if (auto text = analysisFailure(both->status, both->error)) {
+              if (auto text = analysisFailure(both->error)) {
                 done(Outcome<StockBrokerAnalysis>::failure(failure(*text)));
                 return;
               }
@@ -286,8 +285,8 @@ void StockBrokerRepository::fetchFloorSheet(QueryParameters query, LifetimeToken
         }
         const HttpResponse& response = result.value();
         if (response.statusCode != 200 || !response.data.is_object()) {
-          done(Outcome<FloorSheetResult>::failure(
-              failure("Floor sheet fetch failed: status=" + std::to_string(response.statusCode))));
+          done(Outcome<FloorSheetResult>::failure(std::make_exception_ptr(MessageException(
+              "Floor sheet fetch failed: status=" + std::to_string(response.statusCode)))));
           return;
         }
         done(Outcome<FloorSheetResult>::success(parseFloorSheetResponse(response.data)));
@@ -311,8 +310,8 @@ void StockBrokerRepository::fetchBulkTransactions(
         }
         const HttpResponse& response = result.value();
         if (response.statusCode != 200 || !response.data.is_object()) {
-          done(Outcome<BulkTransactionsResult>::failure(failure(
-              "Bulk transactions fetch failed: status=" + std::to_string(response.statusCode))));
+          done(Outcome<BulkTransactionsResult>::failure(std::make_exception_ptr(MessageException(
+              "Bulk transactions fetch failed: status=" + std::to_string(response.statusCode)))));
           return;
         }
         done(

@@ -1,7 +1,8 @@
 #pragma once
 
 // Reads one stock's broker, floor-sheet and bulk-deal figures from the backend. Every failure
-// reaches the callback as a StockBrokerDataError whose text is ready to show.
+// reaches the callback as a StockBrokerDataError whose text is ready to show, except a floor-sheet
+// or bulk-deal reply with a bad status: a MessageException, shown in its text form.
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "app/core/errors/app_exception.h"
 #include "app/core/state/async.h"
 #include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "app/features/desk_stock/kit/desk_floor_sheet_rules.h"
@@ -42,18 +41,20 @@ void FloorSheetNotifier::setSort(std::optional<FloorSheetSort> sort) {
   load(1);
 }
 
+void FloorSheetNotifier::goToPage(std::int64_t n) {
+  const auto& s = state();
+  if (s.isLoading || n <= 0 || (s.pagination && n > s.pagination->totalPages)) return;
+  setState(loading(s));
+  load(n);
+}
+
 void FloorSheetNotifier::nextPage() {
   const auto& s = state();
-  if (s.isLoading || !s.pagination || s.currentPage >= s.pagination->totalPages) return;
-  setState(loading(s));
-  load(s.currentPage + 1);
+  if (s.pagination && s.currentPage < s.pagination->totalPages) goToPage(s.currentPage + 1);
 }
 
 void FloorSheetNotifier::previousPage() {
-  const auto& s = state();
-  if (s.isLoading || s.currentPage <= 1) return;
-  setState(loading(s));
-  load(s.currentPage - 1);
+  if (state().currentPage > 1) goToPage(state().currentPage - 1);
 }
 
 void FloorSheetNotifier::refresh() {
@@ -70,24 +71,20 @@ void FloorSheetNotifier::load(std::int64_t page) {
   auto ticket = generation_.next();
   ref()
       .read(stockBrokerRepositoryProvider)
-      ->fetchFloorSheet(floorSheetQuery(page, "", state().filters, state().sort), lifetime(),
-                        [this, ticket](Outcome<FloorSheetResult> result) {
-                          if (!ticket.current()) return;
-                          auto next = state();
-                          next.isLoading = false;
-                          if (result.ok()) {
-                            auto& r = result.value();
-                            next.items = std::move(r.items);
-                            next.summary = r.summary;
-                            next.pagination = r.pagination;
-                            next.currentPage = r.pagination.currentPage;
-                            next.error.reset();
-                          } else {
-                            // The rows shown keep their page number and serials.
-                            next.error = safeErrorMessage(result.error());
-                          }
-                          setState(std::move(next));
-                        });
+      ->fetchFloorSheet(
+          floorSheetQuery(page, "", state().filters, state().sort), lifetime(),
+          [this, ticket, page](Outcome<FloorSheetResult> result) {
+            if (!ticket.current()) return;
+            if (result.ok()) {
+              setState(floorSheetPageLoaded(state(), std::move(result.value()), page));
+              return;
+            }
+            // The rows shown keep their page number and serials.
+            auto next = state();
+            next.isLoading = false;
+            next.error = brokerLoadFailureText(result.error());
+            setState(std::move(next));
+          });
 }
 
 const NotifierProvider<FloorSheetNotifier> floorSheetProvider("floorSheetProvider");

@@ -25,6 +25,8 @@ class FloorSheetNotifier : public Notifier<FloorSheetState> {
                     std::optional<std::string> seller);
   // A different sort is stored and page 1 loaded; an equal one does nothing.
   void setSort(std::optional<FloorSheetSort> sort);
+  // Only when no load runs, n > 0 and n is within the known pages.
+  void goToPage(std::int64_t n);
   void nextPage();
   void previousPage();
   // Drops the filters and the sort and loads page 1.

@@ -18,6 +18,7 @@
 #include "app/core/widgets/custom_form_field.h"
 #include "app/desk_kit/widgets/desk_form_kit.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
+#include "app/features/notes/models/note_stock.h"
 #include "app/features/notes/notifiers/notes_notifier.h"
 
 namespace veltaro {
@@ -76,10 +77,7 @@ void CreateEditNotePage::chooseStock() {
   ui::BuildContext ctx(host()->container(), host(), this, nullptr);
   showStockSearchSheet(ctx, [this, alive = lifetime()](std::optional<StockModel> picked) {
     if (!picked || !alive.alive()) return;
-    const std::string name = !picked->companyName.empty()    ? picked->companyName
-                             : !picked->securityName.empty() ? picked->securityName
-                                                             : picked->symbol;
-    setStock(models::StockModel(picked->symbol, name));
+    setStock(noteStockOf(*picked));
   });
 }
 

@@ -17,9 +17,11 @@ constexpr std::array<const char*, 6> kSourceWords = {"secondaryBuy", "ipo",   "f
                                                      "rights",       "bonus", "auction"};
 constexpr std::array<const char*, 2> kPortfolioTypeWords = {"real", "paper"};
 
-DateTime readDate(const CloudJson& json, const char* key) {
+DateTime readDate(const CloudJson& json, const char* record, const char* key) {
   const CloudJson* value = jsonfield::find(json, key);
-  return PortfolioTimestampConverter().fromJson(value != nullptr ? *value : CloudJson());
+  return jsonfield::readNamed(record, key, [&] {
+    return PortfolioTimestampConverter().fromJson(value != nullptr ? *value : CloudJson());
+  });
 }
 
 CloudJson writeDate(const DateTime& date) {
@@ -150,7 +152,7 @@ StockTransaction StockTransaction::fromJson(const CloudJson& json) {
   t.type = static_cast<TransactionType>(reader.word("type", reader.text("type"), kTypeWords));
   t.units = reader.real("units");
   t.price = reader.real("price");
-  t.date = readDate(json, "date");
+  t.date = readDate(json, kRecord, "date");
   t.commission = jsonfield::readReal(json, kRecord, "commission");
   t.reason = jsonfield::readText(json, kRecord, "reason");
   if (auto source = reader.optionalText("source")) {
@@ -183,7 +185,7 @@ Portfolio Portfolio::fromJson(const CloudJson& json) {
   RecordReader reader(json, kRecord);
   Portfolio p;
   reader.texts({{"id", &p.id}, {"name", &p.name}});
-  p.createdAt = readDate(json, "createdAt");
+  p.createdAt = readDate(json, kRecord, "createdAt");
   p.isDefault = jsonfield::readFlag(json, kRecord, "isDefault");
   if (auto type = reader.optionalText("type")) {
     p.type = static_cast<PortfolioType>(reader.word("type", *type, kPortfolioTypeWords));

@@ -32,7 +32,8 @@ std::string dateText(const DateTime& d) {
 DateTime readDate(const nlohmann::json& json, const char* key) {
   const nlohmann::json* value = jsonfield::find(json, key);
   if (!value) return DateTime::now();
-  return JournalTimestampConverter().fromJson(*value);
+  return jsonfield::readNamed(kPlan, key,
+                              [&] { return JournalTimestampConverter().fromJson(*value); });
 }
 
 }  // namespace

@@ -33,15 +33,15 @@ TEST_F(DeskPaletteTest, ChangeColoursTreatNoneZeroAndNotANumber) {
     EXPECT_EQ(p->change(std::nullopt), p->neutral);
     EXPECT_EQ(p->change(0.0), p->neutral);
     EXPECT_EQ(p->change(0.0001), p->gain);
-    EXPECT_EQ(p->change(-0.0001), p->neutral);  // written "0.00": no side
-    EXPECT_EQ(p->change(-0.005), p->loss);      // written "-0.01"
+    EXPECT_EQ(p->change(-0.0001), p->loss);  // below zero, however it is written
+    EXPECT_EQ(p->change(-0.005), p->loss);
     EXPECT_EQ(p->change(nan), p->loss);
 
     EXPECT_EQ(p->changeSoft(std::nullopt), p->neutral.withOpacityFactor(0.12));
     EXPECT_EQ(p->changeSoft(0.0), p->neutral.withOpacityFactor(0.12));
     EXPECT_EQ(p->changeSoft(0.5), p->gainSoft());
     EXPECT_EQ(p->changeSoft(-0.5), p->lossSoft());
-    EXPECT_EQ(p->changeSoft(-0.004), p->neutral.withOpacityFactor(0.12));
+    EXPECT_EQ(p->changeSoft(-0.004), p->lossSoft());
     EXPECT_EQ(p->changeSoft(nan), p->lossSoft());
   }
   // Light gains and losses are tinted differently; dark ones alike.

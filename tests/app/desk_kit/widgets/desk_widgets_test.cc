@@ -10,6 +10,7 @@
 #include <gtkmm/bin.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/notebook.h>
 #include <gtkmm/scrolledwindow.h>
@@ -927,6 +928,25 @@ TEST(DeskTableTest, KitCellsShowNewValuesInTheCellsShownAsAFreshBuildDrawsThem) 
       EXPECT_EQ(ltp->text(), DeskFormat::price(step.rows[0].price));
       EXPECT_EQ(ltp->get_accessible()->get_name(), ltp->text());
     }
+  }
+}
+
+// A change pill's arrow follows the value's side, however small: the least fall points down even
+// where its text rounds to "0.00%"; zero and no value have none.
+TEST(DeskChangePillTest, ArrowForAnyValueBesideZero) {
+  test::UiTester t;
+  struct Case {
+    std::optional<double> value;
+    bool arrow;
+  };
+  for (const Case& c : {Case{-0.0001, true}, Case{0.0001, true}, Case{0.0, false},
+                        Case{std::nullopt, false}, Case{-2.5, true}}) {
+    SCOPED_TRACE(c.value ? std::to_string(*c.value) : "none");
+    Gtk::Widget* pill = DeskChangePill{.value = c.value}.build();
+    t.mount(pill);
+    const auto images = t.findAll(
+        [&](Gtk::Widget* w) { return dynamic_cast<Gtk::Image*>(w) && w->is_ancestor(*pill); });
+    EXPECT_EQ(images.size(), c.arrow ? 1u : 0u);
   }
 }
 

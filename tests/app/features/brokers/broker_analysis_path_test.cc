@@ -42,7 +42,7 @@ TEST(BrokerAnalysisPath, TheBrokerNumberIsOneEncodedSegment) {
 }
 
 // Only a transport failure fails an analysis: a side answered 404 or 400 has no rows, and the
-// analysis is an empty success dated now; 500 and 401 fail it, 503 says the data is on its way.
+// analysis is an empty success dated now; 500, 503 and 401 fail it as a network error.
 TEST(BrokerAnalysisPath, OnlyATransportFailureFailsTheAnalysis) {
   struct Case {
     int status;
@@ -50,7 +50,7 @@ TEST(BrokerAnalysisPath, OnlyATransportFailureFailsTheAnalysis) {
   };
   for (const Case& c :
        {Case{404, std::nullopt}, Case{400, std::nullopt}, Case{500, "Network error: "},
-        Case{401, "Network error: "}, Case{503, "Broker analysis data is being prepared"}}) {
+        Case{401, "Network error: "}, Case{503, "Network error: "}}) {
     SCOPED_TRACE(c.status);
     test::LocalHttpServer server;
     const int status = c.status;

@@ -316,8 +316,8 @@ TEST(FloorSheet, ReplyBrokersTimesAndTheQuery) {
       {"symbol": "NABIL", "quantity": "100", "rate": "abc", "amount": 51050,
        "buyerBroker": null, "buyerMemberId": 58,
        "sellerBroker": {"id": 21}, "sellerMemberId": 99,
-       "timestamp": "2024-05-02T05:18:07Z"},
-      {"symbol": "NABIL", "timestamp": "noon"},
+       "timestamp": "2024-05-02T05:18:07Z", "iconUrl": "https://cdn.example/NABIL.png"},
+      {"symbol": "NABIL", "timestamp": "noon", "iconUrl": null},
       {"symbol": "NABIL", "timestamp": "2024-05-02T14:59:00+05:45"},
       {"symbol": "NABIL", "timestamp": "2024-05-02T18:30:00Z"},
       {"symbol": "NABIL", "timestamp": "2024-05-02T11:00:00"}],
@@ -330,6 +330,9 @@ TEST(FloorSheet, ReplyBrokersTimesAndTheQuery) {
   EXPECT_EQ(a.sellerBroker, (BrokerInfo{"21", ""}));
   EXPECT_EQ(a.tradeTime, "11:03:07");
   EXPECT_EQ(a.businessDate, "2024-05-02");
+  EXPECT_EQ(a.iconUrl, "https://cdn.example/NABIL.png");
+  EXPECT_FALSE(result.items[1].iconUrl);  // null
+  EXPECT_FALSE(result.items[2].iconUrl);  // not sent
   EXPECT_FALSE(result.items[1].buyerBroker);
   EXPECT_EQ(result.items[1].tradeTime, "noon");
   EXPECT_FALSE(result.items[1].businessDate);

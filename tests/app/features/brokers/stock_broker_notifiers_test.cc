@@ -8,6 +8,7 @@
 
 #include <deque>
 
+#include "app/core/errors/message_exception.h"
 #include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/test_paths.h"
@@ -126,10 +127,12 @@ TEST_F(StockBrokerNotifiersTest, FloorSheetFailureKeepsRowsAndRetryKeepsFiltersA
   repo->floor.front().done(Outcome<FloorSheetResult>::success(floorPage(1, 1)));
   repo->floor.clear();
   notifier.nextPage();
-  repo->floor.front().done(failed<FloorSheetResult>("Floor sheet fetch failed: status=404"));
+  // The repository's status failure is a plain failure, kept in its text form.
+  repo->floor.front().done(Outcome<FloorSheetResult>::failure(
+      std::make_exception_ptr(MessageException("Floor sheet fetch failed: status=404"))));
   repo->floor.clear();
   const auto& failedState = container.read(provider);
-  EXPECT_EQ(failedState.error, "Floor sheet fetch failed: status=404");
+  EXPECT_EQ(failedState.error, "Exception: Floor sheet fetch failed: status=404");
   EXPECT_EQ(failedState.currentPage, 2);  // the page asked for
   EXPECT_EQ(failedState.items.at(0).contractId, 1);
   ASSERT_TRUE(failedState.summary);
@@ -144,6 +147,38 @@ TEST_F(StockBrokerNotifiersTest, FloorSheetFailureKeepsRowsAndRetryKeepsFiltersA
   EXPECT_EQ(q.at("sortBy"), "quantity");
   EXPECT_EQ(q.at("sortOrder"), "desc");
   EXPECT_FALSE(container.read(provider).error);
+}
+
+// The page shown is the page asked for, whatever paging the reply carries: a reply without
+// "pagination", or without its "currentPage", reads as page 1.
+TEST_F(StockBrokerNotifiersTest, FloorSheetPageIsThePageAskedForWhateverTheReplySays) {
+  struct Case {
+    const char* name;
+    FloorSheetPagination paging;  // as parsed from the reply
+    std::string nextAsks;         // the page "next" asks for then ("": none)
+  };
+  for (const Case& c : {Case{"no pagination", FloorSheetPagination{}, ""},
+                        Case{"no currentPage", FloorSheetPagination{1, 5, 500, 100}, "4"}}) {
+    SCOPED_TRACE(c.name);
+    ProviderContainer scope{{stockBrokerRepositoryProvider.overrideWithValue(repo)}};
+    repo->floor.clear();
+    const auto& provider = symbolFloorSheetProvider("NABIL");
+    auto sub = scope.listen(provider, [](const auto&) {});
+    ASSERT_TRUE(test::pumpUntil([&] { return repo->floor.size() == 1; }));
+    repo->floor[0].done(Outcome<FloorSheetResult>::success(floorPage(1, 1)));  // 1 of 3
+    repo->floor.clear();
+    auto& notifier = scope.notifier(provider);
+    notifier.goToPage(3);
+    ASSERT_EQ(repo->floor.size(), 1u);
+    auto reply = floorPage(1, 3);
+    reply.pagination = c.paging;
+    repo->floor[0].done(Outcome<FloorSheetResult>::success(reply));
+    repo->floor.clear();
+    EXPECT_EQ(scope.read(provider).currentPage, 3);
+    notifier.nextPage();
+    EXPECT_EQ(repo->floor.empty() ? "" : repo->floor[0].query.at("page"), c.nextAsks);
+    repo->floor.clear();
+  }
 }
 
 BulkTransactionsResult bulkPage(std::int64_t page, int count) {

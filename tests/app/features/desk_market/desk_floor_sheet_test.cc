@@ -6,6 +6,7 @@
 
 #include <deque>
 
+#include "app/core/errors/message_exception.h"
 #include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "tests/support/test_paths.h"
 
@@ -68,6 +69,48 @@ TEST(DeskMarketFloorSheet, OnlyTheNewestReplyLandsAndAFailedPageKeepsThePageShow
   EXPECT_TRUE(s.error.has_value());
   EXPECT_FALSE(s.isLoading);
   EXPECT_EQ(deskFloorSerials(s).at(7), 1);
+}
+
+// Any page can be asked while none loads and it lies within the pages known; the page shown is
+// the page asked, so serials follow it even when the reply's paging lacks "currentPage". A
+// bad status is kept in the plain failure's text form.
+TEST(DeskMarketFloorSheet, GoToPageGuardsAndTheServerPagingDoesNotMoveThePage) {
+  auto repo = std::make_shared<HeldRepository>();
+  ProviderContainer container{{stockBrokerRepositoryProvider.overrideWithValue(repo)}};
+  auto sub = container.listen(floorSheetProvider, [](const auto&) {});
+  ASSERT_TRUE(test::pumpUntil([&] { return repo->calls.size() == 1; }));
+  auto& n = container.notifier(floorSheetProvider);
+  n.goToPage(2);  // refused while the first page loads
+  EXPECT_EQ(repo->calls.size(), 1u);
+  repo->calls[0].done(Outcome<FloorSheetResult>::success(page(1, 1)));  // 1 of 3
+  repo->calls.clear();
+  n.goToPage(0);
+  n.goToPage(4);
+  EXPECT_TRUE(repo->calls.empty());
+
+  n.goToPage(3);
+  ASSERT_EQ(repo->calls.size(), 1u);
+  EXPECT_EQ(repo->calls[0].query.at("page"), "3");
+  auto reply = page(1, 5);  // the reply's paging says page 1
+  reply.items.push_back(reply.items[0]);
+  reply.items[1].contractId = 6;
+  repo->calls[0].done(Outcome<FloorSheetResult>::success(reply));
+  repo->calls.clear();
+  const FloorSheetState& s = container.read(floorSheetProvider);
+  EXPECT_EQ(s.currentPage, 3);
+  EXPECT_EQ(deskFloorSerials(s).at(5), 201);
+  EXPECT_EQ(deskFloorSerials(s).at(6), 202);
+  n.nextPage();  // already the last page
+  EXPECT_TRUE(repo->calls.empty());
+
+  n.previousPage();
+  ASSERT_EQ(repo->calls.size(), 1u);
+  EXPECT_EQ(repo->calls[0].query.at("page"), "2");
+  repo->calls[0].done(Outcome<FloorSheetResult>::failure(
+      std::make_exception_ptr(MessageException("Floor sheet fetch failed: status=404"))));
+  EXPECT_EQ(container.read(floorSheetProvider).error,
+            "Exception: Floor sheet fetch failed: status=404");
+  EXPECT_EQ(container.read(floorSheetProvider).currentPage, 3);
 }
 
 TEST(DeskMarketFloorSheet, SerialsSortTapsTimesAndColumns) {

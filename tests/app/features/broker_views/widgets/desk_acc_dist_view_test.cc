@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/entry.h>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/figure_label.h"
@@ -98,6 +99,74 @@ TEST(DeskAccDistViewTest, AFailedNextPageKeepsTheRows) {
   ASSERT_TRUE(t.tap("Retry"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("SHIVM"); }));
   EXPECT_FALSE(t.hasText("The server is busy"));
+}
+
+// Sectors answered when the test says, or failed.
+class HeldSectors : public BrokerHousesRepository {
+ public:
+  HeldSectors() : BrokerHousesRepository(nullptr) {}
+  void fetchHouses(LifetimeToken,
+                   std::function<void(Outcome<std::vector<BrokerHouse>>)> done) override {
+    done(Outcome<std::vector<BrokerHouse>>::success({}));
+  }
+  void fetchSectors(LifetimeToken,
+                    std::function<void(Outcome<std::vector<BrokerSector>>)> done) override {
+    pending = std::move(done);
+  }
+  std::function<void(Outcome<std::vector<BrokerSector>>)> pending;
+};
+
+// The side pane's "Sector" is a chip row over the broker sectors (placeholders while they load,
+// "Couldn't load" on a failure), and the stock field reads "All stocks" until a stock is picked.
+TEST(DeskAccDistViewTest, SectorChipsAndTheStockHint) {
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "sectors fail" : "sectors load");
+    test::UiTester t({.width = 1280, .height = 900});
+    Fixture f;
+    auto sectors = std::make_shared<HeldSectors>();
+    std::vector<Override> overrides{
+        accumulationDistributionRepositoryProvider.overrideWithValue(
+            std::shared_ptr<AccumulationDistributionRepository>(f.rows)),
+        test::fakeBrokerNames(),
+        brokerHousesRepositoryProvider.overrideWithValue(
+            std::shared_ptr<BrokerHousesRepository>(sectors))};
+    auto owned = std::make_unique<AccumulationDistributionScreen>();
+    AccumulationDistributionScreen* page = owned.get();
+    t.mountPage(std::move(owned), overrides);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2+ brokers accumulating"); }));
+    auto* loading = dynamic_cast<Gtk::Container*>(t.find("desk-sector-chips-loading"));
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->get_children().size(), 4u);  // placeholder chips
+    ASSERT_TRUE(sectors->pending);
+    if (fails) {
+      sectors->pending(Outcome<std::vector<BrokerSector>>::failure(
+          std::make_exception_ptr(std::runtime_error("offline"))));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-sector-chips-error") != nullptr; }));
+      EXPECT_EQ(t.find("desk-sector-chips-loading"), nullptr);
+      EXPECT_TRUE(t.hasText("Couldn't load"));
+      continue;
+    }
+    sectors->pending(Outcome<std::vector<BrokerSector>>::success(
+        {{"banking", "Banking SubIndex", "Banking SubIndex"},
+         {"hydro_power", "Hydro Power", "Hydro Power"}}));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Commercial Banks"); }));
+    EXPECT_TRUE(t.hasText("Hydropower"));
+    EXPECT_FALSE(t.hasText("Banking SubIndex"));
+    ASSERT_TRUE(t.tap("Commercial Banks"));
+    ASSERT_TRUE(t.pumpUntil([&] { return page->deskTool().sectorSlug == "banking"; }));
+    ASSERT_TRUE(t.tap("All sectors"));
+    ASSERT_TRUE(t.pumpUntil([&] { return !page->deskTool().sectorSlug; }));
+
+    auto placeholder = [&] {
+      auto* entry = dynamic_cast<Gtk::Entry*>(t.find("desk-pane-stock-search"));
+      return entry ? std::string(entry->get_placeholder_text()) : std::string();
+    };
+    EXPECT_EQ(placeholder(), "All stocks");
+    page->deskTool().sections[1].onPickStock("NABIL");
+    ASSERT_TRUE(t.pumpUntil([&] { return placeholder() == "Search stock"; }));
+    t.settle();
+    t.screenshot("desk_acc_dist_pane_sectors_1280_dark");
+  }
 }
 
 TEST(DeskAccDistViewTest, DistributionAndTheBrokerPage) {
