@@ -3,6 +3,7 @@
 // as a session without patterns), then with the hits, a hit's sheet or inspector and a stock's
 // own history, in both themes.
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -110,6 +111,20 @@ TEST_F(CandlestickPagesTest, PhoneCardsSheetAndAFailedDay) {
       });
   ASSERT_FALSE(card.empty());
   EXPECT_TRUE(t.hasText("Latest signals"));
+  // The pattern rail scrolls, so every pill shows its whole name.
+  const auto labels = t.findAll([](Gtk::Widget* w) {
+    auto* label = dynamic_cast<Gtk::Label*>(w);
+    if (label == nullptr) return false;
+    for (Gtk::Widget* up = w->get_parent(); up != nullptr; up = up->get_parent()) {
+      if (up->get_name().rfind("pill:", 0) == 0) return true;
+    }
+    return false;
+  });
+  ASSERT_GT(labels.size(), 5u);
+  for (Gtk::Widget* w : labels) {
+    auto* label = dynamic_cast<Gtk::Label*>(w);
+    EXPECT_FALSE(label->get_layout()->is_ellipsized()) << label->get_text();
+  }
   t.settle();
   t.screenshot("candle-900-light");
   // The sheet opens in the theme in force.
