@@ -515,6 +515,7 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
     EXPECT_EQ(cancel->get_allocated_height(), scaledPx(46));
     EXPECT_EQ(apply->get_allocated_height(), scaledPx(46));
   }
+  t.screenshot("boll-900-dark-custom-sheet");
   // A period below its bounds, or a text that is no number (kept as typed, where it was once
   // filtered to its digits and the last number read was applied), is named under the field and
   // Apply waits.
