@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/core/gen/assets.h"
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
@@ -152,12 +153,13 @@ Gtk::Widget* socialAuthButtons(ui::BuildContext& ctx) {
           {Assets::images.google.image({.width = 24, .height = 24}), ui::gap(12),
            ui::text("Continue with Google", AppTextStyle().text14().medium().poppins().black())}));
     }
+    // Its height and corners follow the phone's scale; logo, gap and label stay as drawn.
     auto* button = ui::sized(
-        ui::card(content, {.radius = 10,
+        ui::card(content, {.radius = Corners(scaled(10)),
                            .color = Color::hex(0xFFFFFF),
                            .padding = Insets::symmetric(12, 0),
                            .border = Border{1, Color::hex(0x9CA3AF).withOpacityFactor(0.3)}}),
-        -1, 40);
+        -1, scaledPx(40));
     ProviderContainer* container = &c.container();
     auto* target =
         ui::tap(button,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -478,7 +479,7 @@ Gtk::Widget* bandCard(const BollingerStockResult& r, const std::string& signal,
   ui::Children top{
       ScannerIconTile{.icon = signalIcon(signal), .color = tone, .size = 44}.build(), ui::gap(12),
       ui::expanded(
-          ui::column({ui::text(r.symbol, AppTextStyle::text15Bold().textPrimary()),
+          ui::column({ui::text(r.symbol, AppTextStyle::text15SemiBold().textPrimary()),
                       ui::text(r.sector.empty() ? r.companyName : r.sector,
                                AppTextStyle::text11Regular().textSecondary(), {.maxLines = 1})}))};
   if (r.heldBars) {
@@ -571,8 +572,10 @@ void showBollCustomBandSheet(ui::BuildContext& ctx, const BollingerBandSettings&
         // Apply waits while either field holds a text its rule refuses.
         auto follow = [typed, band] {
           if (typed->apply == nullptr) return;
-          typed->apply->set_sensitive(bollPeriodRead(typed->period, band).valid &&
-                                      bollMultiplierRead(typed->multiplier, band).valid);
+          const bool taken = bollPeriodRead(typed->period, band).valid &&
+                             bollMultiplierRead(typed->multiplier, band).valid;
+          typed->apply->set_sensitive(taken);
+          typed->apply->set_opacity(taken ? 1.0 : 0.5);
         };
         Gtk::Widget* periodField = bollBandField(
             typed->period,
@@ -603,15 +606,17 @@ void showBollCustomBandSheet(ui::BuildContext& ctx, const BollingerBandSettings&
              ui::gap(14), ScannerBlockLabel{.text = "STD DEVIATION (\u03c3)"}.build(), ui::gap(8),
              multiplierField, ui::gap(18)});
         anchor = body;
-        Gtk::Widget* cancel = ScannerPrimaryButton{.label = "Cancel",
-                                                   .onTap = [modal]() mutable { modal.close(); },
-                                                   .icon = "x",
-                                                   .color = AppColors::textSecondary()}
-                                  .build();
+        // "Cancel" outlined with its label in the secondary text colour, "Apply" filled green; both
+        // 46 high.
+        Gtk::Widget* cancel = ui::tap(
+            ui::box(
+                ui::center(ui::text("Cancel", AppTextStyle::text14SemiBold().textSecondary())),
+                BoxStyle{.radius = Corners(scaled(12)), .border = Border{1, AppColors::border()}}),
+            [modal]() mutable { modal.close(); }, {.name = "Cancel"});
+        cancel->set_size_request(-1, scaledPx(46));
         Gtk::Widget* applyButton =
-            ScannerSolidButton{
-                .label = "Apply",
-                .onTap =
+            ui::tap(ui::box(ui::center(ui::text("Apply", AppTextStyle::text14SemiBold().white())),
+                            BoxStyle{.color = kBandBrand, .radius = Corners(scaled(12))}),
                     [pc, band, typed, modal, anchor]() mutable {
                       const DeskNumberRead p = bollPeriodRead(typed->period, band);
                       const DeskNumberRead m = bollMultiplierRead(typed->multiplier, band);
@@ -624,8 +629,8 @@ void showBollCustomBandSheet(ui::BuildContext& ctx, const BollingerBandSettings&
                       modal.close();
                       pc->notifier(bollingerScannerProvider).setCustomBand(period, *m.value);
                     },
-                .icon = "check"}
-                .build();
+                    {.name = "Apply"});
+        applyButton->set_size_request(-1, scaledPx(46));
         typed->apply = applyButton;
         follow();
         // "Cancel" takes one share of the width, "Apply" two.
@@ -720,7 +725,7 @@ void showFineTuneSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
                                          standard ? std::string("Tap to set")
                                                   : std::to_string(q.period) + " \u00b7 " +
                                                         trimDecimal(q.multiplier) + "\u03c3",
-                                         !standard, "settings-2")}
+                                         !standard, "sliders-vertical")}
                                 .build())},
               {.spacing = 10}));
           if (!d.proximity.allowed.empty()) {
@@ -746,7 +751,7 @@ void showFineTuneSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
         });
         ProviderContainer* pc = &bc.container();
         return ScannerSettingsSheet{.title = "More options",
-                                    .icon = "sliders-horizontal",
+                                    .icon = "settings-2",
                                     .content = content,
                                     .onReset =
                                         [pc, apply] {
@@ -927,7 +932,7 @@ void BollingerScannerPage::openPreview(ui::BuildContext& ctx, const BollingerSto
                                                      modal.close();
                                                      StockDetailRoute{.symbol = row.symbol}.push();
                                                    },
-                                               .icon = "external-link"}
+                                               .icon = "arrow-up-right"}
                               .build());
           return ui::padding(ui::column(parts), Insets::all(20));
         });
@@ -1075,12 +1080,12 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ui::tap(
           ScannerPanel{
               .child = ui::row(
-                  {ui::icon("sliders-horizontal", 18, AppColors::textSecondary()), ui::gap(10),
+                  {ui::icon("settings-2", 18, AppColors::textSecondary()), ui::gap(10),
                    ui::expanded(ui::column(
                        {ui::row(title), ui::gap(2),
                         ui::text(bollFineTuneSummary(q),
                                  AppTextStyle::text11Regular().textTertiary(), {.maxLines = 1})})),
-                   ui::icon("sliders-vertical", 16, AppColors::textTertiary())},
+                   ui::icon("sliders-horizontal", 16, AppColors::textTertiary())},
                   {.cross = ui::CrossAxis::center})}
               .build(),
           [this, bc, fields]() mutable {

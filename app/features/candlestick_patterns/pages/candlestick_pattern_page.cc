@@ -175,10 +175,11 @@ struct ResultsSection {
     std::string key;
     if (error && (!stale || hits.empty())) {
       key = "candle-error";
-      content =
-          ScannerErrorCard{
-              .title = "Could not load this scan", .message = *error, .onRetry = onRetry}
-              .build();
+      content = ScannerErrorCard{.title = "Could not load this scan",
+                                 .message = *error,
+                                 .onRetry = onRetry,
+                                 .retryIcon = "refresh-cw"}
+                    .build();
     } else if (scanning && hits.empty()) {
       key = "candle-loading";
       content = ScannerLoadingCard{.message = "Scanning stocks…"}.build();
@@ -542,6 +543,20 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
     CandlestickPatternNotifier* n = &c.notifier(candlestickPatternProvider);
     const bool symbolView = c.watch(symbolView_);
     ui::BuildContext bc = c;
+    // Changing between the market scan and a stock's history fades the new view in while it
+    // rises from 2 % below.
+    auto view = [this](const char* key, Gtk::Widget* child) -> Gtk::Widget* {
+      Gtk::Widget* shell = ScannerResultShell{.resultKey = key,
+                                              .child = child,
+                                              .memory = viewSwitch_,
+                                              .durationMs = 260,
+                                              .slideFraction = 0.02,
+                                              .inCurve = Curve::easeOutCubic,
+                                              .outCurve = Curve::easeOutCubic}
+                               .build();
+      shell->set_name("candle-view-switch");
+      return shell;
+    };
     if (symbolView && !s.symbolQuery.empty()) {
       const std::string sym = s.symbolQuery;
       Gtk::Widget* header = ui::column(
@@ -567,19 +582,21 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
                                .border = Border{1, AppColors::border()}}),
                           [this, bc]() mutable { pickStockForHistory(bc); },
                           {.name = "candle-change"})})});
-      return ui::column(
-          {header, ui::gap(16),
-           ResultsSection{
-               .title = sym + " history",
-               .scanning = s.isLoadingSymbol,
-               .error = s.symbolError(),
-               .onRetry = [this, bc]() mutable { pickStockForHistory(bc); },
-               .emptyTitle = "No patterns on record",
-               .emptyMessage = "No candlestick patterns were found in this stock's recent history.",
-               .hits = s.symbolHits,
-               .showCount = true,
-               .memory = historyResults_}
-               .build(c)});
+      return view(
+          "symbol",
+          ui::column({header, ui::gap(16),
+                      ResultsSection{
+                          .title = sym + " history",
+                          .scanning = s.isLoadingSymbol,
+                          .error = s.symbolError(),
+                          .onRetry = [this, bc]() mutable { pickStockForHistory(bc); },
+                          .emptyTitle = "No patterns on record",
+                          .emptyMessage =
+                              "No candlestick patterns were found in this stock's recent history.",
+                          .hits = s.symbolHits,
+                          .showCount = true,
+                          .memory = historyResults_}
+                          .build(c)}));
     }
     const std::optional<bool> open = watchMarketOpen(c);
     ui::Children parts{
@@ -617,10 +634,11 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ScannerLoadingCard{.message = "Loading patterns…"}.build());
       parts.push_back(ui::gap(12));
     } else if (s.patternsError) {
-      parts.push_back(ScannerErrorCard{
-          .title = "Could not load", .message = *s.patternsError, .onRetry = [n] {
-            n->loadPatterns();
-          }}.build());
+      parts.push_back(ScannerErrorCard{.title = "Could not load",
+                                       .message = *s.patternsError,
+                                       .onRetry = [n] { n->loadPatterns(); },
+                                       .retryIcon = "refresh-cw"}
+                          .build());
       parts.push_back(ui::gap(12));
     } else if (!s.patterns.empty()) {
       std::vector<std::string> items{"__all__"};
@@ -700,7 +718,7 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
         .hits = hits,
         .memory = marketResults_}
                         .build(c));
-    return ui::column(parts);
+    return view("market", ui::column(parts));
   });
   ProviderContainer* pc = container_;
   Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
@@ -809,7 +827,7 @@ void CandlestickPatternPage::deskHistory(ui::BuildContext& ctx) {
                                    modal.close();
                                    StockDetailRoute{.symbol = upper}.push();
                                  },
-                             .icon = "external-link",
+                             .icon = "arrow-up-right",
                              .primary = true}
                       .build()};
         };
@@ -874,7 +892,7 @@ Gtk::Widget* CandlestickPatternPage::buildDesktop(ui::BuildContext& ctx) {
     r.countLabel = [name](std::size_t count) { return deskCountLabel(count, name); };
     r.emptyAfter = DeskEmpty{.icon = "search-x", .title = deskCountLabel(0, name)};
     if (s.todayResponse && s.todayResponse->showsFormingNotice()) {
-      r.banner = DeskScanNotice{.icon = "clock",
+      r.banner = DeskScanNotice{.icon = "hourglass",
                                 .text = "Candles still forming",
                                 .progress = s.todayResponse->sessionProgress,
                                 .progressLabel = s.todayResponse->sessionProgressLabel()}

@@ -51,6 +51,8 @@ class CandlestickPatternPage : public LiveFramePage<candlestick::CandlestickPatt
 
   // The phone's symbol view is shown (a stock was picked and not left).
   ui::Observable<bool> symbolView_{false};
+  // Which of the two views the phone page showed last, so that changing views glides.
+  std::shared_ptr<ui::SwitchMemory> viewSwitch_ = std::make_shared<ui::SwitchMemory>();
   std::shared_ptr<SlideMemory> biasPills_;
   std::shared_ptr<SlideMemory> patternPills_;
   // What the phone's results sections showed last: a new body glides in, the same one stays.

@@ -78,7 +78,7 @@ Gtk::Widget* detailChart(ui::BuildContext& ctx, const CandlestickPatternHit& hit
   return ui::consumer(ctx, [request, hit](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& series = c.watch(priceChartProvider(request));
     if (series.hasError()) {
-      return chartFrame(chartNote("image-off", "Price chart unavailable right now."));
+      return chartFrame(chartNote("unplug", "Price chart unavailable right now."));
     }
     if (!series.value()) {
       Gtk::Widget* block = loadingBlock(-1, 10);
@@ -93,7 +93,7 @@ Gtk::Widget* detailChart(ui::BuildContext& ctx, const CandlestickPatternHit& hit
     std::string icon = "chart-candlestick";
     std::string hint = "Recent daily candles for " + hit.symbol + ".";
     if (w.markLast) {
-      icon = "crosshair";
+      icon = "map-pin";
       hint = "The highlighted candle is the " + hit.patternName + " pattern.";
     } else if (hit.date) {
       icon = "info";
@@ -226,7 +226,7 @@ Gtk::Widget* detailBody(ui::BuildContext& ctx, const CandlestickPatternHit& hit)
       if (hit.atExtreme) {
         ev.push_back(ui::gap(6));
         ev.push_back(
-            ui::row({ui::icon("flag", 12, tone), ui::gap(6),
+            ui::row({ui::icon("target", 12, tone), ui::gap(6),
                      ui::expanded(ui::text("Near a 60-day extreme, where reversals matter most.",
                                            AppTextStyle::text11Regular().textSecondary()))}));
       }
@@ -257,7 +257,7 @@ Gtk::Widget* detailBody(ui::BuildContext& ctx, const CandlestickPatternHit& hit)
   const std::string symbol = hit.symbol;
   parts.push_back(ui::tap(
       ui::box(ui::center(ui::row(
-                  {ui::icon("external-link", 16, kBrandGreen), ui::gap(8),
+                  {ui::icon("arrow-up-right", 16, kBrandGreen), ui::gap(8),
                    ui::text("Open " + symbol, AppTextStyle::text14SemiBold().color(kBrandGreen))})),
               BoxStyle{.color = kBrandGreen.withOpacityFactor(0.14),
                        .radius = Corners(12),
@@ -334,7 +334,8 @@ Gtk::Widget* CandleStockAvatar::build() const {
   const std::string letters = monogramOf(symbol);
   const int px = static_cast<int>(size);
   auto monogram = [letters]() -> Gtk::Widget* {
-    return ui::center(ui::text(letters, AppTextStyle::text15Bold().textPrimary()));
+    return ui::center(
+        ui::text(letters, AppTextStyle::text15Bold().letterSpacing(0.5).textPrimary()));
   };
   Gtk::Widget* inside = monogram();
   if (auto address = avatarImageAddress(imageUrl)) {

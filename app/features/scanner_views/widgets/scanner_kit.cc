@@ -530,7 +530,7 @@ Gtk::Widget* ScannerLoadingCard::build() const {
 
 Gtk::Widget* ScannerErrorCard::build() const {
   auto* retry = ui::tap(
-      ui::row({ui::icon("rotate-ccw", px(15), kBrandGreen), ui::gap(6),
+      ui::row({ui::icon(retryIcon, px(15), kBrandGreen), ui::gap(6),
                ui::text("Try again", AppTextStyle().text13().semiBold().color(kBrandGreen))}),
       onRetry ? onRetry : [] {}, {.name = "Try again"});
   return ScannerPanel{

@@ -179,6 +179,8 @@ struct ScannerErrorCard {
   std::string title;
   std::string message;
   std::function<void()> onRetry;
+  // The retry glyph; a tool whose own card names another one passes it.
+  std::string retryIcon = "rotate-ccw";
   Gtk::Widget* build() const;
 };
 

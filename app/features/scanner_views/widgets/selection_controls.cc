@@ -178,7 +178,10 @@ Gtk::Widget* AppPillRail::build() const {
     auto* pill = ui::box(
         ui::center(ui::text(labelOf ? labelOf(item) : item,
                             AppTextStyle().size(12).weight(on ? 600 : 500).height(1.0).color(fg),
-                            {.maxLines = 1, .align = ui::TextAlign::center})),
+                            // A scrolling rail's pills keep their whole names: the rail
+                            // scrolls instead.
+                            {.maxLines = 1, .ellipsis = fullWidth,
+                             .align = ui::TextAlign::center})),
         BoxStyle{.radius = Corners(radius),
                  .padding = Insets::symmetric(scaled(fullWidth ? 6 : 15), 0)});
     auto* target = ui::tap(pill,

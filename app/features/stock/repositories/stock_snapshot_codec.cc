@@ -68,6 +68,9 @@ StockModel mapStockFields(Find find) {
   s.totalTrades = B::asOptInt(first({"totalTrades", "transactions"}));
   s.fiftyTwoWeekHigh = B::asOptDouble(first({"fiftyTwoWeekHigh"}));
   s.fiftyTwoWeekLow = B::asOptDouble(first({"fiftyTwoWeekLow"}));
+  // Of the later fields only the dividend is read: every stock list (REST, live events) comes
+  // through here, and the highest-dividend list orders the list's rows by it, so without it
+  // that list could never show a stock. The others stay empty.
   s.dividendPercent = B::asOptDouble(first({"dividendPercent"}));
   return s;
 }

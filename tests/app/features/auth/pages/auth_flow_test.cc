@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
@@ -120,6 +121,14 @@ TEST_P(AuthFlowTest, GoogleIsNotAvailableOnTheEmbeddedAccounts) {
   router().go("/splash");
   ASSERT_TRUE(at("/login"));
   ASSERT_TRUE(shows("Welcome Back"));
+  if (GetParam().width < 960) {
+    // The phone's button grows with the phone's scale (above 1 in this window).
+    tester->settle();
+    Gtk::Widget* google = tester->find("social-google");
+    ASSERT_NE(google, nullptr);
+    ASSERT_GT(ScreenScale::factor(), 1.0);
+    EXPECT_EQ(google->get_allocated_height(), scaledPx(40));
+  }
   ASSERT_TRUE(tester->tap(GetParam().width >= 960 ? "desk-google" : "social-google"));
   ASSERT_TRUE(shows("This sign-in method is not available right now. Please try another option."));
   EXPECT_EQ(router().location(), "/login");

@@ -3,6 +3,7 @@
 // as a session without patterns), then with the hits, a hit's sheet or inspector and a stock's
 // own history, in both themes.
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -86,11 +87,13 @@ TEST_F(CandlestickPagesTest, PhoneCardsSheetAndAFailedDay) {
   test::UiTester t({.width = 900, .height = 1000, .dark = false});
   mount(t);
   std::string card;
+  std::string symbol;
   // The cards replace the failure over 220 ms.
   failThenRetry(
       t, kDown, "Try again", "candle-900-light-failed", [&](test::ManualAnimations& time) {
         const auto hit = state(t).visibleMarketHits().front();
         card = "candle-hit-" + hit.symbol + "-" + hit.patternKey;
+        symbol = hit.symbol;
         ASSERT_TRUE(t.pumpUntil([&] { return t.find(card) != nullptr; }));
         auto switching = [&] {
           return !t.findAll([](Gtk::Widget* w) {
@@ -108,6 +111,20 @@ TEST_F(CandlestickPagesTest, PhoneCardsSheetAndAFailedDay) {
       });
   ASSERT_FALSE(card.empty());
   EXPECT_TRUE(t.hasText("Latest signals"));
+  // The pattern rail scrolls, so every pill shows its whole name.
+  const auto labels = t.findAll([](Gtk::Widget* w) {
+    auto* label = dynamic_cast<Gtk::Label*>(w);
+    if (label == nullptr) return false;
+    for (Gtk::Widget* up = w->get_parent(); up != nullptr; up = up->get_parent()) {
+      if (up->get_name().rfind("pill:", 0) == 0) return true;
+    }
+    return false;
+  });
+  ASSERT_GT(labels.size(), 5u);
+  for (Gtk::Widget* w : labels) {
+    auto* label = dynamic_cast<Gtk::Label*>(w);
+    EXPECT_FALSE(label->get_layout()->is_ellipsized()) << label->get_text();
+  }
   t.settle();
   t.screenshot("candle-900-light");
   // The sheet opens in the theme in force.
@@ -118,6 +135,36 @@ TEST_F(CandlestickPagesTest, PhoneCardsSheetAndAFailedDay) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What this means"); }));
   t.settle();
   t.screenshot("candle-900-dark-sheet");
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("What this means"); }));
+
+  // A stock's history, then back to the market scan, which glides in over 260 ms.
+  ASSERT_TRUE(t.tap("candle-search"));
+  ASSERT_TRUE(t.enter("Search stocks by symbol or name", symbol));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("result:" + symbol) != nullptr; }));
+  ASSERT_TRUE(t.tap("result:" + symbol));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return state(t).symbolQuery == symbol && !state(t).isLoadingSymbol; }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(symbol + " history"); }));
+  t.settle();
+  auto gliding = [&] {
+    return !t.findAll([](Gtk::Widget* w) {
+               auto* shell = dynamic_cast<ui::AnimatedSwitch*>(w);
+               return shell != nullptr && shell->get_name() == "candle-view-switch" &&
+                      shell->animating();
+             }).empty();
+  };
+  EXPECT_FALSE(gliding());
+  test::ManualAnimations time(t);
+  ASSERT_TRUE(t.tap("candle-back"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Latest signals"); }));
+  time.advance(0);
+  EXPECT_TRUE(gliding());
+  time.advance(240);
+  EXPECT_TRUE(gliding());
+  time.advance(30);
+  EXPECT_FALSE(gliding());
+  EXPECT_FALSE(t.hasText(symbol + " history"));
 }
 
 TEST_F(CandlestickPagesTest, DesktopTableInspectorHistoryAndAFailedDay) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
@@ -513,7 +514,7 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
   ASSERT_TRUE(t.tap("Tap to set"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Custom band settings"); }));
   EXPECT_TRUE(t.hasText("Allowed: 5\u2013200"));
-  // "Cancel" takes one share of the width, "Apply" two.
+  // "Cancel" takes one share of the width, "Apply" two; both stand 46 high.
   t.settle();
   {
     Gtk::Widget* buttons = t.find("boll-custom-buttons");
@@ -525,7 +526,10 @@ TEST_F(OscillatorPagesTest, BollingerPhoneCardsAndPreview) {
     ASSERT_NE(cancel, nullptr);
     ASSERT_NE(apply, nullptr);
     EXPECT_NEAR(apply->get_allocated_width(), 2 * cancel->get_allocated_width() + 10, 2);
+    EXPECT_EQ(cancel->get_allocated_height(), scaledPx(46));
+    EXPECT_EQ(apply->get_allocated_height(), scaledPx(46));
   }
+  t.screenshot("boll-900-dark-custom-sheet");
   // A period below its bounds, or a text that is no number (kept as typed, where it was once
   // filtered to its digits and the last number read was applied), is named under the field and
   // Apply waits.
