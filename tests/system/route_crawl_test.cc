@@ -1068,6 +1068,11 @@ class Crawler {
       return settle(stop.path, pathOf(stop.location), width_, "opening its second view", &v);
     };
     if (built) look(stop, v);
+    // The pull, once a route: in the light passes, which between them show every route at the
+    // phone width (at its start or at its end).
+    const bool pulls = built && !pass_.dark;
+    if (pulls && width_ < kLineWidth && !pullOnce(stop, v)) return;
+    const bool pulled = width_ < kLineWidth;
     if (!openInner()) return;
     if (innerOpen) look(stop, v, innerViews().at(stop.path).restAgain);
     // Across the line while the page shows, through the desktop widths the layout is looked at
@@ -1095,7 +1100,7 @@ class Crawler {
                   stop.path.c_str(), typed_, refused_);
     }
     if (built) std::printf("%s: %d labels checked\n", stop.path.c_str(), labelsChecked_);
-    if (built && width_ < kLineWidth && !pullOnce(stop, v)) return;
+    if (pulls && !pulled && width_ < kLineWidth && !pullOnce(stop, v)) return;
     // Back as a person goes back: Alt+Left; where the page does not take it, the router goes
     // back (only then: a key still on its way would take the next page away).
     auto home = [](const WindowView& v) { return v.depth == 1 || v.widgets.empty(); };
@@ -1218,19 +1223,18 @@ class Crawler {
     if (v.width == kDesktopWidth) typeBelowTheFold(stop);
   }
 
-  // The fields a scrolled pane of the page hides under its foot (a filter pane's last ones): the
-  // pane is scrolled as a person scrolls it, to the first of them, and those it then shows are
-  // typed into and looked at as the others were; then on to the next it hides.
   // F5 on the phone layout runs the shown list's pull-to-refresh, as a pull does: its indicator
   // must stay until the refresh it started has answered. The program counts the refreshes that
   // ended within their own start.
   bool pullOnce(const CrawlStop& stop, WindowView& v) {
     const long long before = v.count("pulls-ended-at-once");
     const long long started = v.count("pulls-started");
+    const long long keys = v.count("refresh-keys");
     app_->key("F5");
-    // A page without a list shown refreshes without a pull.
-    if (!app_->waitFor([started](const WindowView& w) { return w.count("pulls-started") > started; },
-                       kArrivalMs, &v)) {
+    // The key is taken at once; a page without a list shown refreshes without a pull.
+    if (!app_->waitFor([keys](const WindowView& w) { return w.count("refresh-keys") > keys; },
+                       kArrivalMs, &v) ||
+        v.count("pulls-started") == started) {
       return settle(stop.path, pathOf(stop.location), width_, "refreshed", &v);
     }
     if (!settle(stop.path, pathOf(stop.location), width_, "pulled", &v)) return false;
@@ -1241,6 +1245,9 @@ class Crawler {
     return true;
   }
 
+  // The fields a scrolled pane of the page hides under its foot (a filter pane's last ones): the
+  // pane is scrolled as a person scrolls it, to the first of them, and those it then shows are
+  // typed into and looked at as the others were; then on to the next it hides.
   void typeBelowTheFold(const CrawlStop& stop) {
     std::set<std::string> done;
     for (int round = 0; round < 6; ++round) {

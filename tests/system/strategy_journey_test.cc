@@ -118,8 +118,7 @@ TEST(StrategyJourney, BuildSaveAndListAStrategyThenOpenBreakouts) {
       kStepMs, &v))
       << RealApp::describe(v);
   ASSERT_TRUE(app.clickRow(
-      0, [](const WindowView& v) { return v.withText("Passes the rule") != nullptr; }, kStepMs,
-      &v))
+      0, [](const WindowView& v) { return v.withText("Passes the rule") != nullptr; }, kStepMs, &v))
       << RealApp::describe(v);
   EXPECT_EQ(v.location.rfind("/strategy-build", 0), 0u);
   ASSERT_TRUE(app.waitForPaint(v));
@@ -139,8 +138,7 @@ TEST(StrategyJourney, BuildSaveAndListAStrategyThenOpenBreakouts) {
     app.click(x, y);
   }
   ASSERT_TRUE(app.waitFor(
-      [](const WindowView& v) { return v.location.rfind("/stock-detail", 0) == 0; }, kStepMs,
-      &v))
+      [](const WindowView& v) { return v.location.rfind("/stock-detail", 0) == 0; }, kStepMs, &v))
       << RealApp::describe(v);
 
   app.request("push /dow-signals");

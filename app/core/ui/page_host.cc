@@ -23,6 +23,7 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/ui_probe.h"
+#include "app/core/utils/probe_counters.h"
 
 namespace veltaro::ui {
 
@@ -523,6 +524,7 @@ bool PageHost::onKey(GdkEventKey* e) {
   const bool ctrl = (e->state & GDK_CONTROL_MASK) != 0;
   if (e->keyval == GDK_KEY_F5 || (ctrl && (e->keyval == GDK_KEY_r || e->keyval == GDK_KEY_R))) {
     refreshTop();
+    countProbeEvent("refresh-keys");
     return true;
   }
   return false;

@@ -108,19 +108,18 @@ Gtk::Widget* dowLoadingSkeleton() {
   ui::Children pills, tabs;
   for (int i = 0; i < 3; ++i) pills.push_back(dowSkelBox(i == 0 ? 96 : 84, 32, 16));
   for (int i = 0; i < 3; ++i) tabs.push_back(dowSkelBox(112, 40, 12));
-  ui::Children col{ui::row(pills, {.spacing = 8}), ui::row(tabs, {.spacing = 8}),
-                   dowSkelBox(-1, 14, 4),
-                   ui::row({ui::expanded(dowSkelBox(-1, 52, 12)),
-                            ui::expanded(dowSkelBox(-1, 52, 12))},
-                           {.spacing = 10})};
+  ui::Children col{
+      ui::row(pills, {.spacing = 8}), ui::row(tabs, {.spacing = 8}), dowSkelBox(-1, 14, 4),
+      ui::row({ui::expanded(dowSkelBox(-1, 52, 12)), ui::expanded(dowSkelBox(-1, 52, 12))},
+              {.spacing = 10})};
   for (int i = 0; i < 5; ++i) {
     ui::Children metrics;
     for (int m = 0; m < 3; ++m) metrics.push_back(ui::expanded(dowSkelBox(-1, 30, 6)));
     // Outlined only: the shapes are drawn in the card colour.
     col.push_back(ui::box(
         ui::column({ui::row({dowSkelBox(8, 8, 4), ui::gap(8),
-                             ui::expanded(ui::column({dowSkelBox(90, 14, 4), dowSkelBox(150, 10, 4)},
-                                                     {.spacing = 6})),
+                             ui::expanded(ui::column(
+                                 {dowSkelBox(90, 14, 4), dowSkelBox(150, 10, 4)}, {.spacing = 6})),
                              dowSkelBox(60, 22, 8)}),
                     ui::gap(12), ui::row(metrics, {.spacing = 8})}),
         BoxStyle{.radius = Corners(14),
@@ -140,9 +139,9 @@ Gtk::Widget* dowCard(DowKind kind, const DowRow& row, std::function<void()> onTa
     const Color c = today ? kBrandGreen : AppColors::textTertiary();
     head.push_back(ui::gap(6));
     Gtk::Widget* text = ui::text(*fresh, AppTextStyle::text11Medium().color(c));
-    head.push_back(ui::pill(
-        today ? ui::row({ui::icon("zap", 10, c), ui::gap(3), text}) : text,
-        {.color = c.withOpacityFactor(0.12), .padding = Insets::symmetric(6, 2)}));
+    head.push_back(
+        ui::pill(today ? ui::row({ui::icon("zap", 10, c), ui::gap(3), text}) : text,
+                 {.color = c.withOpacityFactor(0.12), .padding = Insets::symmetric(6, 2)}));
   }
   head.push_back(ui::expanded(ui::gap(0)));
   const double change = row.changePct();
@@ -346,20 +345,21 @@ void dowPickerSheet(ui::OverlayLayer& overlay, const std::string& title,
     ui::Children rows{ui::text(title, AppTextStyle::text16SemiBold().textPrimary())};
     for (std::size_t i = 0; i < labels.size(); ++i) {
       const bool on = selected == i;
-      Gtk::Widget* label = ui::text(
-          labels[i], AppTextStyle::text14Medium().color(on ? kBrandGreen : AppColors::textPrimary()));
+      Gtk::Widget* label =
+          ui::text(labels[i],
+                   AppTextStyle::text14Medium().color(on ? kBrandGreen : AppColors::textPrimary()));
       rows.push_back(ui::named(
-          ScannerChoiceTile{.selected = on,
-                            .onTap =
-                                [ref, onPick, i] {
-                                  ui::Haptics::selectionClick();
-                                  ref.close();
-                                  onPick(i);
-                                },
-                            .child = ui::row({ui::expanded(label),
-                                              on ? ui::named(ui::icon("check", 16, kBrandGreen),
-                                                             "dow-pick-check")
-                                                 : ui::gap(0)})}
+          ScannerChoiceTile{
+              .selected = on,
+              .onTap =
+                  [ref, onPick, i] {
+                    ui::Haptics::selectionClick();
+                    ref.close();
+                    onPick(i);
+                  },
+              .child = ui::row({ui::expanded(label),
+                                on ? ui::named(ui::icon("check", 16, kBrandGreen), "dow-pick-check")
+                                   : ui::gap(0)})}
               .build(),
           "dow-pick-" + labels[i]));
     }

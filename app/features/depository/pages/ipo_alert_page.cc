@@ -236,8 +236,7 @@ Gtk::Widget* IpoAlertPage::buildPhone(ui::BuildContext& ctx) {
                           .indicatorColor = kKitGreen,
                           .scrollable = true});
     Gtk::Widget* notify = ipoNotifyRow(ipoAlertTabLabel(tab));
-    const IpoAlertLists lists =
-        ipoAlertLists(data->active, data->closed, tab, DateTime::now());
+    const IpoAlertLists lists = ipoAlertLists(data->active, data->closed, tab, DateTime::now());
     Gtk::Widget* list = nullptr;
     switch (statusTab_) {
       case 0:

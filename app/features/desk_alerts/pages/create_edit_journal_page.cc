@@ -432,17 +432,17 @@ Gtk::Widget* CreateEditJournalPage::suggestedStrip(EntryRowController* row) {
         structure_.rebuild();
       },
       {.enabled = suggested > 0, .name = "use-suggested"});
-  return ui::box(ui::row({ui::icon("lightbulb", 14, kBrandGreen),
-                          ui::text("Suggested qty at price",
-                                   AppTextStyle::text12Medium().textSecondary()),
-                          ui::spacer(),
-                          ui::text(suggested > 0 ? fmt0(suggested) : "\u2014",
-                                   AppTextStyle::text13Bold().textPrimary()),
-                          use},
-                         {.spacing = 8}),
-                 BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
-                          .radius = 8,
-                          .padding = Insets::symmetric(10, 6)});
+  return ui::box(
+      ui::row({ui::icon("lightbulb", 14, kBrandGreen),
+               ui::text("Suggested qty at price", AppTextStyle::text12Medium().textSecondary()),
+               ui::spacer(),
+               ui::text(suggested > 0 ? fmt0(suggested) : "\u2014",
+                        AppTextStyle::text13Bold().textPrimary()),
+               use},
+              {.spacing = 8}),
+      BoxStyle{.color = kBrandGreen.withOpacityFactor(0.08),
+               .radius = 8,
+               .padding = Insets::symmetric(10, 6)});
 }
 
 Gtk::Widget* CreateEditJournalPage::entryFigures(EntryRowController* row) {

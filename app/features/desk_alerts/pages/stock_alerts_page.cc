@@ -54,9 +54,8 @@ void addAlertRow(ui::Children& rows, Gtk::Widget* line, const AlertActionScope& 
       {.style = InteractiveStyle{.hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04)},
        .name = "alert-row:" + item.key()});
   onSecondaryAction(row, [scope, item, removed] { confirmRemoveAlert(scope, item, removed); });
-  rows.push_back(swipeToEndRow(row, [scope, item, removed] {
-    confirmRemoveAlert(scope, item, removed);
-  }));
+  rows.push_back(
+      swipeToEndRow(row, [scope, item, removed] { confirmRemoveAlert(scope, item, removed); }));
   rows.push_back(ui::divider({.color = divider}));
 }
 
@@ -212,8 +211,10 @@ Gtk::Widget* AlertPage::buildPhone(ui::BuildContext& ctx) {
       // (the alert is still set).
       const std::string key = item.key();
       RemovedRow removed{
-          .leave = [this, key] { leaving_.update([&](std::set<std::string>& s) { s.insert(key); }); },
-          .back = [this, key] { leaving_.update([&](std::set<std::string>& s) { s.erase(key); }); }};
+          .leave = [this,
+                    key] { leaving_.update([&](std::set<std::string>& s) { s.insert(key); }); },
+          .back = [this,
+                   key] { leaving_.update([&](std::set<std::string>& s) { s.erase(key); }); }};
       auto cell = [](const std::string& text, ui::TextAlign align) {
         auto* l = ui::text(text, AppTextStyle::text14Medium().textPrimary(),
                            {.maxLines = 1, .align = align});

@@ -54,8 +54,7 @@ void toggleAlert(const AlertActionScope& scope, const WatchlistItem& item) {
   saveAlert(scope, item, !item.alertEnabled, item.alertType, item.alertValue, [] {});
 }
 
-void confirmRemoveAlert(const AlertActionScope& scope, const WatchlistItem& item,
-                        RemovedRow row) {
+void confirmRemoveAlert(const AlertActionScope& scope, const WatchlistItem& item, RemovedRow row) {
   AppDialogs::show(
       scope.anchor, "Are you sure you want to remove alert for " + item.symbol + "?",
       [](ui::ModalRef dialog) { dialog.close(true); }, "Remove", "Remove Alert",

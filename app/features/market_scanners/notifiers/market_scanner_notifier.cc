@@ -53,34 +53,34 @@ void MarketScannerNotifier::fetchDiscovery(bool scanAfter, std::function<void()>
     s.discoveryError.reset();
   });
   auto repo = ref().read(marketScannerRepositoryProvider);
-  repo->fetchDiscovery(kind_, lifetime(),
-                       [this, ticket, scanAfter,
-                        done = std::move(done)](Outcome<MarketScannerDiscovery> r) mutable {
-                         if (!mounted()) return;
-                         if (!ticket.current()) {
-                           if (done) done();
-                           return;
-                         }
-                         if (!r.ok()) {
-                           update([&](MarketScannerState& s) {
-                             s.isLoadingDiscovery = false;
-                             s.discoveryError = marketScannerErrorText(r.error());
-                           });
-                           if (done) done();
-                           return;
-                         }
-                         update([&](MarketScannerState& s) {
-                           s.discovery = std::move(r).value();
-                           s.query = MarketScannerQuery::fromDiscovery(kind_, *s.discovery);
-                           s.isLoadingDiscovery = false;
-                         });
-                         // The first scan, or the one scan a refresh asks for: never two.
-                         if (!state().hasApplied || scanAfter) {
-                           scanWith({}, std::move(done));
-                         } else if (done) {
-                           done();
-                         }
-                       });
+  repo->fetchDiscovery(
+      kind_, lifetime(),
+      [this, ticket, scanAfter, done = std::move(done)](Outcome<MarketScannerDiscovery> r) mutable {
+        if (!mounted()) return;
+        if (!ticket.current()) {
+          if (done) done();
+          return;
+        }
+        if (!r.ok()) {
+          update([&](MarketScannerState& s) {
+            s.isLoadingDiscovery = false;
+            s.discoveryError = marketScannerErrorText(r.error());
+          });
+          if (done) done();
+          return;
+        }
+        update([&](MarketScannerState& s) {
+          s.discovery = std::move(r).value();
+          s.query = MarketScannerQuery::fromDiscovery(kind_, *s.discovery);
+          s.isLoadingDiscovery = false;
+        });
+        // The first scan, or the one scan a refresh asks for: never two.
+        if (!state().hasApplied || scanAfter) {
+          scanWith({}, std::move(done));
+        } else if (done) {
+          done();
+        }
+      });
 }
 
 void MarketScannerNotifier::scan() {

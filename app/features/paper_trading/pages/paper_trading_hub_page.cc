@@ -235,8 +235,8 @@ void PaperTradingPage::showTradeOptions(ui::BuildContext& ctx, bool marketOpen,
                                       [ref] { ref.close(); }, {.name = "closed-ok"}))}),
               Insets::all(24));
         }
-        auto tile = [&](Color color, const char* icon, const std::string& label, paper::TradeType type,
-                        const std::string& name) {
+        auto tile = [&](Color color, const char* icon, const std::string& label,
+                        paper::TradeType type, const std::string& name) {
           return ui::expanded(
               ui::tap(ui::box(ui::column({ui::center(ui::icon(icon, 28, color)), ui::gap(8),
                                           ui::text(label, AppTextStyle::text14Bold().color(color),
@@ -260,8 +260,8 @@ void PaperTradingPage::showTradeOptions(ui::BuildContext& ctx, bool marketOpen,
                  ui::row({tile(AppColors::gain(), "trending-up", "Buy Stock", paper::TradeType::buy,
                                "trade-buy"),
                           ui::gap(12),
-                          tile(AppColors::loss(), "trending-down", "Sell Stock", paper::TradeType::sell,
-                               "trade-sell")}),
+                          tile(AppColors::loss(), "trending-down", "Sell Stock",
+                               paper::TradeType::sell, "trade-sell")}),
                  ui::gap(16),
                  ui::center(
                      ui::tap(ui::text("Cancel", AppTextStyle::text14Medium().textSecondary()),
@@ -309,8 +309,8 @@ void PaperTradingPage::openTradeSheet(ui::BuildContext& ctx, paper::TradeType ty
                                                 onOrder);
                     return;
                   }
-                  showStockSearchSheet(context, [context, alive, holdings, balance,
-                                               onOrder](std::optional<StockModel> picked) mutable {
+                  showStockSearchSheet(context, [context, alive, holdings, balance, onOrder](
+                                                    std::optional<StockModel> picked) mutable {
                     if (!picked || !alive.alive()) return;
                     PaperTradeBottomSheet::show(context,
                                                 {.holdings = holdings,

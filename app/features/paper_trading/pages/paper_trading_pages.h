@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/core/state/provider.h"
-#include "app/core/ui/toolkit.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/scroll_place.h"
+#include "app/core/ui/toolkit.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
 #include "app/features/paper_trading/notifiers/shown_data.h"
 

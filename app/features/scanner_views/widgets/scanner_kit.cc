@@ -84,13 +84,14 @@ class KitLookBox : public Gtk::EventBox {
   KitLookBox(Gtk::Widget* content, ScannerKitLook look, std::optional<ScannerKitLook> from,
              int durationMs, double radius, Gtk::Widget* offLayer, Gtk::Widget* onLayer,
              bool selected)
-      : KitLookBox(content, ScannerTileFrame{look},
-                   from ? std::optional<ScannerTileFrame>(ScannerTileFrame{*from}) : std::nullopt,
-                   durationMs,
-                   [durationMs](const ScannerTileFrame& a, const ScannerTileFrame& b, double ms) {
-                     return ScannerTileFrame{scannerKitLookFrame(a.look, b.look, ms, durationMs)};
-                   },
-                   radius, offLayer, onLayer, selected) {}
+      : KitLookBox(
+            content, ScannerTileFrame{look},
+            from ? std::optional<ScannerTileFrame>(ScannerTileFrame{*from}) : std::nullopt,
+            durationMs,
+            [durationMs](const ScannerTileFrame& a, const ScannerTileFrame& b, double ms) {
+              return ScannerTileFrame{scannerKitLookFrame(a.look, b.look, ms, durationMs)};
+            },
+            radius, offLayer, onLayer, selected) {}
 
   KitLookBox(Gtk::Widget* content, ScannerTileFrame frame, std::optional<ScannerTileFrame> from,
              int durationMs, KitFrameStep step, double radius, Gtk::Widget* offLayer,
@@ -110,11 +111,12 @@ class KitLookBox : public Gtk::EventBox {
       signal_map().connect([this, to = frame, from = *from, durationMs, step = std::move(step)] {
         if (started_) return;
         started_ = true;
-        tween_.start(*this, durationMs, Curve::linear, [this, to, from, durationMs, step](double t) {
-          frame_ = step(from, to, t * durationMs);
-          setLayers(t);
-          queue_draw();
-        });
+        tween_.start(*this, durationMs, Curve::linear,
+                     [this, to, from, durationMs, step](double t) {
+                       frame_ = step(from, to, t * durationMs);
+                       setLayers(t);
+                       queue_draw();
+                     });
       });
     }
   }
@@ -293,8 +295,8 @@ Gtk::Widget* ScannerChoiceTile::build() const {
     if (was) from = scannerZoneTile(*was, accent, kitPalette());
     surface = Gtk::make_managed<KitLookBox>(
         content, scannerZoneTile(selected, accent, kitPalette()), from,
-        std::max(kScannerZoneTileLookMs, kScannerZoneTileScaleMs), scannerZoneTileFrame,
-        scaled(14), nullptr, nullptr, selected);
+        std::max(kScannerZoneTileLookMs, kScannerZoneTileScaleMs), scannerZoneTileFrame, scaled(14),
+        nullptr, nullptr, selected);
   } else {
     const int lookMs =
         this->look == ScannerTileLook::signal ? kScannerSignalCardLookMs : kScannerChoiceTileLookMs;

@@ -175,15 +175,15 @@ Gtk::Widget* AppPillRail::build() const {
   for (const std::string& item : items) {
     const bool on = known && item == selected;
     const Color fg = !on ? AppColors::textSecondary() : tinted ? accent : Color::hex(0xFFFFFF);
-    auto* pill = ui::box(
-        ui::center(ui::text(labelOf ? labelOf(item) : item,
-                            AppTextStyle().size(12).weight(on ? 600 : 500).height(1.0).color(fg),
-                            // A scrolling rail's pills keep their whole names: the rail
-                            // scrolls instead.
-                            {.maxLines = 1, .ellipsis = fullWidth,
-                             .align = ui::TextAlign::center})),
-        BoxStyle{.radius = Corners(radius),
-                 .padding = Insets::symmetric(scaled(fullWidth ? 6 : 15), 0)});
+    auto* pill =
+        ui::box(ui::center(ui::text(
+                    labelOf ? labelOf(item) : item,
+                    AppTextStyle().size(12).weight(on ? 600 : 500).height(1.0).color(fg),
+                    // A scrolling rail's pills keep their whole names: the rail
+                    // scrolls instead.
+                    {.maxLines = 1, .ellipsis = fullWidth, .align = ui::TextAlign::center})),
+                BoxStyle{.radius = Corners(radius),
+                         .padding = Insets::symmetric(scaled(fullWidth ? 6 : 15), 0)});
     auto* target = ui::tap(pill,
                            [item, on, fn = onSelected] {
                              if (on) return;

@@ -35,12 +35,14 @@ class RebuiltListPage : public ui::Page {
     ProviderContainer* c = &ctx.container();
     return ui::consumer(ctx, [this, c](ui::BuildContext& b) -> Gtk::Widget* {
       const auto& s = b.watch(heldReadProvider);
-      const std::string text = s.isLoading() ? "Reading" : "Rows " + std::to_string(s.data() ? *s.data() : -1);
-      return ui::refreshable(ui::scroll(ui::text(text)), pull_, [this, c](std::function<void()> done) {
-        ++pulls;
-        c->notifier(heldReadProvider).reload();
-        ui::whenSettled(*c, heldReadProvider, std::move(done));
-      });
+      const std::string text =
+          s.isLoading() ? "Reading" : "Rows " + std::to_string(s.data() ? *s.data() : -1);
+      return ui::refreshable(ui::scroll(ui::text(text)), pull_,
+                             [this, c](std::function<void()> done) {
+                               ++pulls;
+                               c->notifier(heldReadProvider).reload();
+                               ui::whenSettled(*c, heldReadProvider, std::move(done));
+                             });
     });
   }
 
@@ -103,7 +105,8 @@ TEST(Refreshable, APullSpinsThroughTheRebuildItCausesUntilTheReadAnswers) {
 TEST(Refreshable, ARefreshEndedWithinItsStartIsMarked) {
   test::UiTester t({.width = 420, .height = 600});
   std::function<void()> later;
-  auto* atOnce = ui::refreshable(ui::scroll(ui::text("a")), [](std::function<void()> done) { done(); });
+  auto* atOnce =
+      ui::refreshable(ui::scroll(ui::text("a")), [](std::function<void()> done) { done(); });
   auto* waits = ui::refreshable(ui::scroll(ui::text("b")),
                                 [&](std::function<void()> done) { later = std::move(done); });
   t.mount(ui::column({ui::expanded(atOnce), ui::expanded(waits)}));

@@ -398,13 +398,13 @@ void StrategyBuilderPage::showQuickView(const StrategyMatch& match) {
       host()->overlay(),
       [pc, match, rules](ui::ModalRef modal) -> Gtk::Widget* {
         ui::BuildContext root(pc, nullptr, nullptr, nullptr);
-        Gtk::Widget* view =
-            DeskStockQuickView{
-                .symbol = match.symbol,
-                .extra = DeskStrategyMatchWhy{.match = match, .rules = rules}.build(),
-                .extraTitle = std::string("Rules"),
-                .onClose = [modal]() mutable { modal.close(); }}
-                .build(root);
+        Gtk::Widget* view = DeskStockQuickView{
+            .symbol = match.symbol,
+            .extra = DeskStrategyMatchWhy{.match = match, .rules = rules}.build(),
+            .extraTitle = std::string("Rules"),
+            .onClose = [modal]() mutable {
+              modal.close();
+            }}.build(root);
         view->set_name("strategy-quick-view-" + match.symbol);
         return view;
       },
@@ -445,15 +445,14 @@ Gtk::Widget* StrategyBuilderPage::deskPreview(ui::BuildContext& ctx) {
         title = strategyMatchTitle(rows->size());
         if (m.isLoading()) trailing = ui::spinner(14, kBrandGreen);
         Gtk::Widget* table =
-            DeskTable<StrategyMatch>{
-                .columns = deskStrategyMatchColumns(stocks, tableWidth_),
-                .rows = *rows,
-                .onTap = [this](const StrategyMatch& x) { onMatchTap(x); },
-                .rowHeight = 44,
-                .sortState = place_.sort,
-                .scrollPlace = place_.scroll,
-                .keyOf = [](const StrategyMatch& x) { return x.symbol; },
-                .hold = place_.hold}
+            DeskTable<StrategyMatch>{.columns = deskStrategyMatchColumns(stocks, tableWidth_),
+                                     .rows = *rows,
+                                     .onTap = [this](const StrategyMatch& x) { onMatchTap(x); },
+                                     .rowHeight = 44,
+                                     .sortState = place_.sort,
+                                     .scrollPlace = place_.scroll,
+                                     .keyOf = [](const StrategyMatch& x) { return x.symbol; },
+                                     .hold = place_.hold}
                 .build();
         table->set_vexpand(true);
         auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);

@@ -176,7 +176,8 @@ TEST_F(DowTheoryPageTest, APhoneFirstLoadIsTheSkeleton) {
   std::atomic<bool> answer{false};
   test::LocalHttpServer server;
   server.routes().Get(R"(/api/.*)", [&](const httplib::Request&, httplib::Response& res) {
-    for (int i = 0; i < 3000 && !answer; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 3000 && !answer; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     res.status = 503;
     res.set_content(R"({"message": "down"})", "application/json");
   });

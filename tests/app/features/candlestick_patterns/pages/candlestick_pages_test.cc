@@ -201,8 +201,8 @@ TEST_F(CandlestickPagesTest, DesktopColumnsFitTheirContents) {
   if (t.pumpUntil([&] { return state(t).todayError.has_value(); }, 3000)) {
     ASSERT_TRUE(t.tap("Retry"));
   }
-  ASSERT_TRUE(t.pumpUntil([&] { return !state(t).todayHits.empty() && !state(t).isLoadingToday; },
-                          30000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return !state(t).todayHits.empty() && !state(t).isLoadingToday; }, 30000));
   std::vector<std::string> symbols;
   for (const auto& h : state(t).visibleMarketHits()) symbols.push_back(h.symbol);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(symbols.front()); }));

@@ -14,10 +14,10 @@ TEST(NoteStock, SecurityNameThenCompanyNameThenSymbolTrimmed) {
     const char* security;
     const char* name;
   };
-  for (const Case& c : {Case{"NABIL", "Nabil Bank", " Nabil Bank Limited ", "Nabil Bank Limited"},
-                        Case{"NABIL", " Nabil Bank ", "", "Nabil Bank"},
-                        Case{" NABIL ", "", "", "NABIL"},
-                        Case{"NABIL", "Nabil Bank", "   ", ""}}) {  // blanks are not empty
+  for (const Case& c :
+       {Case{"NABIL", "Nabil Bank", " Nabil Bank Limited ", "Nabil Bank Limited"},
+        Case{"NABIL", " Nabil Bank ", "", "Nabil Bank"}, Case{" NABIL ", "", "", "NABIL"},
+        Case{"NABIL", "Nabil Bank", "   ", ""}}) {  // blanks are not empty
     SCOPED_TRACE(c.name);
     StockModel picked;
     picked.symbol = c.symbol;

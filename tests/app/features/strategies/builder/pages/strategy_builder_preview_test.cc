@@ -25,10 +25,10 @@ class OneStrategyStore : public StrategyStore {
  public:
   OneStrategyStore() : StrategyStore(CloudServices{}) {}
   void load(std::function<void(Outcome<std::vector<Strategy>>)> done) override {
-    done(Outcome<std::vector<Strategy>>::success({Strategy{
-        .id = "s1",
-        .name = "Oversold",
-        .rules = {StrategyRule{.kind = RuleKind::rsi, .option = "oversold"}}}}));
+    done(Outcome<std::vector<Strategy>>::success(
+        {Strategy{.id = "s1",
+                  .name = "Oversold",
+                  .rules = {StrategyRule{.kind = RuleKind::rsi, .option = "oversold"}}}}));
   }
   void save(const Strategy&, std::function<void(Outcome<void>)> done) override {
     done(Outcome<void>::success());
@@ -54,12 +54,12 @@ class FixedMatches : public StrategyRepository {
 
 struct BuilderPreviewTest : ::testing::Test {
   void mount(test::UiTester& t) {
-    t.mountPage(std::make_unique<StrategyBuilderPage>("s1"),
-                {strategyStoreProvider.overrideWithValue(
-                     std::static_pointer_cast<StrategyStore>(std::make_shared<OneStrategyStore>())),
-                 strategyRepositoryProvider.overrideWithValue(
-                     std::static_pointer_cast<StrategyRepository>(
-                         std::make_shared<FixedMatches>()))});
+    t.mountPage(
+        std::make_unique<StrategyBuilderPage>("s1"),
+        {strategyStoreProvider.overrideWithValue(
+             std::static_pointer_cast<StrategyStore>(std::make_shared<OneStrategyStore>())),
+         strategyRepositoryProvider.overrideWithValue(
+             std::static_pointer_cast<StrategyRepository>(std::make_shared<FixedMatches>()))});
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 stocks match"); }));
     t.settle();
   }
