@@ -1,5 +1,6 @@
 #include "app/core/models/json_values.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -134,6 +135,79 @@ std::string capitalizeFirst(std::string_view text) {
   std::string out(text);
   if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
   return out;
+}
+
+namespace {
+
+// Walks a reply's text and keeps the names of the root's member object `section`.
+class SectionNames : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit SectionNames(std::string_view section) : section_(section) {}
+  std::vector<std::string> names;
+
+  bool null() override { return value(); }
+  bool boolean(bool) override { return value(); }
+  bool number_integer(number_integer_t) override { return value(); }
+  bool number_unsigned(number_unsigned_t) override { return value(); }
+  bool number_float(number_float_t, const string_t&) override { return value(); }
+  bool string(string_t&) override { return value(); }
+  bool binary(binary_t&) override { return value(); }
+  bool start_object(std::size_t) override {
+    ++depth_;
+    if (depth_ == 2 && atSection_) inside_ = true;
+    atSection_ = false;
+    return true;
+  }
+  bool key(string_t& name) override {
+    if (depth_ == 1) atSection_ = name == section_ && !done_;
+    if (depth_ == 2 && inside_ &&
+        std::find(names.begin(), names.end(), name) == names.end()) {
+      names.push_back(name);
+    }
+    return true;
+  }
+  bool end_object() override {
+    if (depth_ == 2 && inside_) {
+      // The section is read whole: the rest of the reply has nothing more to give.
+      inside_ = false;
+      done_ = true;
+      --depth_;
+      return false;
+    }
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    ++depth_;
+    atSection_ = false;
+    return true;
+  }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool value() {
+    atSection_ = false;
+    return true;
+  }
+  std::string section_;
+  int depth_ = 0;
+  bool atSection_ = false;
+  bool inside_ = false;
+  bool done_ = false;
+};
+
+}  // namespace
+
+std::vector<std::string> memberNamesAsSent(std::string_view text, std::string_view section) {
+  SectionNames walk(section);
+  nlohmann::json::sax_parse(text, &walk, nlohmann::json::input_format_t::json, false);
+  return std::move(walk.names);
 }
 
 const nlohmann::json* member(const nlohmann::json& object, std::string_view key) {

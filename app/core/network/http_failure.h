@@ -22,6 +22,9 @@ struct HttpRequest {
   std::string path;
   QueryParameters queryParameters;
   std::optional<nlohmann::json> body;
+  // The body written out by the caller, sent in place of `body`'s own writing (which sorts the
+  // keys): a body whose keys go out in a given order.
+  std::optional<std::string> bodyText;
   // Header names as sent; lookups by the client ignore case.
   std::map<std::string, std::string> headers;
   // Per-request flags read by the interceptors (an object).

@@ -128,7 +128,21 @@ void scannerGetReply(VeltaroApiClient& client, const std::string& path, QueryPar
 void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path, QueryParameters query,
                           const ScannerWording& wording, LifetimeToken owner,
                           std::function<void(Outcome<nlohmann::json>)> done) {
-  using Result = Outcome<nlohmann::json>;
+  scannerGetKnownCodesReply(client, path, std::move(query), wording, std::move(owner),
+                            [done = std::move(done)](Outcome<HttpResponse> result) {
+                              if (!result.ok()) {
+                                return done(Outcome<nlohmann::json>::failure(result.error()));
+                              }
+                              done(Outcome<nlohmann::json>::success(
+                                  std::move(result).value().data));
+                            });
+}
+
+void scannerGetKnownCodesReply(VeltaroApiClient& client, const std::string& path,
+                               QueryParameters query, const ScannerWording& wording,
+                               LifetimeToken owner,
+                               std::function<void(Outcome<HttpResponse>)> done) {
+  using Result = Outcome<HttpResponse>;
   client.get(
       path, std::move(owner),
       [path, wording, done = std::move(done)](Outcome<HttpResponse> result) {
@@ -166,7 +180,7 @@ void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path, Que
           done(Result::failure(wording.fail(wording.notAnObject)));
           return;
         }
-        done(Result::success(std::move(result).value().data));
+        done(Result::success(std::move(result).value()));
       },
       std::move(query));
 }

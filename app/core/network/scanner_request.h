@@ -72,6 +72,12 @@ void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path, Que
                           const ScannerWording& wording, LifetimeToken owner,
                           std::function<void(Outcome<nlohmann::json>)> done);
 
+// The same, handing over the whole 200 reply (its object in `data`, the body as sent in `text`).
+void scannerGetKnownCodesReply(VeltaroApiClient& client, const std::string& path,
+                               QueryParameters query, const ScannerWording& wording,
+                               LifetimeToken owner,
+                               std::function<void(Outcome<HttpResponse>)> done);
+
 // The symbol as one path segment: trimmed, upper-cased and percent-encoded.
 std::string symbolSegment(const std::string& symbol);
 

@@ -170,8 +170,11 @@ struct VeltaroApiClient::Core : std::enable_shared_from_this<Core> {
                                                   {"Content-Type", "application/json"}};
     for (const auto& [k, v] : request.headers) setHeader(headers, k, v);
     t.headers.assign(headers.begin(), headers.end());
-    if (request.body)
+    if (request.bodyText) {
+      t.body = *request.bodyText;
+    } else if (request.body) {
       t.body = request.body->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
     t.connectTimeout = settings.connectTimeout;
     t.receiveTimeout = settings.receiveTimeout;
     t.followRedirects = request.method == HttpMethod::get;
@@ -329,6 +332,12 @@ void VeltaroApiClient::put(const std::string& path, nlohmann::json body, Lifetim
                            HttpCallback done, QueryParameters query) {
   send(makeRequest(HttpMethod::put, path, std::move(body), std::move(query)), std::move(owner),
        std::move(done));
+}
+void VeltaroApiClient::put(const std::string& path, const nlohmann::ordered_json& body,
+                           LifetimeToken owner, HttpCallback done, QueryParameters query) {
+  HttpRequest request = makeRequest(HttpMethod::put, path, nlohmann::json(body), std::move(query));
+  request.bodyText = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  send(std::move(request), std::move(owner), std::move(done));
 }
 void VeltaroApiClient::patch(const std::string& path, nlohmann::json body, LifetimeToken owner,
                              HttpCallback done, QueryParameters query) {

@@ -59,6 +59,9 @@ class VeltaroApiClient {
             QueryParameters query = {});
   void put(const std::string& path, nlohmann::json body, LifetimeToken owner, HttpCallback done,
            QueryParameters query = {});
+  // A body whose keys go out in the order it holds them.
+  void put(const std::string& path, const nlohmann::ordered_json& body, LifetimeToken owner,
+           HttpCallback done, QueryParameters query = {});
   void patch(const std::string& path, nlohmann::json body, LifetimeToken owner, HttpCallback done,
              QueryParameters query = {});
   void del(const std::string& path, LifetimeToken owner, HttpCallback done,

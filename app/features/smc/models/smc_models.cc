@@ -1,5 +1,6 @@
 #include "app/features/smc/models/smc_models.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -250,15 +251,38 @@ std::string smcInferBucket(SmcConcept kind, const json& row) {
   return "";
 }
 
-SmcResponse SmcResponse::fromJson(SmcConcept kind, const json& body) {
+namespace {
+
+// The members of `object` in the order the reply's text sends them under `section`; members the
+// text does not name (or every member, without a text) follow in the object's own order.
+std::vector<json::const_iterator> inReplyOrder(const json& object, std::string_view text,
+                                               std::string_view section) {
+  std::vector<json::const_iterator> out;
+  out.reserve(object.size());
+  if (!text.empty()) {
+    for (const std::string& name : memberNamesAsSent(text, section)) {
+      if (auto it = object.find(name); it != object.end()) out.push_back(it);
+    }
+  }
+  if (out.size() < object.size()) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      if (std::find(out.begin(), out.end(), it) == out.end()) out.push_back(it);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+SmcResponse SmcResponse::fromJson(SmcConcept kind, const json& body, std::string_view bodyText) {
   SmcResponse out;
   const json counts = asMap(member(body, "counts"));
-  for (auto it = counts.begin(); it != counts.end(); ++it) {
+  for (const auto& it : inReplyOrder(counts, bodyText, "counts")) {
     if (auto n = asInt(&it.value())) out.counts.emplace_back(it.key(), *n);
   }
   if (SmcConceptX::usesListsShape(kind)) {
     const json lists = asMap(member(body, "lists"));
-    for (auto it = lists.begin(); it != lists.end(); ++it) {
+    for (const auto& it : inReplyOrder(lists, bodyText, "lists")) {
       if (!it.value().is_array()) continue;
       for (const json& e : it.value()) {
         if (!e.is_object()) continue;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -90,7 +91,10 @@ struct SmcResponse {
   std::vector<std::pair<std::string, std::int64_t>> counts;  // in reply order
   std::vector<SmcRow> rows;
 
-  static SmcResponse fromJson(SmcConcept kind, const nlohmann::json& json);
+  // `bodyText` is the reply as sent: the counts and the structure's event lists keep its order
+  // (the decoded object sorts its keys, which it keeps without the text).
+  static SmcResponse fromJson(SmcConcept kind, const nlohmann::json& json,
+                              std::string_view bodyText = {});
   // The count under `key`, none when the reply has none.
   std::optional<std::int64_t> count(const std::string& key) const;
   bool operator==(const SmcResponse&) const = default;

@@ -29,17 +29,18 @@ std::exception_ptr fail(const std::string& message) {
   return std::make_exception_ptr(SmcException(message));
 }
 
-// One GET; `done` gets the 200 reply's object or an SmcException.
+// One GET; `done` gets the 200 reply (an object) or an SmcException.
 void smcGet(VeltaroApiClient& client, SmcConcept kind, const std::string& path,
             QueryParameters query, std::string notAnObject, LifetimeToken owner,
-            std::function<void(Outcome<nlohmann::json>)> done) {
+            std::function<void(Outcome<HttpResponse>)> done) {
   const std::string title = SmcConceptX::title(kind);
   ScannerWording wording{.logPrefix = title,
                          .notAnObject = std::move(notAnObject),
                          .couldNotLoad = title + " could not load right now (",
                          .friendly = friendlyCodes(),
                          .fail = fail};
-  scannerGetKnownCodes(client, path, std::move(query), wording, std::move(owner), std::move(done));
+  scannerGetKnownCodesReply(client, path, std::move(query), wording, std::move(owner),
+                            std::move(done));
 }
 
 }  // namespace
@@ -62,9 +63,9 @@ void SmcRepository::fetchDiscovery(SmcConcept kind, LifetimeToken owner,
                                    std::function<void(Outcome<SmcDiscovery>)> done) {
   smcGet(*client_, kind, SmcConceptX::apiBase(kind) + "/list", {},
          SmcConceptX::title(kind) + " is not available yet.", std::move(owner),
-         [done = std::move(done)](Outcome<nlohmann::json> r) {
+         [done = std::move(done)](Outcome<HttpResponse> r) {
            if (!r.ok()) return done(Outcome<SmcDiscovery>::failure(r.error()));
-           done(Outcome<SmcDiscovery>::success(SmcDiscovery::fromJson(r.value())));
+           done(Outcome<SmcDiscovery>::success(SmcDiscovery::fromJson(r.value().data)));
          });
 }
 
@@ -73,9 +74,10 @@ void SmcRepository::scan(SmcConcept kind, const SmcQuery& query, LifetimeToken o
   QueryParameters params = query.toQueryParameters(kind);
   smcGet(*client_, kind, SmcConceptX::apiBase(kind) + "/scan", std::move(params),
          SmcConceptX::title(kind) + " returned no results.", std::move(owner),
-         [kind, done = std::move(done)](Outcome<nlohmann::json> r) {
+         [kind, done = std::move(done)](Outcome<HttpResponse> r) {
            if (!r.ok()) return done(Outcome<SmcResponse>::failure(r.error()));
-           done(Outcome<SmcResponse>::success(SmcResponse::fromJson(kind, r.value())));
+           const HttpResponse& reply = r.value();
+           done(Outcome<SmcResponse>::success(SmcResponse::fromJson(kind, reply.data, reply.text)));
          });
 }
 

@@ -67,14 +67,15 @@ VolumeSpikeConfig VolumeSpikeConfig::copyWith(
   return c;
 }
 
-json VolumeSpikeConfig::toBody() const {
-  json body = json::object();
+nlohmann::ordered_json VolumeSpikeConfig::toBody() const {
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
   body["enabled"] = enabled;
   body["multiplier"] = multiplier;
   body["period"] = period;
   body["direction"] = direction;
   body["mode"] = volumeSpikeModeWire(mode);
-  body["symbols"] = mode == VolumeSpikeMode::selected ? json(symbols) : json::array();
+  body["symbols"] = mode == VolumeSpikeMode::selected ? nlohmann::ordered_json(symbols)
+                                                      : nlohmann::ordered_json::array();
   return body;
 }
 

@@ -38,8 +38,9 @@ struct VolumeSpikeConfig {
                              std::optional<double> multiplier = std::nullopt,
                              std::optional<int> period = std::nullopt,
                              std::optional<std::vector<std::string>> symbols = std::nullopt) const;
-  // The body a save sends; the symbols only in the selected mode.
-  nlohmann::json toBody() const;
+  // The body a save sends, its keys in the order the backend is given them; the symbols only in
+  // the selected mode.
+  nlohmann::ordered_json toBody() const;
   bool operator==(const VolumeSpikeConfig&) const = default;
 };
 

@@ -27,6 +27,29 @@ TEST(JsonValuesTest, CoercesNumbersAndTexts) {
   EXPECT_EQ(asInt(member(v, "n")), std::nullopt);
 }
 
+TEST(JsonValuesTest, MemberNamesKeepTheReplysOrder) {
+  using Names = std::vector<std::string>;
+  const std::string reply = R"({"a": {"z": 1}, "counts": {"sell": 2, "buy": {"x": 1, "y": [1]},
+                                 "rare": [], "sell": 3}, "lists": [], "tail": {"q": 1}})";
+  struct Case {
+    const char* text;
+    const char* section;
+    Names names;
+  } cases[] = {
+      {reply.c_str(), "counts", {"sell", "buy", "rare"}},  // nested names left out, once each
+      {reply.c_str(), "tail", {"q"}},
+      {reply.c_str(), "lists", {}},  // not an object
+      {reply.c_str(), "missing", {}},
+      {R"([{"counts": {"a": 1}}])", "counts", {}},  // only the root's own members
+      {R"({"counts": {"b": 1, "a": )", "counts", {"b", "a"}},  // cut short: what was read
+      {"not json", "counts", {}},
+      {"", "counts", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(memberNamesAsSent(c.text, c.section), c.names) << c.text << " " << c.section;
+  }
+}
+
 TEST(JsonValuesTest, ParsesCalendarDays) {
   using namespace std::chrono;
   struct Case {

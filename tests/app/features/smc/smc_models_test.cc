@@ -95,6 +95,22 @@ TEST(SmcModels, ScanReplyOfBothShapes) {
   EXPECT_TRUE(SmcResponse::fromJson(SmcConcept::zones, json::object()).rows.empty());
 }
 
+TEST(SmcModels, ScanReplyKeepsTheOrderItWasSentIn) {
+  const std::string text = R"({"counts": {"sell": 2, "buy": 5, "rare": 1},
+      "lists": {"rangeBreak": [{"symbol": "R", "event": "rangeBreak"}],
+                "CHoCH": [{"symbol": "C", "event": "CHoCH"}],
+                "BOS": [{"symbol": "B", "event": "BOS"}]}})";
+  const json body = json::parse(text);
+  const SmcResponse r = SmcResponse::fromJson(SmcConcept::structure, body, text);
+  using Counts = std::vector<std::pair<std::string, std::int64_t>>;
+  EXPECT_EQ(r.counts, (Counts{{"sell", 2}, {"buy", 5}, {"rare", 1}}));
+  std::vector<std::string> symbols;
+  for (const SmcRow& row : r.rows) symbols.push_back(row.symbol());
+  EXPECT_EQ(symbols, (std::vector<std::string>{"R", "C", "B"}));
+  // Without the text, the decoded object's order stands.
+  EXPECT_EQ(SmcResponse::fromJson(SmcConcept::structure, body).rows[0].symbol(), "B");
+}
+
 TEST(SmcModels, RowPriceFallsBackOnlyWhenLtpIsMissing) {
   const auto of = [](json raw) {
     SmcRow r;

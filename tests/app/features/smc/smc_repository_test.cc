@@ -86,6 +86,11 @@ TEST_F(SmcRepositoryTest, PathsAndParameters) {
   reply(200, R"({"sectors": [{"slug": "hydro"}]})");
   ASSERT_TRUE(discovery(SmcConcept::falseBreakout).ok());
   EXPECT_EQ(target(), "/api/smc/false-breakout/list");
+  reply(200, R"({"counts": {"bullish": 1, "bearish": 4}})");
+  const auto counts = scan(SmcConcept::orderBlocks);
+  ASSERT_TRUE(counts.ok());
+  ASSERT_EQ(counts.value().counts.size(), 2u);
+  EXPECT_EQ(counts.value().counts[0].first, "bullish");  // as sent, not sorted
   reply(200, "{}");
   const auto empty = scan(SmcConcept::orderBlocks);
   ASSERT_TRUE(empty.ok());

@@ -152,9 +152,10 @@ TEST(VolumeSpikeAlert, BodyAndOptions) {
   VolumeSpikeConfig c{.enabled = true, .multiplier = 2.0, .symbols = {"NABIL"}};
   EXPECT_EQ(
       c.toBody().dump(),
-      R"({"direction":"all","enabled":true,"mode":"all","multiplier":2.0,"period":20,"symbols":[]})");
-  EXPECT_EQ(c.copyWith(std::nullopt, VolumeSpikeMode::selected).toBody()["symbols"],
-            json::array({"NABIL"}));
+      R"({"enabled":true,"multiplier":2.0,"period":20,"direction":"all","mode":"all","symbols":[]})");
+  EXPECT_EQ(c.copyWith(std::nullopt, VolumeSpikeMode::selected).toBody().dump(),
+            R"({"enabled":true,"multiplier":2.0,"period":20,"direction":"all","mode":"selected",)"
+            R"("symbols":["NABIL"]})");
 
   const auto o = VolumeSpikeOptions::fromJson(json::parse(
       R"({"presets": {"multiplier": [2, "3", "x"], "period": "7"},
