@@ -160,8 +160,7 @@ class SectionNames : public nlohmann::json_sax<nlohmann::json> {
   }
   bool key(string_t& name) override {
     if (depth_ == 1) atSection_ = name == section_ && !done_;
-    if (depth_ == 2 && inside_ &&
-        std::find(names.begin(), names.end(), name) == names.end()) {
+    if (depth_ == 2 && inside_ && std::find(names.begin(), names.end(), name) == names.end()) {
       names.push_back(name);
     }
     return true;

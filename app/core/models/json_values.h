@@ -45,7 +45,8 @@ const nlohmann::json* member(const nlohmann::json& object, std::string_view key)
 // The member names of the object under `section` of a reply's text, in the order the text sends
 // them (a repeated name keeps its first place): a decoded object sorts its keys, so a reader that
 // shows them in the reply's order takes the order from here. Empty when the text is no JSON
-// object or `section` is no object in it. Reads the text without building it.
+// object or `section` is no object in it. Reads the text without building it; the text is one
+// the reply decoder took, so it is within its size and nesting caps.
 std::vector<std::string> memberNamesAsSent(std::string_view text, std::string_view section);
 
 // A calendar day (no time of day).

@@ -128,14 +128,14 @@ void scannerGetReply(VeltaroApiClient& client, const std::string& path, QueryPar
 void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path, QueryParameters query,
                           const ScannerWording& wording, LifetimeToken owner,
                           std::function<void(Outcome<nlohmann::json>)> done) {
-  scannerGetKnownCodesReply(client, path, std::move(query), wording, std::move(owner),
-                            [done = std::move(done)](Outcome<HttpResponse> result) {
-                              if (!result.ok()) {
-                                return done(Outcome<nlohmann::json>::failure(result.error()));
-                              }
-                              done(Outcome<nlohmann::json>::success(
-                                  std::move(result).value().data));
-                            });
+  scannerGetKnownCodesReply(
+      client, path, std::move(query), wording, std::move(owner),
+      [done = std::move(done)](Outcome<HttpResponse> result) {
+        if (!result.ok()) {
+          return done(Outcome<nlohmann::json>::failure(result.error()));
+        }
+        done(Outcome<nlohmann::json>::success(std::move(result).value().data));
+      });
 }
 
 void scannerGetKnownCodesReply(VeltaroApiClient& client, const std::string& path,

@@ -88,4 +88,9 @@ void MoversNotifier::load(std::function<void()> finished) {
 const NotifierProvider<comparable::ComparableNotifier> comparableProvider("comparableProvider");
 const NotifierProvider<comparable::MoversNotifier> moversProvider("moversProvider");
 
+const Provider<bool> comparableSymbolChosenProvider(
+    "comparableSymbolChosenProvider",
+    [](Ref& ref) { return ref.watch(comparableProvider).symbol.has_value(); },
+    {.autoDispose = true});
+
 }  // namespace veltaro

@@ -59,5 +59,8 @@ class MoversNotifier : public Notifier<MoversState> {
 
 extern const NotifierProvider<comparable::ComparableNotifier> comparableProvider;
 extern const NotifierProvider<comparable::MoversNotifier> moversProvider;
+// Whether a stock has been picked for comparison (the desktop header's Refresh shows then);
+// it tells its watchers only when that flips.
+extern const Provider<bool> comparableSymbolChosenProvider;
 
 }  // namespace veltaro

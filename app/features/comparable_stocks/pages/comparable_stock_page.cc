@@ -31,6 +31,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_placed_row.h"
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
@@ -230,12 +231,40 @@ Gtk::Widget* easedSegment(bool wasSelected, bool selected,
   return fade;
 }
 
-// A card's entrance: it fades in and rises into place 45 ms × its place after the one before
-// (at most 360 ms), once per key.
+// A card's entrance: 45 ms × its place (at most 8 places) after the first, it fades in over
+// 420 ms (ease-out-cubic) while rising from 6 % of its own height below into place, once per key.
 Gtk::Widget* stagger(int index, Gtk::Widget* child, const std::shared_ptr<MotionMemory>& memory,
                      const std::string& key) {
-  return ScannerReveal{.index = index, .child = child, .offset = 6, .memory = memory, .key = key}
-      .build();
+  const int delay = scannerRevealDelayMs(index);
+  const bool play = !scannerReduceMotion() && (!memory || memory->firstTime(key));
+  return motionEntrance(
+      child, delay + kScannerRevealMs,
+      [delay](double elapsed, int height) {
+        return fadeSlideInFrame(elapsed, delay, kScannerRevealMs, 0.06 * height);
+      },
+      play);
+}
+
+// The peer and mover sheets: on the page background over a 55 % black barrier, opening at
+// `initial` of the height and dragged between half and 95 % of it, `header` (with the sheets'
+// own grab handle) above the list that scrolls.
+ui::SheetOptions detailSheetOptions(double initial, ui::ModalBuilder header) {
+  return ui::SheetOptions{.showDragHandle = false,
+                          .color = AppColors::background(),
+                          .radius = Corners::top(22),
+                          .barrierColor = Color{0x000000, 0.55},
+                          .drag = SheetDrag{.initial = initial, .min = 0.5, .max = 0.95},
+                          .header = std::move(header)};
+}
+
+// The grab handle of the peer and mover sheets: a 40 by 4 bar, 10 below the top edge and 8
+// above what follows.
+Gtk::Widget* grabHandle() {
+  return ui::padding(
+      ui::center(ui::box(ui::sized(ui::gap(0), 40, 4),
+                         BoxStyle{.color = AppColors::textTertiary().withOpacityFactor(0.4),
+                                  .radius = Corners(3)})),
+      Insets::only(10, 0, 8, 0));
 }
 
 Gtk::Widget* heroCard(const StockFundamentals& t) {
@@ -266,7 +295,7 @@ Gtk::Widget* heroCard(const StockFundamentals& t) {
 Gtk::Widget* capBadge(std::optional<double> mcap) {
   const auto tier = capTier(mcap);
   if (!tier) return nullptr;
-  return ui::pill(*tier, AppTextStyle::text10Medium().textSecondary(),
+  return ui::pill(*tier, AppTextStyle::text10Medium().letterSpacing(0.6).textSecondary(),
                   {.color = AppColors::surface(),
                    .padding = Insets::symmetric(6, 2),
                    .border = compBorder(AppColors::border(), 1)});
@@ -279,7 +308,8 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
   // The header and its divider stay at the top; the comparison scrolls under them.
   auto header = [peer](ui::ModalRef) -> Gtk::Widget* {
     return ui::column(
-        {ui::padding(
+        {grabHandle(),
+         ui::padding(
              ui::row(
                  {ui::expanded(ui::column(
                       {ui::row({ui::text(peer.symbol(), AppTextStyle::text18Bold().textPrimary(),
@@ -294,7 +324,7 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
                       {ui::text("Rs " + num(peer.ltp()), AppTextStyle::text16Bold().textPrimary()),
                        ui::text(peer.sector(), AppTextStyle::text11Regular().textTertiary())},
                       {.cross = ui::CrossAxis::end})}),
-             Insets::only(4, 20, 12, 20)),
+             Insets::only(0, 20, 12, 20)),
          ui::named(ui::divider(), "peer-sheet-divider")});
   };
   ctx.overlay().showSheet(
@@ -350,9 +380,14 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
           ui::Children under;
           if (const auto m = peer.metricFor(k)) {
             if (const auto caption = m->caption()) {
-              under.push_back(ui::align(
-                  ui::text(*caption, AppTextStyle::text11Bold().color(toneColor(m->captionTone()))),
-                  ui::Alignment::centerRight));
+              // Under the peer's value: the label's and the arrow's room, the target's column,
+              // then the caption centred like the value above it.
+              under.push_back(ui::row(
+                  {ui::sized(ui::gap(0), 60, -1), ui::expanded(ui::gap(0)),
+                   ui::sized(ui::gap(0), 14, -1),
+                   ui::expanded(ui::text(
+                       *caption, AppTextStyle::text11Bold().color(toneColor(m->captionTone())),
+                       {.align = ui::TextAlign::center}))}));
             }
             if (m->direction() != "na") {
               const Color cc = closenessColor(m->closeness());
@@ -360,7 +395,7 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
               under.push_back(ui::row(
                   {ui::text("closeness", AppTextStyle::text10Regular().textTertiary()), ui::gap(8),
                    ui::expanded(growBar(m->closeness(), cc, 4, 600)), ui::gap(8),
-                   ui::text(plainFixed(std::clamp(m->closeness(), 0.0, 1.0) * 100, 0) + "%",
+                   ui::text(plainFixed(m->closeness() * 100, 0) + "%",
                             AppTextStyle::text11Bold().color(cc))}));
             }
           }
@@ -373,10 +408,7 @@ void showPeerSheet(ui::BuildContext& ctx, const ComparablePeer& peer,
         parts.push_back(openStockButton(peer.symbol()));
         return ui::padding(ui::column(parts), Insets::all(20));
       },
-      ui::SheetOptions{.color = AppColors::background(),
-                       .radius = Corners::top(22),
-                       .drag = SheetDrag{.initial = 0.82, .min = 0.5, .max = 0.95},
-                       .header = header});
+      detailSheetOptions(0.82, header));
 }
 
 // --- Mover chart and sheet ---------------------------------------------------------------
@@ -480,37 +512,40 @@ void showMoverSheet(ui::BuildContext& ctx, bool gainer, const Mover& mover,
                     const MoversSide& side) {
   const std::vector<MoverPattern> kept = patternsOf(side, mover.symbol());
   ui::BuildContext bc = ctx;
+  // The handle, the header and its divider stay at the top; the rest scrolls under them.
+  auto header = [gainer, mover](ui::ModalRef) -> Gtk::Widget* {
+    const Color color = gainer ? AppColors::gain() : AppColors::loss();
+    ui::Children names{
+        ui::text(mover.symbol(), AppTextStyle::text20Bold().textPrimary(), {.maxLines = 1})};
+    if (!mover.companyName().empty()) {
+      names.push_back(ui::text(mover.companyName(), AppTextStyle::text12Regular().textSecondary(),
+                               {.maxLines = 1}));
+    }
+    if (!mover.sector().empty()) {
+      std::string s = mover.sector();
+      for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      names.push_back(ui::text(s, AppTextStyle::text10Bold().color(kCompAmber)));
+    }
+    Gtk::Widget* row = ui::row(
+        {ui::box(
+             ui::text("#" + std::to_string(mover.rank()), AppTextStyle::text14Bold().color(color)),
+             BoxStyle{.color = color.withOpacityFactor(0.14),
+                      .radius = Corners(10),
+                      .padding = Insets::all(10)}),
+         ui::gap(12), ui::expanded(ui::column(names)),
+         ui::column({ui::text("Rs " + num(mover.ltp()), AppTextStyle::text16Bold().textPrimary()),
+                     ui::pill(changeText(mover.changePct(), 2),
+                              AppTextStyle::text12SemiBold().color(color),
+                              {.color = color.withOpacityFactor(0.14)})},
+                    {.cross = ui::CrossAxis::end})},
+        {.cross = ui::CrossAxis::start});
+    return ui::column({grabHandle(), ui::padding(row, Insets::only(0, 20, 12, 20)),
+                       ui::named(ui::divider(), "mover-sheet-divider")});
+  };
   ctx.overlay().showSheet(
       [bc, gainer, mover, kept](ui::ModalRef) mutable -> Gtk::Widget* {
         const Color color = gainer ? AppColors::gain() : AppColors::loss();
-        ui::Children names{
-            ui::text(mover.symbol(), AppTextStyle::text20Bold().textPrimary(), {.maxLines = 1})};
-        if (!mover.companyName().empty()) {
-          names.push_back(ui::text(mover.companyName(),
-                                   AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1}));
-        }
-        if (!mover.sector().empty()) {
-          std::string s = mover.sector();
-          for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-          names.push_back(ui::text(s, AppTextStyle::text10Bold().color(kCompAmber)));
-        }
-        ui::Children parts{ui::row(
-            {ui::box(ui::text("#" + std::to_string(mover.rank()),
-                              AppTextStyle::text14Bold().color(color)),
-                     BoxStyle{.color = color.withOpacityFactor(0.14),
-                              .radius = Corners(10),
-                              .padding = Insets::all(10)}),
-             ui::gap(12), ui::expanded(ui::column(names)),
-             ui::column(
-                 {ui::text("Rs " + num(mover.ltp()), AppTextStyle::text16Bold().textPrimary()),
-                  ui::pill(changeText(mover.changePct(), 2),
-                           AppTextStyle::text12SemiBold().color(color),
-                           {.color = color.withOpacityFactor(0.14)})},
-                 {.cross = ui::CrossAxis::end})},
-            {.cross = ui::CrossAxis::start})};
-        parts.push_back(ui::gap(12));
-        parts.push_back(ui::divider());
-        parts.push_back(ui::gap(12));
+        ui::Children parts;
         parts.push_back(fieldLabel("Last 3 months"));
         parts.push_back(ui::gap(8));
         parts.push_back(moverChart(bc, mover.symbol(), color));
@@ -522,7 +557,7 @@ void showMoverSheet(ui::BuildContext& ctx, bool gainer, const Mover& mover,
           for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
           return ui::expanded(ui::card(
               ui::column(
-                  {ui::text(upper, AppTextStyle::text10Medium().textTertiary()),
+                  {ui::text(upper, AppTextStyle::text10Medium().letterSpacing(0.8).textTertiary()),
                    ui::text(value, AppTextStyle::text14Bold().textPrimary(), {.maxLines = 1})}),
               {.padding = Insets::all(10), .border = compBorder(AppColors::border(), 1)}));
         };
@@ -566,8 +601,7 @@ void showMoverSheet(ui::BuildContext& ctx, bool gainer, const Mover& mover,
         parts.push_back(openStockButton(mover.symbol()));
         return ui::padding(ui::column(parts), Insets::all(20));
       },
-      ui::SheetOptions{.color = AppColors::background(),
-                       .drag = SheetDrag{.initial = 0.84, .min = 0.5, .max = 0.95}});
+      detailSheetOptions(0.84, header));
 }
 
 }  // namespace
@@ -815,7 +849,8 @@ Gtk::Widget* ComparableStockPage::moversTab(ui::BuildContext& ctx) {
       parts.push_back(ui::card(
           ui::column({ui::row({ui::icon("sparkles", 14, color), ui::gap(6),
                                ui::text("PATTERN READ",
-                                        AppTextStyle::text11Bold().color(Color{0xFFFFFF, 0.7}))}),
+                                        AppTextStyle::text11Bold().letterSpacing(1.2).color(
+                                            Color{0xFFFFFF, 0.7}))}),
                       ui::gap(6),
                       ui::text(side.read, AppTextStyle::text13Regular().white(), {.wrap = true})}),
           {.gradient = Gradient{.colors = {kHeroTop, kHeroBottom}, .angle = 135}}));
@@ -982,7 +1017,10 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
   live.fixed.title = "Comparable Stock";
   live.fixed.icon = "scale";
   live.fixed.accent = kCompBrand;
-  live.fixed.onRefresh = [pc] { pc->notifier(comparableProvider).retry(); };
+  // Refresh loads the picked stock again: there is none to offer before a pick.
+  if (ctx.watch(comparableSymbolChosenProvider)) {
+    live.fixed.onRefresh = [pc] { pc->notifier(comparableProvider).retry(); };
+  }
   live.filters = [this](ui::BuildContext& c) -> ui::Children {
     const ComparableState& s = c.watch(comparableProvider);
     ComparableNotifier* n = &c.notifier(comparableProvider);
@@ -1147,24 +1185,30 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
     r.detail = [target](ui::BuildContext&, const ComparablePeer& peer) -> Gtk::Widget* {
       const DeskPalette& p = DeskPalette::of();
       const double sim = peer.similarity();
+      // Label, target and peer take 5, 4 and 4 shares of what the 58 px caption and the gaps
+      // leave.
       auto row = [&p](const std::string& label, const std::string& a, const std::string& b,
                       const std::string& caption, Color captionColor, bool head) {
-        return ui::sized(
-            ui::row(
-                {ui::expanded(ui::text(label, head ? DeskText::overline(p) : DeskText::label(p))),
-                 ui::expanded(ui::text(
-                     a,
-                     head ? DeskText::overline(p) : DeskText::numberSmall(p).color(p.textSecondary),
-                     {.maxLines = 2, .align = ui::TextAlign::end})),
-                 ui::expanded(ui::text(b,
-                                       head ? DeskText::overline(p).color(kCompBrand)
-                                            : DeskText::numberSmall(p).weight(600),
-                                       {.maxLines = 2, .align = ui::TextAlign::end})),
-                 ui::sized(ui::text(caption, DeskText::caption(p).weight(600).color(captionColor),
-                                    {.align = ui::TextAlign::end}),
-                           58, -1)},
-                {.spacing = 6}),
-            -1, 32);
+        Gtk::Widget* cells = deskPlacedRow(
+            {ui::align(ui::text(label, head ? DeskText::overline(p) : DeskText::label(p)),
+                       ui::Alignment::centerLeft),
+             ui::text(
+                 a, head ? DeskText::overline(p) : DeskText::numberSmall(p).color(p.textSecondary),
+                 {.maxLines = 2, .align = ui::TextAlign::end}),
+             ui::text(b,
+                      head ? DeskText::overline(p).color(kCompBrand)
+                           : DeskText::numberSmall(p).weight(600),
+                      {.maxLines = 2, .align = ui::TextAlign::end}),
+             ui::text(caption, DeskText::caption(p).weight(600).color(captionColor),
+                      {.align = ui::TextAlign::end})},
+            [](int width) {
+              constexpr int kGap = 6, kCaption = 58;
+              const int rest = std::max(0, width - kCaption - 3 * kGap);
+              const int label = rest * 5 / 13, target = rest * 4 / 13;
+              return std::vector<int>{label + kGap, target + kGap, rest - label - target + kGap,
+                                      kCaption};
+            });
+        return ui::sized(cells, -1, 32);
       };
       ui::Children rows{row("", target.symbol(), peer.symbol(), "", p.textMuted, true),
                         ui::divider(),

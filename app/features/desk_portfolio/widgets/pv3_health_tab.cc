@@ -46,8 +46,9 @@ Gtk::Label* marked(const std::string& plain, const std::string& markup, const Ap
   return label;
 }
 
-Gtk::Widget* bar(double pct, Color colour) {
-  return pv3Bar(pct / 100, colour, AppColors::surface(), 7);
+// A bar that grows in over 550 ms when first shown; `key` keeps its growth across rebuilds.
+Gtk::Widget* bar(double pct, Color colour, const Pv3HealthTabState& state, const std::string& key) {
+  return pv3GrowingBar(pct / 100, colour, AppColors::surface(), 7, 550, state.bars, key);
 }
 
 Gtk::Widget* cardHeader(const std::string& icon, Color colour, const std::string& title,
@@ -158,6 +159,7 @@ Gtk::Widget* worthDoing(const PortfolioAnalysis& a, std::shared_ptr<Pv3HealthTab
 }
 
 Gtk::Widget* whatCouldHurt(ui::BuildContext& ctx, const PortfolioAnalysis& a,
+                           const Pv3HealthTabState& state,
                            const std::function<void(const std::string&)>& onOpen) {
   ui::Children col = {
       cardHeader("shield", AppColors::textSecondary(), "What could hurt you",
@@ -187,7 +189,9 @@ Gtk::Widget* whatCouldHurt(ui::BuildContext& ctx, const PortfolioAnalysis& a,
                 ui::expanded(ui::text(c.label, pv3Text(12, 500).textPrimary(), {.maxLines = 1})),
                 ui::text(wholePct(c.percent), pv3Text(12, 600).color(colour))}),
            ui::gap(4),
-           ui::row({ui::expanded(bar(c.percent, colour)), ui::gap(8),
+           ui::row({ui::expanded(bar(c.percent, colour, state,
+                                     (c.isSector ? "risk-sector-" : "risk-") + c.label)),
+                    ui::gap(8),
                     ui::text("\u2212" + Pv3Format::rupees(c.value * 0.1, 0),
                              pv3Text(10).textTertiary())})});
       col.push_back(ui::gap(10));
@@ -221,6 +225,7 @@ Gtk::Widget* whatCouldHurt(ui::BuildContext& ctx, const PortfolioAnalysis& a,
 }
 
 Gtk::Widget* movement(ui::BuildContext& ctx, const RiskAnalysis& r, bool loading,
+                      const Pv3HealthTabState& state,
                       const std::function<void(const std::string&)>& onOpen) {
   ui::Children col = {
       cardHeader("chart-line", kPv3DividendBlue, "What moves your portfolio",
@@ -284,7 +289,7 @@ Gtk::Widget* movement(ui::BuildContext& ctx, const RiskAnalysis& r, bool loading
     col.push_back(pv3Pressable(
         ui::column(
             {ui::row(std::move(first)), ui::gap(4),
-             ui::row({ui::expanded(bar(riskPct, colour)), ui::gap(8),
+             ui::row({ui::expanded(bar(riskPct, colour, state, "moves-" + h.symbol)), ui::gap(8),
                       ui::text(wholePct(h.weightPct) + " of money", pv3Text(10).textTertiary())})}),
         [onOpen, s = h.symbol] { onOpen(s); }, "moves-" + h.symbol));
   }
@@ -379,9 +384,9 @@ Gtk::Widget* pv3HealthTab(ui::BuildContext& ctx,
     ui::Children col;
     const std::pair<const char*, Gtk::Widget*> cards[] = {
         {"actions", worthDoing(analysis, state, onOpenSymbol)},
-        {"risk", whatCouldHurt(c, analysis, onOpenSymbol)},
+        {"risk", whatCouldHurt(c, analysis, *state, onOpenSymbol)},
         {"sectors", pv3SectorCard(c.watch(pv3SectorAllocationProvider))},
-        {"movement", movement(c, risk, loading, onOpenSymbol)},
+        {"movement", movement(c, risk, loading, *state, onOpenSymbol)},
         {"costs", costs(analysis.costDrag)}};
     int place = 0;
     for (const auto& [key, card] : cards) {

@@ -12,13 +12,15 @@
 namespace veltaro {
 
 // What the tab keeps across rebuilds: whether "Worth doing" shows its longer list, the
-// entrances already played and the list's last height.
+// entrances already played, the list's last height and how far the bars have grown.
 struct Pv3HealthTabState {
   bool actionsExpanded = false;
   std::shared_ptr<Pv3FadeMemory> fades = std::make_shared<Pv3FadeMemory>();
   std::shared_ptr<ui::SizeMemory> actionsSize = std::make_shared<ui::SizeMemory>();
   std::shared_ptr<Pv3SwitchMemory> actionsNote = std::make_shared<Pv3SwitchMemory>();
   std::shared_ptr<Pv3AmountMemory> turns = std::make_shared<Pv3AmountMemory>();
+  // How far the risk and movement bars have grown in.
+  std::shared_ptr<Pv3GrowMemory> bars = std::make_shared<Pv3GrowMemory>();
 };
 
 // The rows and notes of "Worth doing" for `count` actions: how many rows show, the button's

@@ -29,7 +29,6 @@
 #include "app/features/desk_stock/widgets/desk_stock_parts.h"
 #include "app/features/desk_stock/widgets/desk_stock_reports.h"
 #include "app/features/desk_stock/widgets/desk_stock_technicals.h"
-#include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock_detail/repositories/live_stock_record.h"
@@ -266,11 +265,7 @@ Gtk::Widget* DesktopStockDetailPage::tabBody(ui::BuildContext& ctx) {
         break;
       case DeskStockTab::compare:
         body = framedPhoneView(
-            compareStocksTabView(c,
-                                 c.read(stockDetailProvider(symbol)).data() != nullptr
-                                     ? *c.read(stockDetailProvider(symbol)).data()
-                                     : c.read(deskLiveStockProvider(symbol)),
-                                 compareDetailFigures));
+            compareStocksTabView(c, c.read(stockLiveRecordProvider(symbol)), compareDetailFigures));
         break;
       case DeskStockTab::dividends:
         body = deskStockDividendsTab(c, symbol);

@@ -311,7 +311,7 @@ Gtk::Widget* MarketScannerPage::buildDesktop(ui::BuildContext& ctx) {
   live.filters = [this, kind](ui::BuildContext& c) -> ui::Children {
     const MarketScannerState& s = c.watch(marketScannerProvider(kind));
     const bool marketOpen = watchMarketOpen(c);
-    if (s.isLoadingDiscovery && !s.discovery) return {DeskSkeleton::rows(6, 32)};
+    if (s.isLoadingDiscovery && !s.discovery) return {deskScanFilterSkeleton()};
     if (!s.discovery) return {};
     return levelDeskFilters(s, c.notifier(marketScannerProvider(kind)), marketOpen);
   };

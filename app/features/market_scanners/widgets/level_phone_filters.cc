@@ -157,6 +157,31 @@ Gtk::Widget* chip(const std::string& label, bool selected, const std::function<v
                  {.name = name});
 }
 
+// A pivot level chip: one fixed width, the label centred, the group's tone when chosen (a firmer
+// fill and border than the general chip's) and a quicker change of look.
+Gtk::Widget* levelChip(const std::string& label, bool selected, const std::function<void()>& onTap,
+                       const std::string& name, Color tone) {
+  const Color fg = selected ? tone : AppColors::textPrimary();
+  Gtk::Widget* body =
+      ui::box(ui::center(ui::text(label,
+                                  selected ? AppTextStyle::text13SemiBold().color(fg)
+                                           : AppTextStyle::text13Medium().color(fg),
+                                  {.maxLines = 1})),
+              BoxStyle{.color = selected ? tone.withOpacityFactor(0.18)
+                                         : AppColors::background().withOpacityFactor(0.55),
+                       .radius = Corners(18),
+                       .padding = Insets::symmetric(12, 7),
+                       .border = selected ? Border{1.3, tone.withOpacityFactor(0.9)}
+                                          : Border{1.0, AppColors::border()}});
+  body->set_size_request(52, -1);
+  return ui::tap(withLook(name, selected, body, 160),
+                 [onTap] {
+                   ui::Haptics::selectionClick();
+                   if (onTap) onTap();
+                 },
+                 {.name = name});
+}
+
 Gtk::Widget* chipWrap(ui::Children chips) {
   return ui::wrap(std::move(chips), {.spacing = 8, .runSpacing = 8});
 }
@@ -430,10 +455,10 @@ Gtk::Widget* pivotPrimary(const MarketScannerState& s, MarketScannerNotifier* n)
       ui::Children levelChips;
       for (const auto& k : list) {
         const bool on = k == chosen;
-        levelChips.push_back(chip(
+        levelChips.push_back(levelChip(
             pivotLevelLabel(k), on,
             [n, k, on] { n->setPivotLevel(on ? std::nullopt : std::optional<std::string>(k)); },
-            "level-key-" + k, tone, "", 52));
+            "level-key-" + k, tone));
       }
       Gtk::Widget* label =
           ui::text(caption, AppTextStyle::text12Medium().color(AppColors::textSecondary()));

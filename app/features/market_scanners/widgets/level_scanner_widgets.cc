@@ -445,6 +445,14 @@ Gtk::Widget* legendDot(Color color, const std::string& text) {
        ui::gap(6), ui::text(text, AppTextStyle::text11Medium().textSecondary(), {.maxLines = 1})});
 }
 
+// The desktop inspector's legend entry: a 7 px dot, a 5 px gap and the label as a caption.
+Gtk::Widget* deskLegendDot(const DeskPalette& p, Color color, const std::string& text) {
+  return ui::row(
+      {ui::box(nullptr,
+               BoxStyle{.color = color, .radius = Corners(3.5), .minWidth = 7, .minHeight = 7}),
+       ui::gap(5), ui::text(text, DeskText::caption(p), {.maxLines = 1})});
+}
+
 // The float bar: tradable and held parts side by side, each at least a sliver.
 Gtk::Widget* floatBar(double ratio, Color tradable, Color held, double height) {
   const auto [a, b] = capFloatWeights(ratio);
@@ -1074,20 +1082,22 @@ Gtk::Widget* levelDeskWhy(ui::BuildContext& ctx, MarketScannerKind kind,
             p.isDark ? Color::hex(0xFFFFFF).withOpacityFactor(0.12) : Color::argb(0x170F172A);
         parts.push_back(deskBox(
             p, "Size", deskRupees(cap),
-            ui::column(
-                {sizeScale(cap, {p.warning, p.info, deskBrand(p), p.text, track}, 30), ui::gap(6),
-                 ui::row({legendDot(p.warning, "Small"), ui::spacer(), legendDot(p.info, "Medium"),
-                          ui::spacer(), legendDot(deskBrand(p), "Large")})})));
+            ui::column({sizeScale(cap, {p.warning, p.info, deskBrand(p), p.text, track}, 30),
+                        ui::gap(6),
+                        ui::row({deskLegendDot(p, p.warning, "Small"), ui::spacer(),
+                                 deskLegendDot(p, p.info, "Medium"), ui::spacer(),
+                                 deskLegendDot(p, deskBrand(p), "Large")})})));
         Gtk::Widget* bar = floatBar(ratio, kBrandGreen, track, 8);
         parts.push_back(deskBox(
             p, "Free float", plainFixed(ratio * 100, ratio < 0.1 ? 1 : 0) + "%",
             ui::column(
                 {bar, ui::gap(8),
-                 ui::row({ui::text("Float " + DeskFormat::compact(floated), DeskText::caption(p)),
+                 ui::row({deskLegendDot(p, kBrandGreen, "Float " + DeskFormat::compact(floated)),
                           ui::spacer(),
-                          ui::text("Held " + DeskFormat::compact(std::clamp(listed - floated, 0.0,
-                                                                            std::max(listed, 0.0))),
-                                   DeskText::caption(p))})})));
+                          deskLegendDot(
+                              p, p.textMuted,
+                              "Held " + DeskFormat::compact(std::clamp(
+                                            listed - floated, 0.0, std::max(listed, 0.0))))})})));
         facts.push_back({"Market cap", deskRupees(cap), tc});
         facts.push_back({"Float cap", deskRupees(num("floatMarketCap")), {}});
         facts.push_back({"Shares", DeskFormat::compact(listed), {}});

@@ -201,23 +201,66 @@ Gtk::Widget* pv3SectionHeader(const std::string& title, Gtk::Widget* trailing) {
   return ui::row({ui::expanded(ui::text(title, pv3Text(15, 700).textPrimary())), trailing});
 }
 
+namespace {
+
+void drawPv3Bar(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h, double part,
+                Color fill, Color track) {
+  auto rounded = [&](double width, Color c) {
+    const double r = h / 2;
+    cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+    cr->begin_new_sub_path();
+    cr->arc(width - r, r, r, -M_PI / 2, M_PI / 2);
+    cr->arc(r, r, r, M_PI / 2, 3 * M_PI / 2);
+    cr->close_path();
+    cr->fill();
+  };
+  rounded(w, track);
+  if (part > 0) rounded(std::max(w * part, h), fill);
+}
+
+}  // namespace
+
 Gtk::Widget* pv3Bar(double fraction, Color fill, Color track, int height) {
   const double part = std::clamp(fraction, 0.0, 1.0);
-  return ui::paint(
-      [part, fill, track](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        auto rounded = [&](double width, Color c) {
-          const double r = h / 2;
-          cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
-          cr->begin_new_sub_path();
-          cr->arc(width - r, r, r, -M_PI / 2, M_PI / 2);
-          cr->arc(r, r, r, M_PI / 2, 3 * M_PI / 2);
-          cr->close_path();
-          cr->fill();
-        };
-        rounded(w, track);
-        if (part > 0) rounded(std::max(w * part, h), fill);
+  return ui::paint([part, fill, track](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                       double h) { drawPv3Bar(cr, w, h, part, fill, track); },
+                   {.height = height});
+}
+
+Gtk::Widget* pv3GrowingBar(double fraction, Color fill, Color track, int height, int growMs,
+                           std::shared_ptr<Pv3GrowMemory> memory, const std::string& key) {
+  const double part = std::clamp(fraction, 0.0, 1.0);
+  // The growth is shared under the key: a patch hands the shown bar this painter, which reads
+  // the same growth the shown bar's run moves on.
+  std::shared_ptr<double> grown;
+  if (memory && !key.empty()) {
+    auto& slot = memory->grown[key];
+    if (!slot) slot = std::make_shared<double>(0.0);
+    grown = slot;
+  } else {
+    grown = std::make_shared<double>(0.0);
+  }
+  if (growMs <= 0) *grown = 1;
+  Gtk::DrawingArea* area = ui::paint(
+      [part, fill, track, grown](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        drawPv3Bar(cr, w, h, part * std::clamp(*grown, 0.0, 1.0), fill, track);
       },
       {.height = height});
+  if (*grown < 1) {
+    // The run belongs to the shown area (a patch keeps it); an area shown in place of one that
+    // went mid-way goes on for the rest of the time.
+    auto tween = std::make_shared<ui::Tween>();
+    area->signal_map().connect([area, tween, grown, growMs] {
+      if (*grown >= 1 || tween->running()) return;
+      const double from = *grown;
+      tween->start(*area, static_cast<int>(std::lround(growMs * (1 - from))), Curve::easeOutCubic,
+                   [area, grown, from](double v) {
+                     *grown = from + (1 - from) * v;
+                     area->queue_draw();
+                   });
+    });
+  }
+  return area;
 }
 
 Gtk::Widget* pv3Stat(const std::string& label, const std::string& value, Color valueColour) {

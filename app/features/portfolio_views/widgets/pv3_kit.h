@@ -88,6 +88,17 @@ Gtk::Widget* pv3Segmented(const std::vector<std::string>& labels,
 Gtk::Widget* pv3SectionHeader(const std::string& title, Gtk::Widget* trailing = nullptr);
 // A bar with round ends, `fraction` (held to 0..1) of it filled with `fill` over `track`.
 Gtk::Widget* pv3Bar(double fraction, Color fill, Color track, int height);
+
+// How far each growing bar under a key has grown (0..1), kept by the page so a bar built again
+// for new figures goes on from where the shown one stood instead of growing again.
+struct Pv3GrowMemory {
+  std::map<std::string, std::shared_ptr<double>> grown;
+};
+// The same bar, its fill growing from nothing to `fraction` over `growMs` (ease-out cubic) when
+// it is first shown; with animations off it shows at once. Once grown it stays still: new
+// figures under the same `key` draw at their width at once.
+Gtk::Widget* pv3GrowingBar(double fraction, Color fill, Color track, int height, int growMs,
+                           std::shared_ptr<Pv3GrowMemory> memory = {}, const std::string& key = {});
 // A label over a value, the value coloured.
 Gtk::Widget* pv3Stat(const std::string& label, const std::string& value, Color valueColour);
 

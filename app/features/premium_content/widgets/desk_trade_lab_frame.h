@@ -253,13 +253,16 @@ class DeskTradeLabFrame {
         });
   }
 
-  Gtk::Widget* quickView(ui::BuildContext& c, const Row& row, std::function<void()> onClose) {
+  // Named `prefix` and the pick's id: "trade-lab-" in the inspector, "trade-lab-dialog-" in the
+  // preview dialog.
+  Gtk::Widget* quickView(ui::BuildContext& c, const Row& row, const std::string& prefix,
+                         std::function<void()> onClose) {
     auto* view = DeskStockQuickView{.symbol = row.symbol,
                                     .extra = f_->setupOf ? setupRegion(c, row) : nullptr,
                                     .extraTitle = f_->setupTitle,
                                     .onClose = std::move(onClose)}
                      .build(c);
-    view->set_name("trade-lab-" + row.id);
+    view->set_name(prefix + row.id);
     return view;
   }
 
@@ -270,7 +273,7 @@ class DeskTradeLabFrame {
         page_->host(),
         [this, c, row](ui::ModalRef modal) -> Gtk::Widget* {
           ui::BuildContext root(c, nullptr, nullptr, nullptr);
-          return quickView(root, row, [modal]() mutable { modal.close(); });
+          return quickView(root, row, "trade-lab-dialog-", [modal]() mutable { modal.close(); });
         },
         DeskSheetDialogOptions{.fixedHeight = true, .maxWidth = 440});
   }
@@ -574,7 +577,7 @@ class DeskTradeLabFrame {
     const std::vector<Row> shown = rows(c, false);
     Gtk::Widget* detail = nullptr;
     if (const Row* pick = shownPick(shown)) {
-      detail = quickView(c, *pick, {});
+      detail = quickView(c, *pick, "trade-lab-", {});
     } else if (f_->loading && !f_->items) {
       detail = DeskSkeleton::rows(6, 40);
     }

@@ -76,13 +76,12 @@ class SwingNearFields {
       rules_[i] = {.decimal = true, .min = f.min, .max = f.max, .clamp = f.clamp, .above = 0.0};
       return f;
     };
-    row_ = DeskScanNumberRow{
-        .fields = {field(0, "Near a zone", q.nearZonePct,
-                         [n](double v) { n->setNearZonePct(v); }),
-                   field(1, "Near a line", q.nearLinePct,
-                         [n](double v) { n->setNearLinePct(v); })},
-        .state = std::move(numbers),
-        .name = "swing-near"}
+    row_ = DeskScanNumberRow{.fields = {field(0, "Near a zone", q.nearZonePct,
+                                              [n](double v) { n->setNearZonePct(v); }),
+                                        field(1, "Near a line", q.nearLinePct,
+                                              [n](double v) { n->setNearLinePct(v); })},
+                             .state = std::move(numbers),
+                             .name = "swing-near"}
                .build();
     g_object_ref_sink(row_->gobj());
     dark_ = DeskPalette::of().isDark;
@@ -700,7 +699,7 @@ Gtk::Widget* SwingTradesPage::buildDesktop(ui::BuildContext& ctx) {
   live.filters = [this](ui::BuildContext& c) -> ui::Children {
     if (nearFields_) nearFields_->detach();
     const SwingState& s = c.watch(swingProvider);
-    if (!s.discovery && s.isLoadingDiscovery) return {DeskSkeleton::rows(6, 32)};
+    if (!s.discovery && s.isLoadingDiscovery) return {deskScanFilterSkeleton()};
     return deskFilters(c, s);
   };
   live.results = [](ui::BuildContext& c) {

@@ -40,7 +40,7 @@ TEST(JsonValuesTest, MemberNamesKeepTheReplysOrder) {
       {reply.c_str(), "tail", {"q"}},
       {reply.c_str(), "lists", {}},  // not an object
       {reply.c_str(), "missing", {}},
-      {R"([{"counts": {"a": 1}}])", "counts", {}},  // only the root's own members
+      {R"([{"counts": {"a": 1}}])", "counts", {}},             // only the root's own members
       {R"({"counts": {"b": 1, "a": )", "counts", {"b", "a"}},  // cut short: what was read
       {"not json", "counts", {}},
       {"", "counts", {}},

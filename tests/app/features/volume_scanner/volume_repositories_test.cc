@@ -212,9 +212,8 @@ TEST_F(VolumeRepositoriesTest, AlertStatuses) {
   }
   reply(400, R"({"message": "secret-echo"})");
   EXPECT_EQ(sentence(put()), "Failed to save volume-spike config (status 400).");
-  EXPECT_EQ(sent_,
-            R"({"enabled":true,"multiplier":2.0,"period":20,"direction":"all","mode":"all",)"
-            R"("symbols":[]})");
+  EXPECT_EQ(sent_, R"({"enabled":true,"multiplier":2.0,"period":20,"direction":"all","mode":"all",)"
+                   R"("symbols":[]})");
   EXPECT_NE(log_->all.find("Volume-spike alert saved: x2.0 (all, all)"), std::string::npos);
   EXPECT_NE(log_->all.find("Error saving volume-spike config"), std::string::npos);
 

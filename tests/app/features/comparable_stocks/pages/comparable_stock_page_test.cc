@@ -330,6 +330,13 @@ TEST_F(ComparableStockPageTest, DesktopPeersAndTheToolSwitch) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Most traded"); }));
   EXPECT_TRUE(t.hasText("Pick a stock"));
   EXPECT_TRUE(t.hasText("NTC"));
+  // Refresh loads the picked stock again: it is offered only once a stock is picked.
+  auto refreshShown = [&] {
+    return !t.findAll([](Gtk::Widget* w) {
+               return w->get_has_tooltip() && w->get_tooltip_text() == "Refresh";
+             }).empty();
+  };
+  EXPECT_FALSE(refreshShown());
 
   ASSERT_TRUE(t.enter("comparable-desk-search", "PAMC"));
   t.pump();
@@ -339,6 +346,7 @@ TEST_F(ComparableStockPageTest, DesktopPeersAndTheToolSwitch) {
   ASSERT_TRUE(
       t.pumpUntil([&] { return t.hasText(peerCountLabel(result.peers.size(), "PAMC")); }, 30000));
   EXPECT_FALSE(t.hasText("Most traded"));
+  EXPECT_TRUE(refreshShown());
   EXPECT_TRUE(t.hasText("Vs PAMC"));
   EXPECT_TRUE(t.hasText("Match"));
   const ComparablePeer& top = result.peers.front();

@@ -9,10 +9,12 @@
 
 #include <gtkmm/box.h>
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/patch.h"
 #include "app/features/desk_portfolio/widgets/pv3_health_tab.h"
 #include "app/features/desk_portfolio/widgets/pv3_hero_card.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
@@ -130,6 +132,53 @@ TEST(Pv3Motion, EntrancesAndExpandableRunForTheirTimeOnly) {
   time.advance(260);
   EXPECT_GT(ui::animationsInFlight(), 0);
   time.advance(30);
+  EXPECT_TRUE(t.pumpUntil([] { return ui::animationsInFlight() == 0; }));
+}
+
+// A risk bar grows in over 550 ms of the hand-moved time and then stops; a bar built again for
+// new figures while it grows goes on from where it stood (patched in or shown afresh), and one
+// built after it has grown stands still.
+TEST(Pv3Motion, BarsGrowInOnceOver550Ms) {
+  test::UiTester t({.width = 900, .height = 600, .dark = false});
+  test::ManualAnimations time(t);
+  auto memory = std::make_shared<Pv3GrowMemory>();
+  Gtk::Box* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  t.mount(holder);
+  auto bar = [&](double fraction) {
+    return pv3GrowingBar(fraction, AppColors::gain(), AppColors::surface(), 7, 550, memory, "b");
+  };
+  auto show = [&](Gtk::Widget* w) {
+    for (Gtk::Widget* child : holder->get_children()) ui::discard(child);
+    holder->pack_start(*w, Gtk::PACK_SHRINK);
+    holder->show_all();
+    t.pump();
+  };
+  auto grown = [&] { return *memory->grown.at("b"); };
+
+  show(bar(0.4));
+  ASSERT_GT(ui::animationsInFlight(), 0);
+  time.advance(200);
+  const double part = grown();
+  EXPECT_GT(part, 0.4);  // ease-out: well on its way
+  EXPECT_LT(part, 1);
+  // A push while it grows: the patched bar keeps the run and its place.
+  Gtk::Widget* shown = holder->get_children().front();
+  ASSERT_TRUE(ui::patchAndFree(*shown, bar(0.5)));
+  t.pump();
+  EXPECT_GE(grown(), part);
+  EXPECT_GT(ui::animationsInFlight(), 0);
+  time.advance(330);
+  EXPECT_LT(grown(), 1);
+  time.advance(30);
+  ASSERT_TRUE(t.pumpUntil([] { return ui::animationsInFlight() == 0; }));
+  EXPECT_DOUBLE_EQ(grown(), 1);
+
+  show(bar(0.8));  // grown already: no second run
+  EXPECT_EQ(ui::animationsInFlight(), 0);
+  // Without a key every bar grows in when shown.
+  show(pv3GrowingBar(0.3, AppColors::gain(), AppColors::surface(), 7, 550));
+  EXPECT_GT(ui::animationsInFlight(), 0);
+  time.advance(560);
   EXPECT_TRUE(t.pumpUntil([] { return ui::animationsInFlight() == 0; }));
 }
 

@@ -392,6 +392,31 @@ TEST_F(MarketScannerPagesTest, PhoneControlsChangeTheirLookOverTime) {
   EXPECT_FALSE(test::lookOf(t, "level-tier-high")->animating());
 }
 
+// A pivot level chip has one width for every key and takes its group's tone over 160 ms, a
+// quicker change than the general chips' 180 ms; a second tap clears the level.
+TEST_F(MarketScannerPagesTest, PhonePivotLevelChipsChangeTheirLookOverTheirOwnTime) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  const auto pivot = MarketScannerKind::pivot;
+  mount(t, pivot);
+  ASSERT_TRUE(scanned(t, pivot));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-key-r1") != nullptr; }));
+  t.settle();
+  EXPECT_EQ(t.find("level-key-r1")->get_allocated_width(),
+            t.find("level-key-pp")->get_allocated_width());
+  test::ManualAnimations frames(t);
+  ASSERT_TRUE(t.tap("level-key-r1"));
+  frames.advance(0);
+  frames.advance(150);
+  ASSERT_NE(test::lookOf(t, "level-key-r1"), nullptr);
+  EXPECT_TRUE(test::lookOf(t, "level-key-r1")->animating());
+  frames.advance(20);
+  EXPECT_FALSE(test::lookOf(t, "level-key-r1")->animating());
+  EXPECT_EQ(state(t, pivot).query.pivotLevel, std::optional<std::string>("r1"));
+  t.screenshot("levels-pivot-900-light-level-r1");
+  ASSERT_TRUE(t.tap("level-key-r1"));
+  EXPECT_TRUE(t.pumpUntil([&] { return !state(t, pivot).query.pivotLevel.has_value(); }));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MarketScannerPagesTest,
     ::testing::Values(MarketScannerKind::pivot, MarketScannerKind::capitalization,

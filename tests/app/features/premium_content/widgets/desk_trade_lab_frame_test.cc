@@ -165,7 +165,7 @@ TEST_F(DeskTradeLabFrameTest, NarrowFramePreviewsAndADoubleClickOpensTheStock) {
   page->frame.onRowTap(nica);
   ASSERT_EQ(timers->timers.size(), 1u);
   timers->fireAll();
-  EXPECT_TRUE(t.pumpUntil([&] { return t.find("trade-lab-c") != nullptr; }));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("trade-lab-dialog-c") != nullptr; }));
   *clock += std::chrono::milliseconds(349);
   page->frame.onRowTap(nica);
   EXPECT_EQ(page->opened, std::vector<std::string>{"NICA"});
