@@ -5,7 +5,10 @@
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/sheen_sweep.h"
 
 namespace veltaro {
 namespace {
@@ -97,8 +100,9 @@ Gtk::Widget* appCtaButton(CtaButtonOptions o) {
   const int height = scaledPx(compact ? 38 : 50);
   const int iconSize = scaledPx(compact ? 15 : 18);
   const int gapSize = scaledPx(compact ? 6 : 8);
+  const double radius = scaled(compact ? 10.0 : 12.0);
   BoxStyle box{.gradient = Gradient{{kBrandGreen.mix(kWhite, 0.18), kBrandGreen}, 135},
-               .radius = scaled(compact ? 10.0 : 12.0),
+               .radius = radius,
                .padding = Insets::symmetric(scaled(compact ? 16 : 20), 0),
                .shadows = {Shadow{kBrandGreen.withOpacityFactor(compact ? 0.25 : 0.35), 0, 6,
                                   compact ? 12.0 : 18.0, -4}},
@@ -122,13 +126,23 @@ Gtk::Widget* appCtaButton(CtaButtonOptions o) {
                         .hoverOverlay = kWhite.withOpacityFactor(0.08),
                         .pressedOverlay = Color::hex(0x000000).withOpacityFactor(0.10)};
   auto* b = ui::tap(content, std::move(o.onPressed), {.style = look, .name = o.label});
-  b->set_sensitive(true);
-  if (!enabled) b->set_sensitive(false);
-  b->set_size_request(-1, height);
-  b->set_halign(compact ? Gtk::ALIGN_START : Gtk::ALIGN_FILL);
-  b->set_hexpand(!compact);
+  b->set_sensitive(enabled);
   b->get_accessible()->set_name(o.label);
-  return b;
+  if (enabled) b->signal_pressed().connect([] { ui::Haptics::selectionClick(); });
+  // The sheen sweeps the face only while the button can be pressed; the face, sheen and all,
+  // shrinks to 0.97 while held (a disabled button does neither).
+  Gtk::Widget* face = SheenSweep{.child = b,
+                                 .borderRadius = radius,
+                                 .enabled = enabled,
+                                 .color = kWhite,
+                                 .opacity = 0.18,
+                                 .durationMs = kSheenSweepMs}
+                          .build();
+  pressScaleMotion(face, b, 0.97);
+  face->set_size_request(-1, height);
+  face->set_halign(compact ? Gtk::ALIGN_START : Gtk::ALIGN_FILL);
+  face->set_hexpand(!compact);
+  return face;
 }
 
 }  // namespace veltaro

@@ -1,6 +1,9 @@
 #include "tests/support/ui/pointer_drag.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/widget.h>
 
 #include <algorithm>
@@ -151,6 +154,70 @@ void expectSheetDrags(UiTester& t, double initial, double min, double max) {
   EXPECT_NEAR(sheet.surface()->get_allocated_height(), min * h, 2);
   dragVertically(t, handle, 600, 0);
   EXPECT_NEAR(sheet.surface()->get_allocated_height(), max * h, 2);
+}
+
+namespace {
+
+bool isUnder(Gtk::Widget* w, Gtk::Widget* ancestor) {
+  for (; w != nullptr; w = w->get_parent()) {
+    if (w == ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void expectSheetHeaderInView(UiTester& t, const std::string& header, double min, double max) {
+  const ui::ModalRef sheet = t.host()->overlay().topModal();
+  ASSERT_TRUE(sheet.isOpen());
+  Gtk::Widget* surface = sheet.surface();
+  auto labels = t.findAll([&](Gtk::Widget* w) {
+    auto* l = dynamic_cast<Gtk::Label*>(w);
+    return l != nullptr && l->get_text().raw() == header && isUnder(w, surface);
+  });
+  ASSERT_FALSE(labels.empty()) << header;
+  Gtk::Widget* title = labels.front();
+  const auto scrollers = t.findAll([&](Gtk::Widget* w) {
+    return dynamic_cast<Gtk::ScrolledWindow*>(w) != nullptr && isUnder(w, surface);
+  });
+  // From the top (a drag up past the sheet's limit scrolls the list on), with the sheet dragged
+  // down to its least height so that its list runs past its end...
+  for (Gtk::Widget* w : scrollers) {
+    auto adj = static_cast<Gtk::ScrolledWindow*>(w)->get_vadjustment();
+    adj->set_value(adj->get_lower());
+  }
+  t.pump();
+  const int h = t.host()->get_allocated_height();
+  dragVertically(t, t.find("sheet-drag"), 200, 200 + (max - min) * h);
+  t.advance(std::chrono::milliseconds(400));
+  ASSERT_TRUE(sheet.isOpen());
+  EXPECT_NEAR(surface->get_allocated_height(), min * h, 2);
+  int x = 0, before = 0, after = 0;
+  ASSERT_TRUE(title->translate_coordinates(*surface, 0, 0, x, before));
+  // ...to the end.
+  double scrolled = 0;
+  for (Gtk::Widget* w : scrollers) {
+    auto adj = static_cast<Gtk::ScrolledWindow*>(w)->get_vadjustment();
+    const double end = adj->get_upper() - adj->get_page_size();
+    if (end > adj->get_value()) {
+      scrolled += end - adj->get_value();
+      adj->set_value(end);
+    }
+  }
+  t.pump();
+  EXPECT_GT(scrolled, 40) << "the list had room to scroll";
+  ASSERT_TRUE(title->translate_coordinates(*surface, 0, 0, x, after));
+  EXPECT_EQ(after, before) << "header moved with the list";
+  EXPECT_TRUE(title->get_mapped());
+}
+
+void expectSheetOutline(UiTester& t, bool outline) {
+  const ui::ModalRef sheet = t.host()->overlay().topModal();
+  ASSERT_TRUE(sheet.isOpen());
+  const Gtk::Border edge = sheet.surface()->get_style_context()->get_border(Gtk::STATE_FLAG_NORMAL);
+  EXPECT_EQ(edge.get_top(), outline ? 1 : 0) << "outline";
+  EXPECT_EQ(edge.get_left(), outline ? 1 : 0) << "outline";
+  EXPECT_EQ(edge.get_right(), outline ? 1 : 0) << "outline";
 }
 
 }  // namespace veltaro::test

@@ -4,6 +4,8 @@
 
 #include <gdk/gdk.h>
 
+#include <string>
+
 namespace Gtk {
 class Widget;
 }
@@ -41,5 +43,13 @@ void swipeAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX, int
 // a drag by its handle to just under `min` settles back on `min` (still open), and a drag far up
 // stops at `max`. Reports failures through gtest.
 void expectSheetDrags(UiTester& t, double initial, double min, double max);
+
+// Checks that the top sheet's `header` (a label of that text) stays where it is while every list
+// of the sheet, dragged down to `min` (from `max` or less), scrolls from its top to its end, and
+// that the lists had room to scroll.
+void expectSheetHeaderInView(UiTester& t, const std::string& header, double min, double max);
+
+// Checks whether the top sheet's surface has a 1 px edge.
+void expectSheetOutline(UiTester& t, bool outline);
 
 }  // namespace veltaro::test

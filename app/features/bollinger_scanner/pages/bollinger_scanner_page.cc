@@ -764,6 +764,7 @@ void showFineTuneSheet(ui::BuildContext& ctx, std::shared_ptr<DeskScanNumberRowS
       },
       // Opens at 86 % of the height and is dragged between 50 % and 95 %.
       {.color = AppColors::card(),
+       .outline = true,
        .drag = SheetDrag{.initial = 0.86, .min = 0.5, .max = 0.95},
        .followTheme = true});
 }
@@ -938,6 +939,7 @@ void BollingerScannerPage::openPreview(ui::BuildContext& ctx, const BollingerSto
         });
       },
       {.color = AppColors::background(),
+       .outline = true,
        .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
        .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
        // The symbol and the signal stay in view over the scrolling reading.

@@ -476,6 +476,7 @@ void showCandlestickDetailSheet(ui::BuildContext& ctx, const CandlestickPatternH
       [bc, hit](ui::ModalRef) mutable -> Gtk::Widget* { return detailBody(bc, hit); },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .barrierColor = Color::argb(0x8C000000),
        .drag = SheetDrag{.initial = 0.74, .min = 0.5, .max = 0.94},
        .header = [hit, sub](ui::ModalRef) -> Gtk::Widget* {

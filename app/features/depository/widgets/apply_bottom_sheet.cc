@@ -454,7 +454,9 @@ Gtk::Widget* failureContent(const Sheet& s, const std::string& message) {
   return ui::padding(ui::column(col, {.spacing = 10}), Insets::symmetric(20, 16));
 }
 
-Gtk::Widget* sheetContent(const Sheet& s) {
+// The issue's title, price line and close button over a divider; it stays in view while the body
+// under it scrolls.
+Gtk::Widget* sheetHeader(const Sheet& s) {
   std::weak_ptr<ApplySheet> weak = s;
   std::string line = "Issue Price " + s->issue.issuePriceDisplay();
   if (s->issue.minApplyUnits > 0) {
@@ -473,6 +475,11 @@ Gtk::Widget* sheetContent(const Sheet& s) {
                    },
                    {.tooltip = "Close", .name = "apply-close"})}),
       Insets::only(4, 20, 12, 20));
+  // The overlay draws the drag handle above it.
+  return ui::column({header, ui::divider({.thickness = 0.5, .color = AppColors::border()})});
+}
+
+Gtk::Widget* sheetContent(const Sheet& s) {
   Gtk::Widget* body = nullptr;
   const ApplyState& state = s->state();
   if (const auto* results = std::get_if<ApplyResults>(&state)) {
@@ -482,8 +489,7 @@ Gtk::Widget* sheetContent(const Sheet& s) {
   } else {
     body = pickerContent(s);
   }
-  // The sheet draws its own drag handle.
-  return ui::column({header, ui::divider({.thickness = 0.5, .color = AppColors::border()}), body});
+  return body;
 }
 
 }  // namespace
@@ -518,7 +524,11 @@ void showApplyBottomSheet(Gtk::Widget* context, ProviderContainer& container,
         s.reset();
         if (done) done();
       },
-      0.85);
+      {.drag = SheetDrag{.initial = 0.85, .min = 0.5, .max = 0.95},
+       .header = [weak]() -> Gtk::Widget* {
+         auto s = weak.lock();
+         return s ? sheetHeader(s) : ui::gap(0);
+       }});
   loadLogins(s);
 }
 

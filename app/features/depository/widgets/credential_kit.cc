@@ -249,7 +249,7 @@ Gtk::Widget* pressableCard(Gtk::Widget* child, std::function<void()> onTap,
   return button;
 }
 
-Gtk::Widget* kitSheetScaffold(KitSheetParts parts) {
+Gtk::Widget* kitSheetHeader(const KitSheetParts& parts) {
   auto close = parts.onClose;
   Gtk::Widget* header = ui::row(
       {ui::box(ui::center(ui::icon(parts.icon, 22, parts.accent)),
@@ -268,6 +268,11 @@ Gtk::Widget* kitSheetScaffold(KitSheetParts parts) {
                },
                {.tooltip = "Close", .name = "sheet-close"})},
       {.spacing = 12, .cross = ui::CrossAxis::center});
+  return ui::column({ui::padding(header, Insets::only(4, 20, 14, 20)),
+                     ui::divider({.thickness = 0.5, .color = AppColors::border()})});
+}
+
+Gtk::Widget* kitSheetForm(KitSheetParts parts) {
   ui::Children body = parts.children;
   body.push_back(ui::gap(24 - 14));
   auto validate = parts.validate;
@@ -286,14 +291,23 @@ Gtk::Widget* kitSheetScaffold(KitSheetParts parts) {
                                .loading = parts.saving,
                                .color = parts.accent,
                                .name = "sheet-cta"}));
-  return ui::column({ui::padding(header, Insets::only(4, 20, 14, 20)),
-                     ui::divider({.thickness = 0.5, .color = AppColors::border()}),
-                     ui::padding(ui::column(body, {.spacing = 14}), Insets::only(16, 20, 24, 20))});
+  return ui::padding(ui::column(body, {.spacing = 14}), Insets::only(16, 20, 24, 20));
+}
+
+Gtk::Widget* kitSheetScaffold(KitSheetParts parts) {
+  Gtk::Widget* header = kitSheetHeader(parts);
+  return ui::column({header, kitSheetForm(std::move(parts))});
+}
+
+KitSheetFrame kitFormSheetFrame(std::function<Gtk::Widget*()> header) {
+  return {.drag = SheetDrag{.initial = 0.9, .min = 0.5, .max = 0.95},
+          .header = std::move(header),
+          .outline = true};
 }
 
 ui::ModalRef showKitSheet(Gtk::Widget* context, SheetBody& body,
                           std::function<Gtk::Widget*()> build, std::function<void(std::any)> closed,
-                          double heightFactor, std::optional<SheetDrag> drag) {
+                          KitSheetFrame frame) {
   ui::OverlayLayer* overlay = overlayLayerOf(context);
   if (overlay == nullptr) {
     if (closed) closed(std::any());
@@ -301,8 +315,12 @@ ui::ModalRef showKitSheet(Gtk::Widget* context, SheetBody& body,
   }
   ui::SheetOptions options;
   options.scrollControlled = true;
-  options.maxHeightFactor = heightFactor;
-  options.drag = std::move(drag);
+  options.maxHeightFactor = frame.heightFactor;
+  options.drag = std::move(frame.drag);
+  options.outline = frame.outline;
+  if (frame.header) {
+    options.header = [header = std::move(frame.header)](ui::ModalRef) { return header(); };
+  }
   options.color = AppColors::background();
   options.radius = Corners::top(22);
   options.barrierColor = Color::hex(0x000000).withOpacityFactor(0.55);

@@ -108,12 +108,28 @@ struct KitSheetParts {
   std::function<void()> onSubmit;
 };
 Gtk::Widget* kitSheetScaffold(KitSheetParts parts);
+// The scaffold's two parts, for a sheet whose header stays in view while the form scrolls: the
+// tile, title, subtitle and close button over a divider, and the fields with the call-to-action.
+Gtk::Widget* kitSheetHeader(const KitSheetParts& parts);
+Gtk::Widget* kitSheetForm(KitSheetParts parts);
+
+// How a kit sheet is framed. Without `drag` it grows with its content up to `heightFactor` of the
+// window; with it, it opens and is dragged between those sizes. `header`, built once, stays above
+// the content, which scrolls under it; `outline` draws the surface's 1 px edge.
+struct KitSheetFrame {
+  double heightFactor = 0.9;
+  std::optional<SheetDrag> drag;
+  std::function<Gtk::Widget*()> header;
+  bool outline = false;
+};
+// The login sheets' frame: opens at 90 % of the height, dragged between 50 % and 95 %, with its
+// 1 px edge and `header` kept in view.
+KitSheetFrame kitFormSheetFrame(std::function<Gtk::Widget*()> header);
 
 // Opens a scroll-controlled sheet over the page of `context` whose content `build` makes again
 // on each `body.rebuild()`; `closed` gets the value it was closed with (empty when dismissed).
-// With `drag` the sheet is a draggable one of those sizes (and `heightFactor` does not apply).
 ui::ModalRef showKitSheet(Gtk::Widget* context, SheetBody& body,
                           std::function<Gtk::Widget*()> build, std::function<void(std::any)> closed,
-                          double heightFactor = 0.9, std::optional<SheetDrag> drag = std::nullopt);
+                          KitSheetFrame frame = {});
 
 }  // namespace veltaro

@@ -418,14 +418,23 @@ Gtk::Widget* meroSecret(const std::shared_ptr<MeroShareSheet>& s, const std::str
                              }});
 }
 
+// The title row stays in view over the scrolling form.
+Gtk::Widget* meroHeader(const std::shared_ptr<MeroShareSheet>& s) {
+  std::weak_ptr<MeroShareSheet> weak = s;
+  return kitSheetHeader({.title = s->editing() ? "Edit MeroShare" : "Add MeroShare",
+                         .subtitle = "Used to apply for IPOs & import your portfolio",
+                         .icon = "briefcase",
+                         .accent = kKitViolet,
+                         .onClose = [weak] {
+                           if (auto s = weak.lock()) s->modal.close();
+                         }});
+}
+
 Gtk::Widget* meroContent(const std::shared_ptr<MeroShareSheet>& s) {
   std::weak_ptr<MeroShareSheet> weak = s;
   const auto* e = s->existing.get();
-  return kitSheetScaffold(
-      {.title = s->editing() ? "Edit MeroShare" : "Add MeroShare",
-       .subtitle = "Used to apply for IPOs & import your portfolio",
-       .icon = "briefcase",
-       .accent = kKitViolet,
+  return kitSheetForm(
+      {.accent = kKitViolet,
        .ctaLabel = s->editing() ? "Save changes" : "Add MeroShare",
        .saving = s->saving,
        .children =
@@ -470,10 +479,6 @@ Gtk::Widget* meroContent(const std::shared_ptr<MeroShareSheet>& s) {
             meroSecret(s, "crn", "CRN", "Your CRN number", "file-key", s->crn, s->replaceCrn,
                        e && !e->crn.empty(), &MeroShareSheet::replaceCrn, false, 0),
             bankRow(s)},
-       .onClose =
-           [weak] {
-             if (auto s = weak.lock()) s->modal.close();
-           },
        .validate =
            [weak] {
              auto s = weak.lock();
@@ -527,74 +532,79 @@ void tmsSubmit(const std::shared_ptr<TmsSheet>& s) {
   notifier.replaceFields(s->existing->credId, fields, finish);
 }
 
+// The title row stays in view over the scrolling form.
+Gtk::Widget* tmsHeader(const std::shared_ptr<TmsSheet>& s) {
+  std::weak_ptr<TmsSheet> weak = s;
+  return kitSheetHeader({.title = s->editing() ? "Edit TMS Login" : "Add TMS Login",
+                         .subtitle = "Your broker terminal (NEPSE TMS) sign-in",
+                         .icon = "monitor",
+                         .accent = kKitBlue,
+                         .onClose = [weak] {
+                           if (auto s = weak.lock()) s->modal.close();
+                         }});
+}
+
 Gtk::Widget* tmsContent(const std::shared_ptr<TmsSheet>& s) {
   std::weak_ptr<TmsSheet> weak = s;
-  return kitSheetScaffold({.title = s->editing() ? "Edit TMS Login" : "Add TMS Login",
-                           .subtitle = "Your broker terminal (NEPSE TMS) sign-in",
-                           .icon = "monitor",
-                           .accent = kKitBlue,
-                           .ctaLabel = s->editing() ? "Save changes" : "Add TMS login",
-                           .saving = s->saving,
-                           .children = {kitField({.controller = s->label,
-                                                  .label = "Nickname",
-                                                  .hint = "My Broker",
-                                                  .icon = "user",
-                                                  .accent = kKitBlue,
-                                                  .autofocus = !s->editing(),
-                                                  .error = s->error("label"),
-                                                  .name = "tms-label"}),
-                                        kitField({.controller = s->url,
-                                                  .label = "TMS URL",
-                                                  .hint = "tms58.nepsetms.com.np",
-                                                  .icon = "globe",
-                                                  .accent = kKitBlue,
-                                                  .error = s->error("url"),
-                                                  .name = "tms-url"}),
-                                        kitField({.controller = s->username,
-                                                  .label = "Username",
-                                                  .hint = "Your TMS username",
-                                                  .icon = "at-sign",
-                                                  .accent = kKitBlue,
-                                                  .error = s->error("username"),
-                                                  .name = "tms-username"}),
-                                        kitSecretField({.controller = s->password,
-                                                        .label = "Password",
-                                                        .icon = "lock",
-                                                        .accent = kKitBlue,
-                                                        .isEditing = s->editing(),
-                                                        .replacing = s->replacePassword,
-                                                        .hasSaved = true,
-                                                        .obscured = s->obscured,
-                                                        .error = s->error("password"),
-                                                        .name = "tms-password",
-                                                        .setReplacing =
-                                                            [weak](bool on) {
-                                                              auto s = weak.lock();
-                                                              if (!s) return;
-                                                              s->replacePassword = on;
-                                                              s->errors.erase("password");
-                                                              s->body.rebuild();
-                                                            },
-                                                        .toggleObscured =
-                                                            [weak] {
-                                                              auto s = weak.lock();
-                                                              if (!s) return;
-                                                              s->obscured = !s->obscured;
-                                                              s->body.rebuild();
-                                                            }})},
-                           .onClose =
-                               [weak] {
-                                 if (auto s = weak.lock()) s->modal.close();
-                               },
-                           .validate =
-                               [weak] {
-                                 auto s = weak.lock();
-                                 return s && tmsValidate(s);
-                               },
-                           .onSubmit =
-                               [weak] {
-                                 if (auto s = weak.lock(); s && !s->saving) tmsSubmit(s);
-                               }});
+  return kitSheetForm({.accent = kKitBlue,
+                       .ctaLabel = s->editing() ? "Save changes" : "Add TMS login",
+                       .saving = s->saving,
+                       .children = {kitField({.controller = s->label,
+                                              .label = "Nickname",
+                                              .hint = "My Broker",
+                                              .icon = "user",
+                                              .accent = kKitBlue,
+                                              .autofocus = !s->editing(),
+                                              .error = s->error("label"),
+                                              .name = "tms-label"}),
+                                    kitField({.controller = s->url,
+                                              .label = "TMS URL",
+                                              .hint = "tms58.nepsetms.com.np",
+                                              .icon = "globe",
+                                              .accent = kKitBlue,
+                                              .error = s->error("url"),
+                                              .name = "tms-url"}),
+                                    kitField({.controller = s->username,
+                                              .label = "Username",
+                                              .hint = "Your TMS username",
+                                              .icon = "at-sign",
+                                              .accent = kKitBlue,
+                                              .error = s->error("username"),
+                                              .name = "tms-username"}),
+                                    kitSecretField({.controller = s->password,
+                                                    .label = "Password",
+                                                    .icon = "lock",
+                                                    .accent = kKitBlue,
+                                                    .isEditing = s->editing(),
+                                                    .replacing = s->replacePassword,
+                                                    .hasSaved = true,
+                                                    .obscured = s->obscured,
+                                                    .error = s->error("password"),
+                                                    .name = "tms-password",
+                                                    .setReplacing =
+                                                        [weak](bool on) {
+                                                          auto s = weak.lock();
+                                                          if (!s) return;
+                                                          s->replacePassword = on;
+                                                          s->errors.erase("password");
+                                                          s->body.rebuild();
+                                                        },
+                                                    .toggleObscured =
+                                                        [weak] {
+                                                          auto s = weak.lock();
+                                                          if (!s) return;
+                                                          s->obscured = !s->obscured;
+                                                          s->body.rebuild();
+                                                        }})},
+                       .validate =
+                           [weak] {
+                             auto s = weak.lock();
+                             return s && tmsValidate(s);
+                           },
+                       .onSubmit =
+                           [weak] {
+                             if (auto s = weak.lock(); s && !s->saving) tmsSubmit(s);
+                           }});
 }
 
 // ----- Bank picker -----
@@ -755,7 +765,11 @@ void showMeroShareSheet(Gtk::Widget* context, ProviderContainer& container,
       },
       [s, done](std::any) {
         if (done) done();
-      });
+      },
+      kitFormSheetFrame([weak]() -> Gtk::Widget* {
+        auto s = weak.lock();
+        return s ? meroHeader(s) : ui::gap(0);
+      }));
 }
 
 void showTmsSheet(Gtk::Widget* context, ProviderContainer& container,
@@ -779,7 +793,11 @@ void showTmsSheet(Gtk::Widget* context, ProviderContainer& container,
       },
       [s, done](std::any) {
         if (done) done();
-      });
+      },
+      kitFormSheetFrame([weak]() -> Gtk::Widget* {
+        auto s = weak.lock();
+        return s ? tmsHeader(s) : ui::gap(0);
+      }));
 }
 
 void showBankPickerSheet(Gtk::Widget* context, ProviderContainer& container,
@@ -802,7 +820,7 @@ void showBankPickerSheet(Gtk::Widget* context, ProviderContainer& container,
         done(std::nullopt);
       },
       // Opens at 60 % of the height and is dragged between 40 % and 90 %.
-      0.6, SheetDrag{.initial = 0.6, .min = 0.4, .max = 0.9});
+      {.heightFactor = 0.6, .drag = SheetDrag{.initial = 0.6, .min = 0.4, .max = 0.9}});
   pickerLoad(p);
 }
 

@@ -443,6 +443,7 @@ void EmaScannerPage::openDetail(ui::BuildContext& ctx, const EmaScannerRow& row)
       },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
        .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
        .header = [row](ui::ModalRef) -> Gtk::Widget* { return sheetHeader(row); },

@@ -13,6 +13,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
@@ -27,6 +28,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_placed_row.h"
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
@@ -101,6 +103,39 @@ Gtk::Widget* crossoverHero() {
 
 Gtk::Widget* blockLabel(const std::string& text) {
   return ScannerBlockLabel{.text = text}.build();
+}
+
+// The average the price is compared with: a drop-down on the card colour with a hairline edge
+// whose two items are the fast and the slow average ("EMA 9", "EMA 20"), showing the chosen one.
+Gtk::Widget* maTargetDropdown(const EmaScanQuery& q, bool slow,
+                              std::function<void(bool slow)> onChange) {
+  const std::vector<std::string> labels = {averageLabel(q.indicator, q.fast),
+                                           averageLabel(q.indicator, q.slow)};
+  auto* shown = ui::row(
+      {ui::expanded(ui::text(labels[slow ? 1 : 0], AppTextStyle::text13SemiBold().textPrimary(),
+                             {.maxLines = 1})),
+       ui::icon("chevron-down", 18, AppColors::textSecondary())},
+      {.spacing = 6, .cross = ui::CrossAxis::center});
+  Gtk::Button* button = ui::tap(
+      shown, {},
+      {.style =
+           InteractiveStyle{.box = BoxStyle{.color = AppColors::card(),
+                                            .radius = 12,
+                                            .padding = Insets::symmetric(12, 10),
+                                            .border = Border{1, AppColors::border()}},
+                            .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04),
+                            .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.08)},
+       .name = "cross-target"});
+  button->signal_clicked().connect([button, labels, slow, onChange] {
+    CustomDropdown::show(button, labels, std::size_t{slow ? 1u : 0u}, AppColors::card(), 12,
+                         AppTextStyle::text13SemiBold().textPrimary(),
+                         [onChange](std::optional<std::size_t> chosen) {
+                           if (!chosen) return;
+                           ui::Haptics::selectionClick();
+                           onChange(*chosen == 1);
+                         });
+  });
+  return button;
 }
 
 Gtk::Widget* miniStat(const std::string& label, const std::string& value,
@@ -510,70 +545,66 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                                        .build()}));
           if (on) {
             parts.push_back(ui::gap(8));
-            parts.push_back(ui::row({ui::expanded(ScannerSegmentBar{
-                                         .labels = {"Above", "Below"},
-                                         .selectedIndex = shown == EmaPriceCondition::below ? 1 : 0,
-                                         .onChanged =
-                                             [pc, n](int i) {
-                                               const auto c = i == 1 ? EmaPriceCondition::below
-                                                                     : EmaPriceCondition::above;
-                                               if (stateOf(pc).query.priceVsSlow ==
-                                                   EmaPriceCondition::off) {
-                                                 n->setPriceVsFast(c);
-                                               } else {
-                                                 n->setPriceVsSlow(c);
-                                               }
-                                             }}.build()),
-                                     ui::gap(10),
-                                     ui::expanded(ScannerSegmentBar{
-                                         .labels = {averageLabel(q.indicator, q.fast),
-                                                    averageLabel(q.indicator, q.slow)},
-                                         .selectedIndex = slowTarget ? 1 : 0,
-                                         .onChanged = [n, shown](int i) {
-                                           if (i == 0) {
-                                             n->setPriceVsFast(shown);
-                                             n->setPriceVsSlow(EmaPriceCondition::off);
-                                           } else {
-                                             n->setPriceVsSlow(shown);
-                                             n->setPriceVsFast(EmaPriceCondition::off);
-                                           }
-                                         }}.build())}));
+            parts.push_back(ui::row(
+                {ui::expanded(ScannerSegmentBar{
+                     .labels = {"Above", "Below"},
+                     .selectedIndex = shown == EmaPriceCondition::below ? 1 : 0,
+                     .onChanged =
+                         [pc, n](int i) {
+                           const auto c =
+                               i == 1 ? EmaPriceCondition::below : EmaPriceCondition::above;
+                           if (stateOf(pc).query.priceVsSlow == EmaPriceCondition::off) {
+                             n->setPriceVsFast(c);
+                           } else {
+                             n->setPriceVsSlow(c);
+                           }
+                         }}.build()),
+                 ui::gap(10), ui::expanded(maTargetDropdown(q, slowTarget, [n, shown](bool slow) {
+                   if (!slow) {
+                     n->setPriceVsFast(shown);
+                     n->setPriceVsSlow(EmaPriceCondition::off);
+                   } else {
+                     n->setPriceVsSlow(shown);
+                     n->setPriceVsFast(EmaPriceCondition::off);
+                   }
+                 }))}));
           }
           parts.push_back(ui::gap(20));
-          parts.push_back(
-              ui::row({ui::expanded(ui::card(
-                           ui::center(ui::row(
-                               {ui::icon("rotate-ccw", 15, AppColors::textSecondary()), ui::gap(6),
-                                ui::text("Reset",
-                                         AppTextStyle::text13SemiBold().textSecondary())})),
-                           {.radius = 12,
-                            .color = Color::transparent(),
-                            .padding = Insets::all(13),
-                            .border = Border{.width = 1, .color = AppColors::border()},
-                            .onTap =
-                                [n, modal]() mutable {
-                                  n->resetFilters();
-                                  n->scan();
-                                  modal.close();
-                                }})),
-                       ui::gap(10), ui::expanded([&] {
-                         Gtk::Widget* apply = ScannerSolidButton{.label = "Apply",
-                                                                 .onTap =
-                                                                     [n, modal]() mutable {
-                                                                       n->scan();
-                                                                       modal.close();
-                                                                     },
-                                                                 .icon = "check",
-                                                                 .enabled = q.validPeriods()}
-                                                  .build();
-                         apply->set_name("cross-apply");
-                         return apply;
-                       }())}));
+          Gtk::Widget* reset = ui::card(
+              ui::center(
+                  ui::row({ui::icon("rotate-ccw", 15, AppColors::textSecondary()), ui::gap(6),
+                           ui::text("Reset", AppTextStyle::text13SemiBold().textSecondary())})),
+              {.radius = 12,
+               .color = Color::transparent(),
+               .padding = Insets::all(13),
+               .border = Border{.width = 1, .color = AppColors::border()},
+               .onTap = [n, modal]() mutable {
+                 n->resetFilters();
+                 n->scan();
+                 modal.close();
+               }});
+          ui::named(reset, "cross-reset");
+          Gtk::Widget* apply = ScannerSolidButton{.label = "Apply",
+                                                  .onTap =
+                                                      [n, modal]() mutable {
+                                                        n->scan();
+                                                        modal.close();
+                                                      },
+                                                  .icon = "check",
+                                                  .enabled = q.validPeriods()}
+                                   .build();
+          apply->set_name("cross-apply");
+          // "Apply" takes two shares of the width, "Reset" one.
+          parts.push_back(deskPlacedRow({reset, ui::gap(10), apply}, [](int width) {
+            const int free = std::max(0, width - 10);
+            return std::vector<int>{free / 3, 10, free - free / 3};
+          }));
           return ui::padding(ui::column(parts), Insets::all(18));
         });
       },
       {.color = AppColors::card(),
        .radius = Corners::top(22),
+       .outline = true,
        .drag = SheetDrag{.initial = 0.86, .min = 0.5, .max = 0.95},
        // The title stays in view over the scrolling settings.
        .header = [](ui::ModalRef) -> Gtk::Widget* {

@@ -554,6 +554,7 @@ void FundamentalScannerPage::openFineTune(ui::BuildContext& ctx) {
                                        Insets::all(16))});
       },
       ui::SheetOptions{.color = AppColors::background(),
+                       .outline = true,
                        .onClosed =
                            [this, alive = lifetime()](std::any result) {
                              const auto* apply = std::any_cast<bool>(&result);

@@ -850,6 +850,7 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
         });
       },
       {.color = AppColors::background(),
+       .outline = true,
        .onClosed =
            [pc, symbol = row.symbol, alive = lifetime()](std::any result) {
              if (!alive.alive()) return;

@@ -21,6 +21,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_held_width.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/auth/repositories/auth_repository.h"
@@ -371,7 +372,8 @@ Gtk::Widget* DeskAccountWindow::build(ui::BuildContext& ctx, ui::Page& page) {
                                    sectionBody(user, userState.isLoading),
                                    {.durationMs = 120, .slideFraction = 0, .memory = sectionFade_});
   ui::named(faded, "account-section-fade");
-  auto* body = ui::align(ui::sized(faded, 620, -1), ui::Alignment::topCenter);
+  // At most 620 wide, centred; a narrower pane gives the body all of its width.
+  auto* body = ui::named(deskHeldToWidth(faded, 620), "account-body");
   auto* scroller = ui::scroll(ui::padding(body, Insets::only(28, 28, 48, 28)));
   scroller->set_vexpand(true);
   auto* main = ui::column({header, ui::expanded(scroller)});

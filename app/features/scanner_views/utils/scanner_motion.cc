@@ -40,10 +40,6 @@ double scannerShimmerShift(double value) {
   return 3 * std::clamp(value, 0.0, 1.0) - 1.5;
 }
 
-double sheenSlide(double value) {
-  return 2 * std::clamp(value, 0.0, 1.0) - 0.5;
-}
-
 MotionFrame fadeSlideInFrame(double elapsedMs, int delayMs, int durationMs, double offsetPx) {
   const double run = elapsedMs - delayMs;
   const double t =

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/theme/color.h"
+#include "app/core/widgets_logic/sheen_motion.h"
 
 namespace veltaro {
 
@@ -38,9 +39,6 @@ double scannerCountUpValue(double from, double to, double elapsedMs);
 // 1400 ms cycle.
 inline constexpr int kScannerShimmerMs = 1400;
 double scannerShimmerShift(double value);
-// The sheen's shift as a fraction of the surface's width (-0.5 .. 1.5) at a point of its cycle.
-inline constexpr int kSheenSweepMs = 2600;
-double sheenSlide(double value);
 
 // A delayed entrance: nothing moves until `delayMs`, then over `durationMs` (ease-out-cubic)
 // the child fades in while rising `offsetPx` into place.

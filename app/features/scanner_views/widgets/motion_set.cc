@@ -1,19 +1,15 @@
 #include "app/features/scanner_views/widgets/motion_set.h"
 
 #include <gtkmm/bin.h>
-#include <gtkmm/container.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <memory>
 
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/pulse_ticker.h"
 #include "app/core/ui/toolkit.h"
-#include "app/core/widgets/paint_helpers.h"
 
 namespace veltaro {
 
@@ -91,44 +87,6 @@ class Entrance : public Gtk::Bin {
   ui::Tween tween_;
 };
 
-// Paints a soft diagonal band of `color` over its child, moved across once per cycle.
-class Sheen : public Gtk::Bin {
- public:
-  Sheen(double radius, Color color, double opacity, int durationMs)
-      : radius_(radius), color_(color), opacity_(opacity), durationMs_(durationMs) {
-    set_has_window(false);
-    ui::attachPulse(*this, [this](double ms) {
-      value_ = std::fmod(ms, static_cast<double>(durationMs_)) / durationMs_;
-    });
-  }
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    Gtk::Bin::on_draw(cr);
-    const double w = get_allocated_width(), h = get_allocated_height();
-    cr->save();
-    paint::roundedRect(cr, 0, 0, w, h, radius_);
-    cr->clip();
-    const double dx = sheenSlide(value_) * w;
-    auto band = Cairo::LinearGradient::create(dx, 0, w + dx, h);
-    const Color c = color_;
-    band->add_color_stop_rgba(0.35, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0);
-    band->add_color_stop_rgba(0.5, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, opacity_);
-    band->add_color_stop_rgba(0.65, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0);
-    cr->set_source(band);
-    cr->paint();
-    cr->restore();
-    return true;
-  }
-
- private:
-  double radius_;
-  Color color_;
-  double opacity_;
-  int durationMs_;
-  double value_ = 0;
-};
-
 }  // namespace
 
 void PremiumHaptics::success(std::function<void()> done) {
@@ -152,88 +110,6 @@ Gtk::Widget* motionEntrance(Gtk::Widget* child, int totalMs, EntranceFrame frame
   child->show();
   holder->show();
   return holder;
-}
-
-Gtk::Widget* pressScaleMotion(Gtk::Widget* content, Gtk::Widget* target, double scale, int downMs,
-                              Curve down, int upMs, Curve up) {
-  if (scale == 1) return content;
-  // The content draws itself scaled about its centre: it keeps its place, name and input area.
-  struct Press {
-    double scale = 1;
-    ui::Tween tween;
-  };
-  auto press = std::make_shared<Press>();
-  content->set_data("veltaro-press-scale", &press->scale);
-  content->signal_draw().connect(
-      [content, press](const Cairo::RefPtr<Cairo::Context>& cr) {
-        if (press->scale == 1) return false;
-        const double cx = content->get_allocated_width() / 2.0;
-        const double cy = content->get_allocated_height() / 2.0;
-        cr->translate(cx, cy);
-        cr->scale(press->scale, press->scale);
-        cr->translate(-cx, -cy);
-        return false;
-      },
-      false);
-  auto toward = [content, press](double goal, int ms, Curve curve) {
-    const double from = press->scale;
-    press->tween.start(*content, ms, curve, [content, press, from, goal](double v) {
-      press->scale = from + (goal - from) * v;
-      content->queue_draw();
-    });
-  };
-  target->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-  target->signal_button_press_event().connect(
-      [target, toward, scale, downMs, down](GdkEventButton* e) {
-        if (e->button == 1 && target->is_sensitive()) toward(scale, downMs, down);
-        return false;
-      },
-      false);
-  auto release = [press, toward, upMs, up] {
-    if (press->scale != 1 || press->tween.running()) toward(1, upMs, up);
-  };
-  target->signal_button_release_event().connect(
-      [release](GdkEventButton*) {
-        release();
-        return false;
-      },
-      false);
-  // A press dragged away and let go elsewhere, or a grab taken away, cancels the tap.
-  target->signal_grab_broken_event().connect(
-      [release](GdkEventGrabBroken*) {
-        release();
-        return false;
-      },
-      false);
-  // A gesture above that takes the pointer (a sideways swipe) lets go through
-  // releasePressScales: this release never sees the button come up.
-  content->set_data("veltaro-press-release", new std::function<void()>(release),
-                    [](void* p) { delete static_cast<std::function<void()>*>(p); });
-  return content;
-}
-
-void releasePressScales(Gtk::Widget* root) {
-  if (root == nullptr) return;
-  if (auto* release = static_cast<std::function<void()>*>(root->get_data("veltaro-press-release")))
-    (*release)();
-  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
-    container->forall([](Gtk::Widget& child) { releasePressScales(&child); });
-  }
-}
-
-double drawnPressScale(Gtk::Widget* widget) {
-  if (widget == nullptr) return 1;
-  const auto* scale = static_cast<const double*>(widget->get_data("veltaro-press-scale"));
-  return scale != nullptr ? *scale : 1;
-}
-
-Gtk::Widget* SheenSweep::build() const {
-  if (!enabled) return child;
-  auto* sheen = Gtk::make_managed<Sheen>(borderRadius, color, opacity, durationMs);
-  sheen->add(*child);
-  child->show();
-  sheen->show();
-  return sheen;
 }
 
 Gtk::Widget* FadeSlideIn::build() const {

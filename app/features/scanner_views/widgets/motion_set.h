@@ -1,9 +1,10 @@
 #pragma once
 
 // The touch feedback and motion shared by feature screens: the success and confirm haptic
-// patterns, the accent gradient, a light sheen sweeping across a surface, a delayed
-// fade-and-rise entrance, a press-to-shrink wrapper, and the drawn entrance every staggered
-// list builds on. Every run goes on the app's animation time (tests move it by hand).
+// patterns, the accent gradient, a delayed fade-and-rise entrance, a press-to-shrink wrapper,
+// and the drawn entrance every staggered list builds on (the sheen sweeping across a surface is
+// the kit's, app/core/widgets/sheen_sweep.h). Every run goes on the app's animation time (tests
+// move it by hand).
 
 #include <functional>
 #include <set>
@@ -11,7 +12,9 @@
 
 #include "app/core/theme/box_style.h"
 #include "app/core/theme/color.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/utils/curves.h"
+#include "app/core/widgets/sheen_sweep.h"
 #include "app/features/scanner_views/utils/scanner_motion.h"
 
 namespace Gtk {
@@ -44,31 +47,6 @@ struct MotionMemory {
 // shows at rest.
 using EntranceFrame = std::function<MotionFrame(double elapsedMs, int childHeight)>;
 Gtk::Widget* motionEntrance(Gtk::Widget* child, int totalMs, EntranceFrame frame, bool play = true);
-
-// Shrinks `content` to `scale` while the tap target `target` (content or a widget inside it)
-// is held, over `downMs` on `down`, and brings it back over `upMs` on `up` when let go or
-// cancelled. A disabled target does not shrink.
-Gtk::Widget* pressScaleMotion(Gtk::Widget* content, Gtk::Widget* target, double scale,
-                              int downMs = 120, Curve down = Curve::easeOut, int upMs = 120,
-                              Curve up = Curve::easeOut);
-
-// Brings every press-scaled widget in `root` (itself included) back to full size, for a gesture
-// that took the pointer from them.
-void releasePressScales(Gtk::Widget* root);
-
-// The scale a press-scaled widget is drawn at now (1 at rest or without press motion).
-double drawnPressScale(Gtk::Widget* widget);
-
-// A soft light band crossing `child` once every `durationMs` while enabled.
-struct SheenSweep {
-  Gtk::Widget* child = nullptr;
-  double borderRadius = 0;
-  bool enabled = true;
-  Color color = Color::hex(0xFFFFFF);
-  double opacity = 0.18;
-  int durationMs = kSheenSweepMs;
-  Gtk::Widget* build() const;
-};
 
 // `delayMs` after it is first shown, the child fades in over `durationMs` (ease-out-cubic)
 // while rising `offset` px into place.

@@ -607,6 +607,7 @@ void showTrendDetailSheet(ui::BuildContext& ctx, const TrendRow& row) {
       [bc, row](ui::ModalRef) mutable -> Gtk::Widget* { return trendSheet(bc, row); },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .barrierColor = Color::argb(0x8C000000),
        .drag = SheetDrag{.initial = 0.78, .min = 0.5, .max = 0.95},
        .header = [row](ui::ModalRef) -> Gtk::Widget* { return trendSheetHeader(row); },

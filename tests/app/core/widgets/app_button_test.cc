@@ -1,8 +1,18 @@
-// The dialogs' button: only the filled types cast a shadow, in the background's colour at 30 %
-// whether the button is enabled or not.
+// The shared buttons: the dialogs' button casts a shadow only in its filled types, in the
+// background's colour at 30 % whether enabled or not; the call-to-action button sweeps its sheen
+// and shrinks while held only when it can be pressed, and its sheen ticks only while it is seen.
 #include "app/core/widgets/app_button.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
+
+#include <chrono>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/press_scale.h"
+#include "app/core/ui/pulse_ticker.h"
+#include "app/core/widgets/sheen_sweep.h"
+#include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
@@ -28,6 +38,67 @@ TEST(AppButtonLook, FilledTypesCastTheirBackgroundAtThirtyPercent) {
     EXPECT_EQ(s.color.rgb, look.box.color->rgb);
     EXPECT_DOUBLE_EQ(s.color.alpha, 0.3);
   }
+}
+
+void sendButton(Gtk::Widget* w, GdkEventType type) {
+  GdkEvent* e = gdk_event_new(type);
+  e->button.window = GDK_WINDOW(g_object_ref(w->get_window()->gobj()));
+  e->button.button = 1;
+  e->button.x = w->get_allocation().get_x() + 4;
+  e->button.y = w->get_allocation().get_y() + 4;
+  gtk_widget_event(w->gobj(), e);
+  gdk_event_free(e);
+}
+
+TEST(AppCtaButton, SweepsAndShrinksOnlyWithAnAction) {
+  for (bool compact : {false, true}) {
+    SCOPED_TRACE(compact);
+    test::UiTester t({.width = 400, .height = 300});
+    test::ManualAnimations time(t);
+    int taps = 0;
+    Gtk::Widget* live =
+        appCtaButton({.label = "Start", .onPressed = [&] { ++taps; }, .compact = compact});
+    Gtk::Widget* inert = appCtaButton({.label = "Later", .compact = compact});
+    t.mount(ui::column({live, inert}));
+    t.settle();
+    EXPECT_TRUE(isSheenSweep(live));
+    EXPECT_FALSE(isSheenSweep(inert));
+    EXPECT_EQ(ui::pulsingWidgets(), 1);  // the sheen of the one that can be pressed
+
+    // Held, the face, sheen and all, goes down to 0.97; let go, back to full size.
+    Gtk::Widget* target = t.find("Start");
+    ASSERT_NE(target, nullptr);
+    sendButton(target, GDK_BUTTON_PRESS);
+    t.pump();
+    time.advance(200);
+    EXPECT_DOUBLE_EQ(drawnPressScale(live), 0.97);
+    sendButton(target, GDK_BUTTON_RELEASE);
+    t.pump();
+    time.advance(200);
+    EXPECT_DOUBLE_EQ(drawnPressScale(live), 1);
+    EXPECT_TRUE(t.tap("Start"));
+    EXPECT_EQ(taps, 1);
+    Gtk::Widget* later = t.find("Later");
+    ASSERT_NE(later, nullptr);
+    EXPECT_FALSE(later->is_sensitive());
+    EXPECT_DOUBLE_EQ(drawnPressScale(inert), 1);
+  }
+}
+
+// Hidden, the sheen leaves the pulse timer, and nothing repaints it; shown again, it sweeps on.
+TEST(AppCtaButton, TheSheenStopsWhileTheButtonIsHidden) {
+  test::UiTester t({.width = 400, .height = 200});
+  Gtk::Widget* button = appCtaButton({.label = "Start", .onPressed = [] {}});
+  t.mount(ui::column({button}));
+  t.settle();
+  ASSERT_EQ(ui::pulsingWidgets(), 1);
+  button->hide();
+  t.pump();
+  EXPECT_EQ(ui::pulsingWidgets(), 0);
+  EXPECT_FALSE(ui::pulseTimerRunning());
+  button->show();
+  t.pump();
+  EXPECT_EQ(ui::pulsingWidgets(), 1);
 }
 
 }  // namespace

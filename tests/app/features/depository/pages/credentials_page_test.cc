@@ -7,12 +7,15 @@
 
 #include "app/core/platform/cloud/https_cloud_functions.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/auth/notifiers/credentials_notifier.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/app/features/depository/log_text.h"
 #include "tests/app/features/depository/pages/depository_page_env.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -118,6 +121,28 @@ TEST_F(CredentialsPageTest, AddsAMeroShareLoginAndPicksItsBank) {
 
   for (const char* secret : {"Secr3t-pass", "4321", "CRN-778899", "1301000000012345"})
     EXPECT_FALSE(lines->shows(secret)) << "a secret was logged";
+}
+
+// On a phone the login sheets open at 90 % of the height with their edge drawn, are dragged
+// between 50 % and 95 %, and keep their title in view while the form scrolls under it.
+TEST_F(CredentialsPageTest, PhoneLoginSheetsAreDraggedWithTheirTitleInView) {
+  test::UiTester t({.width = 900, .height = 800, .dark = true});
+  t.mountPage(std::make_unique<CredentialsPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Stored only on this device"); }, 20000));
+  for (const auto& [opener, title] :
+       {std::pair{"add-MeroShare", "Add MeroShare"}, std::pair{"add-TMS", "Add TMS Login"}}) {
+    SCOPED_TRACE(title);
+    ASSERT_TRUE(t.tap(opener));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.host()->overlay().hasModal() && t.hasText(title); }));
+    t.settle();
+    test::expectSheetOutline(t, true);
+    test::expectSheetDrags(t, 0.9, 0.5, 0.95);
+    t.settle();
+    test::expectSheetHeaderInView(t, title, 0.5, 0.95);
+    t.screenshot(std::string("credentials-phone-sheet-") + opener);
+    ASSERT_TRUE(t.tap("sheet-close"));
+    ASSERT_TRUE(t.pumpUntil([&] { return !t.host()->overlay().hasModal(); }));
+  }
 }
 
 TEST_F(CredentialsPageTest, BoidSheetRefusesADuplicateAndAFailedDeleteSaysSo) {

@@ -8,6 +8,8 @@
 #include "app/core/platform/cloud/https_cloud_functions.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/auth/notifiers/credentials_notifier.h"
 #include "app/features/depository/repositories/apply_repository.h"
@@ -16,6 +18,7 @@
 #include "tests/app/features/depository/log_text.h"
 #include "tests/app/features/depository/pages/depository_page_env.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 #include "tools/cloud_admin/ipo_pipeline_seed.h"
 
@@ -163,6 +166,28 @@ TEST_F(IpoAlertPageTest, WithoutAMeroShareLoginApplyNowLeadsToTheSavedLogins) {
       t.pumpUntil([&] { return AppSnackBar::currentMessage() == "Add a MeroShare login first"; }));
   ASSERT_TRUE(t.pumpUntil([&] { return router().location() == "/credentials"; }));
   EXPECT_FALSE(t.hasText("Apply for HPA"));
+}
+
+// On a phone the apply sheet opens at 85 % of the height, is dragged between 50 % and 95 %, and
+// keeps the title in view while the accounts scroll under it.
+TEST_F(IpoAlertPageTest, PhoneApplySheetIsDraggedWithItsTitleInView) {
+  test::UiTester t({.width = 900, .height = 800, .dark = true});
+  t.mountPage(std::make_unique<IpoAlertPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("apply-HPA") != nullptr; }, 20000));
+  std::string last;
+  for (int i = 0; i < 4; ++i) {
+    last = addLogin(t, "Login " + std::to_string(i),
+                    fields("130100000000005" + std::to_string(i), "Secr3t-pass"));
+  }
+  t.container().invalidate(credentialsProvider);
+  ASSERT_TRUE(t.tap("apply-HPA"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("select-" + last) != nullptr; }, 20000));
+  t.settle();
+  test::expectSheetOutline(t, false);
+  test::expectSheetDrags(t, 0.85, 0.5, 0.95);
+  t.settle();
+  test::expectSheetHeaderInView(t, "Apply for HPA", 0.5, 0.95);
+  t.screenshot("ipo-apply-phone-sheet");
 }
 
 // Fails every call the way the client reports a call that ran out of time.

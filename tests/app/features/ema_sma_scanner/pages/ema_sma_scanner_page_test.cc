@@ -60,8 +60,26 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
   EXPECT_FALSE(state(t).query.presetKey);
   ASSERT_TRUE(t.tap("50"));
   EXPECT_EQ(state(t).query.slow, 50);
+  // The price condition compares with the average chosen in its drop-down.
+  t.container().notifier(emaScannerProvider).setPriceVsFast(EmaPriceCondition::above);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-target") != nullptr; }));
+  EXPECT_TRUE(t.hasText("EMA 9"));
+  ASSERT_TRUE(t.tap("cross-target"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("EMA 50"); }));
+  ASSERT_TRUE(t.tap("EMA 50"));
+  EXPECT_EQ(state(t).query.priceVsSlow, EmaPriceCondition::above);
+  EXPECT_EQ(state(t).query.priceVsFast, EmaPriceCondition::off);
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.find("cross-target") != nullptr && t.hasText("EMA 50"); }));
+  // "Apply" is twice as wide as "Reset".
   t.settle();
+  Gtk::Widget* reset = t.find("cross-reset");
+  Gtk::Widget* apply = t.find("cross-apply");
+  ASSERT_NE(reset, nullptr);
+  ASSERT_NE(apply, nullptr);
+  EXPECT_NEAR(apply->get_allocated_width(), 2 * reset->get_allocated_width(), 1);
   t.screenshot("cross-900-light-custom");
+  t.container().notifier(emaScannerProvider).setPriceVsSlow(EmaPriceCondition::off);
   ASSERT_TRUE(t.tap("cross-apply"));
   ASSERT_TRUE(scanned(t));
   EXPECT_EQ(state(t).response->direction, "bearish");

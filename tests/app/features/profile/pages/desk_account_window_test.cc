@@ -79,6 +79,26 @@ TEST(DeskAccountWindowTest, SectionsOfASignedInUser) {
   EXPECT_TRUE(t.hasText("WhatsApp"));
 }
 
+// The section body is at most 620 wide and centred in the main pane, whatever the window.
+TEST(DeskAccountWindowTest, TheBodyIsAtMostSixHundredTwentyWideAndCentred) {
+  test::AuthTestEnv env;
+  for (int width : {1280, 1600, 960}) {
+    SCOPED_TRACE(width);
+    test::UiTester t({.width = width, .height = 800, .dark = false});
+    t.mountPage(std::make_unique<SettingsScreen>(), env.overrides());
+    Gtk::Widget* held = t.find("account-body");
+    Gtk::Widget* body = t.find("account-section-fade");
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(body, nullptr);
+    ASSERT_TRUE(t.pumpUntil([&] { return held->get_allocated_width() > 620; }));
+    EXPECT_EQ(body->get_allocated_width(), 620);
+    int x = 0, y = 0;
+    ASSERT_TRUE(body->translate_coordinates(*held, 0, 0, x, y));
+    EXPECT_EQ(x, (held->get_allocated_width() - 620) / 2);
+    EXPECT_EQ(y, 0);
+  }
+}
+
 TEST(DeskAccountWindowTest, TheSystemTileShowsHalfOfEachWholeMiniature) {
   test::AuthTestEnv env;
   test::UiTester t({.width = 1280, .height = 800, .dark = false});

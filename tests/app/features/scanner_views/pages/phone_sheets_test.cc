@@ -1,9 +1,8 @@
 // The scanners' phone sheets against the sample backend, one table over all of them: each opens
 // at its height and is dragged between its bounds, dims the page with its own barrier, draws its
-// surface, and keeps its header in view while the list under it scrolls to its end.
+// surface and its outline, and keeps its header in view while the list under it scrolls to its
+// end.
 #include <gtest/gtest.h>
-#include <gtkmm/label.h>
-#include <gtkmm/scrolledwindow.h>
 
 #include <functional>
 #include <memory>
@@ -43,6 +42,8 @@ struct SheetCase {
   double radius;
   // The header's text; when empty, the opener's name after `opener` up to a '-' (the symbol).
   const char* headerText;
+  // A 1 px line in the border colour round the surface.
+  bool outline = true;
 };
 
 void PrintTo(const SheetCase& c, std::ostream* os) {
@@ -75,7 +76,7 @@ const SheetCase kSheets[] = {
     {"MacdPreview", make<MacdSignalPage>(), "macd-card-", 0.88, 0.5, 0.95, true, background, 20,
      ""},
     {"MacdOptions", make<MacdSignalPage>(), "macd-options", 0.86, 0.5, 0.95, false, anyColor, 20,
-     "More options"},
+     "More options", false},
     {"TrendDetail", make<TrendContinuationPage>(), "trend-card-", 0.78, 0.5, 0.95, true, background,
      22, ""},
     {"FundamentalMoreOptions", make<FundamentalScannerPage>(), "fundamental-more-options", 0.88,
@@ -88,13 +89,6 @@ class PhoneSheetsTest : public ::testing::TestWithParam<SheetCase> {
  protected:
   test::SampleBackend backend_{{"--market", "closed"}};
 };
-
-bool isUnder(Gtk::Widget* w, Gtk::Widget* ancestor) {
-  for (; w != nullptr; w = w->get_parent()) {
-    if (w == ancestor) return true;
-  }
-  return false;
-}
 
 bool hasClass(Gtk::Widget* w, const std::string& cls) {
   return w != nullptr && w->get_style_context()->has_class(cls);
@@ -135,13 +129,14 @@ TEST_P(PhoneSheetsTest, DragsDimsAndKeepsItsHeaderInView) {
   Gtk::Widget* surface = sheet.surface();
   ASSERT_NE(surface, nullptr);
 
-  // The surface's colour and corners.
+  // The surface's colour, corners and outline.
   auto& styles = ui::StyleRegistry::instance();
   if (auto color = c.color()) {
-    EXPECT_TRUE(hasClass(
-        surface, styles.classFor(BoxStyle{.color = *color, .radius = Corners::top(c.radius)})))
-        << "surface look";
+    BoxStyle look{.color = *color, .radius = Corners::top(c.radius)};
+    if (c.outline) look.border = Border{1, AppColors::border()};
+    EXPECT_TRUE(hasClass(surface, styles.classFor(look))) << "surface look";
   }
+  test::expectSheetOutline(t, c.outline);
   // The dimming behind it.
   auto barriers =
       t.findAll([](Gtk::Widget* w) { return w->get_style_context()->has_class("vx-barrier"); });
@@ -157,44 +152,7 @@ TEST_P(PhoneSheetsTest, DragsDimsAndKeepsItsHeaderInView) {
   t.settle();
 
   // The header stays where it is while every list of the sheet scrolls to its end.
-  auto labels = t.findAll([&](Gtk::Widget* w) {
-    auto* l = dynamic_cast<Gtk::Label*>(w);
-    return l != nullptr && l->get_text().raw() == header && isUnder(w, surface);
-  });
-  ASSERT_FALSE(labels.empty()) << header;
-  Gtk::Widget* title = labels.front();
-  const auto scrollers = t.findAll([&](Gtk::Widget* w) {
-    return dynamic_cast<Gtk::ScrolledWindow*>(w) != nullptr && isUnder(w, surface);
-  });
-  // From the top (the drag up past the sheet's limit scrolled the list on), with the sheet
-  // dragged down to its least height so that its list runs past its end...
-  for (Gtk::Widget* w : scrollers) {
-    auto adj = static_cast<Gtk::ScrolledWindow*>(w)->get_vadjustment();
-    adj->set_value(adj->get_lower());
-  }
-  t.pump();
-  const int h = t.host()->get_allocated_height();
-  test::dragVertically(t, t.find("sheet-drag"), 200, 200 + (c.max - c.min) * h);
-  t.advance(std::chrono::milliseconds(400));
-  ASSERT_TRUE(sheet.isOpen());
-  EXPECT_NEAR(surface->get_allocated_height(), c.min * h, 2);
-  int x = 0, before = 0, after = 0;
-  ASSERT_TRUE(title->translate_coordinates(*surface, 0, 0, x, before));
-  // ...to the end.
-  double scrolled = 0;
-  for (Gtk::Widget* w : scrollers) {
-    auto adj = static_cast<Gtk::ScrolledWindow*>(w)->get_vadjustment();
-    const double end = adj->get_upper() - adj->get_page_size();
-    if (end > adj->get_value()) {
-      scrolled += end - adj->get_value();
-      adj->set_value(end);
-    }
-  }
-  t.pump();
-  EXPECT_GT(scrolled, 40) << "the list had room to scroll";
-  ASSERT_TRUE(title->translate_coordinates(*surface, 0, 0, x, after));
-  EXPECT_EQ(after, before) << "header moved with the list";
-  EXPECT_TRUE(title->get_mapped());
+  test::expectSheetHeaderInView(t, header, c.min, c.max);
   t.screenshot(std::string("phone-sheet-") + c.name);
 }
 
