@@ -114,6 +114,21 @@ bool dropHiddenFocus(Gtk::Window& window) {
   return true;
 }
 
+void guardKeysOfUnshownFocus(Gtk::Window& window) {
+  Gtk::Window* w = &window;
+  auto onKey = [w](GdkEventKey*) {
+    Gtk::Widget* focus = w->get_focus();
+    if (focus == nullptr || focus->get_mapped()) return false;
+    if (!focus->is_visible()) {
+      dropHiddenFocus(*w);
+      return false;
+    }
+    return true;
+  };
+  window.signal_key_press_event().connect(onKey, false);
+  window.signal_key_release_event().connect(onKey, false);
+}
+
 }  // namespace veltaro::ui
 
 namespace veltaro::ui {

@@ -24,6 +24,14 @@ namespace veltaro::ui {
 // True when `window`'s focus widget is not on screen and was let go.
 bool dropHiddenFocus(Gtk::Window& window);
 
+// A window of the toolkit's own (a file chooser) moves the focus to a field it has just shown, and
+// the key that asked for the field (Ctrl+L's location field) or the next one arrives before the
+// field is on screen: GTK hands the key to the field, complains, and drops it. In a window guarded
+// here, a key for a focus widget that is shown but not on screen yet is taken before it reaches
+// the widget (it would be dropped all the same, without the complaint), and a focus widget that
+// is not shown at all is let go, as dropHiddenFocus does, so the key goes to the window.
+void guardKeysOfUnshownFocus(Gtk::Window& window);
+
 // GTK clears a window's focus when the focus widget leaves the window, but only while each
 // container above it still names it as its focus child; when that chain was broken (a container
 // told of another focus child), the window keeps pointing at the widget after it was destroyed,
