@@ -151,6 +151,28 @@ std::string readFile(const std::string& path) {
   return text;
 }
 
+// Lines a sound run never writes; the sanitizers' reports run on for many lines, and the first
+// names what happened.
+std::string faultLinesOf(const std::string& log, std::string* crashDir = nullptr) {
+  static const char* const kMarks[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                       "runtime error:", "-CRITICAL **", "FATAL"};
+  std::string found;
+  std::istringstream in(log);
+  std::string line;
+  const std::string crashLogAt = "STARTUP: CrashLog initialized at ";
+  while (std::getline(in, line)) {
+    if (crashDir != nullptr && line.rfind(crashLogAt, 0) == 0)
+      *crashDir = line.substr(crashLogAt.size());
+    for (const char* mark : kMarks) {
+      if (line.find(mark) != std::string::npos) {
+        found += line + "\n";
+        break;
+      }
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 // ----- ShownWidget -----
@@ -375,6 +397,7 @@ void RealApp::start() {
   window_ = 0;
   status_ = -1;
 
+  earlierFaults_ += faultLinesOf(readFile(log_));
   const int logFd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const pid_t parent = getpid();
   timespec now{};
@@ -433,6 +456,9 @@ RealApp::~RealApp() {
   std::fflush(stdout);
   tally() = {};
   stop();
+  if (const std::string faults = logFaults(); !faults.empty() && onLogFaults()) {
+    onLogFaults()(faults);
+  }
   if (x_ != nullptr) XCloseDisplay(x_);
   if (xvfb_ > 0) endChild(xvfb_, nullptr, true);
   if (notes_ >= 0) ::close(notes_);
@@ -457,25 +483,18 @@ bool RealApp::grantOperator(const std::string& email) {
   return std::system(grant.c_str()) == 0;
 }
 
+std::function<void(const std::string&)>& RealApp::onLogFaults() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+std::string RealApp::logFaults() {
+  return earlierFaults_ + faultLinesOf(readFile(log_));
+}
+
 std::string RealApp::problems() {
-  std::string found;
-  const std::string log = readFile(log_);
-  // Lines a sound run never writes; the sanitizers' reports run on for many lines, and the first
-  // names what happened.
-  static const char* const kMarks[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
-                                       "runtime error:", "-CRITICAL **", "FATAL"};
-  std::istringstream in(log);
-  std::string line, crashDir;
-  const std::string crashLogAt = "STARTUP: CrashLog initialized at ";
-  while (std::getline(in, line)) {
-    if (line.rfind(crashLogAt, 0) == 0) crashDir = line.substr(crashLogAt.size());
-    for (const char* mark : kMarks) {
-      if (line.find(mark) != std::string::npos) {
-        found += line + "\n";
-        break;
-      }
-    }
-  }
+  std::string crashDir;
+  std::string found = faultLinesOf(readFile(log_), &crashDir);
   if (!running() && status_ != -1) {
     if (WIFSIGNALED(status_)) {
       found += "the program ended on signal " + std::to_string(WTERMSIG(status_)) + "\n";

@@ -132,6 +132,13 @@ class RealApp {
   // errors; with the crash log's blocks and how the program ended, if it did. Empty when nothing
   // did.
   std::string problems();
+  // The lines of the program's log that a sound run never writes (sanitizer reports, GLib and GTK
+  // criticals, fatal errors), in the logs of every start of this object so far.
+  std::string logFaults();
+  // Called with those lines, if there are any, when the object goes (after the program's end).
+  // The system tests fail the test there, whatever else it looked at: a fault on the way to what
+  // a journey checks is still a fault.
+  static std::function<void(const std::string& faults)>& onLogFaults();
 
   // The window's description now (empty when the program does not answer in time).
   WindowView view();
@@ -274,6 +281,8 @@ class RealApp {
   int notes_ = -1;
   bool painted_ = false;  // a frame was painted since the last look
   std::string log_;
+  // The faults of the logs of earlier starts (each start writes its log afresh).
+  std::string earlierFaults_;
   std::string asan_;
   std::vector<std::string> wrapper_;
   std::string timeZone_;

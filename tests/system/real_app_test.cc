@@ -17,6 +17,16 @@ namespace {
 constexpr int kStartMs = 180000;
 constexpr int kStepMs = 60000;
 
+// Every test of the real program fails where the program's log reports a fault (a sanitizer
+// report, a toolkit critical), even one on a path the test does not look at; a test that failed
+// already has said what went wrong.
+const bool kFailOnLogFaults = [] {
+  RealApp::onLogFaults() = [](const std::string& faults) {
+    if (!::testing::Test::HasFailure()) ADD_FAILURE() << "the program's log reports:\n" << faults;
+  };
+  return true;
+}();
+
 std::string describe(const WindowView& v) {
   return RealApp::describe(v);
 }

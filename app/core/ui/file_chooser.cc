@@ -4,6 +4,8 @@
 #include <gtkmm/filechooserdialog.h>
 #include <gtkmm/window.h>
 
+#include "app/core/ui/focus_guard.h"
+
 namespace veltaro::ui {
 
 void chooseFileToOpen(Gtk::Widget* context, const OpenFileOptions& options,
@@ -15,6 +17,8 @@ void chooseFileToOpen(Gtk::Widget* context, const OpenFileOptions& options,
     }
   }
   dialog->set_modal(true);
+  // Ctrl+L shows the location field and gives it the focus before it is on screen.
+  guardKeysOfUnshownFocus(*dialog);
   dialog->add_button("Cancel", Gtk::RESPONSE_CANCEL);
   dialog->add_button("Open", Gtk::RESPONSE_ACCEPT);
   auto filter = Gtk::FileFilter::create();

@@ -1,9 +1,11 @@
 #include "app/core/ui/focus_guard.h"
 
 #include <gtkmm/container.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
 
+#include <memory>
 #include <vector>
 
 #include "app/core/services/app_logger.h"
@@ -110,6 +112,82 @@ bool dropHiddenFocus(Gtk::Window& window) {
   AppLogger::w("Keyboard focus was on a widget not on screen, let go: " + widgetPath(*focus));
   window.unset_focus();
   return true;
+}
+
+void guardKeysOfUnshownFocus(Gtk::Window& window) {
+  Gtk::Window* w = &window;
+  auto onKey = [w](GdkEventKey*) {
+    Gtk::Widget* focus = w->get_focus();
+    if (focus == nullptr || focus->get_mapped()) return false;
+    if (!focus->is_visible()) {
+      dropHiddenFocus(*w);
+      return false;
+    }
+    return true;
+  };
+  window.signal_key_press_event().connect(onKey, false);
+  window.signal_key_release_event().connect(onKey, false);
+}
+
+}  // namespace veltaro::ui
+
+namespace veltaro::ui {
+
+namespace {
+
+// A container that keeps its focus child in view scrolls to it as the focus arrives (a
+// scrolled view's viewport does): the adjustments it scrolls, each taken off it for a moment.
+struct HeldAdjustments {
+  GtkContainer* container;
+  GtkAdjustment* vertical;
+  GtkAdjustment* horizontal;
+};
+
+void giveFocus(Gtk::Widget& widget, const ShownFocus& how) {
+  if (how.allow && !how.allow()) return;
+  // The widget has no place of its own yet (it is laid out after it is mapped), so each view
+  // around it would scroll to its top: its focus adjustments are set aside while the focus
+  // moves, and the views stay where they are.
+  std::vector<HeldAdjustments> held;
+  for (Gtk::Widget* w = widget.get_parent(); w != nullptr; w = w->get_parent()) {
+    auto* c = GTK_CONTAINER(w->gobj());
+    GtkAdjustment* v = gtk_container_get_focus_vadjustment(c);
+    GtkAdjustment* h = gtk_container_get_focus_hadjustment(c);
+    if (v == nullptr && h == nullptr) continue;
+    if (v != nullptr) g_object_ref(v);
+    if (h != nullptr) g_object_ref(h);
+    held.push_back({c, v, h});
+    if (v != nullptr) gtk_container_set_focus_vadjustment(c, nullptr);
+    if (h != nullptr) gtk_container_set_focus_hadjustment(c, nullptr);
+  }
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(&widget); entry != nullptr && !how.selectAll) {
+    entry->grab_focus_without_selecting();
+  } else {
+    widget.grab_focus();
+  }
+  for (const HeldAdjustments& a : held) {
+    if (a.vertical != nullptr) {
+      gtk_container_set_focus_vadjustment(a.container, a.vertical);
+      g_object_unref(a.vertical);
+    }
+    if (a.horizontal != nullptr) {
+      gtk_container_set_focus_hadjustment(a.container, a.horizontal);
+      g_object_unref(a.horizontal);
+    }
+  }
+  if (how.then) how.then();
+}
+
+}  // namespace
+
+sigc::connection focusWhenShown(Gtk::Widget& widget, ShownFocus how) {
+  auto once = std::make_shared<sigc::connection>();
+  Gtk::Widget* w = &widget;
+  *once = widget.signal_map().connect([w, once, how] {
+    if (!how.everyTime) once->disconnect();
+    giveFocus(*w, how);
+  });
+  return *once;
 }
 
 }  // namespace veltaro::ui

@@ -17,6 +17,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/plain_stack.h"
 #include "app/core/ui/style_registry.h"
@@ -748,7 +749,7 @@ Gtk::Widget* DeskSearchField::build() const {
     if (fn) fn(entry->get_text());
   });
   if (autofocus) {
-    entry->signal_map().connect([entry] { entry->grab_focus_without_selecting(); });
+    ui::focusWhenShown(*entry, {.everyTime = true});
   }
   entry->show();
   ui::Children parts{ui::icon(desk_icons::kSearch, 14, p.textMuted), ui::gap(7),

@@ -10,6 +10,7 @@
 
 #include "app/core/state/async.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/kit/desk_form_rules.h"
@@ -201,15 +202,7 @@ Gtk::Widget* DeskFormField::build() const {
   }
   if (focusOnShow) {
     // On its first map, not on an idle turn: the region around it may not be built yet then.
-    auto once = std::make_shared<sigc::connection>();
-    *once = editor->signal_map().connect([editor, once] {
-      once->disconnect();
-      if (auto* e = dynamic_cast<Gtk::Entry*>(editor)) {
-        e->grab_focus_without_selecting();
-      } else {
-        editor->grab_focus();
-      }
-    });
+    ui::focusWhenShown(*editor);
   }
   editor->set_hexpand(true);
   editor->set_valign(multiLine ? Gtk::ALIGN_START : Gtk::ALIGN_CENTER);

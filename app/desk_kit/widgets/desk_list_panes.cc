@@ -100,9 +100,7 @@ DeskListPage::Built DeskListPage::build() const {
   events->add(*body);
   events->show_all();
   events->signal_key_press_event().connect([key = onKey](GdkEventKey* e) { return key(e); }, false);
-  events->signal_map().connect([events, allow = focusOnMap] {
-    if (!allow || allow()) events->grab_focus();
-  });
+  ui::focusWhenShown(*events, {.everyTime = true, .allow = focusOnMap});
   Gtk::Widget* main = events;
   if (side != nullptr) {
     main = Gtk::make_managed<DeskSplitView>(DeskSplitView::Options{.side = side,

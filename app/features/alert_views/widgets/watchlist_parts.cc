@@ -8,6 +8,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_form_field.h"
@@ -119,12 +120,10 @@ void showWatchlistNameDialog(Gtk::Widget* context, const std::string& title,
           *name = trimmedName;
           dialog.close(true);
         };
-        field->signal_map().connect([field] {
-          if (auto* entry = entryIn(field)) {
-            entry->grab_focus();
-            entry->set_position(-1);
-          }
-        });
+        if (auto* entry = entryIn(field)) {
+          ui::focusWhenShown(*entry,
+                             {.everyTime = true, .then = [entry] { entry->set_position(-1); }});
+        }
         if (auto* entry = entryIn(field)) entry->signal_activate().connect(confirm);
         return ui::padding(
             ui::column({ui::text(title, AppTextStyle::text18SemiBold().textPrimary()), ui::gap(16),

@@ -5,6 +5,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/overlay_access.h"
@@ -54,7 +55,7 @@ Gtk::Entry* boundEntry(const KitFieldOptions& o) {
     controller->setText(clean);
   });
   if (o.autofocus) {
-    entry->signal_realize().connect([entry] { entry->grab_focus(); });
+    ui::focusWhenShown(*entry, {.selectAll = true});
   }
   entry->show();
   return entry;

@@ -31,18 +31,16 @@ Gtk::Widget* deskAlertPageFrame(Gtk::Widget* layout, std::function<bool(GdkEvent
   page->show_all();
   page->signal_key_press_event().connect(
       [onKey, token](GdkEventKey* e) { return token.alive() && onKey && onKey(e); }, false);
-  page->signal_map().connect([page] {
-    auto* top = page->get_toplevel();
-    auto* window = dynamic_cast<Gtk::Window*>(top);
-    // Only when nothing inside the page holds the focus already.
-    if (window != nullptr) {
-      Gtk::Widget* focus = window->get_focus();
-      for (Gtk::Widget* w = focus; w != nullptr; w = w->get_parent()) {
-        if (w == page) return;
-      }
+  // Only when nothing inside the page holds the focus already.
+  auto nothingInsideFocused = [page] {
+    auto* window = dynamic_cast<Gtk::Window*>(page->get_toplevel());
+    if (window == nullptr) return true;
+    for (Gtk::Widget* w = window->get_focus(); w != nullptr; w = w->get_parent()) {
+      if (w == page) return false;
     }
-    page->grab_focus();
-  });
+    return true;
+  };
+  ui::focusWhenShown(*page, {.everyTime = true, .allow = nothingInsideFocused});
   page->set_vexpand(true);
   page->set_hexpand(true);
   return page;

@@ -9,6 +9,7 @@
 #include "app/core/errors/app_exception.h"
 #include "app/core/state/main_loop.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/observable.h"
 #include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -207,11 +208,7 @@ Gtk::Widget* levelRow(ui::BuildContext& root, std::shared_ptr<DialogState> st, s
   // A row just added (or the one after a removed row) takes the keys as soon as it is shown.
   if (st->focusOnBuild == i) {
     st->focusOnBuild.reset();
-    auto once = std::make_shared<sigc::connection>();
-    *once = entry->signal_map().connect([entry, once] {
-      once->disconnect();
-      entry->grab_focus_without_selecting();
-    });
+    ui::focusWhenShown(*entry);
   }
   const Color typeColor = isTarget ? p.gain : p.loss;
   auto* box = ui::box(

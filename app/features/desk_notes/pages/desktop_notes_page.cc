@@ -15,6 +15,7 @@
 #include "app/core/errors/message_exception.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets_logic/text_controller.h"
@@ -702,21 +703,16 @@ Gtk::Widget* DesktopNotesPage::editor() {
     Gtk::Widget* target = field == Field::title ? static_cast<Gtk::Widget*>(titleEntry)
                                                 : static_cast<Gtk::Widget*>(bodyView);
     if (target != nullptr) {
-      target->signal_map().connect(
-          [target, titleEntry, bodyView, field, caret] {
-            if (field == Field::title && titleEntry != nullptr) {
-              titleEntry->grab_focus_without_selecting();
-              if (caret >= 0) titleEntry->set_position(caret);
-            } else if (bodyView != nullptr) {
-              bodyView->grab_focus();
-              if (caret >= 0) {
-                auto buffer = bodyView->get_buffer();
-                buffer->place_cursor(buffer->get_iter_at_offset(caret));
-              }
-            }
-            (void)target;
-          },
-          false);
+      auto placeCaret = [titleEntry, bodyView, field, caret] {
+        if (caret < 0) return;
+        if (field == Field::title && titleEntry != nullptr) {
+          titleEntry->set_position(caret);
+        } else if (bodyView != nullptr) {
+          auto buffer = bodyView->get_buffer();
+          buffer->place_cursor(buffer->get_iter_at_offset(caret));
+        }
+      };
+      ui::focusWhenShown(*target, {.everyTime = true, .then = placeCaret});
     }
   }
   return ui::named(events, "note-editor");

@@ -7,6 +7,7 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/text.h"
@@ -1165,10 +1166,7 @@ void DesktopWatchlistPage::askName(const std::string& confirmLabel, const std::s
         entry->set_hexpand(true);
         stylePlainInput(entry, DeskText::body(p));
         entry->set_text(initial);
-        entry->signal_map().connect([entry] {
-          entry->grab_focus();
-          entry->select_region(0, -1);
-        });
+        ui::focusWhenShown(*entry, {.selectAll = true, .everyTime = true});
         entry->show();
         *entryRef = entry;
         ui::BuildContext root(nullptr, nullptr, nullptr, nullptr);

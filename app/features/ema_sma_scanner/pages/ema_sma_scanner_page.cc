@@ -11,6 +11,7 @@
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
@@ -400,12 +401,7 @@ void showCustomPeriodSheet(ui::OverlayLayer& overlay, const std::string& label, 
                                            .numeric = true,
                                            .name = "cross-period-" + label});
         if (Gtk::Entry* entry = entryIn(input)) {
-          auto once = std::make_shared<sigc::connection>();
-          *once = entry->signal_map().connect([entry, once] {
-            once->disconnect();
-            entry->grab_focus_without_selecting();
-            entry->set_position(-1);
-          });
+          ui::focusWhenShown(*entry, {.then = [entry] { entry->set_position(-1); }});
         }
         auto apply = [text, lo, hi, set, modal, input]() mutable {
           if (const std::optional<int> n = customPeriod(text->text(), lo, hi)) {

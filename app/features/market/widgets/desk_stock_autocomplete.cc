@@ -13,6 +13,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/utils/text.h"
@@ -161,8 +162,7 @@ class AutocompleteBox : public Gtk::Box {
       restyle();
       return false;
     });
-    if (o_.autofocus)
-      entry_->signal_map().connect([this] { entry_->grab_focus_without_selecting(); });
+    if (o_.autofocus) ui::focusWhenShown(*entry_, {.everyTime = true});
     iconSlot_ = Gtk::make_managed<Gtk::Box>();
     clearSlot_ = Gtk::make_managed<Gtk::Box>();
     iconSlot_->show();

@@ -7,6 +7,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
@@ -73,7 +74,7 @@ Gtk::Entry* searchField(const std::string& hint, const std::string& text,
 // Gives `field` the keyboard focus each time it comes on screen, so what the user types at once
 // goes into it.
 void focusWhenShown(Gtk::Entry* field) {
-  field->signal_map().connect([field] { field->grab_focus_without_selecting(); });
+  ui::focusWhenShown(*field, {.everyTime = true});
 }
 
 // The first stock that `query` finds in the list `container` holds, if any: what Enter picks.

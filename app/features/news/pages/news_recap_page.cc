@@ -1000,7 +1000,7 @@ Gtk::Widget* NewsRecapPage::keyRegion(Gtk::Widget* child) {
         return false;
       },
       false);
-  events->signal_map().connect([events] { events->grab_focus(); });
+  ui::focusWhenShown(*events, {.everyTime = true});
   events->show();
   return events;
 }

@@ -668,7 +668,7 @@ Gtk::Widget* NotificationInboxPage::buildDesktop(ui::BuildContext& ctx) {
   events->set_name("notifications page");
   events->add(*ui::column({header, ui::expanded(split)}));
   events->signal_key_press_event().connect([this](GdkEventKey* e) { return onKey(e); }, false);
-  events->signal_map().connect([events] { events->grab_focus(); });
+  ui::focusWhenShown(*events, {.everyTime = true});
   events->show_all();
   // Crossing 900 px shows or hides the side pane's controls in the header.
   events->signal_size_allocate().connect([this](Gtk::Allocation& a) {

@@ -9,6 +9,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
@@ -92,7 +93,7 @@ void showRenameDialog(ui::BuildContext& ctx, const std::string& name,
         entry->signal_changed().connect([entry, counter] {
           counter->set_text(std::to_string(entry->get_text_length()) + "/30");
         });
-        entry->signal_map().connect([entry] { entry->grab_focus(); });
+        ui::focusWhenShown(*entry, {.selectAll = true, .everyTime = true});
         return ui::box(
             ui::column(
                 {ui::text("Rename portfolio", pv3Text(17, 700).textPrimary()), ui::gap(14), entry,

@@ -416,7 +416,7 @@ Gtk::Widget* DesktopServicesPage::build(ui::BuildContext& ctx) {
   events->set_name("services-page");
   events->add(*ui::column({header(ctx), ui::expanded(split)}));
   events->signal_key_press_event().connect([this](GdkEventKey* e) { return onKey(e); }, false);
-  events->signal_map().connect([events] { events->grab_focus(); });
+  ui::focusWhenShown(*events, {.everyTime = true});
   events->show_all();
   pageFocus_.reset(events);
   return ui::box(events, BoxStyle{.color = p.canvas});

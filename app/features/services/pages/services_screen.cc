@@ -10,6 +10,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
@@ -180,7 +181,7 @@ Gtk::Widget* ServicesScreen::searchBar(ui::BuildContext& ctx) {
   entry->set_name("services-search");
   entry->set_text(text_.value());
   entry->signal_changed().connect([this, entry] { onSearchChanged(entry->get_text()); });
-  entry->signal_map().connect([entry] { entry->grab_focus_without_selecting(); });
+  ui::focusWhenShown(*entry, {.everyTime = true});
   entry->show();
   auto* clear = ui::consumer(ctx, [this, entry](ui::BuildContext& c) -> Gtk::Widget* {
     if (c.watch(text_).empty()) return ui::gap(0);

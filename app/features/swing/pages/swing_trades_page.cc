@@ -15,6 +15,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/state_views.h"
@@ -141,16 +142,14 @@ class SwingNearFields {
     holder->pack_start(*row_, true, true);
     focusOnMap_.disconnect();
     if (Gtk::Entry* focused = std::exchange(focused_, nullptr)) {
-      focusOnMap_ =
-          row_->signal_map().connect([this, focused, caret = caret_, from = from_, to = to_] {
-            focusOnMap_.disconnect();
-            focused->grab_focus_without_selecting();
-            if (from != to) {
-              focused->select_region(from, to);
-            } else {
-              focused->set_position(caret);
-            }
-          });
+      auto restore = [focused, caret = caret_, from = from_, to = to_] {
+        if (from != to) {
+          focused->select_region(from, to);
+        } else {
+          focused->set_position(caret);
+        }
+      };
+      focusOnMap_ = ui::focusWhenShown(*focused, {.then = restore});
     }
     return holder;
   }

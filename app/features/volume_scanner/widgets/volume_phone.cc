@@ -11,6 +11,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/text.h"
@@ -243,7 +244,7 @@ Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemor
       follow();
     });
     entry->signal_activate().connect(submit);
-    entry->signal_map().connect([entry] { entry->grab_focus(); });
+    ui::focusWhenShown(*entry, {.selectAll = true, .everyTime = true});
     apply->set_sensitive(field.submit(memory->text).value.has_value());
     Gtk::Widget* row = ui::row(
         {ui::expanded(entry),

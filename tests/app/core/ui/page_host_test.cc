@@ -5,11 +5,13 @@
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/stack.h>
 #include <gtkmm/window.h>
 
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/style_registry.h"
 #include "tests/support/ui/toolkit_complaints.h"
@@ -495,6 +497,71 @@ TEST(PageHost, AFocusedFieldDestroyedOutOfTurnLeavesNoFocusBehind) {
   test::ToolkitComplaints complaints;
   t.key(GDK_KEY_a);
   EXPECT_EQ(complaints.text(), "");
+}
+
+// A key sent to `window` as the X server sends it.
+void sendKey(Gtk::Window& window, GdkEventType type, guint keyval) {
+  GdkWindow* gdkWindow = window.get_window()->gobj();
+  GdkEvent* e = gdk_event_new(type);
+  e->key.window = GDK_WINDOW(g_object_ref(gdkWindow));
+  e->key.send_event = TRUE;
+  e->key.time = GDK_CURRENT_TIME;
+  e->key.keyval = keyval;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdkWindow));
+  gdk_event_set_device(e, gdk_seat_get_keyboard(seat));
+  gtk_main_do_event(e);
+  gdk_event_free(e);
+}
+
+TEST(FocusGuard, AWindowTakesTheKeysOfAFieldNotOnScreenYet) {
+  // As in the toolkit's file chooser after Ctrl+L: the focus is on a field that is shown but not
+  // on screen yet (here a stack's page not in view), and keys arrive. GTK handed them to the
+  // field and complained; a field never shown lets go of the focus, and the key goes to the window.
+  test::UiTester t({.width = 420, .height = 300});
+  Gtk::Window dialog;
+  dialog.set_default_size(300, 200);
+  ui::guardKeysOfUnshownFocus(dialog);
+  auto* stack = Gtk::make_managed<Gtk::Stack>();
+  auto* front = Gtk::make_managed<Gtk::Label>("front");
+  auto* field = Gtk::make_managed<Gtk::Entry>();
+  auto* drawer = Gtk::make_managed<Gtk::Box>();
+  auto* hidden = Gtk::make_managed<Gtk::Entry>();
+  drawer->add(*hidden);  // the drawer itself is never shown
+  hidden->show();
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  stack->add(*front, "front");
+  stack->add(*field, "field");
+  column->add(*stack);
+  column->add(*drawer);
+  dialog.add(*column);
+  front->show();
+  field->show();
+  stack->show();
+  column->show();
+  dialog.show();
+  t.pumpUntil([&] { return front->get_mapped(); });
+  ASSERT_FALSE(field->get_mapped());
+  ASSERT_TRUE(field->is_visible());
+  field->grab_focus();
+  ASSERT_EQ(dialog.get_focus(), field);
+  test::ToolkitComplaints complaints;
+  sendKey(dialog, GDK_KEY_PRESS, GDK_KEY_a);
+  sendKey(dialog, GDK_KEY_RELEASE, GDK_KEY_a);
+  EXPECT_EQ(complaints.text(), "");
+  EXPECT_EQ(dialog.get_focus(), field) << "the field keeps the focus it is about to show with";
+  stack->set_visible_child(*field);
+  t.pumpUntil([&] { return field->get_mapped(); });
+  sendKey(dialog, GDK_KEY_PRESS, GDK_KEY_b);
+  sendKey(dialog, GDK_KEY_RELEASE, GDK_KEY_b);
+  EXPECT_EQ(field->get_text(), "b") << "on screen, it takes its keys";
+
+  hidden->grab_focus();
+  ASSERT_EQ(dialog.get_focus(), hidden);
+  sendKey(dialog, GDK_KEY_PRESS, GDK_KEY_c);
+  sendKey(dialog, GDK_KEY_RELEASE, GDK_KEY_c);
+  EXPECT_EQ(complaints.text(), "");
+  EXPECT_EQ(hidden->get_text(), "");
+  EXPECT_NE(dialog.get_focus(), hidden);
 }
 
 }  // namespace

@@ -212,6 +212,37 @@ TEST_F(VolumeScannerPageTest, PhoneTabHeaderStaysAtTheTopOnceScrolledThere) {
   EXPECT_EQ(page->tab(), 1);
 }
 
+// A custom field opened while the sheet is scrolled a little takes the keys where it is: the
+// sheet keeps its scroll.
+TEST_F(VolumeScannerPageTest, PhoneCustomFieldOpensWhereTheSheetIsScrolled) {
+  test::UiTester t({.width = 900, .height = 700, .dark = false});
+  mount(t, "volume-phone-custom-scroll");
+  ASSERT_TRUE(todayLoaded(t));
+  ASSERT_TRUE(t.tap("volume-more-options"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-custom-period-chip") != nullptr; }));
+  t.settle();
+  Gtk::Widget* chip = t.find("volume-custom-period-chip");
+  auto* sheet = dynamic_cast<Gtk::ScrolledWindow*>(chip->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_NE(sheet, nullptr);
+  auto adjustment = sheet->get_vadjustment();
+  ASSERT_GT(adjustment->get_upper() - adjustment->get_page_size(), 40)
+      << "the sheet is long enough to scroll";
+  adjustment->set_value(40);
+  t.settle();
+  ASSERT_TRUE(t.tap("volume-custom-period-chip"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    Gtk::Widget* field = t.find("volume-custom-period");
+    return field != nullptr && field->has_focus();
+  }));
+  t.settle();
+  EXPECT_DOUBLE_EQ(adjustment->get_value(), 40);
+  int x = 0, y = 0;
+  ASSERT_TRUE(t.find("volume-custom-period")->translate_coordinates(*sheet, 0, 0, x, y));
+  EXPECT_GE(y, 0);
+  EXPECT_LE(y + t.find("volume-custom-period")->get_allocated_height(),
+            sheet->get_allocated_height());
+}
+
 TEST_F(VolumeScannerPageTest, PhoneAlertSaveAndDelete) {
   test::UiTester t({.width = 900, .height = 1000, .dark = true});
   mount(t, "volume-phone-alert");
