@@ -42,6 +42,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -622,8 +623,54 @@ std::string placeOf(const ShownWidget& w) {
   return w.name + "@" + std::to_string(w.x) + "," + std::to_string(w.y);
 }
 
+// Where widget `i` is: the named widgets around it from the window in (a widget without a name
+// of its own by its type, where it is the label or the widget at `mark`'s depth, which is shown
+// in brackets).
+std::string widgetPath(const WindowView& v, std::size_t i, int mark = -1) {
+  std::vector<std::string> parts;
+  int depth = v.widgets[i].depth + 1;
+  for (std::size_t j = i + 1; j-- > 0;) {
+    const ShownWidget& w = v.widgets[j];
+    if (w.depth >= depth) continue;
+    depth = w.depth;
+    const bool named = !w.name.empty() && w.name != w.type;
+    if (w.depth == mark) {
+      parts.push_back("[" + (named ? w.name : w.type) + "]");
+    } else if (named) {
+      parts.push_back(w.name);
+    } else if (j == i) {
+      parts.push_back(w.type);
+    }
+    if (depth == 0) break;
+  }
+  std::string path;
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
+  return path;
+}
+
+// A label the widgets around it cut (the probe's "boxed:W,H,TW,TH"): what shows of it against its
+// whole text, and where it is, the widget that cuts it marked; nothing for a label shown whole.
+std::optional<std::string> boxedCut(const WindowView& v, std::size_t i) {
+  const std::string boxed = v.widgets[i].stateValue("boxed");
+  if (boxed.empty()) return std::nullopt;
+  int n[4] = {0, 0, 0, 0};
+  std::istringstream in(boxed);
+  std::string part;
+  for (int k = 0; k < 4 && std::getline(in, part, ','); ++k) n[k] = std::atoi(part.c_str());
+  const int by = std::atoi(v.widgets[i].stateValue("cut-by").c_str());
+  return "is cut by the box around it (" + std::to_string(n[0]) + " of " + std::to_string(n[2]) +
+         " px across, " + std::to_string(n[1]) + " of " + std::to_string(n[3]) + " px down, in " +
+         widgetPath(v, i, by) + ")";
+}
+
 LabelFindings labelFindings(const WindowView& v) {
   LabelFindings out;
+  if (const char* dump = std::getenv("PROBE_DUMP")) {
+    static int n = 0;
+    std::ofstream f(std::string(dump) + "/desc-" + std::to_string(++n) + "-" + std::to_string(v.width) + ".txt");
+    f << v.location << '\n';
+    for (const auto& w : v.widgets) f << w.depth << '\t' << w.type << '\t' << w.name << '\t' << w.x << '\t' << w.y << '\t' << w.width << '\t' << w.height << '\t' << w.text << '\t' << w.state << '\n';
+  }
   const std::vector<Area> seen = seenAreas(v);
   const auto [first, end] = topPage(v);
   const std::string at = " at " + std::to_string(v.width) + " px";
@@ -646,9 +693,15 @@ LabelFindings labelFindings(const WindowView& v) {
                             w.type.find("ScrolledWindow") != std::string::npos ||
                             w.type.find("Viewport") != std::string::npos;
     chain.push_back(i), rowChain.push_back(inRow), scrolled.push_back(inScroller);
-    if (inRow || !w.isLabel() || w.text.empty() || w.width <= 0 || w.height <= 0) continue;
+    if (!w.isLabel() || w.text.empty() || w.width <= 0 || w.height <= 0) continue;
     const Area& a = seen[i];
     if (a.empty() || a.y1 - a.y0 < w.height / 2) continue;
+    // A table's cells are looked at with their rows but for a box around that cuts them.
+    if (inRow) {
+      if (auto boxed = boxedCut(v, i); boxed && !labelsCutOnPurpose().contains(w.name))
+        out.cut.emplace_back(placeOf(w), inQuotes(w.text) + " " + *boxed + at);
+      continue;
+    }
     ++out.checked;
     const auto [x0, x1] = inkSpan(w);
     if (!labelsCutOnPurpose().contains(w.name)) {
@@ -663,6 +716,8 @@ LabelFindings labelFindings(const WindowView& v) {
       } else if (w.hasState("clipped")) {
         why = "runs past its edges (" + w.stateValue("natural") + " px of text in " +
               std::to_string(w.width) + ")";
+      } else if (auto boxed = boxedCut(v, i)) {
+        why = *boxed;
       } else if (!inScroller && (x0 < -1 || x1 > v.width + 1)) {
         why = "runs past the window's edge (drawn from " + std::to_string(x0) + " to " +
               std::to_string(x1) + ")";

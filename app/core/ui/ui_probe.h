@@ -34,6 +34,11 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow);
 // on it: see pointer_hold.h) (a literal: it is kept, not copied), or null for nothing. Does nothing while the probe is not installed.
 void setProbeState(GtkWidget* widget, const char* state);
 
+// Marks a scrolled window whose axes without a bar (Gtk::POLICY_EXTERNAL) scroll all the same,
+// by the wheel or along with a view beside that has the bar: for the probe, what lies past its
+// view is scrolled out of view, not cut off. Such an axis unmarked cuts off what does not fit.
+void markScrollsWithoutBar(GtkWidget* scroller);
+
 // The description the probe writes, for `widget`'s window.
 std::string describeWindow(GtkWidget* widget);
 
