@@ -20,7 +20,10 @@
 //   - at 1280, 1100 and 960 px in both themes it fails where a label of the page outside a
 //     table's rows is cut (with an ellipsis, its text past its edges, or past the window's with
 //     no scrolled view around it), drawn into another label of its layer or touching one on its
-//     line, and prints
+//     line, and where any label of the page, a table's cells too, shows only in part inside a
+//     box around it that does not scroll (a pane narrower than it, a view without a scroll bar,
+//     the window's edge: a label scrolled out of a view is out of view, not cut), naming the
+//     widgets around it and the one that cuts it, and prints
 //     "<route>: N labels checked" (texts a page draws itself are its screen tests' to look at);
 //   - a page with a second view a person opens with one click (the broker heatmap's sector, the
 //     RSI filter's custom range) is looked at with that view open from the first desktop width
@@ -198,7 +201,11 @@ const KnownFaults& knownPointerRestFaults() {
 
 // Pages with a label cut (an ellipsis, or its text past its edges) or drawn into another.
 const KnownFaults& knownLabelCutFaults() {
-  static const KnownFaults routes = {};
+  static const KnownFaults routes = {
+      {"/news",
+       "at times: once the window is widened to 1280 px, the open story's title and text in the "
+       "reader are laid out wider than the reader's pane and cut at its edge, by 2 to 44 px"},
+  };
   return routes;
 }
 const KnownFaults& knownLabelOverlapFaults() {
@@ -609,7 +616,8 @@ std::vector<Finding> layoutFindings(const WindowView& v, bool* rowsSeen) {
 
 // The labels of the page on top outside its tables' rows (their cells are looked at above) that
 // a person sees: `cut` those cut with an ellipsis, drawn past their own edges or past the
-// window's where no scrolled view holds them, `overlap` pairs whose texts are drawn over each
+// window's where no scrolled view holds them, and those (a table's cells too) a box around them
+// cuts, `overlap` pairs whose texts are drawn over each
 // other within one layer (not a layer of an overlay over another, nor a stack's pages). Returns
 // how many labels were looked at.
 struct LabelFindings {
@@ -665,12 +673,6 @@ std::optional<std::string> boxedCut(const WindowView& v, std::size_t i) {
 
 LabelFindings labelFindings(const WindowView& v) {
   LabelFindings out;
-  if (const char* dump = std::getenv("PROBE_DUMP")) {
-    static int n = 0;
-    std::ofstream f(std::string(dump) + "/desc-" + std::to_string(++n) + "-" + std::to_string(v.width) + ".txt");
-    f << v.location << '\n';
-    for (const auto& w : v.widgets) f << w.depth << '\t' << w.type << '\t' << w.name << '\t' << w.x << '\t' << w.y << '\t' << w.width << '\t' << w.height << '\t' << w.text << '\t' << w.state << '\n';
-  }
   const std::vector<Area> seen = seenAreas(v);
   const auto [first, end] = topPage(v);
   const std::string at = " at " + std::to_string(v.width) + " px";
