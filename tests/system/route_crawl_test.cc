@@ -203,8 +203,9 @@ const KnownFaults& knownPointerRestFaults() {
 const KnownFaults& knownLabelCutFaults() {
   static const KnownFaults routes = {
       {"/news",
-       "at times: once the window is widened to 1280 px, the open story's title and text in the "
-       "reader are laid out wider than the reader's pane and cut at its edge, by 2 to 44 px"},
+       "at times: widened from 960 through 1100 to 1280 px, the open story's title and text in "
+       "the reader keep a width wider than the reader's pane and are cut at its edge, by 2 to "
+       "44 px (the list and reader panes give the reader the rest whatever its content takes)"},
   };
   return routes;
 }
