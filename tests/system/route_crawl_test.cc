@@ -201,12 +201,7 @@ const KnownFaults& knownPointerRestFaults() {
 
 // Pages with a label cut (an ellipsis, or its text past its edges) or drawn into another.
 const KnownFaults& knownLabelCutFaults() {
-  static const KnownFaults routes = {
-      {"/news",
-       "at times: widened from 960 through 1100 to 1280 px, the open story's title and text in "
-       "the reader keep a width wider than the reader's pane and are cut at its edge, by 2 to "
-       "44 px (the list and reader panes give the reader the rest whatever its content takes)"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 const KnownFaults& knownLabelOverlapFaults() {
