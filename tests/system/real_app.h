@@ -31,8 +31,10 @@ struct ShownWidget {
   // The user's place it shows, as words: "scroll:N" (a scroller's vertical offset), "selected",
   // "sort:ascending" or "sort:descending" (a table header's sorted column); a text field's
   // "caret:N", "purpose:P" (text, number, digits, phone, email, password, url, name) and
-  // "readonly"; a label's "ellipsized" with "natural:W" (the width its whole text needs) and,
-  // inside a table row, "ink:X,W" (where its text is drawn, from its left edge); "table-row" (a
+  // "readonly"; a label's "ellipsized" with "natural:W" (the width its whole text needs),
+  // "ink:X,W" (where its text is drawn, from its left edge) and, where a box around it that does
+  // not scroll shows its text only in part, "boxed:W,H,TW,TH" (what shows of its text across and
+  // down, against the whole) with "cut-by:D" (the depth of the widget that cuts it); "table-row" (a
   // data row of a table), "layout:desktop" or "layout:phone" (a page's built layout), "modal"
   // (a sheet's, dialog's or menu's surface), "drag-handle" (a sheet's) and "pointer-held" (a
   // live list's area that has taken the pointer's arrival and holds its rows' order).

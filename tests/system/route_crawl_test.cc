@@ -20,7 +20,10 @@
 //   - at 1280, 1100 and 960 px in both themes it fails where a label of the page outside a
 //     table's rows is cut (with an ellipsis, its text past its edges, or past the window's with
 //     no scrolled view around it), drawn into another label of its layer or touching one on its
-//     line, and prints
+//     line, and where any label of the page, a table's cells too, shows only in part inside a
+//     box around it that does not scroll (a pane narrower than it, a view without a scroll bar,
+//     the window's edge: a label scrolled out of a view is out of view, not cut), naming the
+//     widgets around it and the one that cuts it, and prints
 //     "<route>: N labels checked" (texts a page draws itself are its screen tests' to look at);
 //   - a page with a second view a person opens with one click (the broker heatmap's sector, the
 //     RSI filter's custom range) is looked at with that view open from the first desktop width
@@ -42,6 +45,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -608,7 +612,8 @@ std::vector<Finding> layoutFindings(const WindowView& v, bool* rowsSeen) {
 
 // The labels of the page on top outside its tables' rows (their cells are looked at above) that
 // a person sees: `cut` those cut with an ellipsis, drawn past their own edges or past the
-// window's where no scrolled view holds them, `overlap` pairs whose texts are drawn over each
+// window's where no scrolled view holds them, and those (a table's cells too) a box around them
+// cuts, `overlap` pairs whose texts are drawn over each
 // other within one layer (not a layer of an overlay over another, nor a stack's pages). Returns
 // how many labels were looked at.
 struct LabelFindings {
@@ -620,6 +625,46 @@ struct LabelFindings {
 
 std::string placeOf(const ShownWidget& w) {
   return w.name + "@" + std::to_string(w.x) + "," + std::to_string(w.y);
+}
+
+// Where widget `i` is: the named widgets around it from the window in (a widget without a name
+// of its own by its type, where it is the label or the widget at `mark`'s depth, which is shown
+// in brackets).
+std::string widgetPath(const WindowView& v, std::size_t i, int mark = -1) {
+  std::vector<std::string> parts;
+  int depth = v.widgets[i].depth + 1;
+  for (std::size_t j = i + 1; j-- > 0;) {
+    const ShownWidget& w = v.widgets[j];
+    if (w.depth >= depth) continue;
+    depth = w.depth;
+    const bool named = !w.name.empty() && w.name != w.type;
+    if (w.depth == mark) {
+      parts.push_back("[" + (named ? w.name : w.type) + "]");
+    } else if (named) {
+      parts.push_back(w.name);
+    } else if (j == i) {
+      parts.push_back(w.type);
+    }
+    if (depth == 0) break;
+  }
+  std::string path;
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
+  return path;
+}
+
+// A label the widgets around it cut (the probe's "boxed:W,H,TW,TH"): what shows of it against its
+// whole text, and where it is, the widget that cuts it marked; nothing for a label shown whole.
+std::optional<std::string> boxedCut(const WindowView& v, std::size_t i) {
+  const std::string boxed = v.widgets[i].stateValue("boxed");
+  if (boxed.empty()) return std::nullopt;
+  int n[4] = {0, 0, 0, 0};
+  std::istringstream in(boxed);
+  std::string part;
+  for (int k = 0; k < 4 && std::getline(in, part, ','); ++k) n[k] = std::atoi(part.c_str());
+  const int by = std::atoi(v.widgets[i].stateValue("cut-by").c_str());
+  return "is cut by the box around it (" + std::to_string(n[0]) + " of " + std::to_string(n[2]) +
+         " px across, " + std::to_string(n[1]) + " of " + std::to_string(n[3]) + " px down, in " +
+         widgetPath(v, i, by) + ")";
 }
 
 LabelFindings labelFindings(const WindowView& v) {
@@ -646,9 +691,15 @@ LabelFindings labelFindings(const WindowView& v) {
                             w.type.find("ScrolledWindow") != std::string::npos ||
                             w.type.find("Viewport") != std::string::npos;
     chain.push_back(i), rowChain.push_back(inRow), scrolled.push_back(inScroller);
-    if (inRow || !w.isLabel() || w.text.empty() || w.width <= 0 || w.height <= 0) continue;
+    if (!w.isLabel() || w.text.empty() || w.width <= 0 || w.height <= 0) continue;
     const Area& a = seen[i];
     if (a.empty() || a.y1 - a.y0 < w.height / 2) continue;
+    // A table's cells are looked at with their rows but for a box around that cuts them.
+    if (inRow) {
+      if (auto boxed = boxedCut(v, i); boxed && !labelsCutOnPurpose().contains(w.name))
+        out.cut.emplace_back(placeOf(w), inQuotes(w.text) + " " + *boxed + at);
+      continue;
+    }
     ++out.checked;
     const auto [x0, x1] = inkSpan(w);
     if (!labelsCutOnPurpose().contains(w.name)) {
@@ -663,6 +714,8 @@ LabelFindings labelFindings(const WindowView& v) {
       } else if (w.hasState("clipped")) {
         why = "runs past its edges (" + w.stateValue("natural") + " px of text in " +
               std::to_string(w.width) + ")";
+      } else if (auto boxed = boxedCut(v, i)) {
+        why = *boxed;
       } else if (!inScroller && (x0 < -1 || x1 > v.width + 1)) {
         why = "runs past the window's edge (drawn from " + std::to_string(x0) + " to " +
               std::to_string(x1) + ")";

@@ -124,12 +124,103 @@ const char* purposeWord(GtkInputPurpose purpose) {
   }
 }
 
+// What of the window a widget may draw into, in the window's coordinates: its place cut by
+// each widget around it that cuts what its children draw (that widget's clip, and its own
+// window where it has one). Along an axis a scrolled view around it scrolls, the widgets from
+// that view outwards do not count: what lies past the view's edge is scrolled out of view, not
+// cut off. Each edge keeps the depth of the widget that set it.
+struct Bounds {
+  static constexpr int kOpen = 1 << 28;
+  int x0 = -kOpen, x1 = kOpen, y0 = -kOpen, y1 = kOpen;
+  int x0By = -1, x1By = -1, y0By = -1, y1By = -1;
+
+  void cutAcross(int from, int to, int depth) {
+    if (from >= x0) x0 = from, x0By = depth;
+    if (to <= x1) x1 = to, x1By = depth;
+  }
+  void cutDown(int from, int to, int depth) {
+    if (from >= y0) y0 = from, y0By = depth;
+    if (to <= y1) y1 = to, y1By = depth;
+  }
+  void openAcross() { x0 = -kOpen, x1 = kOpen, x0By = x1By = -1; }
+  void openDown() { y0 = -kOpen, y1 = kOpen, y0By = y1By = -1; }
+};
+
+// The axes a scrolled window scrolls its child along: those with a scroll bar when needed, and
+// those without one the program marked as scrolling all the same (by the wheel, or with a view
+// beside that has the bar); an axis without a bar cuts off what does not fit.
+std::pair<bool, bool> scrollAxes(GtkWidget* w) {
+  GtkPolicyType across = GTK_POLICY_NEVER, down = GTK_POLICY_NEVER;
+  gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(w), &across, &down);
+  const auto* mark = static_cast<const char*>(g_object_get_qdata(G_OBJECT(w), probeStateQuark()));
+  const bool marked = mark != nullptr && std::strcmp(mark, "scrolls") == 0;
+  auto scrolls = [marked](GtkPolicyType p) {
+    return p == GTK_POLICY_AUTOMATIC || p == GTK_POLICY_ALWAYS ||
+           (p == GTK_POLICY_EXTERNAL && marked);
+  };
+  return {scrolls(across), scrolls(down)};
+}
+
+// A label whose text the widgets around it cut (it shows in part, not wholly out of view, and
+// not cut at its own edges, which the label's own words say): "boxed:W,H,TW,TH" what shows of
+// its text across and down against the whole text, and "cut-by:D" the depth of the nearest
+// widget that cuts it.
+// Appended after the label's other words.
+void appendBoxed(std::string& out, GtkWidget* w, int x, int y, const Bounds& around) {
+  GtkAllocation a{};
+  gtk_widget_get_allocation(w, &a);
+  // Cheap first: a label whose place lies inside what it may draw into is whole.
+  if (x >= around.x0 && x + a.width <= around.x1 && y >= around.y0 && y + a.height <= around.y1)
+    return;
+  int tx = 0, ty = 0, tw = 0, th = 0;  // its text as drawn, in the window's coordinates
+  if (GTK_IS_LABEL(w)) {
+    if (*gtk_label_get_text(GTK_LABEL(w)) == '\0') return;
+    PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(w));
+    if (pango_layout_is_ellipsized(layout)) return;
+    int ox = 0, oy = 0;
+    gtk_label_get_layout_offsets(GTK_LABEL(w), &ox, &oy);
+    PangoRectangle ink{}, logical{};
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    if (logical.width > a.width + 1) return;
+    // What a person sees of it: its glyphs, not the room of the line they stand on.
+    tx = x + ox - a.x + ink.x, ty = y + oy - a.y + ink.y, tw = ink.width, th = ink.height;
+  } else if (auto* figure = dynamic_cast<FigureLabel*>(
+                 Glib::ObjectBase::_get_current_wrapper(G_OBJECT(w)))) {
+    const FigureLabel::Drawn& drawn = figure->drawn();
+    if (drawn.ellipsized || drawn.width <= 0 || drawn.x < -1 || drawn.x + drawn.width > a.width + 1)
+      return;
+    tx = x + drawn.x, ty = y, tw = drawn.width, th = a.height;
+  } else {
+    return;
+  }
+  if (tw <= 0 || th <= 0) return;
+  const int sx0 = std::max(tx, around.x0), sx1 = std::min(tx + tw, around.x1);
+  const int sy0 = std::max(ty, around.y0), sy1 = std::min(ty + th, around.y1);
+  if (sx1 <= sx0 || sy1 <= sy0) return;  // out of view, not cut
+  const int shownAcross = sx1 - sx0, shownDown = sy1 - sy0;
+  if (shownAcross >= tw - 1 && shownDown >= th - 1) return;
+  int by = -1;
+  if (sx0 > tx + 1) by = std::max(by, around.x0By);
+  if (sx1 < tx + tw - 1) by = std::max(by, around.x1By);
+  if (sy0 > ty + 1) by = std::max(by, around.y0By);
+  if (sy1 < ty + th - 1) by = std::max(by, around.y1By);
+  out += " boxed:";
+  const int figures[] = {shownAcross, shownDown, tw, th};
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) out += ',';
+    appendNumber(out, figures[i]);
+  }
+  out += " cut-by:";
+  appendNumber(out, by);
+}
+
 // The user's place the widget shows: a scroller's vertical offset ("scroll:120"), a text field's
 // caret and what it is for ("caret:3 purpose:number", "readonly"), a label cut with an ellipsis
 // and the width its whole text needs ("ellipsized natural:140"), a label whose text runs past
-// its edges ("clipped natural:140"), and where a label's text is drawn ("ink:X,W", from the
-// label's left edge); then what the widget was marked with (setProbeState).
-void appendState(std::string& out, GtkWidget* w) {
+// its edges ("clipped natural:140"), a label the widgets around it cut (appendBoxed), and where
+// a label's text is drawn ("ink:X,W", from the label's left edge); then what the widget was
+// marked with (setProbeState).
+void appendState(std::string& out, GtkWidget* w, int x, int y, const Bounds& around) {
   const std::size_t from = out.size();
   auto word = [&out, from](const char* text) {
     if (out.size() > from) out += ' ';
@@ -185,6 +276,7 @@ void appendState(std::string& out, GtkWidget* w) {
     appendNumber(out, ox + logical.x - a.x);
     out += ',';
     appendNumber(out, logical.width);
+    appendBoxed(out, w, x, y, around);
   }
   if (auto* figure = GTK_IS_LABEL(w) ? nullptr
                                      : dynamic_cast<FigureLabel*>(
@@ -203,6 +295,7 @@ void appendState(std::string& out, GtkWidget* w) {
     appendNumber(out, drawn.x);
     out += ',';
     appendNumber(out, drawn.width);
+    appendBoxed(out, w, x, y, around);
   }
   if (const auto* mark =
           static_cast<const char*>(g_object_get_qdata(G_OBJECT(w), probeStateQuark()))) {
@@ -211,11 +304,29 @@ void appendState(std::string& out, GtkWidget* w) {
 }
 
 // One line a mapped widget, depth first. A full page has thousands of widgets and a test asks
-// several times a second: the lines are appended to one text.
-void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out) {
+// several times a second: the lines are appended to one text. `around` is what the widgets
+// around it let it draw into; `view` the axes along which it is the view of a scrolled window
+// that scrolls them (its place there is the view, which does not cut what it scrolls).
+void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out, const Bounds& around,
+              std::pair<bool, bool> view = {false, false}) {
   if (!gtk_widget_get_mapped(w)) return;
   int x = 0, y = 0;
   gtk_widget_translate_coordinates(w, top, 0, 0, &x, &y);
+  Bounds inner = around;
+  {
+    GtkAllocation a{}, clip{};
+    gtk_widget_get_allocation(w, &a);
+    gtk_widget_get_clip(w, &clip);
+    const bool window = gtk_widget_get_has_window(w);
+    if (!view.first) {
+      inner.cutAcross(x + clip.x - a.x, x + clip.x - a.x + clip.width, depth);
+      if (window) inner.cutAcross(x, x + a.width, depth);
+    }
+    if (!view.second) {
+      inner.cutDown(y + clip.y - a.y, y + clip.y - a.y + clip.height, depth);
+      if (window) inner.cutDown(y, y + a.height, depth);
+    }
+  }
   appendNumber(out, depth);
   out += '\t';
   out += G_OBJECT_TYPE_NAME(w);
@@ -233,9 +344,18 @@ void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out) {
   out += '\t';
   appendValue(out, w);
   out += '\t';
-  appendState(out, w);
+  appendState(out, w, x, y, around);
   out += '\n';
   if (!GTK_IS_CONTAINER(w)) return;
+  // A scrolled window's child along the axes it scrolls: from its view in, nothing outside cuts.
+  std::pair<bool, bool> scrolls{false, false};
+  GtkWidget* scrolled = nullptr;
+  if (GTK_IS_SCROLLED_WINDOW(w)) {
+    scrolls = scrollAxes(w);
+    scrolled = gtk_bin_get_child(GTK_BIN(w));
+    if (scrolls.first) inner.openAcross();
+    if (scrolls.second) inner.openDown();
+  }
   // Internal children too (a button's label, an overlay's layers).
   GList* children = nullptr;
   gtk_container_forall(
@@ -247,7 +367,9 @@ void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out) {
       &children);
   children = g_list_reverse(children);
   for (GList* l = children; l != nullptr; l = l->next) {
-    describe(GTK_WIDGET(l->data), top, depth + 1, out);
+    auto* child = GTK_WIDGET(l->data);
+    describe(child, top, depth + 1, out, inner,
+             child == scrolled ? scrolls : std::pair<bool, bool>{false, false});
   }
   g_list_free(children);
 }
@@ -534,6 +656,12 @@ void setProbeState(GtkWidget* widget, const char* state) {
   g_object_set_qdata(G_OBJECT(widget), probeStateQuark(), const_cast<char*>(state));
 }
 
+void markScrollsWithoutBar(GtkWidget* scroller) {
+  // Kept whether the probe is installed or not: a mark on a few scrollers costs nothing.
+  if (scroller != nullptr)
+    g_object_set_qdata(G_OBJECT(scroller), probeStateQuark(), const_cast<char*>("scrolls"));
+}
+
 std::string describeWindow(GtkWidget* widget) {
   std::ostringstream out;
   for (const auto& [name, count] : probeCounts()) out << "count\t" << name << '\t' << count << '\n';
@@ -576,7 +704,7 @@ std::string describeWindow(GtkWidget* widget) {
       << (gtk_widget_get_mapped(top) ? "mapped" : "unmapped") << '\n';
   std::string widgets;
   widgets.reserve(256 * 1024);
-  describe(top, top, 0, widgets);
+  describe(top, top, 0, widgets, Bounds{});
   return out.str() + widgets;
 }
 

@@ -4,7 +4,7 @@
 // it has the keyboard focus, what a text field holds: its text, or one '*' a character where it is
 // hidden, and the user's place: a scroller's vertical offset, a row shown selected, the sort a
 // table's header shows, a text field's caret and input purpose, a label cut with an ellipsis and
-// the width its whole text needs, where a table row's labels draw their texts). Not SIGUSR1: the
+// the width its whole text needs, a label a box around it cuts, where a label draws its text). Not SIGUSR1: the
 // web views' script engine takes that signal for itself once a chart page starts it. After each
 // painted frame it renames an empty file into place beside it (its name with ".painted" added): a
 // test waiting for the window to change wakes on it. Without the variable nothing is installed.
@@ -33,6 +33,11 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow);
 // built layout), "modal", "drag-handle" or "pointer-held" (a list's area that counts the pointer
 // on it: see pointer_hold.h) (a literal: it is kept, not copied), or null for nothing. Does nothing while the probe is not installed.
 void setProbeState(GtkWidget* widget, const char* state);
+
+// Marks a scrolled window whose axes without a bar (Gtk::POLICY_EXTERNAL) scroll all the same,
+// by the wheel or along with a view beside that has the bar: for the probe, what lies past its
+// view is scrolled out of view, not cut off. Such an axis unmarked cuts off what does not fit.
+void markScrollsWithoutBar(GtkWidget* scroller);
 
 // The description the probe writes, for `widget`'s window.
 std::string describeWindow(GtkWidget* widget);

@@ -159,11 +159,22 @@ DeskSplitLayout deskSplitLayout(double width, const DeskSplitShape& s) {
   DeskSplitLayout out;
   out.showSide = width >= s.sideMinWidth;
   out.showDetail = s.hasDetail && width >= s.detailMinWidth;
-  out.side = out.showSide ? std::clamp(s.sideWidth, s.minSide, std::max(s.minSide, s.maxSide)) : 0;
+  const double side =
+      out.showSide ? std::clamp(s.sideWidth, s.minSide, std::max(s.minSide, s.maxSide)) : 0;
+  const double handle = out.showSide ? kDeskSplitHandle : 0;
+  // The body's room with the side pane at `sideWidth`.
+  auto room = [&](double sideWidth) {
+    return width - (out.showSide ? sideWidth + handle : 0) -
+           (out.showDetail ? s.detailWidth + 1 : 0);
+  };
+  const double least = std::min(side, s.minSide);
+  // The detail pane gives way where even the narrowest side pane leaves the body too little.
+  if (out.showDetail && room(least) < s.bodyMinWidth) out.showDetail = false;
   out.detail = out.showDetail ? s.detailWidth : 0;
-  const double used =
-      (out.showSide ? out.side + kDeskSplitHandle : 0) + (out.showDetail ? out.detail + 1 : 0);
-  out.body = std::max(0.0, width - used);
+  // The side pane gives the body what it lacks, down to its least width.
+  const double lacking = std::max(0.0, s.bodyMinWidth - room(side));
+  out.side = out.showSide ? std::max(least, side - lacking) : 0;
+  out.body = std::max(0.0, room(out.side));
   return out;
 }
 

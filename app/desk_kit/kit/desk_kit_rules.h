@@ -84,7 +84,9 @@ namespace veltaro {
 
 // Where the panes of a split view lie in `width`: the side pane (and its 5 px handle) from
 // `sideMinWidth`, the detail pane (after a 1 px divider) from `detailMinWidth` when there is
-// one; the body takes the rest.
+// one; the body takes the rest. A body that cannot hold its content in the rest (narrower than
+// `bodyMinWidth`) is never squeezed while the others can give way: the side pane narrows, down
+// to `minSide`, and then the detail pane goes.
 struct DeskSplitLayout {
   bool showSide = false;
   bool showDetail = false;
@@ -100,6 +102,7 @@ struct DeskSplitShape {
   bool hasDetail = false;
   double detailWidth = 360;
   double detailMinWidth = 1180;
+  double bodyMinWidth = 0;  // the least width the body's content takes
 };
 inline constexpr double kDeskSplitHandle = 5;
 // The width from which the tool pages whose inspector stands beside their results (discovery,

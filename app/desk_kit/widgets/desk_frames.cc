@@ -231,6 +231,8 @@ void DeskSplitView::restyleHandle() {
 
 void DeskSplitView::dragStart() {
   dragging_ = true;
+  // From the width shown, which a body that needs the room may have narrowed.
+  if (layout_.showSide) sideWidth_ = layout_.side;
   sideWidth_ = std::clamp(sideWidth_, o_.minSide, std::max(o_.minSide, o_.maxSide));
   restyleHandle();
 }
@@ -283,6 +285,9 @@ void DeskSplitView::get_preferred_height_vfunc(int& minimum, int& natural) const
 }
 
 DeskSplitLayout DeskSplitView::layoutFor(int width) const {
+  int bodyMin = 0, bodyNatural = 0;
+  if (bodyPane_ != nullptr && bodyPane_->get_visible())
+    bodyPane_->get_preferred_width(bodyMin, bodyNatural);
   return deskSplitLayout(
       width, DeskSplitShape{.sideWidth = sideWidth_,
                             .minSide = o_.minSide,
@@ -290,7 +295,8 @@ DeskSplitLayout DeskSplitView::layoutFor(int width) const {
                             .sideMinWidth = sidePane_ != nullptr ? o_.sideMinWidth : 1e12,
                             .hasDetail = detailPane_ != nullptr,
                             .detailWidth = o_.detailWidth,
-                            .detailMinWidth = o_.detailMinWidth});
+                            .detailMinWidth = o_.detailMinWidth,
+                            .bodyMinWidth = static_cast<double>(bodyMin)});
 }
 
 Gtk::SizeRequestMode DeskSplitView::get_request_mode_vfunc() const {

@@ -13,6 +13,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/ui_probe.h"
 
 namespace veltaro {
 
@@ -208,6 +209,9 @@ Gtk::Widget* accDistTableView(AccDistTableSetup setup) {
   auto* header = scroller(ui::row(headerCells), Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
   auto* symbolColumn = scroller(ui::column(symbols), Gtk::POLICY_NEVER, Gtk::POLICY_EXTERNAL);
   auto* data = scroller(ui::column(lines), Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+  // The header and the symbols scroll along with the figures' view, which has the bars.
+  ui::markScrollsWithoutBar(GTK_WIDGET(header->gobj()));
+  ui::markScrollsWithoutBar(GTK_WIDGET(symbolColumn->gobj()));
   header->set_hexpand(true);
   data->set_hexpand(true);
   data->set_vexpand(true);

@@ -11,6 +11,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/ui_probe.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/market_time.h"
 #include "app/core/widgets/app_button.h"
@@ -297,6 +298,7 @@ Gtk::Widget* LiveNepseSectorPage::chipStrip(ui::BuildContext& ctx) {
                        {.vertical = false, .horizontal = true}));
         scroller->set_size_request(-1, 76);
         scroller->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_NEVER);
+        ui::markScrollsWithoutBar(GTK_WIDGET(scroller->gobj()));
         ui::keepScroll(*scroller, chipPlace_);
         return static_cast<Gtk::Widget*>(scroller);
       });

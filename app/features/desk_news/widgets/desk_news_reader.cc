@@ -33,7 +33,8 @@ std::int64_t nowMicros() {
 }
 
 // The picture as wide as the column: 16:9, kept between 160 and 380 px high. It is made again
-// for each new width, so it never holds the column wider than it is.
+// for each new width and asks for none itself, so it never holds the column at a width it had
+// (a column held wider than its pane would cut the story's lines at the pane's edge).
 Gtk::Widget* readerPicture(const NewsModel& item) {
   auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   holder->set_hexpand(true);
@@ -51,7 +52,7 @@ Gtk::Widget* readerPicture(const NewsModel& item) {
           const int h = std::clamp(w * 9 / 16, 160, 380);
           Gtk::Widget* picture = newsThumbnail(item, w, h, 12);
           picture->set_halign(Gtk::ALIGN_START);
-          holder->pack_start(*picture, false, false);
+          holder->pack_start(*ui::widthFromParent(picture), false, false);
           holder->set_size_request(-1, h);
           holder->show_all();
         },

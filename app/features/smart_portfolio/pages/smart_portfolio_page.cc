@@ -16,6 +16,7 @@
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/ui_probe.h"
 #include "app/core/utils/market_time.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -91,6 +92,8 @@ Gtk::Widget* splitTable(Gtk::Widget* head, Gtk::Widget* symbols, Gtk::Widget* fi
   figureView->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_EXTERNAL);
   figureView->set_hadjustment(across);
   figureView->set_vadjustment(down);
+  for (auto* view : {headView, symbolView, figureView})
+    ui::markScrollsWithoutBar(GTK_WIDGET(view->gobj()));
   ui::keepScroll(*figureView, top);
 
   auto* downBar = Gtk::make_managed<Gtk::Scrollbar>(down, Gtk::ORIENTATION_VERTICAL);

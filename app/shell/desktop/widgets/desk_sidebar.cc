@@ -14,6 +14,7 @@
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/ui_probe.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/overlay_access.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -230,6 +231,7 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   // Scrolls by wheel and touchpad, without a scroll bar.
   scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_EXTERNAL);
+  ui::markScrollsWithoutBar(GTK_WIDGET(scroller->gobj()));
   scroller->set_vexpand(true);
   scroller->add(*ui::padding(ui::column(list), Insets::only(4, 12, 12, 12)));
   scroller->show_all();

@@ -66,5 +66,51 @@ TEST(UiProbeTest, AScrollersOffsetIsTheOneItsContentIsDrawnAt) {
   }
 }
 
+// A label the box around it cuts is told apart from one scrolled out of view: a view that
+// scrolls (a bar when needed, or marked as scrolling without one) cuts nothing, one that does not
+// cuts the label it shows in part, and a label wholly outside shows nothing to cut.
+TEST(UiProbeTest, ALabelCutByABoxThatDoesNotScrollIsBoxed) {
+  struct Case {
+    const char* what;
+    Gtk::PolicyType policy;
+    bool marked;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"a view with a bar when needed", Gtk::POLICY_AUTOMATIC, false, false},
+      {"a view without a bar", Gtk::POLICY_EXTERNAL, false, true},
+      {"a view without a bar that scrolls by the wheel", Gtk::POLICY_EXTERNAL, true, false},
+  };
+  for (const Case& c : cases) {
+    for (const bool down : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (down ? ", down" : ", across"));
+      test::UiTester t({.width = 400, .height = 300});
+      auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+      scroller->set_policy(down ? Gtk::POLICY_NEVER : c.policy, down ? c.policy : Gtk::POLICY_NEVER);
+      if (c.marked) ui::markScrollsWithoutBar(GTK_WIDGET(scroller->gobj()));
+      ui::Children labels;
+      for (const char* name : {"probe-whole", "probe-part", "probe-out"}) {
+        auto* label = ui::text("Net flow");
+        label->set_name(name);
+        label->set_size_request(80, 30);
+        labels.push_back(label);
+      }
+      // The second label straddles the view's edge, the third lies past it.
+      scroller->add(*(down ? ui::column(labels) : ui::row(labels)));
+      scroller->set_size_request(down ? 200 : 120, down ? 45 : -1);
+      scroller->set_halign(Gtk::ALIGN_START);
+      scroller->set_valign(Gtk::ALIGN_START);
+      scroller->show_all();
+      t.mount(scroller);
+      t.settle();
+      const std::string d = ui::describeWindow(GTK_WIDGET(scroller->gobj()));
+      EXPECT_EQ(describedNamed(d, "probe-whole").state.find("boxed:"), std::string::npos);
+      EXPECT_EQ(describedNamed(d, "probe-out").state.find("boxed:"), std::string::npos);
+      const std::string part = describedNamed(d, "probe-part").state;
+      EXPECT_EQ(part.find("boxed:") != std::string::npos, c.cut) << part;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -339,6 +339,30 @@ TEST(DeskKitRulesTest, SplitViewPanesFollowTheWidth) {
   EXPECT_TRUE(deskSplitLayout(0, DeskSplitShape{.sideMinWidth = 0}).showSide);
   EXPECT_FALSE(deskSplitLayout(1179, shape).showDetail);
   EXPECT_TRUE(deskSplitLayout(1180, shape).showDetail);
+  // A body whose content needs more than the rest: the side pane narrows to its least, then
+  // the detail pane goes; a body the others cannot make room for takes what is left.
+  struct Case {
+    double width, bodyMin;
+    bool detail;
+    double side, body;
+  };
+  const Case squeezed[] = {
+      {1000, 750, false, 245, 750},    // the side narrows
+      {1000, 800, false, 220, 775},    // to its least, no further
+      {1300, 669, true, 264, 670},     // room to spare: as without the body's need
+      {1300, 700, true, 234, 700},     // the side narrows beside the detail
+      {1300, 720, false, 264, 1031},   // the detail goes, the side keeps its width
+      {1300, 1100, false, 220, 1075},  // both give way; the body takes the rest
+  };
+  for (const Case& c : squeezed) {
+    SCOPED_TRACE(std::to_string(c.width) + " px, body of " + std::to_string(c.bodyMin));
+    const auto layout =
+        deskSplitLayout(c.width, DeskSplitShape{.hasDetail = true, .bodyMinWidth = c.bodyMin});
+    EXPECT_TRUE(layout.showSide);
+    EXPECT_EQ(layout.showDetail, c.detail);
+    EXPECT_EQ(layout.side, c.side);
+    EXPECT_EQ(layout.body, c.body);
+  }
   EXPECT_EQ(deskSplitDrag(400, 100, 220, 420), 420);
   EXPECT_EQ(deskSplitDrag(420, -10, 220, 420), 410);
   EXPECT_EQ(deskSplitDrag(230, -100, 220, 420), 220);

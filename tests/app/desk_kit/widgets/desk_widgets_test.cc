@@ -1812,6 +1812,24 @@ TEST(DeskSplitViewTest, PanesFollowTheWidthAndTheHandleStopsAtItsBounds) {
   EXPECT_FALSE(split->dragging());
 }
 
+// A body that needs more width than the panes beside it leave is not squeezed: the side pane
+// narrows for it, and a drag of the handle starts from the width shown.
+TEST(DeskSplitViewTest, ABodyNeedingMoreRoomNarrowsTheSidePaneNotItself) {
+  test::UiTester t({.width = 1000, .height = 500});
+  auto* body = ui::text("results");
+  body->set_size_request(760, -1);
+  auto* split = Gtk::make_managed<DeskSplitView>(
+      DeskSplitView::Options{.side = ui::text("filters"), .body = body});
+  t.mount(split);
+  ASSERT_TRUE(split->layout().showSide);
+  EXPECT_EQ(split->layout().side, 1000 - kDeskSplitHandle - 760);
+  EXPECT_EQ(body->get_allocated_width(), 760);
+  split->dragStart();
+  split->dragBy(-10);
+  EXPECT_DOUBLE_EQ(split->sideWidth(), 1000 - kDeskSplitHandle - 760 - 10);
+  split->dragEnd();
+}
+
 // A page on the split asks for the height its parts take at the widths they get: a wrapping text
 // measured at its least width (a word a line) would make the page outgrow a short window.
 TEST(DeskSplitViewTest, ItsHeightIsThePartsHeightAtTheWidthsTheyGet) {
