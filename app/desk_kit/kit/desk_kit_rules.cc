@@ -168,8 +168,6 @@ DeskSplitLayout deskSplitLayout(double width, const DeskSplitShape& s) {
            (out.showDetail ? s.detailWidth + 1 : 0);
   };
   const double least = std::min(side, s.minSide);
-  // The detail pane gives way where even the narrowest side pane leaves the body too little.
-  if (out.showDetail && room(least) < s.bodyMinWidth) out.showDetail = false;
   out.detail = out.showDetail ? s.detailWidth : 0;
   // The side pane gives the body what it lacks, down to its least width.
   const double lacking = std::max(0.0, s.bodyMinWidth - room(side));

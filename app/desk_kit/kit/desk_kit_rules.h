@@ -85,8 +85,8 @@ namespace veltaro {
 // Where the panes of a split view lie in `width`: the side pane (and its 5 px handle) from
 // `sideMinWidth`, the detail pane (after a 1 px divider) from `detailMinWidth` when there is
 // one; the body takes the rest. A body that cannot hold its content in the rest (narrower than
-// `bodyMinWidth`) is never squeezed while the others can give way: the side pane narrows, down
-// to `minSide`, and then the detail pane goes.
+// `bodyMinWidth`) is given room by the side pane, which narrows down to `minSide`; the detail
+// pane keeps its own rule (the width from `detailMinWidth`), as the pages' inspectors need.
 struct DeskSplitLayout {
   bool showSide = false;
   bool showDetail = false;

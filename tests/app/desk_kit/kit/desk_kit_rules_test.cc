@@ -339,8 +339,8 @@ TEST(DeskKitRulesTest, SplitViewPanesFollowTheWidth) {
   EXPECT_TRUE(deskSplitLayout(0, DeskSplitShape{.sideMinWidth = 0}).showSide);
   EXPECT_FALSE(deskSplitLayout(1179, shape).showDetail);
   EXPECT_TRUE(deskSplitLayout(1180, shape).showDetail);
-  // A body whose content needs more than the rest: the side pane narrows to its least, then
-  // the detail pane goes; a body the others cannot make room for takes what is left.
+  // A body whose content needs more than the rest: the side pane narrows to its least; the
+  // detail pane keeps its width rule, and a body still short of room takes what is left.
   struct Case {
     double width, bodyMin;
     bool detail;
@@ -351,8 +351,8 @@ TEST(DeskKitRulesTest, SplitViewPanesFollowTheWidth) {
       {1000, 800, false, 220, 775},    // to its least, no further
       {1300, 669, true, 264, 670},     // room to spare: as without the body's need
       {1300, 700, true, 234, 700},     // the side narrows beside the detail
-      {1300, 720, false, 264, 1031},   // the detail goes, the side keeps its width
-      {1300, 1100, false, 220, 1075},  // both give way; the body takes the rest
+      {1300, 720, true, 220, 714},     // the side narrows to its least; the detail stays
+      {1300, 1100, true, 220, 714},    // the detail stays whatever the body asks
   };
   for (const Case& c : squeezed) {
     SCOPED_TRACE(std::to_string(c.width) + " px, body of " + std::to_string(c.bodyMin));
