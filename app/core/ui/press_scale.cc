@@ -20,6 +20,18 @@ Gtk::Widget* pressScaleMotion(Gtk::Widget* content, Gtk::Widget* target, double 
   };
   auto press = std::make_shared<Press>();
   content->set_data("veltaro-press-scale", &press->scale);
+  if (up == Curve::easeOutBack || up == Curve::elasticOut) {
+    // A springing release grows the content about a tenth past its size for a moment.
+    content->signal_size_allocate().connect(
+        [content](Gtk::Allocation& allocation) {
+          const int dx = allocation.get_width() / 8, dy = allocation.get_height() / 8;
+          Gtk::Allocation clip(allocation.get_x() - dx, allocation.get_y() - dy,
+                               allocation.get_width() + 2 * dx, allocation.get_height() + 2 * dy);
+          clip.join(content->get_clip());
+          content->set_clip(clip);
+        },
+        true);
+  }
   content->signal_draw().connect(
       [content, press](const Cairo::RefPtr<Cairo::Context>& cr) {
         if (press->scale == 1) return false;

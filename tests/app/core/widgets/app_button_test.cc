@@ -85,6 +85,38 @@ TEST(AppCtaButton, SweepsAndShrinksOnlyWithAnAction) {
   }
 }
 
+// The dialogs' button shrinks to 0.95 while held and is at full size again the moment it is let
+// go; without an action it neither shrinks nor runs anything.
+TEST(AppButton, ShrinksWhileHeldAndSnapsBackOnRelease) {
+  test::UiTester t({.width = 400, .height = 300});
+  test::ManualAnimations time(t);
+  int taps = 0;
+  Gtk::Widget* live = appButton("Save", [&] { ++taps; }, ButtonType::outline);
+  Gtk::Widget* inert = appButton("Close", {}, ButtonType::secondary);
+  t.mount(ui::column({live, inert}));
+  t.settle();
+  sendButton(live, GDK_BUTTON_PRESS);
+  t.pump();
+  time.advance(50);
+  const double midway = drawnPressScale(live);
+  EXPECT_LT(midway, 1);
+  EXPECT_GT(midway, 0.95);
+  time.advance(100);
+  EXPECT_DOUBLE_EQ(drawnPressScale(live), 0.95);
+  sendButton(live, GDK_BUTTON_RELEASE);
+  t.pump();
+  EXPECT_DOUBLE_EQ(drawnPressScale(live), 1);
+  EXPECT_TRUE(t.tap("Save"));
+  EXPECT_EQ(taps, 1);
+
+  sendButton(inert, GDK_BUTTON_PRESS);
+  t.pump();
+  time.advance(200);
+  EXPECT_DOUBLE_EQ(drawnPressScale(inert), 1);
+  sendButton(inert, GDK_BUTTON_RELEASE);
+  EXPECT_FALSE(inert->is_sensitive());
+}
+
 // Hidden, the sheen leaves the pulse timer, and nothing repaints it; shown again, it sweeps on.
 TEST(AppCtaButton, TheSheenStopsWhileTheButtonIsHidden) {
   test::UiTester t({.width = 400, .height = 200});
