@@ -32,15 +32,22 @@ Gtk::Widget* pressScaleMotion(Gtk::Widget* content, Gtk::Widget* target, double 
         },
         true);
   }
+  // GTK restores the context after every handler of a widget's draw signal, so a transform set
+  // here would not reach the widget's own drawing: while scaled, this handler draws the widget
+  // itself through its class and ends the emission.
   content->signal_draw().connect(
       [content, press](const Cairo::RefPtr<Cairo::Context>& cr) {
         if (press->scale == 1) return false;
         const double cx = content->get_allocated_width() / 2.0;
         const double cy = content->get_allocated_height() / 2.0;
+        cr->save();
         cr->translate(cx, cy);
         cr->scale(press->scale, press->scale);
         cr->translate(-cx, -cy);
-        return false;
+        GtkWidget* widget = content->gobj();
+        if (auto draw = GTK_WIDGET_GET_CLASS(widget)->draw) draw(widget, cr->cobj());
+        cr->restore();
+        return true;
       },
       false);
   auto toward = [content, press](double goal, int ms, Curve curve) {

@@ -4,6 +4,8 @@
 #include "app/core/widgets/app_button.h"
 
 #include <gtest/gtest.h>
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <gtkmm/box.h>
 
 #include <chrono>
@@ -48,6 +50,16 @@ void sendButton(Gtk::Widget* w, GdkEventType type) {
   e->button.y = w->get_allocation().get_y() + 4;
   gtk_widget_event(w->gobj(), e);
   gdk_event_free(e);
+}
+
+// The alpha at (x, y) of `w` drawn on its own, through its draw signal as its window draws it.
+double drawnAlphaAt(Gtk::Widget* w, int x, int y) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w->get_allocated_width(),
+                                             w->get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(w->gobj(), cr->cobj());
+  surface->flush();
+  return surface->get_data()[y * surface->get_stride() + x * 4 + 3] / 255.0;
 }
 
 TEST(AppCtaButton, SweepsAndShrinksOnlyWithAnAction) {
@@ -103,9 +115,13 @@ TEST(AppButton, ShrinksWhileHeldAndSnapsBackOnRelease) {
   EXPECT_GT(midway, 0.95);
   time.advance(100);
   EXPECT_DOUBLE_EQ(drawnPressScale(live), 0.95);
+  // Drawn, not only reckoned: the border at the left edge has moved in.
+  const int middle = live->get_allocated_height() / 2;
+  EXPECT_EQ(drawnAlphaAt(live, 0, middle), 0);
   sendButton(live, GDK_BUTTON_RELEASE);
   t.pump();
   EXPECT_DOUBLE_EQ(drawnPressScale(live), 1);
+  EXPECT_GT(drawnAlphaAt(live, 0, middle), 0);
   EXPECT_TRUE(t.tap("Save"));
   EXPECT_EQ(taps, 1);
 
