@@ -104,34 +104,6 @@ Gtk::Widget* riseIn(Gtk::Widget* child, int delayMs, bool animate, int durationM
   return bin;
 }
 
-Gtk::Widget* pressMotion(Gtk::Widget* child, Gtk::Widget* target, PressMotion motion) {
-  auto* bin = Gtk::make_managed<MotionBin>(child);
-  if (motion.upCurve == Curve::easeOutBack || motion.upCurve == Curve::elasticOut) {
-    bin->allowOvershoot();
-  }
-  auto toward = [bin](double goal, int ms, Curve curve) {
-    const double from = bin->scale();
-    bin->tween.start(*bin, ms, curve,
-                     [bin, from, goal](double v) { bin->setScale(from + (goal - from) * v); });
-  };
-  target->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-  target->signal_button_press_event().connect(
-      [target, toward, motion](GdkEventButton* e) {
-        if (e->button == 1 && target->is_sensitive()) {
-          toward(motion.pressedScale, motion.downMs, motion.downCurve);
-        }
-        return false;
-      },
-      false);
-  target->signal_button_release_event().connect(
-      [bin, toward, motion](GdkEventButton*) {
-        if (bin->scale() != 1 || bin->tween.running()) toward(1, motion.upMs, motion.upCurve);
-        return false;
-      },
-      false);
-  return bin;
-}
-
 Gtk::Widget* popIn(Gtk::Widget* child, int durationMs, Curve curve, double fromScale, bool fade) {
   auto* bin = Gtk::make_managed<MotionBin>(child);
   if (curve == Curve::easeOutBack || curve == Curve::elasticOut) bin->allowOvershoot();

@@ -2,8 +2,8 @@
 
 // Drawn motion: a holder that draws its child shifted and scaled (the child keeps its place in
 // the layout and its input area), and the few movements built on it: an entrance that fades in
-// while rising into place, a press that shrinks a tap target, and a pop that grows a child from
-// nothing.
+// while rising into place, and a pop that grows a child from nothing. A press that shrinks a tap
+// target is `pressScaleMotion` (press_scale.h).
 
 #include <functional>
 
@@ -20,18 +20,6 @@ namespace veltaro {
 // made its entrance) the child shows at once.
 Gtk::Widget* riseIn(Gtk::Widget* child, int delayMs, bool animate = true, int durationMs = 420,
                     double distance = 16, Curve curve = Curve::easeOutCubic);
-
-struct PressMotion {
-  double pressedScale = 0.98;
-  int downMs = 130;
-  Curve downCurve = Curve::easeOut;
-  int upMs = 130;
-  Curve upCurve = Curve::easeOut;
-};
-
-// Shrinks `child` while the tap target `target` (the child or a widget inside it that takes
-// the presses) is held down, and brings it back on release.
-Gtk::Widget* pressMotion(Gtk::Widget* child, Gtk::Widget* target, PressMotion motion);
 
 // Grows `child` from `fromScale` to full size over `durationMs` on `curve` when it is first
 // shown (an overshooting curve makes it pop); with `fade` it also fades in over the same run.

@@ -20,15 +20,34 @@ Gtk::Widget* pressScaleMotion(Gtk::Widget* content, Gtk::Widget* target, double 
   };
   auto press = std::make_shared<Press>();
   content->set_data("veltaro-press-scale", &press->scale);
+  if (up == Curve::easeOutBack || up == Curve::elasticOut) {
+    // A springing release grows the content about a tenth past its size for a moment.
+    content->signal_size_allocate().connect(
+        [content](Gtk::Allocation& allocation) {
+          const int dx = allocation.get_width() / 8, dy = allocation.get_height() / 8;
+          Gtk::Allocation clip(allocation.get_x() - dx, allocation.get_y() - dy,
+                               allocation.get_width() + 2 * dx, allocation.get_height() + 2 * dy);
+          clip.join(content->get_clip());
+          content->set_clip(clip);
+        },
+        true);
+  }
+  // GTK restores the context after every handler of a widget's draw signal, so a transform set
+  // here would not reach the widget's own drawing: while scaled, this handler draws the widget
+  // itself through its class and ends the emission.
   content->signal_draw().connect(
       [content, press](const Cairo::RefPtr<Cairo::Context>& cr) {
         if (press->scale == 1) return false;
         const double cx = content->get_allocated_width() / 2.0;
         const double cy = content->get_allocated_height() / 2.0;
+        cr->save();
         cr->translate(cx, cy);
         cr->scale(press->scale, press->scale);
         cr->translate(-cx, -cy);
-        return false;
+        GtkWidget* widget = content->gobj();
+        if (auto draw = GTK_WIDGET_GET_CLASS(widget)->draw) draw(widget, cr->cobj());
+        cr->restore();
+        return true;
       },
       false);
   auto toward = [content, press](double goal, int ms, Curve curve) {

@@ -13,7 +13,7 @@ namespace veltaro {
 
 // Shrinks `content` to `scale` while the tap target `target` (content or a widget inside it)
 // is held, over `downMs` on `down`, and brings it back over `upMs` on `up` when let go or
-// cancelled. A disabled target does not shrink.
+// cancelled (an `upMs` of 0 brings it back at once). A disabled target does not shrink.
 Gtk::Widget* pressScaleMotion(Gtk::Widget* content, Gtk::Widget* target, double scale,
                               int downMs = 120, Curve down = Curve::easeOut, int upMs = 120,
                               Curve up = Curve::easeOut);

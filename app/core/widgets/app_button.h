@@ -23,8 +23,8 @@ struct AppButtonLook {
 };
 AppButtonLook appButtonLook(ButtonType type, bool enabled);
 
-// 50 high, radius 12, label in `text16Medium`. Without an action it is drawn in its disabled
-// colours and ignores taps.
+// 50 high, radius 12, label in `text16Medium`; it shrinks to 0.95 while held. Without an action
+// it is drawn in its disabled colours and ignores taps.
 Gtk::Widget* appButton(const std::string& label, std::function<void()> onPressed,
                        ButtonType type = ButtonType::primary);
 

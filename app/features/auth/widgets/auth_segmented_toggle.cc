@@ -12,7 +12,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
-#include "app/core/ui/motion_bin.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/auth/notifiers/o_auth_notifier.h"
 
@@ -168,12 +168,7 @@ Gtk::Widget* socialAuthButtons(ui::BuildContext& ctx) {
                 },
                 {.enabled = !loading, .name = "social-google"});
     // Shrinks a little while held (not while its sign-in runs: the target is then disabled).
-    return pressMotion(target, target,
-                       {.pressedScale = 0.95,
-                        .downMs = 100,
-                        .downCurve = Curve::easeInOut,
-                        .upMs = 100,
-                        .upCurve = Curve::easeInOut});
+    return pressScaleMotion(target, target, 0.95, 100, Curve::easeInOut, 100, Curve::easeInOut);
   });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/models/json_fields.h"
+#include "app/core/models/record_semantics.h"
 
 namespace veltaro {
 
@@ -26,7 +27,30 @@ constexpr ListKey kLists[] = {
     {"six_month_asc", "sixMonthAsc", &SymbolBrokerHolding::sixMonthAsc},
 };
 
+constexpr auto kEntryFields = [](auto&& f, auto&... r) {
+  f("broker", r.broker...);
+  f("value", r.value...);
+};
+
+constexpr auto kSymbolFields = [](auto&& f, auto&... r) {
+  f("symbol", r.symbol...);
+  f("oneDay", r.oneDay...);
+  f("oneWeek", r.oneWeek...);
+  f("oneMonth", r.oneMonth...);
+  f("sixMonth", r.sixMonth...);
+  f("oneDayAsc", r.oneDayAsc...);
+  f("oneWeekAsc", r.oneWeekAsc...);
+  f("oneMonthAsc", r.oneMonthAsc...);
+  f("sixMonthAsc", r.sixMonthAsc...);
+};
+
+constexpr auto kResultFields = [](auto&& f, auto&... r) { f("holdings", r.holdings...); };
+
 }  // namespace
+
+VELTARO_RECORD_HASH_AND_TEXT(BrokerHoldingEntry, kEntryFields)
+VELTARO_RECORD_HASH_AND_TEXT(SymbolBrokerHolding, kSymbolFields)
+VELTARO_RECORD_HASH_AND_TEXT(BrokerHoldingsResult, kResultFields)
 
 std::string_view brokerHoldingPeriodLabel(BrokerHoldingPeriod period) {
   switch (period) {

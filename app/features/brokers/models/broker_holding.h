@@ -4,6 +4,7 @@
 // one week, one month and six months, as the callable get_broker_holdings gives them.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ struct BrokerHoldingEntry {
   std::string broker;
   std::int64_t value = 0;
   bool operator==(const BrokerHoldingEntry&) const = default;
+  // Of the type and both fields; "BrokerHoldingEntry(broker: 58, value: -12)".
+  std::size_t hash() const;
+  std::string toString() const;
 
   // Null or absent keys give the defaults; a "broker" that is not a text or a "value" that is
   // not a number throws JsonConversionError. A real value is cut toward zero.
@@ -39,6 +43,10 @@ struct SymbolBrokerHolding {
   std::vector<BrokerHoldingEntry> oneDay, oneWeek, oneMonth, sixMonth;
   std::vector<BrokerHoldingEntry> oneDayAsc, oneWeekAsc, oneMonthAsc, sixMonthAsc;
   bool operator==(const SymbolBrokerHolding&) const = default;
+  // Of the type and every field in order, each list element by element;
+  // "SymbolBrokerHolding(symbol: NABIL, oneDay: [BrokerHoldingEntry(...), ...], ...)".
+  std::size_t hash() const;
+  std::string toString() const;
 
   // The brokers whose holding rose over the period, or (`rising` false) fell.
   const std::vector<BrokerHoldingEntry>& list(BrokerHoldingPeriod period, bool rising) const;
@@ -54,6 +62,9 @@ struct SymbolBrokerHolding {
 struct BrokerHoldingsResult {
   std::vector<SymbolBrokerHolding> holdings;  // by symbol
   bool operator==(const BrokerHoldingsResult&) const = default;
+  // "BrokerHoldingsResult(holdings: [...])".
+  std::size_t hash() const;
+  std::string toString() const;
 
   // From the reply's "data" object: members that are not objects are skipped; sorted by symbol.
   static BrokerHoldingsResult fromApiResponse(const nlohmann::json& data);

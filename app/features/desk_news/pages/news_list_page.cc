@@ -13,6 +13,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/motion_bin.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -253,12 +254,7 @@ Gtk::Widget* NewsListPage::topStoriesButton(ui::BuildContext& ctx) {
                                   },
                                   {.tooltip = "Top stories", .name = "Top stories"});
     // Shrinks while held; comes in growing with a slight overshoot.
-    button = pressMotion(button, button,
-                         {.pressedScale = 0.97,
-                          .downMs = 120,
-                          .downCurve = Curve::easeOut,
-                          .upMs = 120,
-                          .upCurve = Curve::easeOut});
+    button = pressScaleMotion(button, button, 0.97);
     const bool arriving = !topStoriesShown_;
     topStoriesShown_ = true;
     return arriving ? popIn(button, 300, Curve::easeOutBack, 0.6, true) : button;

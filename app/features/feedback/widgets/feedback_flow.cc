@@ -16,6 +16,7 @@
 #include "app/core/ui/cross_fade.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/motion_bin.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/widgets/paint_helpers.h"
 
 namespace veltaro {
@@ -557,12 +558,7 @@ Gtk::Widget* feedbackPressable(Gtk::Widget* child, std::function<void()> onTap,
 
 Gtk::Widget* feedbackPressable(Gtk::Button* target, double pressedScale) {
   // The release springs back past full size and settles there.
-  return pressMotion(target, target,
-                     {.pressedScale = pressedScale,
-                      .downMs = 90,
-                      .downCurve = Curve::easeOut,
-                      .upMs = 260,
-                      .upCurve = Curve::elasticOut});
+  return pressScaleMotion(target, target, pressedScale, 90, Curve::easeOut, 260, Curve::elasticOut);
 }
 
 }  // namespace veltaro

@@ -14,10 +14,10 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/motion_bin.h"
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/utils/text.h"
@@ -161,12 +161,7 @@ Gtk::Widget* newsCard(const NewsModel& news, bool featured, std::function<void()
                                          .border = Border{1, AppColors::border()},
                                          .onTap = std::move(onOpen)});
   // Held down, the card shrinks a little; a press that slides off brings it back unopened.
-  return pressMotion(card, card,
-                     {.pressedScale = 0.98,
-                      .downMs = 120,
-                      .downCurve = Curve::easeOut,
-                      .upMs = 120,
-                      .upCurve = Curve::easeOut});
+  return pressScaleMotion(card, card, 0.98);
 }
 
 Gtk::Widget* newsShimmer(bool featured) {

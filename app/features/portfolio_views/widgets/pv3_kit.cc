@@ -32,7 +32,7 @@ Color pv3ChangeColour(double value) {
 Gtk::Widget* pv3Card(Gtk::Widget* child, Insets padding, std::function<void()> onTap,
                      const std::string& name) {
   const bool taps = static_cast<bool>(onTap);
-  Gtk::Widget* card = ui::card(child, {.radius = 16,
+  Gtk::Widget* card = ui::card(child, {.radius = 20,
                                        .color = AppColors::card(),
                                        .padding = padding,
                                        .border = Border{1, AppColors::border()},
@@ -60,17 +60,19 @@ Gtk::Widget* button(const Pv3ButtonOptions& o, bool primary) {
     content.push_back(ui::named(ui::spinner(15, ink), "button-spinner"));
     content.push_back(ui::gap(10));
   } else if (!o.icon.empty()) {
-    content.push_back(ui::icon(o.icon, 16, ink));
+    content.push_back(ui::icon(o.icon, primary ? 17 : 16, ink));
     content.push_back(ui::gap(8));
   }
-  content.push_back(ui::text(o.label, pv3Text(14, 600).color(ink)));
-  // A busy button is a disabled one, and looks it.
+  content.push_back(ui::text(o.label, pv3Text(14, primary ? 700 : 600).color(ink)));
+  // A busy button is a disabled one, and looks it (half faded; the primary without its shadow).
+  // A secondary button without an action has no disabled look of its own.
   const bool enabled = static_cast<bool>(o.onPressed) && !o.loading;
   BoxStyle look{.color = primary ? o.color : AppColors::surface(),
                 .radius = 14,
-                .padding = Insets::symmetric(16, 13),
+                .padding = Insets::symmetric(20, primary ? 15 : 14),
                 .border = primary ? std::optional<Border>() : Border{1, AppColors::border()},
-                .opacity = enabled ? std::optional<double>() : 0.5};
+                .opacity = enabled || (!primary && !o.loading) ? std::optional<double>() : 0.5};
+  if (primary && enabled) look.shadows = {Shadow{o.color.withOpacityFactor(0.28), 0, 6, 18, 0}};
   Gtk::Widget* body = ui::row(std::move(content), {.main = ui::MainAxis::center});
   Gtk::Widget* target = ui::tap(body, o.onPressed ? o.onPressed : std::function<void()>([] {}),
                                 {.style = InteractiveStyle{.box = look},
@@ -91,16 +93,20 @@ Gtk::Widget* pv3SecondaryButton(const Pv3ButtonOptions& options) {
 
 Gtk::Widget* pv3Message(const Pv3MessageOptions& o) {
   ui::Children col = {
-      ui::center(ui::box(
-          ui::icon(o.icon, 26, o.color),
-          BoxStyle{
-              .color = o.color.withOpacityFactor(0.12), .radius = 28, .padding = Insets::all(14)})),
-      ui::gap(14),
-      ui::text(o.title, pv3Text(16, 700).textPrimary(), {.align = ui::TextAlign::center}),
+      ui::text(o.title, pv3Text(15, 600).textPrimary(), {.align = ui::TextAlign::center}),
   };
+  if (o.showIcon) {
+    // A circle of 60 round the icon.
+    col.insert(col.begin(),
+               {ui::center(ui::box(ui::icon(o.icon, 28, o.color),
+                                   BoxStyle{.color = o.color.withOpacityFactor(0.10),
+                                            .radius = 30,
+                                            .padding = Insets::all(16)})),
+                ui::gap(14)});
+  }
   if (!o.body.empty()) {
     col.push_back(ui::gap(6));
-    col.push_back(ui::text(o.body, pv3Text(12).textSecondary().height(1.5),
+    col.push_back(ui::text(o.body, pv3Text(12).textTertiary().height(1.5),
                            {.align = ui::TextAlign::center}));
   }
   if (!o.actionLabel.empty() && o.onAction) {
@@ -108,14 +114,12 @@ Gtk::Widget* pv3Message(const Pv3MessageOptions& o) {
     col.push_back(
         pv3PrimaryButton({.label = o.actionLabel, .onPressed = o.onAction, .expand = false}));
   }
-  return ui::padding(ui::column(std::move(col)), Insets::symmetric(24, 32));
+  return ui::padding(ui::column(std::move(col)), Insets::symmetric(28, 32));
 }
 
 Gtk::Widget* pv3Pill(const std::string& label, Color color) {
-  return ui::pill(label, pv3Text(10, 600).color(color),
-                  {.color = color.withOpacityFactor(0.13),
-                   .padding = Insets::symmetric(8, 2),
-                   .border = Border{1, color.withOpacityFactor(0.3)}});
+  return ui::pill(label, pv3Text(11, 500).color(color),
+                  {.color = color.withOpacityFactor(0.12), .padding = Insets::symmetric(8, 4)});
 }
 
 namespace {
@@ -198,7 +202,7 @@ Gtk::Widget* pv3Segmented(const std::vector<std::string>& labels,
 }
 
 Gtk::Widget* pv3SectionHeader(const std::string& title, Gtk::Widget* trailing) {
-  return ui::row({ui::expanded(ui::text(title, pv3Text(15, 700).textPrimary())), trailing});
+  return ui::row({ui::expanded(ui::text(title, pv3Text(16, 700).textPrimary())), trailing});
 }
 
 namespace {
@@ -264,8 +268,8 @@ Gtk::Widget* pv3GrowingBar(double fraction, Color fill, Color track, int height,
 }
 
 Gtk::Widget* pv3Stat(const std::string& label, const std::string& value, Color valueColour) {
-  return ui::column({ui::text(label, pv3Text(10).textTertiary()), ui::gap(2),
-                     ui::text(value, pv3Text(13, 600).color(valueColour), {.maxLines = 1})});
+  return ui::column({ui::text(label, pv3Text(11).textTertiary()), ui::gap(3),
+                     ui::text(value, pv3Text(14, 600).color(valueColour), {.maxLines = 1})});
 }
 
 Color pv3ToneColour(Pv3Tone tone) {
@@ -296,7 +300,7 @@ Gtk::Widget* pv3ActionCard(Gtk::Widget* child, Insets padding, std::function<voi
   const Color fill = accent ? AppColors::card().mix(*accent, 0.06) : AppColors::card();
   const Color edge = accent ? accent->withOpacityFactor(0.22) : AppColors::border();
   const bool taps = static_cast<bool>(onTap);
-  Gtk::Widget* card = ui::card(child, {.radius = 16,
+  Gtk::Widget* card = ui::card(child, {.radius = 20,
                                        .color = fill,
                                        .padding = padding,
                                        .border = Border{1, edge},

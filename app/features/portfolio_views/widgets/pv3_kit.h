@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/theme/box_style.h"
 #include "app/core/ui/animated_size.h"
@@ -52,8 +53,9 @@ Gtk::Widget* pv3PrimaryButton(const Pv3ButtonOptions& options);
 Gtk::Widget* pv3SecondaryButton(const Pv3ButtonOptions& options);
 
 struct Pv3MessageOptions {
+  bool showIcon = true;
   std::string icon = "inbox";
-  Color color = Color::hex(0x009E72);
+  Color color = AppColors::textTertiary();
   std::string title;
   std::string body;
   std::string actionLabel;

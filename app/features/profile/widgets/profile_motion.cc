@@ -7,7 +7,7 @@
 #include "app/core/services/remote_config_service.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/motion_bin.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/utils/safe_launch_url.h"
 
 namespace veltaro {
@@ -25,7 +25,7 @@ std::string upper(std::string text) {
 Gtk::Widget* pressableScale(Gtk::Widget* child, std::function<void()> onTap,
                             const std::string& name, bool enabled, double pressedScale) {
   auto* target = ui::tap(child, std::move(onTap), {.enabled = enabled, .name = name});
-  return pressMotion(target, target, {.pressedScale = pressedScale});
+  return pressScaleMotion(target, target, pressedScale, 130, Curve::easeOut, 130, Curve::easeOut);
 }
 
 Gtk::Widget* profileSectionTitle(const std::string& title) {

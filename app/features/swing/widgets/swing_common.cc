@@ -261,16 +261,20 @@ Gtk::Widget* swingChevron(bool up, Color color, const std::shared_ptr<double>& t
   state->now = from;
   Gtk::Widget* glyph = ui::icon("chevron-down", 16, color);
   glyph->set_data("swing-chevron-turn", &state->now);
-  // The glyph draws itself turned about its centre.
+  // The glyph draws itself turned about its centre. GTK restores the context after each draw
+  // handler, so the turned drawing is made here, through the glyph's class, and ends the emission.
   glyph->signal_draw().connect(
       [glyph, state](const Cairo::RefPtr<Cairo::Context>& cr) {
         if (state->now == 0) return false;
         const double cx = glyph->get_allocated_width() / 2.0;
         const double cy = glyph->get_allocated_height() / 2.0;
+        cr->save();
         cr->translate(cx, cy);
         cr->rotate(state->now * 2 * M_PI);
         cr->translate(-cx, -cy);
-        return false;
+        if (auto draw = GTK_WIDGET_GET_CLASS(glyph->gobj())->draw) draw(glyph->gobj(), cr->cobj());
+        cr->restore();
+        return true;
       },
       false);
   if (from != to) {

@@ -4,6 +4,8 @@
 #include "app/core/widgets/app_button.h"
 
 #include <gtest/gtest.h>
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <gtkmm/box.h>
 
 #include <chrono>
@@ -50,6 +52,16 @@ void sendButton(Gtk::Widget* w, GdkEventType type) {
   gdk_event_free(e);
 }
 
+// The alpha at (x, y) of `w` drawn on its own, through its draw signal as its window draws it.
+double drawnAlphaAt(Gtk::Widget* w, int x, int y) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w->get_allocated_width(),
+                                             w->get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(w->gobj(), cr->cobj());
+  surface->flush();
+  return surface->get_data()[y * surface->get_stride() + x * 4 + 3] / 255.0;
+}
+
 TEST(AppCtaButton, SweepsAndShrinksOnlyWithAnAction) {
   for (bool compact : {false, true}) {
     SCOPED_TRACE(compact);
@@ -83,6 +95,42 @@ TEST(AppCtaButton, SweepsAndShrinksOnlyWithAnAction) {
     EXPECT_FALSE(later->is_sensitive());
     EXPECT_DOUBLE_EQ(drawnPressScale(inert), 1);
   }
+}
+
+// The dialogs' button shrinks to 0.95 while held and is at full size again the moment it is let
+// go; without an action it neither shrinks nor runs anything.
+TEST(AppButton, ShrinksWhileHeldAndSnapsBackOnRelease) {
+  test::UiTester t({.width = 400, .height = 300});
+  test::ManualAnimations time(t);
+  int taps = 0;
+  Gtk::Widget* live = appButton("Save", [&] { ++taps; }, ButtonType::outline);
+  Gtk::Widget* inert = appButton("Close", {}, ButtonType::secondary);
+  t.mount(ui::column({live, inert}));
+  t.settle();
+  sendButton(live, GDK_BUTTON_PRESS);
+  t.pump();
+  time.advance(50);
+  const double midway = drawnPressScale(live);
+  EXPECT_LT(midway, 1);
+  EXPECT_GT(midway, 0.95);
+  time.advance(100);
+  EXPECT_DOUBLE_EQ(drawnPressScale(live), 0.95);
+  // Drawn, not only reckoned: the border at the left edge has moved in.
+  const int middle = live->get_allocated_height() / 2;
+  EXPECT_EQ(drawnAlphaAt(live, 0, middle), 0);
+  sendButton(live, GDK_BUTTON_RELEASE);
+  t.pump();
+  EXPECT_DOUBLE_EQ(drawnPressScale(live), 1);
+  EXPECT_GT(drawnAlphaAt(live, 0, middle), 0);
+  EXPECT_TRUE(t.tap("Save"));
+  EXPECT_EQ(taps, 1);
+
+  sendButton(inert, GDK_BUTTON_PRESS);
+  t.pump();
+  time.advance(200);
+  EXPECT_DOUBLE_EQ(drawnPressScale(inert), 1);
+  sendButton(inert, GDK_BUTTON_RELEASE);
+  EXPECT_FALSE(inert->is_sensitive());
 }
 
 // Hidden, the sheen leaves the pulse timer, and nothing repaints it; shown again, it sweeps on.

@@ -378,6 +378,50 @@ TEST(BrokerHoldingsTest, RepliesAreSortedAndReadStrictly) {
                JsonConversionError);
 }
 
+// Equal records hash alike wherever they came from; order within a list counts; the text form
+// names every field in order.
+TEST(BrokerHoldingsTest, EqualityHashAndTextFollowTheFieldsInOrder) {
+  const BrokerHoldingEntry a{"58", 12}, b{"17", -3};
+  SymbolBrokerHolding rising;
+  rising.symbol = "NABIL";
+  rising.oneDay = {a, b};
+  SymbolBrokerHolding swapped = rising;
+  swapped.oneDay = {b, a};
+  SymbolBrokerHolding falling;
+  falling.symbol = "NABIL";
+  falling.oneDayAsc = {a, b};
+  struct Case {
+    const char* what;
+    std::size_t leftHash, rightHash;
+    bool equal;
+  };
+  for (const Case& c : {
+           Case{"same entry from another list", a.hash(), rising.oneDay[0].hash(), true},
+           Case{"another entry", a.hash(), b.hash(), false},
+           Case{"a copy", rising.hash(), SymbolBrokerHolding(rising).hash(), true},
+           Case{"one list reordered", rising.hash(), swapped.hash(), false},
+           Case{"the same entries in another list", rising.hash(), falling.hash(), false},
+       }) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.leftHash == c.rightHash, c.equal);
+  }
+  EXPECT_NE(rising, swapped);
+  EXPECT_NE(rising, falling);
+
+  EXPECT_EQ(b.toString(), "BrokerHoldingEntry(broker: 17, value: -3)");
+  EXPECT_EQ(rising.toString(),
+            "SymbolBrokerHolding(symbol: NABIL, oneDay: [BrokerHoldingEntry(broker: 58, value: "
+            "12), BrokerHoldingEntry(broker: 17, value: -3)], oneWeek: [], oneMonth: [], "
+            "sixMonth: [], oneDayAsc: [], oneWeekAsc: [], oneMonthAsc: [], sixMonthAsc: [])");
+  EXPECT_EQ(BrokerHoldingsResult{}.toString(), "BrokerHoldingsResult(holdings: [])");
+  const BrokerHoldingsResult one{{falling}};
+  EXPECT_EQ(one.toString().rfind("BrokerHoldingsResult(holdings: [SymbolBrokerHolding(symbol: "
+                                 "NABIL, oneDay: [], ",
+                                 0),
+            0u);
+  EXPECT_NE(one.hash(), BrokerHoldingsResult{{rising}}.hash());
+}
+
 // Holds every call until the test answers it.
 class HeldFunctions : public CloudFunctions {
  public:

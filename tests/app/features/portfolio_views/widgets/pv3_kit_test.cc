@@ -18,14 +18,15 @@ double cssOpacity(Gtk::Widget* w) {
 }
 
 // Busy, a button keeps its label after the spinner and is drawn at half opacity, as a disabled
-// one is; ready, it is drawn whole.
+// primary one is; ready, it is drawn whole, and so is a secondary one without an action.
 TEST(Pv3Kit, ABusyButtonKeepsItsLabelAndLooksDisabled) {
   struct Case {
     bool primary, loading, action;
     double opacity;
   };
   for (const Case& c : {Case{true, false, true, 1.0}, Case{true, true, true, 0.5},
-                        Case{true, false, false, 0.5}, Case{false, true, true, 0.5}}) {
+                        Case{true, false, false, 0.5}, Case{false, true, true, 0.5},
+                        Case{false, false, false, 1.0}}) {
     SCOPED_TRACE(testing::Message()
                  << "primary " << c.primary << " loading " << c.loading << " action " << c.action);
     test::UiTester t({.width = 420, .height = 300});
