@@ -184,8 +184,8 @@ void appendBoxed(std::string& out, GtkWidget* w, int x, int y, const Bounds& aro
     if (logical.width > a.width + 1) return;
     // What a person sees of it: its glyphs, not the room of the line they stand on.
     tx = x + ox - a.x + ink.x, ty = y + oy - a.y + ink.y, tw = ink.width, th = ink.height;
-  } else if (auto* figure = dynamic_cast<FigureLabel*>(
-                 Glib::ObjectBase::_get_current_wrapper(G_OBJECT(w)))) {
+  } else if (auto* figure =
+                 dynamic_cast<FigureLabel*>(Glib::ObjectBase::_get_current_wrapper(G_OBJECT(w)))) {
     const FigureLabel::Drawn& drawn = figure->drawn();
     if (drawn.ellipsized || drawn.width <= 0 || drawn.x < -1 || drawn.x + drawn.width > a.width + 1)
       return;

@@ -4,10 +4,11 @@
 // it has the keyboard focus, what a text field holds: its text, or one '*' a character where it is
 // hidden, and the user's place: a scroller's vertical offset, a row shown selected, the sort a
 // table's header shows, a text field's caret and input purpose, a label cut with an ellipsis and
-// the width its whole text needs, a label a box around it cuts, where a label draws its text). Not SIGUSR1: the
-// web views' script engine takes that signal for itself once a chart page starts it. After each
-// painted frame it renames an empty file into place beside it (its name with ".painted" added): a
-// test waiting for the window to change wakes on it. Without the variable nothing is installed.
+// the width its whole text needs, a label a box around it cuts, where a label draws its text). Not
+// SIGUSR1: the web views' script engine takes that signal for itself once a chart page starts it.
+// After each painted frame it renames an empty file into place beside it (its name with ".painted"
+// added): a test waiting for the window to change wakes on it. Without the variable nothing is
+// installed.
 #pragma once
 
 #include <functional>
@@ -31,7 +32,8 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow);
 // What `widget` shows of the user's place or is, for the probe's description: a word such as
 // "selected", "sort:ascending", "table-row" (a table's data row), "layout:phone" (a page's
 // built layout), "modal", "drag-handle" or "pointer-held" (a list's area that counts the pointer
-// on it: see pointer_hold.h) (a literal: it is kept, not copied), or null for nothing. Does nothing while the probe is not installed.
+// on it: see pointer_hold.h) (a literal: it is kept, not copied), or null for nothing. Does nothing
+// while the probe is not installed.
 void setProbeState(GtkWidget* widget, const char* state);
 
 // Marks a scrolled window whose axes without a bar (Gtk::POLICY_EXTERNAL) scroll all the same,

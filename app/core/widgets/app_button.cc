@@ -56,7 +56,8 @@ Gtk::Widget* appButton(const std::string& label, std::function<void()> onPressed
                            {.maxLines = 1, .align = ui::TextAlign::center});
   content->set_halign(Gtk::ALIGN_CENTER);
   InteractiveStyle look{.box = box, .hoverOverlay = Color::hex(0x000000).withOpacityFactor(0.04)};
-  auto* b = ui::tap(content, std::move(onPressed), {.style = look, .enabled = enabled, .name = label});
+  auto* b =
+      ui::tap(content, std::move(onPressed), {.style = look, .enabled = enabled, .name = label});
   // Held, it shrinks to 0.95 over 100 ms; let go or cancelled, it is at full size at once. A
   // disabled button does not shrink.
   return pressScaleMotion(b, b, 0.95, 100, Curve::easeInOut, 0, Curve::easeInOut);

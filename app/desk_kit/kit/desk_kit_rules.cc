@@ -6,7 +6,7 @@
 namespace veltaro {
 
 DeskColumnFit deskFitColumnWidths(double offered, const std::vector<DeskColumnWidth>& columns,
-                             const std::vector<DeskColumnContent>& contents) {
+                                  const std::vector<DeskColumnContent>& contents) {
   const std::size_t n = columns.size();
   // What each column wants (its content whole) and the least it takes.
   std::vector<double> want(n), least(n);

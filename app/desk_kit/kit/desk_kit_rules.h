@@ -41,7 +41,7 @@ struct DeskColumnFit {
 //     column's content is never cut, and what still does not fit scrolls.
 // A column never gets less than its cells' least width, so no cell paints over its neighbour.
 DeskColumnFit deskFitColumnWidths(double offered, const std::vector<DeskColumnWidth>& columns,
-                             const std::vector<DeskColumnContent>& contents = {});
+                                  const std::vector<DeskColumnContent>& contents = {});
 
 // ----- Symbol badge -----
 

@@ -10,8 +10,8 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_snack_bar.h"
-#include "app/features/depository/models/credential_forms.h"
 #include "app/features/auth/notifiers/credentials_notifier.h"
+#include "app/features/depository/models/credential_forms.h"
 #include "app/features/depository/widgets/credential_kit.h"
 
 namespace veltaro {

@@ -19,8 +19,8 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/desk_news/pages/desktop_news_page.h"
-#include "app/features/news/widgets/news_recap_open.h"
 #include "app/features/news/recap/news_recap_data.h"
+#include "app/features/news/widgets/news_recap_open.h"
 #include "app/features/news/widgets/news_widgets.h"
 
 namespace veltaro {

@@ -21,8 +21,8 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_held_width.h"
 #include "app/features/desk_news/models/desk_news_rules.h"
-#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/market/widgets/market_page_parts.h"
+#include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/news/widgets/news_widgets.h"
 
 namespace veltaro {

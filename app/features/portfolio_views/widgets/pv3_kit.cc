@@ -97,17 +97,16 @@ Gtk::Widget* pv3Message(const Pv3MessageOptions& o) {
   };
   if (o.showIcon) {
     // A circle of 60 round the icon.
-    col.insert(col.begin(),
-               {ui::center(ui::box(ui::icon(o.icon, 28, o.color),
-                                   BoxStyle{.color = o.color.withOpacityFactor(0.10),
-                                            .radius = 30,
-                                            .padding = Insets::all(16)})),
-                ui::gap(14)});
+    col.insert(col.begin(), {ui::center(ui::box(ui::icon(o.icon, 28, o.color),
+                                                BoxStyle{.color = o.color.withOpacityFactor(0.10),
+                                                         .radius = 30,
+                                                         .padding = Insets::all(16)})),
+                             ui::gap(14)});
   }
   if (!o.body.empty()) {
     col.push_back(ui::gap(6));
-    col.push_back(ui::text(o.body, pv3Text(12).textTertiary().height(1.5),
-                           {.align = ui::TextAlign::center}));
+    col.push_back(
+        ui::text(o.body, pv3Text(12).textTertiary().height(1.5), {.align = ui::TextAlign::center}));
   }
   if (!o.actionLabel.empty() && o.onAction) {
     col.push_back(ui::gap(18));

@@ -124,7 +124,8 @@ ScannerTileFrame scannerZoneTileFrame(const ScannerTileFrame& from, const Scanne
   ScannerTileFrame f{to.look, from.scale + (to.scale - from.scale) * scaleT};
   if (scaleT >= 1) f.scale = to.scale;
   if (lookT < 1) {
-    f.look = {from.look.fill.mix(to.look.fill, lookT), from.look.outline.mix(to.look.outline, lookT),
+    f.look = {from.look.fill.mix(to.look.fill, lookT),
+              from.look.outline.mix(to.look.outline, lookT),
               from.look.outlineWidth + (to.look.outlineWidth - from.look.outlineWidth) * lookT,
               from.look.foreground.mix(to.look.foreground, lookT)};
   }

@@ -102,7 +102,8 @@ class LaidOutPage : public ui::Page {
   Gtk::Widget* noted(const std::string& layout) {
     Gtk::Widget* w = ui::text(layout + " layout");
     w->signal_size_allocate().connect([this, w, layout](Gtk::Allocation&) {
-      if (Gtk::Widget* top = w->get_toplevel()) laidOut.emplace_back(layout, top->get_allocated_width());
+      if (Gtk::Widget* top = w->get_toplevel())
+        laidOut.emplace_back(layout, top->get_allocated_width());
     });
     return w;
   }

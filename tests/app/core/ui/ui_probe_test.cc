@@ -86,7 +86,8 @@ TEST(UiProbeTest, ALabelCutByABoxThatDoesNotScrollIsBoxed) {
       SCOPED_TRACE(std::string(c.what) + (down ? ", down" : ", across"));
       test::UiTester t({.width = 400, .height = 300});
       auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-      scroller->set_policy(down ? Gtk::POLICY_NEVER : c.policy, down ? c.policy : Gtk::POLICY_NEVER);
+      scroller->set_policy(down ? Gtk::POLICY_NEVER : c.policy,
+                           down ? c.policy : Gtk::POLICY_NEVER);
       if (c.marked) ui::markScrollsWithoutBar(GTK_WIDGET(scroller->gobj()));
       ui::Children labels;
       for (const char* name : {"probe-whole", "probe-part", "probe-out"}) {

@@ -3,9 +3,9 @@
 // and shrinks while held only when it can be pressed, and its sheen ticks only while it is seen.
 #include "app/core/widgets/app_button.h"
 
-#include <gtest/gtest.h>
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
+#include <gtest/gtest.h>
 #include <gtkmm/box.h>
 
 #include <chrono>
@@ -103,7 +103,8 @@ TEST(AppButton, ShrinksWhileHeldAndSnapsBackOnRelease) {
   test::UiTester t({.width = 400, .height = 300});
   test::ManualAnimations time(t);
   int taps = 0;
-  Gtk::Widget* live = appButton("Save", [&] { ++taps; }, ButtonType::outline);
+  Gtk::Widget* live = appButton(
+      "Save", [&] { ++taps; }, ButtonType::outline);
   Gtk::Widget* inert = appButton("Close", {}, ButtonType::secondary);
   t.mount(ui::column({live, inert}));
   t.settle();

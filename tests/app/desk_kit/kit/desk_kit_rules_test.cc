@@ -347,12 +347,12 @@ TEST(DeskKitRulesTest, SplitViewPanesFollowTheWidth) {
     double side, body;
   };
   const Case squeezed[] = {
-      {1000, 750, false, 245, 750},    // the side narrows
-      {1000, 800, false, 220, 775},    // to its least, no further
-      {1300, 669, true, 264, 670},     // room to spare: as without the body's need
-      {1300, 700, true, 234, 700},     // the side narrows beside the detail
-      {1300, 720, true, 220, 714},     // the side narrows to its least; the detail stays
-      {1300, 1100, true, 220, 714},    // the detail stays whatever the body asks
+      {1000, 750, false, 245, 750},  // the side narrows
+      {1000, 800, false, 220, 775},  // to its least, no further
+      {1300, 669, true, 264, 670},   // room to spare: as without the body's need
+      {1300, 700, true, 234, 700},   // the side narrows beside the detail
+      {1300, 720, true, 220, 714},   // the side narrows to its least; the detail stays
+      {1300, 1100, true, 220, 714},  // the detail stays whatever the body asks
   };
   for (const Case& c : squeezed) {
     SCOPED_TRACE(std::to_string(c.width) + " px, body of " + std::to_string(c.bodyMin));

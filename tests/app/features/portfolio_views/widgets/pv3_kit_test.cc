@@ -24,9 +24,9 @@ TEST(Pv3Kit, ABusyButtonKeepsItsLabelAndLooksDisabled) {
     bool primary, loading, action;
     double opacity;
   };
-  for (const Case& c : {Case{true, false, true, 1.0}, Case{true, true, true, 0.5},
-                        Case{true, false, false, 0.5}, Case{false, true, true, 0.5},
-                        Case{false, false, false, 1.0}}) {
+  for (const Case& c :
+       {Case{true, false, true, 1.0}, Case{true, true, true, 0.5}, Case{true, false, false, 0.5},
+        Case{false, true, true, 0.5}, Case{false, false, false, 1.0}}) {
     SCOPED_TRACE(testing::Message()
                  << "primary " << c.primary << " loading " << c.loading << " action " << c.action);
     test::UiTester t({.width = 420, .height = 300});
