@@ -43,6 +43,16 @@ void pointerEvent(Gtk::Widget* widget, GdkEventType type, double x, double y, bo
 
 }  // namespace
 
+void sendButton(Gtk::Widget* widget, GdkEventType type) {
+  GdkEvent* e = gdk_event_new(type);
+  e->button.window = GDK_WINDOW(g_object_ref(widget->get_window()->gobj()));
+  e->button.button = 1;
+  e->button.x = widget->get_allocation().get_x() + 4;
+  e->button.y = widget->get_allocation().get_y() + 4;
+  gtk_widget_event(widget->gobj(), e);
+  gdk_event_free(e);
+}
+
 void pointerAt(Gtk::Widget* widget, GdkEventType type, double y) {
   pointerEvent(widget, type, 0, y, false);
 }

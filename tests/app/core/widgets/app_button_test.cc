@@ -14,10 +14,13 @@
 #include "app/core/ui/press_scale.h"
 #include "app/core/ui/pulse_ticker.h"
 #include "app/core/widgets/sheen_sweep.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
+
+using test::sendButton;
 
 TEST(AppButtonLook, FilledTypesCastTheirBackgroundAtThirtyPercent) {
   struct Case {
@@ -40,16 +43,6 @@ TEST(AppButtonLook, FilledTypesCastTheirBackgroundAtThirtyPercent) {
     EXPECT_EQ(s.color.rgb, look.box.color->rgb);
     EXPECT_DOUBLE_EQ(s.color.alpha, 0.3);
   }
-}
-
-void sendButton(Gtk::Widget* w, GdkEventType type) {
-  GdkEvent* e = gdk_event_new(type);
-  e->button.window = GDK_WINDOW(g_object_ref(w->get_window()->gobj()));
-  e->button.button = 1;
-  e->button.x = w->get_allocation().get_x() + 4;
-  e->button.y = w->get_allocation().get_y() + 4;
-  gtk_widget_event(w->gobj(), e);
-  gdk_event_free(e);
 }
 
 // The alpha at (x, y) of `w` drawn on its own, through its draw signal as its window draws it.

@@ -24,20 +24,13 @@
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/scanner_views/widgets/scanner_learn_sheet.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
 
-void sendButton(Gtk::Widget* w, GdkEventType type) {
-  GdkEvent* e = gdk_event_new(type);
-  e->button.window = GDK_WINDOW(g_object_ref(w->get_window()->gobj()));
-  e->button.button = 1;
-  e->button.x = w->get_allocation().get_x() + 4;
-  e->button.y = w->get_allocation().get_y() + 4;
-  gtk_widget_event(w->gobj(), e);
-  gdk_event_free(e);
-}
+using test::sendButton;
 
 // Swaps what a holder shows, as a page's rebuild would.
 struct Holder {

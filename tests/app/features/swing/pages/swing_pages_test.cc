@@ -33,15 +33,7 @@
 namespace veltaro {
 namespace {
 
-void sendButton(Gtk::Widget* w, GdkEventType type) {
-  GdkEvent* e = gdk_event_new(type);
-  e->button.window = GDK_WINDOW(g_object_ref(w->get_window()->gobj()));
-  e->button.button = 1;
-  e->button.x = w->get_allocation().get_x() + 4;
-  e->button.y = w->get_allocation().get_y() + 4;
-  gtk_widget_event(w->gobj(), e);
-  gdk_event_free(e);
-}
+using test::sendButton;
 
 // Whether the look holder inside the tap target `name` is still fading between its looks.
 bool lookChanging(test::UiTester& t, const std::string& name) {
