@@ -195,7 +195,12 @@ const KnownFaults& knownRailFaults() {
 
 // Live lists whose rows move under a resting pointer.
 const KnownFaults& knownPointerRestFaults() {
-  static const KnownFaults routes = {};
+  static const KnownFaults routes = {
+      // Two of the smart-money tool tables: on two cores a row the pointer rests on was at times
+      // moved in the list by a push (the rows it holds do not go, but their order is not held).
+      {"/broker-dominance", "at times: a push moves the row under the resting pointer"},
+      {"/matching-buy-sell", "at times: a push moves the row under the resting pointer"},
+  };
   return routes;
 }
 
