@@ -129,10 +129,6 @@ void guardKeysOfUnshownFocus(Gtk::Window& window) {
   window.signal_key_release_event().connect(onKey, false);
 }
 
-}  // namespace veltaro::ui
-
-namespace veltaro::ui {
-
 namespace {
 
 // A container that keeps its focus child in view scrolls to it as the focus arrives (a
