@@ -195,12 +195,7 @@ const KnownFaults& knownRailFaults() {
 
 // Live lists whose rows move under a resting pointer.
 const KnownFaults& knownPointerRestFaults() {
-  static const KnownFaults routes = {
-      // Two of the smart-money tool tables: on two cores a row the pointer rests on was at times
-      // moved in the list by a push (the rows it holds do not go, but their order is not held).
-      {"/broker-dominance", "at times: a push moves the row under the resting pointer"},
-      {"/matching-buy-sell", "at times: a push moves the row under the resting pointer"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 
@@ -866,6 +861,15 @@ bool placed(const WindowView& v) {
     if (w.state.find("layout:") != std::string::npos) return w.width > 1 && w.height > 1;
   }
   return true;
+}
+
+// Whether a part of the window is on its way to a new size (the rail opening or closing), so that
+// the pages beside it are laid out again until it stops.
+bool layoutMoving(const WindowView& v) {
+  for (const ShownWidget& w : v.widgets) {
+    if (w.hasState("layout-moving")) return true;
+  }
+  return false;
 }
 
 // The top page's layout and width, which a page settled keeps from one look to the next.
@@ -1759,16 +1763,19 @@ class Crawler {
       // given its new width.
       const bool drawn = frames >= 0 && v.count("frames") > frames + 1;
       const std::string shape = layoutShape(v);
-      quiet =
-          there && drawn && placed(v) && shape == lastShape && !loading(v, &what) ? quiet + 1 : 0;
+      quiet = there && drawn && placed(v) && shape == lastShape && !layoutMoving(v) &&
+                      !loading(v, &what)
+                  ? quiet + 1
+                  : 0;
       lastShape = shape;
       if (quiet >= 2) break;
       if (Clock::now() > deadline) {
         const std::string why = !there ? "is not shown (" + v.location + " " + v.page + ", " +
                                              std::to_string(v.width) + " px)"
-                                : !drawn     ? "is not drawn"
-                                : !placed(v) ? "has its layout not placed after 10 s"
-                                             : "is still loading after 10 s: " + what;
+                                : !drawn          ? "is not drawn"
+                                : !placed(v)      ? "has its layout not placed after 10 s"
+                                : layoutMoving(v) ? "has the rail still moving after 10 s"
+                                                  : "is still loading after 10 s: " + what;
         fault(route, step + ": " + why, true);
         // Back to the home, for the next route.
         app_->request("go /home");

@@ -131,6 +131,10 @@ DeskTableView::DeskTableView(Options options, std::size_t rowCount)
       count_(rowCount),
       kept_(std::min(o_.kept, rowCount)) {
   versions_.assign(count_, version_);
+  // A kept sort the person has not chosen yet starts as the table's first sort.
+  if (o_.sortState && !state_->column && o_.initialSort) {
+    *state_ = DeskTableSortState{o_.initialSort, o_.initialAscending};
+  }
   headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   headerSlot_->show();

@@ -78,8 +78,8 @@ class DeskTableView : public Gtk::Box {
     std::function<Gtk::Widget*()> empty;
     bool showHeader = true;
     double hPadding = 12;
-    // Held by the page to keep the user's sort across rebuilds of the page;
-    // none: the table keeps its own for as long as it lives.
+    // Held by the page to keep the user's sort across rebuilds of the page (one not chosen yet
+    // starts as `initialSort`); none: the table keeps its own for as long as it lives.
     std::shared_ptr<DeskTableSortState> sortState;
     // Likewise for the scroll offset of a table that scrolls by itself.
     std::shared_ptr<ui::ScrollPlace> scrollPlace;

@@ -352,9 +352,13 @@ void DeskSidebarFrame::setCollapsed(bool collapsed, bool animate) {
   if (!animate) {
     tween_.stop();
     onValue(1);
+    ui::setProbeState(GTK_WIDGET(gobj()), nullptr);
     return;
   }
-  tween_.start(*this, 220, Curve::easeOutCubic, onValue);
+  // For the window probe: the pages beside the rail change width until it stops.
+  ui::setProbeState(GTK_WIDGET(gobj()), "layout-moving");
+  tween_.start(*this, 220, Curve::easeOutCubic, onValue,
+               [this] { ui::setProbeState(GTK_WIDGET(gobj()), nullptr); });
 }
 
 int DeskSidebarFrame::shownWidth() const {

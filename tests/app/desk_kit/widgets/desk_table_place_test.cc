@@ -5,6 +5,7 @@
 #include <gtkmm/container.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
@@ -48,6 +49,7 @@ class TablePage : public ui::Page {
               DeskTable<Item>::setRows(table, rows);
             },
         .rowHeight = 40,
+        .initialSort = initialSort,
         .isSelected = [this](const Item& r) { return r.name == selected; },
         .sortState = place.sort,
         .scrollPlace = place.scroll}
@@ -56,6 +58,7 @@ class TablePage : public ui::Page {
   }
   std::vector<Item> rows = items(200);
   std::string selected;  // the row picked, by name
+  std::optional<int> initialSort;
   DeskTablePlace place;
   DeskTableView* table = nullptr;
 };
@@ -100,6 +103,25 @@ TEST(DeskTablePlaceTest, SortAndScrollSurviveNewRowsANextPageAndARebuild) {
   t.settle();
   ASSERT_NE(page->table, before);
   expectPlace("the owner rebuilt");
+}
+
+// A kept place the person has not sorted yet shows the table's first sort; once they pick
+// another, a rebuild keeps theirs.
+TEST(DeskTablePlaceTest, AKeptPlaceStartsAtTheFirstSortUntilThePersonPicksOne) {
+  test::UiTester t({.width = 1280, .height = 800});
+  auto owned = std::make_unique<TablePage>();
+  TablePage* page = owned.get();
+  page->rows = items(6);
+  page->initialSort = 1;  // the highest value first
+  t.mountPage(std::move(owned));
+  EXPECT_EQ(page->table->sortState(), (DeskTableSortState{1, false}));
+  EXPECT_EQ(page->table->shownRows().front(), 5u);
+  ASSERT_TRUE(t.tap("Name"));
+  t.settle();
+  page->setState();
+  t.settle();
+  EXPECT_EQ(page->table->sortState(), (DeskTableSortState{0, true}));
+  EXPECT_EQ(page->table->shownRows().front(), 0u);
 }
 
 // The first text inside `w`.

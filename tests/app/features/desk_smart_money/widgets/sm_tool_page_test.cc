@@ -42,8 +42,15 @@ class SmHoldingsPage : public ui::Page {
     SmToolFields<SmHolding> f;
     f.title = "Holdings";
     for (int i = 0; i < 40; ++i) f.rows.push_back({"S" + std::to_string(i), 100.0 + i});
-    f.columnsFor = [](double, const SmStocksPtr& stocks) {
-      return std::vector<DeskColumn<SmHolding>>{
+    f.columnsFor = [sectorFrom = sectorFrom](double width, const SmStocksPtr& stocks) {
+      std::vector<DeskColumn<SmHolding>> out;
+      // A wide table shows one more column first.
+      if (width >= sectorFrom) {
+        out.push_back({.label = "Sector",
+                       .sortKey = [](const SmHolding&) { return DeskSortKey{std::string("Bank")}; },
+                       .cell = [](const SmHolding&) -> Gtk::Widget* { return ui::text("Bank"); }});
+      }
+      std::vector<DeskColumn<SmHolding>> rest{
           {.label = "Stock",
            .flex = 2,
            .sortKey = [](const SmHolding& h) { return DeskSortKey{h.symbol}; },
@@ -58,6 +65,8 @@ class SmHoldingsPage : public ui::Page {
              const StockModel* s = smStockOf(*stocks, h.symbol);
              return ui::text(s ? DeskFormat::price(s->ltp) : "-");
            }}};
+      out.insert(out.end(), rest.begin(), rest.end());
+      return out;
     };
     f.keyOf = [](const SmHolding& h) { return h.symbol; };
     f.symbolOf = [](const SmHolding& h) { return h.symbol; };
@@ -69,6 +78,7 @@ class SmHoldingsPage : public ui::Page {
     return frame.build(ctx, std::move(f));
   }
   SmToolPage<SmHolding> frame;
+  double sectorFrom = 1e9;  // the table width from which the first column shows
 };
 
 DeskTableView* smTableOf(test::UiTester& t) {
@@ -133,6 +143,36 @@ TEST(SmToolPageTest, PricesASearchAndAPickReachTheTableShown) {
   ASSERT_TRUE(t.enter("sm-search", "zzq"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(smEmptyTitle("Nothing held", "zzq")); }));
   EXPECT_FALSE(t.hasText(smEmptyTitle("Nothing held", "zz")));
+}
+
+// A table narrowed or widened past a width where its columns change keeps the person's sort on
+// the same column (found by its title) and the rows in that order.
+TEST(SmToolPageTest, TheSortFollowsItsColumnWhenTheColumnsChangeWithTheWidth) {
+  test::UiTester t({.width = 1280, .height = 800});
+  auto owned = std::make_unique<SmHoldingsPage>();
+  SmHoldingsPage* page = owned.get();
+  page->sectorFrom = 600;
+  t.mountPage(std::move(owned));
+  ASSERT_TRUE(t.pumpUntil([&] { return smTableOf(t) != nullptr && t.hasText("Sector"); }));
+  ASSERT_TRUE(t.tap("Units"));
+  ASSERT_TRUE(t.tap("Units"));  // fewest first: S0 on top
+  t.settle();
+  ASSERT_EQ(smTableOf(t)->sortState(), (DeskTableSortState{2, true}));
+  const auto expectSort = [&](const char* step, int column) {
+    SCOPED_TRACE(step);
+    DeskTableView* table = smTableOf(t);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->sortState(), (DeskTableSortState{column, true}));
+    EXPECT_EQ(table->shownRows().front(), 0u);
+  };
+  t.resize(520, 800);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Sector"); }));
+  t.settle();
+  expectSort("narrower, without the first column", 1);
+  t.resize(1280, 800);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sector"); }));
+  t.settle();
+  expectSort("wide again", 2);
 }
 
 }  // namespace
