@@ -32,7 +32,13 @@ struct DeskSortColumn {
 struct DeskTableSortState {
   std::optional<int> column;
   bool ascending = false;
-  bool operator==(const DeskTableSortState&) const = default;
+  // The sorted column's title, as the table that sorted it showed it: a table built again with
+  // other columns (a narrower one drops some) finds the column by it.
+  std::string label;
+  // The same sort: the column and the direction.
+  bool operator==(const DeskTableSortState& o) const {
+    return column == o.column && ascending == o.ascending;
+  }
 
   // A header click on column `index`: nothing for a column that does not sort; the active
   // column flips; any other becomes active, descending when numeric, ascending otherwise.

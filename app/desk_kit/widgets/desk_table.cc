@@ -131,10 +131,7 @@ DeskTableView::DeskTableView(Options options, std::size_t rowCount)
       count_(rowCount),
       kept_(std::min(o_.kept, rowCount)) {
   versions_.assign(count_, version_);
-  // A kept sort the person has not chosen yet starts as the table's first sort.
-  if (o_.sortState && !state_->column && o_.initialSort) {
-    *state_ = DeskTableSortState{o_.initialSort, o_.initialAscending};
-  }
+  if (o_.sortState) keepSortedColumn();
   headerSlot_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   body_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   headerSlot_->show();
@@ -186,10 +183,27 @@ void DeskTableView::setRowCount(std::size_t count, const std::vector<bool>& same
   refresh();
 }
 
+void DeskTableView::keepSortedColumn() {
+  DeskTableSortState& s = *state_;
+  const auto count = static_cast<int>(o_.columns.size());
+  auto at = [&](int i) { return i >= 0 && i < count ? o_.columns[i].label : std::string(); };
+  if (s.column && !s.label.empty() && at(*s.column) != s.label) {
+    // Built with other columns: the sort stays on its column where that is still shown.
+    s.column.reset();
+    for (int i = 0; i < count && !s.column; ++i) {
+      if (o_.columns[i].label == s.label) s.column = i;
+    }
+  }
+  // A kept sort the person has not chosen yet, or whose column went, is the table's first sort.
+  if (!s.column) s = DeskTableSortState{o_.initialSort, o_.initialAscending};
+  s.label = s.column ? at(*s.column) : std::string();
+}
+
 void DeskTableView::clickHeader(int column) {
   std::vector<DeskSortColumn> cols;
   for (const auto& c : o_.columns) cols.push_back({c.numeric, c.sortable});
   if (!state_->clickHeader(column, cols)) return;
+  state_->label = o_.columns[column].label;
   hold_->letGo();  // the order asked for shows at once
   refresh();
 }

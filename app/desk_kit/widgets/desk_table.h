@@ -132,6 +132,8 @@ class DeskTableView : public Gtk::Box {
   Gtk::Widget* buildHeaderCell(int column);
   void bindRow(Row& row, std::size_t position);
   void holdOrder();
+  // Finds a kept sort's column among this table's (by its title), or starts the first sort.
+  void keepSortedColumn();
 
   Options o_;
   std::shared_ptr<PointerHold> hold_;

@@ -288,27 +288,8 @@ class SmToolPage {
       }
     }
     // Another set of columns (the table narrower or wider) keeps the person's place: the
-    // scroll, the order held under a resting pointer and the sort, which follows its column by
-    // label (to the first sort when that column is not among the new ones).
-    if (t.labels != placeLabels_) {
-      if (const std::optional<int> c = place_.sort->column) {
-        std::optional<int> moved;
-        if (*c >= 0 && static_cast<std::size_t>(*c) < placeLabels_.size()) {
-          for (std::size_t i = 0; i < t.labels.size(); ++i) {
-            if (t.labels[i] == placeLabels_[static_cast<std::size_t>(*c)]) {
-              moved = static_cast<int>(i);
-              break;
-            }
-          }
-        }
-        if (moved) {
-          place_.sort->column = moved;
-        } else {
-          *place_.sort = DeskTableSortState{sortIndex, false};
-        }
-      }
-      placeLabels_ = t.labels;
-    }
+    // scroll, the order held under a resting pointer and the sort (on its column, found by its
+    // title).
     auto* view =
         DeskTable<T>{.columns = columns,
                      .rows = shown,
@@ -416,7 +397,6 @@ class SmToolPage {
   bool wide_ = true;
   double tableWidth_ = 800;
   DeskTablePlace place_;
-  std::vector<std::string> placeLabels_;  // the columns `place_`'s sort counts in
   // The table the table region shows (none before its first build and after the page's build).
   struct ShownTable {
     Gtk::Widget* holder = nullptr;
