@@ -20,12 +20,10 @@ constexpr Color kPink = Color::hex(0xD6336C);
 
 AppButtonLook appButtonLook(ButtonType type, bool enabled) {
   const double fade = enabled ? 1.0 : 0.5;
-  AppButtonLook look{
-      .box = BoxStyle{.radius = 12,
-                      .padding = type == ButtonType::text ? Insets::symmetric(8, 4)
-                                                          : Insets::symmetric(16, 12),
-                      .minHeight = 50},
-      .label = kBrandGreen.withOpacityFactor(fade)};
+  const Insets padding =
+      type == ButtonType::text ? Insets::symmetric(8, 4) : Insets::symmetric(16, 12);
+  AppButtonLook look{.box = BoxStyle{.radius = 12, .padding = padding},
+                     .label = kBrandGreen.withOpacityFactor(fade)};
   switch (type) {
     case ButtonType::primary:
     case ButtonType::secondary: {
@@ -44,6 +42,9 @@ AppButtonLook appButtonLook(ButtonType type, bool enabled) {
       look.box.color = Color::transparent();
       break;
   }
+  // 50 high in all: a style's minimum height counts inside its padding and border.
+  const double border = look.box.border ? 2 * look.box.border->width : 0;
+  look.box.minHeight = 50 - padding.top - padding.bottom - border;
   return look;
 }
 
@@ -91,8 +92,10 @@ Gtk::Widget* customButton(CustomButtonOptions o) {
                         .pressedOverlay = Color::hex(0x000000).withOpacityFactor(0.10)};
   auto* b = ui::tap(content, enabled ? std::move(o.onPressed) : std::function<void()>{},
                     {.style = look, .enabled = enabled, .name = o.name.empty() ? o.label : o.name});
-  b->set_size_request(o.width, o.height);
-  if (o.width < 0) b->set_halign(Gtk::ALIGN_FILL);
+  // Without a width the box is as wide as its content, centred in the space it is given; a
+  // full-width one takes all of it.
+  b->set_size_request(o.width >= 0 ? o.width : -1, o.height);
+  b->set_halign(o.width == kFullWidth ? Gtk::ALIGN_FILL : Gtk::ALIGN_CENTER);
   return b;
 }
 

@@ -28,12 +28,16 @@ AppButtonLook appButtonLook(ButtonType type, bool enabled);
 Gtk::Widget* appButton(const std::string& label, std::function<void()> onPressed,
                        ButtonType type = ButtonType::primary);
 
+// A `customButton` width: the whole width its parent gives it (a row's expanded child, a form's
+// full-width button).
+inline constexpr int kFullWidth = -2;
+
 struct CustomButtonOptions {
   std::string label;
   std::function<void()> onPressed;  // absent: disabled
   std::string icon;                 // a leading icon name, optional
   int height = -1;
-  int width = -1;
+  int width = -1;  // -1: as wide as its content and spacing; or kFullWidth
   std::optional<AppTextStyle> labelStyle;
   Color color = Color::hex(0x009E72);
   double radius = 10;

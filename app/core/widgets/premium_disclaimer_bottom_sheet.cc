@@ -74,6 +74,7 @@ void showPremiumDisclaimerBottomSheet(Gtk::Widget* context, const std::string& t
             customButton({.label = "I Understand",
                           .onPressed = [modal] { modal->close({}); },
                           .height = 48,
+                          .width = kFullWidth,
                           .labelStyle = AppTextStyle::text14SemiBold().color(Color::hex(0xFFFFFF)),
                           .color = kBrandGreen,
                           .radius = 12,

@@ -363,6 +363,7 @@ Gtk::Widget* notFoundPage(std::function<void()> goHome) {
           customButton({.label = "Go to Home",
                         .onPressed = std::move(goHome),
                         .height = 46,
+                        .width = kFullWidth,
                         .labelStyle = AppTextStyle::text14SemiBold().white().poppins(),
                         .color = kBrandGreen,
                         .radius = 12}),

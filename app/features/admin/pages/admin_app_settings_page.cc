@@ -86,6 +86,7 @@ Gtk::Widget* AdminAppSettingsPage::form(ui::BuildContext& c) {
     return customButton({.label = "Save Settings",
                          .onPressed = [this] { save(); },
                          .height = 50,
+                         .width = kFullWidth,
                          .labelStyle = AppTextStyle().text16().semiBold().white(),
                          .loading = b.watch(saving_),
                          .name = "settings-save"});

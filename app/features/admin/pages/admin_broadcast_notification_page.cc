@@ -79,6 +79,7 @@ Gtk::Widget* AdminBroadcastNotificationPage::buildPhone(ui::BuildContext& ctx) {
                          .onPressed = [this] { confirmSend(); },
                          .icon = "send",
                          .height = 50,
+                         .width = kFullWidth,
                          .labelStyle = AppTextStyle().text16().semiBold().white(),
                          .loading = c.watch(sending_),
                          .name = "broadcast-send"});

@@ -287,6 +287,7 @@ Gtk::Widget* saveButton(ui::BuildContext& ctx, const std::string& label,
     return customButton({.label = label,
                          .onPressed = onPressed,
                          .height = 48,
+                         .width = kFullWidth,
                          .labelStyle = AppTextStyle().text16().semiBold().white(),
                          .loading = c.watch(*saving),
                          .name = name});

@@ -355,6 +355,7 @@ void AdminEducationPage::showArticleDialog(std::optional<EducationEntry> entry) 
           return customButton({.label = sheet->edit ? "Update Article" : "Create Article",
                                .onPressed = submit,
                                .height = 48,
+                               .width = kFullWidth,
                                .labelStyle = AppTextStyle().text16().semiBold().white(),
                                .loading = c.watch(sheet->saving),
                                .name = "education-save"});

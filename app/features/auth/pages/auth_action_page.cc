@@ -122,6 +122,7 @@ Gtk::Widget* AuthActionPage::buildForm(ui::BuildContext&, const AuthActionState&
       customButton({.label = "Update Password",
                     .onPressed = [this] { submit(); },
                     .height = 46,
+                    .width = kFullWidth,
                     .labelStyle = AppTextStyle().text16().semiBold().white(),
                     .color = kBrandGreen,
                     .loading = state.status == AuthActionStatus::submitting,
@@ -154,6 +155,7 @@ Gtk::Widget* AuthActionPage::buildResult(bool success, const AuthActionState& st
                           }
                         },
                     .height = 46,
+                    .width = kFullWidth,
                     .labelStyle = AppTextStyle().text16().semiBold().white(),
                     .color = kBrandGreen,
                     .name = success ? "action-continue" : "action-new-link"}),

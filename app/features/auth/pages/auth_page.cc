@@ -384,6 +384,7 @@ Gtk::Widget* AuthPage::buildPrimaryButton(ui::BuildContext& ctx, bool desk) {
     return customButton({.label = label,
                          .onPressed = [this] { submit(); },
                          .height = 48,
+                         .width = kFullWidth,
                          .labelStyle = AppTextStyle().text16().semiBold().white(),
                          .color = kBrandGreen,
                          .radius = 12,

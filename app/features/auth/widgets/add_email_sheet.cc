@@ -60,6 +60,7 @@ Gtk::Widget* spacedButton(const std::string& label, std::function<void()> onPres
   return customButton({.label = label,
                        .onPressed = std::move(onPressed),
                        .height = 46,
+                       .width = kFullWidth,
                        .labelStyle = AppTextStyle().text16().semiBold().white(),
                        .color = kBrandGreen,
                        .loading = loading,

@@ -21,8 +21,8 @@ CandleGeometry candleGeometry(double open, double high, double low, double close
   return g;
 }
 
-double rangeMarkerLeft(double position, double width) {
-  return width * std::clamp(position, 0.0, 1.0) - 5;
+double rangeMarkerLeft(double position, double width, double markerWidth) {
+  return width * std::clamp(position, 0.0, 1.0) - markerWidth / 2;
 }
 
 std::string patternGradeWord(std::optional<double> score) {

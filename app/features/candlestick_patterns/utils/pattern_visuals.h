@@ -20,9 +20,9 @@ struct CandleGeometry {
 CandleGeometry candleGeometry(double open, double high, double low, double close, double width,
                               double height);
 
-// The left edge of the 10 px range marker on a track `width` wide: centred on `position` held
-// to 0..1, so it may stand out by half its width at either end.
-double rangeMarkerLeft(double position, double width);
+// The left edge of the range marker (10 wide before scaling) on a track `width` wide: centred on
+// `position` held to 0..1, so it may stand out by half its width at either end.
+double rangeMarkerLeft(double position, double width, double markerWidth = 10);
 
 // The grade word of a shape score: "Textbook" from 80, "Strong" from 60, "Fair" from 40, else
 // "Loose"; empty without a score.

@@ -17,18 +17,24 @@ void pill(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w,
   paint::roundedRect(cr, x, y, w, h, h / 2);
 }
 
-// A bar with pill ends filled to `fraction` (held to 0..1) in `fill` over `track`.
+// A bar with pill ends filled to `fraction` (held to 0..1) in `fill` over `track`; the fill is
+// cut by the track's ends, so a small fraction shows as a sliver of its true length.
 Gtk::Widget* fillBar(double fraction, Color fill, Color track, int height) {
   const double part = std::clamp(fraction, 0.0, 1.0);
   return ui::paint(
       [part, fill, track](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        paint::setColor(cr, track);
         pill(cr, 0, 0, w, h);
-        cr->fill();
-        if (part <= 0) return;
+        paint::setColor(cr, track);
+        cr->fill_preserve();
+        if (part <= 0) {
+          cr->begin_new_path();
+          return;
+        }
+        cr->clip();
         paint::setColor(cr, fill);
-        pill(cr, 0, 0, std::max(w * part, h), h);
+        cr->rectangle(0, 0, w * part, h);
         cr->fill();
+        cr->reset_clip();
       },
       {.height = height});
 }
@@ -75,21 +81,25 @@ Gtk::Widget* RangePositionBar::build() const {
         cr->set_source(track);
         pill(cr, 0, (h - trackH) / 2, w, trackH);
         cr->fill();
-        const double left = rangeMarkerLeft(p, w);
-        paint::roundedRect(cr, left, 0, 10, h, 3);
+        const double markW = scaled(10), radius = scaled(3);
+        const double left = rangeMarkerLeft(p, w, markW);
+        paint::roundedRect(cr, left, 0, markW, h, radius);
         paint::setColor(cr, marker);
+        cr->fill();
         if (ring) {
-          cr->fill_preserve();
+          // The outline lies inside the block, which keeps its size.
+          const double ringW = scaled(1.5);
+          paint::roundedRect(cr, left + ringW / 2, ringW / 2, markW - ringW, h - ringW,
+                             std::max(0.0, radius - ringW / 2));
           paint::setColor(cr, background);
-          cr->set_line_width(1.5);
+          cr->set_line_width(ringW);
           cr->stroke();
-        } else {
-          cr->fill();
         }
       },
       {.height = scaledPx(14)});
-  // The marker may stand out by half its width at either end.
-  auto* held = ui::padding(strip, Insets::symmetric(6, 0));
+  // The marker may stand out by half its width at either end; a canvas draws only inside its
+  // own box, so the track is inset by that much.
+  auto* held = ui::padding(strip, Insets::symmetric(std::ceil(scaled(5)), 0));
   auto* ends =
       ui::row({ui::expanded(ui::text("60-day low", AppTextStyle().size(10).textTertiary())),
                ui::text("60-day high", AppTextStyle().size(10).textTertiary())});

@@ -90,7 +90,8 @@ Gtk::Widget* kitField(KitFieldOptions o) {
   } else {
     under.push_back(ui::spacer());
   }
-  if (o.maxLength > 0) {
+  const bool counted = o.maxLength > 0 && o.counter;
+  if (counted) {
     auto* counter =
         ui::text(std::to_string(o.controller->text().size()) + "/" + std::to_string(o.maxLength),
                  AppTextStyle::text11Regular().color(AppColors::textTertiary()));
@@ -113,7 +114,7 @@ Gtk::Widget* kitField(KitFieldOptions o) {
                            [](gpointer d) { delete static_cast<Listening*>(d); });
     under.push_back(counter);
   }
-  if (error || o.maxLength > 0) {
+  if (error || counted) {
     col.push_back(ui::padding(ui::row(under), Insets::only(4, 4, 0, 4)));
   }
   return ui::column(col);
@@ -250,9 +251,9 @@ Gtk::Widget* pressableCard(Gtk::Widget* child, std::function<void()> onTap,
   return button;
 }
 
-Gtk::Widget* kitSheetHeader(const KitSheetParts& parts) {
+Gtk::Widget* kitSheetTitleRow(const KitSheetParts& parts) {
   auto close = parts.onClose;
-  Gtk::Widget* header = ui::row(
+  return ui::row(
       {ui::box(ui::center(ui::icon(parts.icon, 22, parts.accent)),
                BoxStyle{.color = parts.accent.withOpacityFactor(0.14),
                         .radius = 12,
@@ -269,7 +270,10 @@ Gtk::Widget* kitSheetHeader(const KitSheetParts& parts) {
                },
                {.tooltip = "Close", .name = "sheet-close"})},
       {.spacing = 12, .cross = ui::CrossAxis::center});
-  return ui::column({ui::padding(header, Insets::only(4, 20, 14, 20)),
+}
+
+Gtk::Widget* kitSheetHeader(const KitSheetParts& parts) {
+  return ui::column({ui::padding(kitSheetTitleRow(parts), Insets::only(4, 20, 14, 20)),
                      ui::divider({.thickness = 0.5, .color = AppColors::border()})});
 }
 

@@ -37,6 +37,7 @@ struct KitFieldOptions {
   bool numeric = false;
   bool digitsOnly = false;
   int maxLength = 0;  // 0: no limit and no counter
+  bool counter = true;  // false: `maxLength` limits the text without showing a counter
   bool obscureText = false;
   Gtk::Widget* suffix = nullptr;
   bool autofocus = false;
@@ -111,6 +112,9 @@ Gtk::Widget* kitSheetScaffold(KitSheetParts parts);
 // The scaffold's two parts, for a sheet whose header stays in view while the form scrolls: the
 // tile, title, subtitle and close button over a divider, and the fields with the call-to-action.
 Gtk::Widget* kitSheetHeader(const KitSheetParts& parts);
+// The header's row alone (tile, title over subtitle, close button), for a compact sheet that
+// draws no divider under it.
+Gtk::Widget* kitSheetTitleRow(const KitSheetParts& parts);
 Gtk::Widget* kitSheetForm(KitSheetParts parts);
 
 // How a kit sheet is framed. Without `drag` it grows with its content up to `heightFactor` of the

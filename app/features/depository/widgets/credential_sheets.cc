@@ -136,41 +136,46 @@ void boidSubmit(const std::shared_ptr<BoidSheet>& s) {
       });
 }
 
+// A compact sheet as high as its content: the header row and, with no divider between, the
+// fields and the call-to-action.
 Gtk::Widget* boidContent(const std::shared_ptr<BoidSheet>& s) {
   std::weak_ptr<BoidSheet> weak = s;
-  return kitSheetScaffold({.title = s->editing() ? "Edit account" : "Add account",
-                           .subtitle = "Name it and enter the 16-digit BOID",
-                           .icon = "id-card",
-                           .accent = kKitGreen,
-                           .ctaLabel = s->editing() ? "Save changes" : "Add account",
-                           .saving = s->saving,
-                           .children = {kitField({.controller = s->label,
-                                                  .label = "Account name",
-                                                  .hint = "Mine / Dad / Sister\u2026",
-                                                  .icon = "user",
-                                                  .accent = kKitGreen,
-                                                  .autofocus = !s->editing(),
-                                                  .error = s->labelError,
-                                                  .name = "boid-label"}),
-                                        kitField({.controller = s->boid,
-                                                  .label = "BOID (Demat number)",
-                                                  .hint = "16 digits, starts with 130",
-                                                  .icon = "hash",
-                                                  .accent = kKitGreen,
-                                                  .numeric = true,
-                                                  .digitsOnly = true,
-                                                  .maxLength = 16,
-                                                  .error = s->boidError,
-                                                  .name = "boid-number"})},
-                           .onClose =
-                               [weak] {
-                                 if (auto s = weak.lock()) s->modal.close(false);
-                               },
-                           .validate = [] { return true; },
-                           .onSubmit =
-                               [weak] {
-                                 if (auto s = weak.lock(); s && !s->saving) boidSubmit(s);
-                               }});
+  KitSheetParts parts{.title = s->editing() ? "Edit account" : "Add account",
+                      .subtitle = "Name it and enter the 16-digit BOID",
+                      .icon = "id-card",
+                      .accent = kKitGreen,
+                      .ctaLabel = s->editing() ? "Save changes" : "Add account",
+                      .saving = s->saving,
+                      .children = {kitField({.controller = s->label,
+                                             .label = "Account name",
+                                             .hint = "Mine / Dad / Sister\u2026",
+                                             .icon = "user",
+                                             .accent = kKitGreen,
+                                             .autofocus = !s->editing(),
+                                             .error = s->labelError,
+                                             .name = "boid-label"}),
+                                   kitField({.controller = s->boid,
+                                             .label = "BOID (Demat number)",
+                                             .hint = "16 digits, starts with 130",
+                                             .icon = "hash",
+                                             .accent = kKitGreen,
+                                             .numeric = true,
+                                             .digitsOnly = true,
+                                             .maxLength = 16,
+                                             .counter = false,
+                                             .error = s->boidError,
+                                             .name = "boid-number"})},
+                      .onClose =
+                          [weak] {
+                            if (auto s = weak.lock()) s->modal.close(false);
+                          },
+                      .validate = [] { return true; },
+                      .onSubmit =
+                          [weak] {
+                            if (auto s = weak.lock(); s && !s->saving) boidSubmit(s);
+                          }};
+  Gtk::Widget* header = ui::padding(kitSheetTitleRow(parts), Insets::only(4, 20, 0, 20));
+  return ui::column({header, kitSheetForm(std::move(parts))});
 }
 
 // ----- The MeroShare and TMS sheets -----

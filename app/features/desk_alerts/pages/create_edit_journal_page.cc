@@ -803,12 +803,14 @@ Gtk::Widget* CreateEditJournalPage::phoneContent() {
                                                        .onPressed = ready ? [this] { save(true); }
                                                                           : std::function<void()>(),
                                                        .height = 48,
+                                                       .width = kFullWidth,
                                                        .color = AppColors::muted(),
                                                        .name = "save-draft"})),
                             ui::expanded(customButton({.label = "Activate Journal",
                                                        .onPressed = ready ? [this] { save(false); }
                                                                           : std::function<void()>(),
                                                        .height = 48,
+                                                       .width = kFullWidth,
                                                        .color = kBrandGreen,
                                                        .loading = saving_,
                                                        .name = "activate-journal"}))},

@@ -163,6 +163,7 @@ void TradeableStocksPage::openEditor(const TradeableStock* editing) {
           return customButton({.label = edit ? "Update Stock" : "Add Stock",
                                .onPressed = submit,
                                .height = 48,
+                               .width = kFullWidth,
                                .labelStyle = AppTextStyle().text16().semiBold().white(),
                                .color = kBrandGreen,
                                .loading = c.watch(state->saving),

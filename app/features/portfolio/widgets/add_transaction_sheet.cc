@@ -308,6 +308,7 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
                                       if (auto s = weak.lock()) save(s);
                                     },
        .height = 48,
+       .width = kFullWidth,
        .color = kBrandGreen,
        .loading = state->saving,
        .name = "submit-transaction"}));

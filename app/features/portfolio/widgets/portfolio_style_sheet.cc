@@ -133,6 +133,7 @@ Gtk::Widget* content(const std::shared_ptr<StyleSheet>& s) {
            },
        .icon = s->selected == s->current ? "check" : "arrow-left-right",
        .height = 46,
+       .width = kFullWidth,
        .loading = s->switching,
        .name = "portfolio-style-confirm"}));
   children.push_back(ui::gap(8));

@@ -149,6 +149,7 @@ Gtk::Widget* content(const std::shared_ptr<DeletionForm>& form) {
                                })
                                                 : std::function<void()>(),
                                .height = 46,
+                               .width = kFullWidth,
                                .color = AppColors::loss(),
                                .loading = form->submitting,
                                .name = "Delete account"});

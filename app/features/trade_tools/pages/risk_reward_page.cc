@@ -405,6 +405,7 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
            customButton({.label = "Calculate",
                          .onPressed = [this] { calculate(); },
                          .height = 48,
+                         .width = kFullWidth,
                          .labelStyle = AppTextStyle::text16SemiBold().color(Color::hex(0xFFFFFF)),
                          .color = kBrandGreen,
                          .name = "Calculate"}),

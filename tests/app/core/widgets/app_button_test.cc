@@ -127,6 +127,26 @@ TEST(AppButton, ShrinksWhileHeldAndSnapsBackOnRelease) {
   EXPECT_FALSE(inert->is_sensitive());
 }
 
+// Without a width the general button is as wide as its label and spacing, also in a column that
+// stretches its children; a full-width one and a fixed width take what they ask.
+TEST(CustomButton, SizesToItsLabelUnlessGivenAWidth) {
+  test::UiTester t({.width = 400, .height = 300});
+  Gtk::Widget* own = customButton({.label = "Retry", .onPressed = [] {}, .name = "own"});
+  Gtk::Widget* full =
+      customButton({.label = "Save", .onPressed = [] {}, .width = kFullWidth, .name = "full"});
+  Gtk::Widget* fixed = customButton(
+      {.label = "Go", .onPressed = [] {}, .height = 40, .width = 120, .name = "fixed"});
+  t.mount(ui::column({own, full, fixed}));
+  t.settle();
+  int natural = 0, minimum = 0;
+  own->get_preferred_width(minimum, natural);
+  EXPECT_EQ(own->get_allocated_width(), natural);
+  EXPECT_LT(own->get_allocated_width(), 200);
+  EXPECT_EQ(full->get_allocated_width(), 400);
+  EXPECT_EQ(fixed->get_allocated_width(), 120);
+  EXPECT_EQ(fixed->get_allocated_height(), 40);
+}
+
 // Hidden, the sheen leaves the pulse timer, and nothing repaints it; shown again, it sweeps on.
 TEST(AppCtaButton, TheSheenStopsWhileTheButtonIsHidden) {
   test::UiTester t({.width = 400, .height = 200});

@@ -222,6 +222,12 @@ TEST(AppDialogsTest, DeleteConfirmationAndErrorNotice) {
   m.t.pump();
   EXPECT_TRUE(m.t.hasText("Remove this holding?"));
   m.t.screenshot("dialog_delete");
+  // Both buttons are the shared button's 50 high, the outlined one too.
+  for (const char* name : {"Delete", "Cancel"}) {
+    Gtk::Widget* button = m.t.find(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->get_allocated_height(), 50) << name;
+  }
   ASSERT_TRUE(m.t.tap("Delete"));
   m.t.pump();
   EXPECT_EQ(answer, true);
@@ -237,6 +243,10 @@ TEST(AppDialogsTest, DeleteConfirmationAndErrorNotice) {
   bool done = false;
   AppDialogs::showError(m.page->anchor, "Wrong password", "Error", [&] { done = true; });
   m.t.pump();
+  // The error notice's one button too.
+  Gtk::Widget* ok = m.t.find("OK");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->get_allocated_height(), 50);
   ASSERT_TRUE(m.t.tap("OK"));
   m.t.pump();
   EXPECT_TRUE(done);

@@ -30,6 +30,11 @@ TEST(PremiumDisclaimerSheetTest, DisclaimerShownByDefaultAndLeftOutOnRequest) {
   t.settle();
   // A short text on a tall window: the sheet is only as tall as its content.
   EXPECT_LT(t.find("feature-info")->get_allocated_height(), 900 * 0.72);
+  // "I Understand" spans the width of the column that holds it.
+  Gtk::Widget* close = t.find("feature-info-close");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->get_allocated_width(), close->get_parent()->get_allocated_width());
+  EXPECT_GT(close->get_allocated_width(), 400);
   t.screenshot("premium_disclaimer_sheet_900_dark");
   ASSERT_TRUE(t.tap("feature-info-close"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("About This Feature"); }));

@@ -32,6 +32,7 @@ TEST(PatternVisualsTest, RangeMarkerGradeWordsAndFormingLead) {
   EXPECT_DOUBLE_EQ(rangeMarkerLeft(-0.2, 200), -5);  // centred on the left end
   EXPECT_DOUBLE_EQ(rangeMarkerLeft(1.3, 200), 195);  // centred on the right end
   EXPECT_DOUBLE_EQ(rangeMarkerLeft(0.5, 200), 95);
+  EXPECT_DOUBLE_EQ(rangeMarkerLeft(1, 200, 13), 193.5);  // a phone's scaled marker
   struct Grade {
     std::optional<double> score;
     std::string word;

@@ -143,6 +143,13 @@ TEST_F(CredentialsPageTest, PhoneLoginSheetsAreDraggedWithTheirTitleInView) {
     ASSERT_TRUE(t.tap("sheet-close"));
     ASSERT_TRUE(t.pumpUntil([&] { return !t.host()->overlay().hasModal(); }));
   }
+  ASSERT_TRUE(t.tap("add-BOID"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("boid-number") != nullptr; }));
+  t.settle();
+  // The BOID sheet is compact: as high as its content, with no drawn edge.
+  test::expectSheetOutline(t, false);
+  EXPECT_LT(t.host()->overlay().topModal().surface()->get_allocated_height(), 800 * 0.6);
+  t.screenshot("credentials-phone-sheet-add-BOID");
 }
 
 TEST_F(CredentialsPageTest, BoidSheetRefusesADuplicateAndAFailedDeleteSaysSo) {
@@ -154,6 +161,10 @@ TEST_F(CredentialsPageTest, BoidSheetRefusesADuplicateAndAFailedDeleteSaysSo) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add a credential"); }));
   ASSERT_TRUE(t.tap("pick-BOID"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("boid-number") != nullptr; }));
+  t.settle();
+  // The BOID is limited to 16 digits without a counter.
+  EXPECT_FALSE(t.hasText("0/16"));
+  t.screenshot("credentials-boid-sheet-1280-light");
   ASSERT_TRUE(t.tap("sheet-cta"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter your BOID"); }));
   EXPECT_TRUE(t.hasText("Give this account a name"));
