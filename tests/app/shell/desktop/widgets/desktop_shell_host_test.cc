@@ -31,6 +31,7 @@
 #include "app/shell/desktop/widgets/desk_dimmer.h"
 #include "app/shell/desktop/widgets/desk_sidebar.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -621,12 +622,7 @@ TEST_F(DesktopShellTest, ARailEntrysMenuOpensAtThePointerAndStaysThere) {
   gdk_display_sync(display);
   tester.pump();
 
-  GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
-  press->button.button = 3;
-  press->button.send_event = TRUE;
-  press->button.window = GDK_WINDOW(g_object_ref(entry->get_window()->gobj()));
-  gtk_widget_event(entry->gobj(), press);
-  gdk_event_free(press);
+  test::sendSecondaryPress(entry);
   ASSERT_TRUE(tester.pumpUntil([&] { return tester.hasText("Edit Trading Desk"); }));
   Gtk::Widget* menu = tester.findText("Edit Trading Desk");
   while (menu != nullptr && !menu->get_style_context()->has_class("vx-menu")) {
