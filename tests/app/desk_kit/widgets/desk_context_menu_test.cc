@@ -81,8 +81,7 @@ TEST(DeskContextMenuTest, EntriesInOrderTheChoiceRunsOnceAfterTheMenuHasGone) {
     ASSERT_TRUE(open->translate_coordinates(t.window(), 0, 0, dummy, oy));
     ASSERT_TRUE(cut->translate_coordinates(t.window(), 0, 0, dummy, cy));
     EXPECT_LT(oy, cy);
-    EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name() == "menu-divider"; }).size(),
-              1u);
+    EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name() == "menu-divider"; }).size(), 1u);
     const Gdk::RGBA shown = cut->get_style_context()->get_color(cut->get_state_flags());
     const Color loss = DeskPalette::of().loss;
     EXPECT_NEAR(shown.get_red() * 255, loss.red(), 1);
