@@ -790,7 +790,12 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
   for (std::size_t i = 0; i < items.size(); ++i) {
     const MenuItem& item = items[i];
     if (item.divider) {
-      auto* line = padding(divider({.color = AppColors::border()}), Insets::symmetric(0, 4));
+      // A thin line across the middle of its 9 px.
+      Gtk::Widget* rule = padding(divider({.color = AppColors::border()}), Insets::symmetric(0, 4));
+      rule->set_valign(Gtk::ALIGN_CENTER);
+      auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+      line->pack_start(*rule, true, true);
+      line->show();
       line->set_size_request(-1, kDividerHeight);
       line->set_name("menu-divider");
       list->pack_start(*line, false, false);
@@ -832,17 +837,35 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
   fixed->put(*menu, 0, 0);
   Gtk::Overlay* overlay = &overlay_;
   auto anchorRef = weakWidget(anchor);
-  state->relayout = [menu, fixed, scroller, anchorRef, overlay, o, listHeight](int w, int h) {
+  // Where the anchor is as the menu opens: the menu stays there when the anchor is rebuilt
+  // (a rail or a list that follows data) while the menu is open.
+  struct Place {
+    int x, y, width, height;
+  };
+  auto placeOf = [overlay, o](Gtk::Widget* a) -> std::optional<Place> {
+    Place place{0, 0, 0, 0};
+    const int px = o.at ? o.at->first : 0, py = o.at ? o.at->second : 0;
+    if (!a->translate_coordinates(*overlay, px, py, place.x, place.y)) return std::nullopt;
+    if (!o.at) {
+      place.width = a->get_allocated_width();
+      place.height = a->get_allocated_height();
+    }
+    return place;
+  };
+  const std::optional<Place> opened = placeOf(anchor);
+  state->relayout = [menu, fixed, scroller, anchorRef, placeOf, opened, o, listHeight](int w,
+                                                                                       int h) {
     if (w <= 0 || h <= 0) return;
     int ax = w / 2, ay = h / 3, aw = 0, ah = 0;
+    std::optional<Place> place = opened;
     if (*anchorRef != nullptr) {
-      Gtk::Widget* anchor = Glib::wrap(*anchorRef);
-      const int px = o.at ? o.at->first : 0, py = o.at ? o.at->second : 0;
-      if (!anchor->translate_coordinates(*overlay, px, py, ax, ay)) ax = ay = 0;
-      if (!o.at) {
-        aw = anchor->get_allocated_width();
-        ah = anchor->get_allocated_height();
-      }
+      if (auto now = placeOf(Glib::wrap(*anchorRef))) place = now;
+    }
+    if (place) {
+      ax = place->x;
+      ay = place->y;
+      aw = place->width;
+      ah = place->height;
     }
     int minW = 0, natW = 0;
     menu->get_preferred_width(minW, natW);

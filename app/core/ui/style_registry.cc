@@ -12,6 +12,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_theme.h"
+#include "app/core/ui/entry_hint.h"
 
 namespace veltaro::ui {
 
@@ -87,6 +88,7 @@ void StyleRegistry::ensureInstalled() {
   auto screen = Gdk::Screen::get_default();
   if (!screen) return;  // no display: classes are still interned, nothing is drawn
   impl_->installed = true;
+  keepEntryHintsWhileFocused();
   impl_->base = Gtk::CssProvider::create();
   Gtk::StyleContext::add_provider_for_screen(screen, impl_->base, kBasePriority);
   loadBase();

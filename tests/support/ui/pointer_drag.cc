@@ -53,6 +53,15 @@ void sendButton(Gtk::Widget* widget, GdkEventType type) {
   gdk_event_free(e);
 }
 
+void sendSecondaryPress(Gtk::Widget* widget) {
+  GdkEvent* e = gdk_event_new(GDK_BUTTON_PRESS);
+  e->button.button = 3;
+  e->button.send_event = TRUE;
+  e->button.window = GDK_WINDOW(g_object_ref(widget->get_window()->gobj()));
+  gtk_widget_event(widget->gobj(), e);
+  gdk_event_free(e);
+}
+
 void pointerAt(Gtk::Widget* widget, GdkEventType type, double y) {
   pointerEvent(widget, type, 0, y, false);
 }

@@ -16,6 +16,8 @@ class UiTester;
 
 // A press or release of button 1 on `widget` alone, 4 px inside its top left corner.
 void sendButton(Gtk::Widget* widget, GdkEventType type);
+// A press of the secondary button (a right click) on `widget` alone.
+void sendSecondaryPress(Gtk::Widget* widget);
 // A pointer event on `widget` alone at the screen ordinate `y`: a press or release of button 1
 // (GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE) or a move with it held (GDK_MOTION_NOTIFY).
 void pointerAt(Gtk::Widget* widget, GdkEventType type, double y);

@@ -363,15 +363,24 @@ void DesktopShellHost::refresh() {
   if (!signedIn && palette_ != nullptr) closePalette();
   // The rail moves to a new width only while the frame stays on screen.
   railFrame_->setCollapsed(collapsed(), chromeShown_ && chrome);
+  // The bars are built again only for what they show of the stack and the width: a dialog or a
+  // menu coming and going leaves them (and a menu's anchor on the rail) in place.
+  const bool fresh = chrome && !chromeShown_;
+  const bool moved = chrome && (fresh || paths != framedPaths_);
+  const bool widened = chrome && (fresh || width_ != framedWidth_);
+  const bool folded = chrome && (fresh || collapsed() != framedCollapsed_);
   chromeShown_ = chrome;
+  if (chrome) {
+    framedPaths_ = paths;
+    framedWidth_ = width_;
+    framedCollapsed_ = collapsed();
+  }
   // Inside the frame pages fade in and rise into place; bare pages keep the plain crossfade.
   pages_.setPageTransition(chrome ? std::optional(ui::PageHost::PageTransition{}) : std::nullopt);
   for (Gtk::Widget* slot : {railSlot_, barSlot_, statusSlot_}) slot->set_visible(chrome);
-  if (chrome) {
-    rail_->markDirty();
-    bar_->markDirty();
-    status_->markDirty();
-  }
+  if (moved || folded) rail_->markDirty();
+  if (moved || widened) bar_->markDirty();
+  if (widened) status_->markDirty();
   notifications_->setOnNotificationsPage(!paths.empty() && paths.back() == "/notifications");
 
   const auto answer =

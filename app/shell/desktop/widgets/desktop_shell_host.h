@@ -104,6 +104,10 @@ class DesktopShellHost : public Gtk::Overlay {
   Timer holdTimer_;
   bool nativeSplashHidden_ = false;
   bool chromeShown_ = false;
+  // The stack and the width the bars were last built for.
+  std::vector<std::string> framedPaths_;
+  int framedWidth_ = -1;
+  bool framedCollapsed_ = false;
   bool refreshQueued_ = false;
   int width_ = 0;
   int routerListener_ = 0;

@@ -11,6 +11,7 @@
 #include "app/features/services/notifiers/trading_desk_notifier.h"
 #include "app/shell/desktop/widgets/desk_sidebar.h"
 #include "tests/support/memory_secure_storage.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -70,15 +71,6 @@ TEST(DeskSidebarTest, FooterShowsTheUserAndTheEntriesTheirPictures) {
   }
 }
 
-void rightClick(Gtk::Widget* widget) {
-  GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
-  event->button.button = 3;
-  event->button.send_event = TRUE;
-  event->button.window = GDK_WINDOW(g_object_ref(widget->get_window()->gobj()));
-  gtk_widget_event(widget->gobj(), event);
-  gdk_event_free(event);
-}
-
 TEST(DeskSidebarTest, AListTallerThanTheWindowScrollsByWheelWithoutABar) {
   test::UiTester t({.width = 1280, .height = 420, .dark = false});
   t.mountPage(std::make_unique<RailPage>());
@@ -118,14 +110,14 @@ TEST(DeskSidebarDeskTest, PinnedToolsShowAndLeaveThroughTheirMenu) {
   EXPECT_NE(t.find("rail-portfolio"), nullptr);
 
   // A fixed tool's menu offers no removal.
-  rightClick(t.find("rail-portfolio"));
+  test::sendSecondaryPress(t.find("rail-portfolio"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit Trading Desk"); }));
   EXPECT_TRUE(t.hasText("Open"));
   EXPECT_FALSE(t.hasText("Remove from desk"));
   t.host()->overlay().closeAll();
   t.pump();
 
-  rightClick(t.find("rail-tool-RSI Filter"));
+  test::sendSecondaryPress(t.find("rail-tool-RSI Filter"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Remove from desk"); }));
   // Compact rows, the removal apart from the editor by a divider.
   Gtk::Widget* open = t.findText("Open");
@@ -171,7 +163,7 @@ TEST(DeskSidebarDeskTest, TheMenuOfTheRailBesideThePagesOpensOverThem) {
   t.window().add(*frame);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("rail-tool-RSI Filter") != nullptr; }));
 
-  rightClick(t.find("rail-tool-RSI Filter"));
+  test::sendSecondaryPress(t.find("rail-tool-RSI Filter"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Remove from desk"); }));
   EXPECT_TRUE(t.hasText("Open"));
   EXPECT_TRUE(t.hasText("Edit Trading Desk"));

@@ -31,6 +31,7 @@
 #include "app/shell/desktop/widgets/desk_dimmer.h"
 #include "app/shell/desktop/widgets/desk_sidebar.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -600,6 +601,60 @@ TEST_F(DesktopShellTest, TheFrameIsDimmedInTheDialogsOwnBarrierColour) {
   EXPECT_TRUE(tester.pumpUntil(
       [&] { return all([&](DeskDimmer* d) { return !d->fading() && d->color() == kit; }); }));
   pages->overlay().closeAll();
+}
+
+// A right click on a Trading Desk entry of the rail opens the desktop menu at the pointer's
+// height, beside the rail over the pages, and the menu stays there while it is open (the rail is
+// not built anew under it); Escape closes it and runs nothing.
+TEST_F(DesktopShellTest, ARailEntrysMenuOpensAtThePointerAndStaysThere) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  tester.pump();
+  Gtk::Widget* entry = tester.find("rail-portfolio");
+  ASSERT_NE(entry, nullptr);
+  // The pointer over the entry's middle, as a person's is when they press.
+  int wx = 0, wy = 0, ox = 0, oy = 0;
+  ASSERT_TRUE(entry->translate_coordinates(*entry->get_toplevel(), entry->get_allocated_width() / 2,
+                                           entry->get_allocated_height() / 2, wx, wy));
+  entry->get_toplevel()->get_window()->get_origin(ox, oy);
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_device_warp(gdk_seat_get_pointer(gdk_display_get_default_seat(display)),
+                  gdk_display_get_default_screen(display), ox + wx, oy + wy);
+  gdk_display_sync(display);
+  tester.pump();
+
+  test::sendSecondaryPress(entry);
+  ASSERT_TRUE(tester.pumpUntil([&] { return tester.hasText("Edit Trading Desk"); }));
+  Gtk::Widget* menu = tester.findText("Edit Trading Desk");
+  while (menu != nullptr && !menu->get_style_context()->has_class("vx-menu")) {
+    menu = menu->get_parent();
+  }
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(tester.pumpUntil([&] { return menu->get_allocated_width() > 1; }));
+  tester.pump();
+  EXPECT_EQ(tester.find("rail-portfolio"), entry) << "the rail was built anew under its menu";
+  int mx = 0, my = 0, rx = 0, ry = 0;
+  ASSERT_TRUE(menu->translate_coordinates(*entry->get_toplevel(), 0, 0, mx, my));
+  Gtk::Widget* rail = shell->railFrame();
+  ASSERT_TRUE(rail->translate_coordinates(*entry->get_toplevel(), 0, 0, rx, ry));
+  EXPECT_NEAR(my, wy, 1);
+  EXPECT_GE(mx, rx + rail->get_allocated_width());
+  EXPECT_LE(mx, rx + rail->get_allocated_width() + 8);
+  EXPECT_GE(menu->get_allocated_width(), 200);
+  EXPECT_LE(menu->get_allocated_width(), 280);
+  // The divider between the groups: a 1 px line across the middle of its 9 px.
+  const auto dividers =
+      tester.findAll([](Gtk::Widget* w) { return w->get_name() == "menu-divider"; });
+  ASSERT_EQ(dividers.size(), 1u);
+  EXPECT_EQ(dividers[0]->get_allocated_height(), 9);
+  const auto inside = widgetsIn(dividers[0]);
+  ASSERT_EQ(inside.size(), 2u);
+  EXPECT_EQ(inside.back()->get_allocated_height(), 1);
+  tester.screenshot("desk_shell_rail_menu");
+
+  tester.key(GDK_KEY_Escape);
+  EXPECT_TRUE(tester.pumpUntil([&] { return !tester.hasText("Edit Trading Desk"); }));
+  tester.pump();
+  EXPECT_EQ(router.stack().size(), 1u);
 }
 
 TEST_F(DesktopShellTest, TheRailSlidesToItsNewWidthAndTurnsBackMidWay) {

@@ -1,0 +1,110 @@
+// The desktop right-click menu: its entries in order with a divider, a long label cut at the
+// widest the menu grows, a menu opened near a corner kept inside the window, a destructive entry in
+// the loss colour, the chosen action run once after the menu has gone, and nothing run when it is
+// dismissed.
+#include "app/desk_kit/widgets/desk_context_menu.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+
+#include <string>
+
+#include "app/core/ui/builders.h"
+#include "app/core/ui/page.h"
+#include "app/core/ui/page_host.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+class AnchorPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext&) override {
+    return ui::named(ui::text("Rows"), "anchor");
+  }
+};
+
+Gtk::Widget* menuOf(Gtk::Widget* item) {
+  while (item != nullptr && !item->get_style_context()->has_class("vx-menu")) {
+    item = item->get_parent();
+  }
+  return item;
+}
+
+TEST(DeskContextMenuTest, EntriesInOrderTheChoiceRunsOnceAfterTheMenuHasGone) {
+  const std::string longLabel =
+      "Remove every alert of this stock from every watchlist it is on, at once";
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    test::UiTester t({.width = 800, .height = 500, .dark = dark});
+    ui::PageHost& host = t.mountPage(std::make_unique<AnchorPage>());
+    Gtk::Widget* anchor = t.find("anchor");
+    ASSERT_NE(anchor, nullptr);
+    int opened = 0, removed = 0;
+    bool closedFirst = false;
+    auto show = [&](std::pair<int, int> at) {
+      showDeskContextMenu(anchor,
+                          {DeskMenuEntry{"Open", "external-link", [&] { ++opened; }}, std::nullopt,
+                           DeskMenuEntry{longLabel, "trash-2",
+                                         [&] {
+                                           ++removed;
+                                           closedFirst = !host.overlay().hasModal();
+                                         },
+                                         true}},
+                          at);
+    };
+    // Opened at the window's far corner: the menu moves in to stay whole.
+    int ax = 0, ay = 0;
+    ASSERT_TRUE(anchor->translate_coordinates(t.window(), 0, 0, ax, ay));
+    show({790 - ax, 495 - ay});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open"); }));
+    Gtk::Label* cut = t.findText(longLabel);
+    ASSERT_NE(cut, nullptr);
+    Gtk::Widget* menu = menuOf(cut);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(t.pumpUntil([&] { return menu->get_allocated_width() > 1; }));
+    t.pump();
+    int mx = 0, my = 0;
+    ASSERT_TRUE(menu->translate_coordinates(t.window(), 0, 0, mx, my));
+    EXPECT_GE(mx, 0);
+    EXPECT_GE(my, 0);
+    EXPECT_LE(mx + menu->get_allocated_width(), 800);
+    EXPECT_LE(my + menu->get_allocated_height(), 500);
+    // The long label is cut at the menu's widest.
+    EXPECT_EQ(menu->get_allocated_width(), 280);
+    EXPECT_TRUE(cut->get_layout()->is_ellipsized());
+    // Open, a divider, the removal, in the loss colour.
+    Gtk::Label* open = t.findText("Open");
+    int oy = 0, cy = 0, dummy = 0;
+    ASSERT_TRUE(open->translate_coordinates(t.window(), 0, 0, dummy, oy));
+    ASSERT_TRUE(cut->translate_coordinates(t.window(), 0, 0, dummy, cy));
+    EXPECT_LT(oy, cy);
+    EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name() == "menu-divider"; }).size(), 1u);
+    const Gdk::RGBA shown = cut->get_style_context()->get_color(cut->get_state_flags());
+    const Color loss = DeskPalette::of().loss;
+    EXPECT_NEAR(shown.get_red() * 255, loss.red(), 1);
+    EXPECT_NEAR(shown.get_green() * 255, loss.green(), 1);
+    EXPECT_NEAR(shown.get_blue() * 255, loss.blue(), 1);
+
+    ASSERT_TRUE(t.tap(longLabel));
+    EXPECT_TRUE(t.pumpUntil([&] { return removed == 1; }));
+    t.pump();
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(closedFirst);
+
+    // Dismissed: nothing runs.
+    show({10, 10});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open"); }));
+    t.key(GDK_KEY_Escape);
+    EXPECT_TRUE(t.pumpUntil([&] { return !host.overlay().hasModal(); }));
+    t.pump();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(removed, 1);
+  }
+}
+
+}  // namespace
+}  // namespace veltaro
