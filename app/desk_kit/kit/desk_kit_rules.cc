@@ -181,4 +181,16 @@ double deskSplitDrag(double current, double dx, double minSide, double maxSide) 
                     std::max(minSide, maxSide));
 }
 
+DeskListPanesLayout deskListPanesLayout(double width, const DeskListPanesShape& s) {
+  width = std::max(0.0, width);
+  const double wanted = std::clamp(s.listWidth, 0.0, width);
+  const double least = std::clamp(s.listLeast, 0.0, wanted);
+  // The list gives the reader what it lacks, down to the list's least width.
+  const double lacking = std::max(0.0, s.readerMinWidth - (width - wanted));
+  DeskListPanesLayout out;
+  out.list = std::max(least, wanted - lacking);
+  out.reader = width - out.list;
+  return out;
+}
+
 }  // namespace veltaro

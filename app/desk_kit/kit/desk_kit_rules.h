@@ -113,4 +113,22 @@ DeskSplitLayout deskSplitLayout(double width, const DeskSplitShape& shape);
 // The side width after a drag movement of `dx` from `current`.
 double deskSplitDrag(double current, double dx, double minSide, double maxSide);
 
+// ----- List and reader panes -----
+
+// Where a list (with its divider) and the reader beside it lie in `width`: the list at the width
+// its page gives it (`listWidth`, at most the whole), the reader the rest. A reader that cannot
+// hold its content in the rest (narrower than `readerMinWidth`) is given room by the list, which
+// narrows down to `listLeast` (never below it, nor wider than its page's width); a reader still
+// short of room then takes what is left. Both panes stay.
+struct DeskListPanesShape {
+  double listWidth = 0;       // the page's width for the list at this width
+  double listLeast = 0;       // the least the list narrows to
+  double readerMinWidth = 0;  // the least width the reader's content takes
+};
+struct DeskListPanesLayout {
+  double list = 0;
+  double reader = 0;
+};
+DeskListPanesLayout deskListPanesLayout(double width, const DeskListPanesShape& shape);
+
 }  // namespace veltaro

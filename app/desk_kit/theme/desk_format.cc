@@ -119,8 +119,9 @@ std::string DeskFormat::compact(std::optional<double> v, int decimals) {
   const double a = std::fabs(*v);
   const std::string sign = *v < 0 ? "-" : "";
   if (a >= 1e7) {
-    const double c = a / 1e7;
-    return sign + (c >= 1000 ? grouped(fixed(c, decimals)) : fixed(c, decimals)) + " Cr";
+    // Grouping is asked for from a thousand crore; a figure below it has no group to mark, so
+    // grouping every one also groups a figure that rounds up to a thousand ("1,000.00 Cr").
+    return sign + grouped(fixed(a / 1e7, decimals)) + " Cr";
   }
   if (a >= 1e5) return sign + fixed(a / 1e5, decimals) + " L";
   if (a >= 1e3) return sign + fixed(a / 1e3, 1) + " K";
@@ -195,9 +196,10 @@ std::optional<DeskTime> DeskFormat::localDate(int year, int month, int dayOfMont
 
 std::string DeskFormat::dataDate(const std::optional<std::string>& text) {
   if (!text) return "";
-  const auto first = text->find_first_not_of(" \t\r\n");
+  static constexpr const char* kBlank = " \t\r\n\f\v";
+  const auto first = text->find_first_not_of(kBlank);
   if (first == std::string::npos) return "";
-  const std::string trimmed = text->substr(first, text->find_last_not_of(" \t\r\n") - first + 1);
+  const std::string trimmed = text->substr(first, text->find_last_not_of(kBlank) - first + 1);
   std::vector<DeskTime> dates;
   auto digits = [&](std::size_t at, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k) {

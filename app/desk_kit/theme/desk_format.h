@@ -5,8 +5,9 @@
 // clock, UTC + 5:45) whatever the computer's zone.
 //
 // Every number formatter takes a number or none; none and not-a-number (and the infinities,
-// which no figure should ever be) give "-". Amounts are rounded once, halves away from zero, on
-// the decimal value a person would read (1.005 -> "1.01").
+// which no figure should ever be) give "-". Amounts are rounded once, from the stored value to
+// the nearest figure, an exact half away from zero (0.125 -> "0.13"; 1.005 is stored just
+// below its half and gives "1.00").
 
 #include <chrono>
 #include <optional>

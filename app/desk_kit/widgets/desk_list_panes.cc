@@ -5,6 +5,7 @@
 #include <gtkmm/eventbox.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/core/ui/builders.h"
@@ -52,9 +53,28 @@ void DeskListPanes::on_remove(Gtk::Widget* child) {
   child->unparent();
 }
 
+int DeskListPanes::listLeast() const {
+  int m = 0, n = 0;
+  if (list_ != nullptr) list_->get_preferred_width(m, n);
+  return std::max(listWidth_(0), m);
+}
+
+DeskListPanesLayout DeskListPanes::layoutFor(int width) const {
+  int readerMin = 0, readerNatural = 0;
+  if (detail_ != nullptr && detail_->get_visible())
+    detail_->get_preferred_width(readerMin, readerNatural);
+  return deskListPanesLayout(width, {.listWidth = static_cast<double>(listWidth_(width)),
+                                     .listLeast = static_cast<double>(listLeast()),
+                                     .readerMinWidth = static_cast<double>(readerMin)});
+}
+
 void DeskListPanes::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  minimum = listWidth_(0);
-  natural = listWidth_(1 << 20);
+  // Both panes at their least: a split view around the panes narrows its side pane for them.
+  int readerMin = 0, readerNatural = 0;
+  if (detail_ != nullptr && detail_->get_visible())
+    detail_->get_preferred_width(readerMin, readerNatural);
+  minimum = listLeast() + readerMin;
+  natural = std::max(minimum, listWidth_(1 << 20));
 }
 
 void DeskListPanes::get_preferred_height_vfunc(int& minimum, int& natural) const {
@@ -63,16 +83,13 @@ void DeskListPanes::get_preferred_height_vfunc(int& minimum, int& natural) const
 
 void DeskListPanes::on_size_allocate(Gtk::Allocation& a) {
   set_allocation(a);
-  const int lw = std::min(a.get_width(), listWidth_(a.get_width()));
+  const DeskListPanesLayout layout = layoutFor(a.get_width());
+  const int lw = static_cast<int>(std::lround(layout.list));
   if (list_ != nullptr) {
-    int m = 0, n = 0;
-    list_->get_preferred_width(m, n);
-    Gtk::Allocation la(a.get_x(), a.get_y(), lw, a.get_height());
+    Gtk::Allocation la(a.get_x(), a.get_y(), std::max(1, lw), a.get_height());
     list_->size_allocate(la);
   }
   if (detail_ != nullptr) {
-    int m = 0, n = 0;
-    detail_->get_preferred_width(m, n);
     Gtk::Allocation da(a.get_x() + lw, a.get_y(), std::max(1, a.get_width() - lw), a.get_height());
     detail_->size_allocate(da);
   }

@@ -9,10 +9,15 @@
 
 #include <functional>
 
+#include "app/desk_kit/kit/desk_kit_rules.h"
+
 namespace veltaro {
 
 // The list, with a divider at its right, takes the width `listWidth` gives for the whole; the
-// detail takes the rest.
+// detail takes the rest. A detail whose content needs more than the rest takes it from the list,
+// which narrows down to `listWidth(0)` (and its own least width), no further
+// (`deskListPanesLayout`); the panes ask for both least widths, so a split view around them
+// narrows its side pane first.
 class DeskListPanes : public Gtk::Container {
  public:
   DeskListPanes(Gtk::Widget* list, Gtk::Widget* detail, std::function<int(int total)> listWidth);
@@ -27,6 +32,10 @@ class DeskListPanes : public Gtk::Container {
   void on_size_allocate(Gtk::Allocation& a) override;
 
  private:
+  DeskListPanesLayout layoutFor(int width) const;
+  // The least width the list narrows to.
+  int listLeast() const;
+
   Gtk::Widget* list_;
   Gtk::Widget* detail_;
   std::function<int(int)> listWidth_;

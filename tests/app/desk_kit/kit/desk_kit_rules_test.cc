@@ -368,6 +368,32 @@ TEST(DeskKitRulesTest, SplitViewPanesFollowTheWidth) {
   EXPECT_EQ(deskSplitDrag(230, -100, 220, 420), 220);
 }
 
+// A list and its reader: the reader takes the rest unless its content needs more, when the list
+// gives way down to its least width, and no further.
+TEST(DeskKitRulesTest, ListPanesGiveTheReaderItsLeastWidth) {
+  struct Case {
+    double width, listWidth, listLeast, readerMin;
+    double list, reader;
+  } cases[] = {
+      {1000, 400, 300, 0, 400, 600},     // the reader needs nothing: the page's width
+      {1000, 400, 300, 600, 400, 600},   // it fits exactly
+      {1000, 400, 300, 650, 350, 650},   // the list narrows for the reader
+      {1000, 400, 300, 800, 300, 700},   // to its least, no further: the reader takes the rest
+      {600, 400, 450, 500, 400, 200},    // a least above the page's width leaves the list as is
+      {300, 400, 300, 200, 300, 0},      // narrower than the list's width: the list takes it
+      {1000, 400, 0, 2000, 0, 1000},     // a list with no least gives all it has
+      {0, 400, 300, 200, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " px, reader of " + std::to_string(c.readerMin));
+    const DeskListPanesLayout layout = deskListPanesLayout(
+        c.width,
+        {.listWidth = c.listWidth, .listLeast = c.listLeast, .readerMinWidth = c.readerMin});
+    EXPECT_EQ(layout.list, c.list);
+    EXPECT_EQ(layout.reader, c.reader);
+  }
+}
+
 TEST(DeskKitRulesTest, RangeBarPosition) {
   EXPECT_EQ(deskRangePosition(100, 200, 150), 0.5);
   EXPECT_EQ(deskRangePosition(100, 200, 250), 1);

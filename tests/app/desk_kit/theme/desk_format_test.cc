@@ -45,6 +45,11 @@ TEST(DeskFormatTest, Numbers) {
       {"compact crore", DeskFormat::compact(123456789), "12.35 Cr"},
       {"compact thousand crore grouped", DeskFormat::compact(1.5e10), "1,500.00 Cr"},
       {"compact crore no decimals", DeskFormat::compact(1.5e12, 0), "1,50,000 Cr"},
+      {"compact crore that rounds up to a thousand is grouped", DeskFormat::compact(9.999999e9),
+       "1,000.00 Cr"},
+      {"compact negative crore", DeskFormat::compact(-123456789), "-12.35 Cr"},
+      {"compact lakh that rounds up", DeskFormat::compact(999999.999), "10.00 L"},
+      {"compact lakh no decimals", DeskFormat::compact(250000, 0), "3 L"},
       {"compact lakh", DeskFormat::compact(250000), "2.50 L"},
       {"compact thousand", DeskFormat::compact(1500), "1.5 K"},
       {"compact thousand ignores decimals", DeskFormat::compact(1500, 0), "1.5 K"},
@@ -124,6 +129,7 @@ TEST(DeskFormatTest, DataDateLabels) {
   EXPECT_EQ(DeskFormat::dataDate("from 2024-13-40 to 2024-05-07"), "Tue, May 7, 2024");
   EXPECT_EQ(DeskFormat::dataDate("latest "), "latest");
   EXPECT_EQ(DeskFormat::dataDate("  "), "");
+  EXPECT_EQ(DeskFormat::dataDate("\t\f\v"), "");
   EXPECT_EQ(DeskFormat::dataDate(nullopt), "");
 }
 

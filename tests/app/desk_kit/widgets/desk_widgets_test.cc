@@ -43,6 +43,7 @@
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_list_panes.h"
 #include "app/desk_kit/widgets/desk_refresh_target.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
@@ -1828,6 +1829,46 @@ TEST(DeskSplitViewTest, ABodyNeedingMoreRoomNarrowsTheSidePaneNotItself) {
   split->dragBy(-10);
   EXPECT_DOUBLE_EQ(split->sideWidth(), 1000 - kDeskSplitHandle - 760 - 10);
   split->dragEnd();
+}
+
+// A reader beside its list is not squeezed below its content: the list narrows for it, down to
+// its least width; and the panes ask for both least widths, so a split view around them narrows
+// its side pane before the list gives way.
+TEST(DeskListPanesTest, AReaderNeedingMoreRoomNarrowsTheListNotItself) {
+  test::UiTester t({.width = 1000, .height = 500});
+  auto* list = ui::text("list");
+  auto* reader = ui::text("reader");
+  reader->set_size_request(650, -1);
+  // The news page's rule: 40 % of the whole, kept between 300 and 420.
+  auto* panes = Gtk::make_managed<DeskListPanes>(
+      list, reader, [](int total) { return std::clamp(total * 2 / 5, 300, 420); });
+  t.mount(panes);
+  EXPECT_EQ(reader->get_allocated_width(), 650);
+  EXPECT_EQ(panes->get_allocated_width() - reader->get_allocated_width(), 350);
+  reader->set_size_request(800, -1);
+  t.pump();
+  EXPECT_EQ(panes->get_allocated_width() - reader->get_allocated_width(), 300);  // no further
+  int minimum = 0, natural = 0;
+  panes->get_preferred_width(minimum, natural);
+  EXPECT_EQ(minimum, 300 + 800);
+}
+
+TEST(DeskListPanesTest, ASplitViewAroundThePanesNarrowsItsSidePaneOnceTheListIsAtItsLeast) {
+  test::UiTester t({.width = 1230, .height = 500});
+  auto* reader = ui::text("reader");
+  reader->set_size_request(700, -1);
+  auto* panes = Gtk::make_managed<DeskListPanes>(
+      ui::text("list"), reader, [](int total) { return std::clamp(total * 2 / 5, 300, 420); });
+  auto* split = Gtk::make_managed<DeskSplitView>(DeskSplitView::Options{
+      .side = ui::text("filters"), .body = panes, .sideWidth = 236, .minSide = 210,
+      .maxSide = 320});
+  t.mount(split);
+  ASSERT_TRUE(split->layout().showSide);
+  // Beside a 236 px side pane the panes would have 989 px, less than the list's least 300 and the
+  // reader's 700: the side pane gives the 11 px they lack.
+  EXPECT_EQ(split->layout().side, 225);
+  EXPECT_EQ(reader->get_allocated_width(), 700);
+  EXPECT_EQ(panes->get_allocated_width(), 1000);
 }
 
 // A page on the split asks for the height its parts take at the widths they get: a wrapping text

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/desk_kit/widgets/desk_list_panes.h"
 #include "app/features/desk_news/pages/news_list_page.h"
 #include "app/features/news/notifiers/news_notifier.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -54,6 +55,21 @@ TEST(DesktopNewsPageTest, ListReaderKeysOutletAndSymbolFeeds) {
   EXPECT_TRUE(t.hasText("Sources"));
   t.settle();
   t.screenshot("desk-news-1280-light");
+  // Narrower, the list gives way before the reader is pressed below its least width.
+  for (const int width : {1100, 960}) {
+    t.resize(width, 860);
+    t.settle();
+    t.screenshot("desk-news-" + std::to_string(width) + "-light");
+    const auto panes = t.findAll([](Gtk::Widget* w) { return dynamic_cast<DeskListPanes*>(w); });
+    ASSERT_EQ(panes.size(), 1u);
+    const std::vector<Gtk::Widget*> parts = static_cast<Gtk::Container*>(panes[0])->get_children();
+    ASSERT_EQ(parts.size(), 2u);
+    int least = 0, natural = 0;
+    parts[1]->get_preferred_width(least, natural);
+    EXPECT_GE(parts[1]->get_allocated_width(), least) << width << " px";
+  }
+  t.resize(1280, 860);
+  t.settle();
 
   // Down moves the selection and the reader; Up on the first row stays there.
   t.key(GDK_KEY_Down);
