@@ -133,6 +133,40 @@ TEST(DeskStockAutocompleteRows, TypingShowsTheMatchesInTheRowsBuilt) {
   EXPECT_EQ(field->picked, std::vector<std::string>{"NICA"});
 }
 
+// The drop-down closed (Escape) and opened again by the next query shows its matches in the card
+// and rows it built the first time; while closed no match of the old query is listed.
+TEST(DeskStockAutocompleteRows, ADropDownOpenedAgainKeepsItsRows) {
+  test::UiTester t({.width = 600, .height = 500});
+  auto page = std::make_unique<FieldPage>();
+  FieldPage* field = page.get();
+  t.mountPage(std::move(page),
+              {stockProvider.overrideWith([] { return std::make_unique<TwoStocks>(); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-search") != nullptr; }));
+  t.settle();
+  focusWindow(t);
+  ASSERT_TRUE(t.enter("desk-stock-search", "NI"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("match-NICA") != nullptr; }));
+  Gtk::Widget* drop = t.find("desk-stock-dropdown");
+  Gtk::Widget* row = t.find("match-NICA");
+  ASSERT_NE(drop, nullptr);
+  t.key(GDK_KEY_Escape);
+  t.settle();
+  EXPECT_EQ(t.find("desk-stock-dropdown"), nullptr);
+  EXPECT_EQ(t.find("match-NICA"), nullptr);
+  EXPECT_TRUE(dynamic_cast<Gtk::Entry*>(t.find("desk-stock-search"))->get_text().empty());
+  ASSERT_TRUE(t.enter("desk-stock-search", "N"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("match-NABIL") != nullptr; }));
+  EXPECT_EQ(t.find("desk-stock-dropdown"), drop);
+  EXPECT_TRUE(drop->get_mapped());
+  // The shorter symbol still comes first, in the row that showed it before.
+  EXPECT_EQ(t.find("match-NICA"), row);
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(t.pumpUntil([&] { return !field->picked.empty(); }));
+  EXPECT_EQ(field->picked, std::vector<std::string>{"NICA"});
+  t.settle();
+  EXPECT_EQ(t.find("desk-stock-dropdown"), nullptr);
+}
+
 // In a narrow side pane the field takes the pane's width, with and without the clear button a
 // query brings: the pane's content does not grow past its padding as one types.
 class NarrowPanePage : public ui::Page {
