@@ -207,20 +207,30 @@ class AutocompleteBox : public Gtk::Box {
   void restyle() {
     const DeskPalette& p = DeskPalette::of();
     const bool focused = entry_->has_focus();
-    ui::restyled(frame_, look(focused));
-    ui::discardChildren(*iconSlot_);
-    iconSlot_->pack_start(*ui::icon(o_.icon, 15, focused ? DeskPalette::brandGreen : p.textMuted),
-                          Gtk::PACK_SHRINK);
-    ui::discardChildren(*clearSlot_);
-    if (!query_.empty()) {
-      clearSlot_->pack_start(*DeskIconButton{.icon = "x",
-                                             .onPressed = [this] { clear(); },
-                                             .tooltip = "Clear",
-                                             .size = 22,
-                                             .iconSize = 13}
-                                  .build(),
-                             Gtk::PACK_SHRINK);
+    if (iconFocused_ != focused) {
+      ui::restyled(frame_, look(focused));
+      ui::discardChildren(*iconSlot_);
+      iconSlot_->pack_start(
+          *ui::icon(o_.icon, 15, focused ? DeskPalette::brandGreen : p.textMuted),
+          Gtk::PACK_SHRINK);
+      iconFocused_ = focused;
     }
+    if (!query_.empty()) buildClearButton();
+    if (clearButton_ != nullptr) clearButton_->set_visible(!query_.empty());
+  }
+
+  // The clear button, built once and kept, hidden while the query is empty.
+  void buildClearButton() {
+    if (clearButton_ != nullptr) return;
+    clearButton_ = DeskIconButton{.icon = "x",
+                                  .onPressed = [this] { clear(); },
+                                  .tooltip = "Clear",
+                                  .size = 22,
+                                  .iconSize = 13}
+                       .build();
+    clearButton_->set_no_show_all(true);
+    clearButton_->hide();
+    clearSlot_->pack_start(*clearButton_, Gtk::PACK_SHRINK);
   }
 
   // The list shown, shared (a keystroke reads it, never copies it).
@@ -351,7 +361,11 @@ class AutocompleteBox : public Gtk::Box {
                                // As Escape in the field: the query goes, and its matches.
                                if (!entry_->get_text().empty()) clear();
                              }});
-    if (drop_.widget() != nullptr) drop_.widget()->hide();
+    if (drop_.widget() != nullptr) {
+      drop_.widget()->hide();
+      drop_.widget()->signal_size_allocate().connect([this](Gtk::Allocation&) { repaintAround(); },
+                                                     true);
+    }
     spareRows(0);
     builtDark_ = p.isDark;
     return drop_.mounted();
@@ -365,8 +379,9 @@ class AutocompleteBox : public Gtk::Box {
     messageRow_ = nullptr;
   }
 
-  // Once the field has the focus, the card is made ready (and the list's index) while the
-  // main loop has nothing else to do, so that the first keystroke only fills it in.
+  // Once the field has the focus, the card and the clear button are made ready (and the list's
+  // index) while the main loop has nothing else to do, so that the first keystroke only fills
+  // them in.
   void prepareSoon() {
     if (prepare_.connected()) return;
     prepare_ = Glib::signal_idle().connect(
@@ -378,6 +393,7 @@ class AutocompleteBox : public Gtk::Box {
               indexed_ = list;
             }
             buildDrop();
+            buildClearButton();
           }
           return false;
         },
@@ -405,8 +421,8 @@ class AutocompleteBox : public Gtk::Box {
   }
 
   // The card's shadow reaches past the card, and the toolkit repaints only the card's own area
-  // when the card changes size or goes: the page under the overlay is painted again whole, so no
-  // shadow of an earlier card stays on it.
+  // when the card changes size or goes: the page under the overlay is painted again where the
+  // card and its shadow were and now are, so no shadow of an earlier card stays on it.
   Gtk::Overlay* dropHolder() const {
     for (Gtk::Widget* w = drop_.mounted() ? drop_.widget() : nullptr; w != nullptr;
          w = w->get_parent()) {
@@ -421,7 +437,30 @@ class AutocompleteBox : public Gtk::Box {
     drop_.widget()->hide();
     drop_.widget()->set_name(kSpareDrop);
     spareRows(0);
-    if (holder != nullptr) holder->queue_draw();
+    if (holder != nullptr && painted_) holder->queue_draw_area(painted_->get_x(), painted_->get_y(),
+                                                               painted_->get_width(),
+                                                               painted_->get_height());
+    painted_.reset();
+  }
+
+  // Once the card is placed: the area it and its shadow take now, with the one they took.
+  void repaintAround() {
+    constexpr int kShadowReach = 32;  // the card's shadow: 24 px of blur, 4 px down
+    Gtk::Overlay* holder = dropHolder();
+    Gtk::Widget* card = drop_.mounted() ? drop_.widget() : nullptr;
+    int x = 0, y = 0;
+    if (holder == nullptr || card == nullptr || !card->get_visible() ||
+        !card->translate_coordinates(*holder, 0, 0, x, y)) {
+      return;
+    }
+    Gdk::Rectangle area(x - kShadowReach, y - kShadowReach,
+                        card->get_allocated_width() + 2 * kShadowReach,
+                        card->get_allocated_height() + 2 * kShadowReach);
+    if (painted_) area.join(*painted_);
+    holder->queue_draw_area(area.get_x(), area.get_y(), area.get_width(), area.get_height());
+    painted_ = Gdk::Rectangle(x - kShadowReach, y - kShadowReach,
+                              card->get_allocated_width() + 2 * kShadowReach,
+                              card->get_allocated_height() + 2 * kShadowReach);
   }
 
   // Shows the matches in the rows already built (building rows only past those), or the
@@ -439,7 +478,6 @@ class AutocompleteBox : public Gtk::Box {
       rows_[i].row->show();
     }
     spareRows(matches_.size());
-    if (Gtk::Overlay* holder = dropHolder()) holder->queue_draw();
   }
 
   // Hides the rows from `from` on, kept for a later keystroke.
@@ -554,7 +592,10 @@ class AutocompleteBox : public Gtk::Box {
   StockListPtr indexed_;  // the list `index_` was built from
   DeskStockSearchIndex index_;
   bool suppress_ = false;
-  bool builtDark_ = false;     // the palette the card was built in
+  std::optional<Gdk::Rectangle> painted_;  // the card and its shadow, in the overlay
+  bool builtDark_ = false;
+  std::optional<bool> iconFocused_;        // the focus the icon and outline show
+  Gtk::Widget* clearButton_ = nullptr;     // the palette the card was built in
   sigc::connection prepare_;  // the card's preparation, once the field has the focus
 };
 
