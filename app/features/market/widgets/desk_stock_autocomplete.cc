@@ -90,6 +90,9 @@ class FieldWidth : public Gtk::Bin {
 };
 
 constexpr std::size_t kMatches = 8;  // the most matches the drop-down lists
+// The drop-down's name while shown, and while it waits hidden for the next query.
+constexpr const char* kDrop = "desk-stock-dropdown";
+constexpr const char* kSpareDrop = "desk-stock-spare-dropdown";
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -155,6 +158,7 @@ class AutocompleteBox : public Gtk::Box {
     entry_->signal_focus_in_event().connect([this](GdkEventFocus*) {
       if (!trimmed(query_).empty()) showDrop();
       restyle();
+      prepareSoon();
       return false;
     });
     entry_->signal_focus_out_event().connect([this](GdkEventFocus*) {
@@ -173,11 +177,12 @@ class AutocompleteBox : public Gtk::Box {
     pack_start(*frame_, true, true);
     restyle();
     stocksSub_ = container_.listen(stockProvider, [this](const auto&) {
-      if (drop_.mounted()) fillDrop();
+      if (dropShown()) fillDrop();
     });
     signal_unmap().connect([this] { hideDrop(); });
   }
   ~AutocompleteBox() override {
+    prepare_.disconnect();
     drop_.remove();
     if (focus_->entry() == entry_) focus_->attach(nullptr);
   }
@@ -202,20 +207,30 @@ class AutocompleteBox : public Gtk::Box {
   void restyle() {
     const DeskPalette& p = DeskPalette::of();
     const bool focused = entry_->has_focus();
-    ui::restyled(frame_, look(focused));
-    ui::discardChildren(*iconSlot_);
-    iconSlot_->pack_start(*ui::icon(o_.icon, 15, focused ? DeskPalette::brandGreen : p.textMuted),
-                          Gtk::PACK_SHRINK);
-    ui::discardChildren(*clearSlot_);
-    if (!query_.empty()) {
-      clearSlot_->pack_start(*DeskIconButton{.icon = "x",
-                                             .onPressed = [this] { clear(); },
-                                             .tooltip = "Clear",
-                                             .size = 22,
-                                             .iconSize = 13}
-                                  .build(),
-                             Gtk::PACK_SHRINK);
+    if (iconFocused_ != focused) {
+      ui::restyled(frame_, look(focused));
+      ui::discardChildren(*iconSlot_);
+      iconSlot_->pack_start(
+          *ui::icon(o_.icon, 15, focused ? DeskPalette::brandGreen : p.textMuted),
+          Gtk::PACK_SHRINK);
+      iconFocused_ = focused;
     }
+    if (!query_.empty()) buildClearButton();
+    if (clearButton_ != nullptr) clearButton_->set_visible(!query_.empty());
+  }
+
+  // The clear button, built once and kept, hidden while the query is empty.
+  void buildClearButton() {
+    if (clearButton_ != nullptr) return;
+    clearButton_ = DeskIconButton{.icon = "x",
+                                  .onPressed = [this] { clear(); },
+                                  .tooltip = "Clear",
+                                  .size = 22,
+                                  .iconSize = 13}
+                       .build();
+    clearButton_->set_no_show_all(true);
+    clearButton_->hide();
+    clearSlot_->pack_start(*clearButton_, Gtk::PACK_SHRINK);
   }
 
   // The list shown, shared (a keystroke reads it, never copies it).
@@ -300,7 +315,7 @@ class AutocompleteBox : public Gtk::Box {
       case GDK_KEY_Up:
         if (n == 0) return false;
         highlight_ = (highlight_ - 1 + n) % n;
-        if (drop_.mounted()) fillDrop(false);
+        if (dropShown()) fillDrop(false);
         return true;
       case GDK_KEY_Escape:
         if (entry_->get_text().empty()) return false;
@@ -311,53 +326,103 @@ class AutocompleteBox : public Gtk::Box {
     }
   }
 
-  // The rows go with the drop-down's card.
-  void forgetRows() {
+  // The drop-down's card with its rows is built once and kept in the overlay, hidden while
+  // the field shows no matches: opening it again sets the rows' texts instead of building,
+  // styling and mapping some 170 widgets.
+  bool dropShown() const {
+    return drop_.mounted() && drop_.widget() != nullptr && drop_.widget()->get_visible();
+  }
+
+  // Builds the card (the message line and a row for each match it can list) when there is
+  // none, or when the theme has switched since; it goes into the overlay hidden.
+  bool buildDrop() {
+    const DeskPalette& p = DeskPalette::of();
+    if (drop_.mounted() && builtDark_ == p.isDark) return true;
+    discardDrop();
+    ui::OverlayLayer* overlay = overlayLayerOf(this);
+    if (overlay == nullptr) return false;
+    panel_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    panel_->show();
+    message_ = ui::text("", DeskText::bodyMuted(p));
+    messageRow_ = ui::padding(message_, Insets::symmetric(12, 10));
+    panel_->pack_start(*messageRow_, Gtk::PACK_SHRINK);
+    // The rows go into the card before it is on screen: it is realized and mapped once.
+    for (std::size_t i = 0; i < kMatches; ++i) buildRow(p);
+    auto* card = ui::box(panel_, {.color = p.isDark ? Color::hex(0x1C2738) : Color::hex(0xFFFFFF),
+                                  .radius = Corners(10),
+                                  .padding = Insets::symmetric(0, 4),
+                                  .border = Border{1, p.border},
+                                  .shadows = Desk::shadow(p, 2)});
+    auto* held = Gtk::make_managed<FieldWidth>(card, static_cast<int>(o_.width));
+    held->set_halign(Gtk::ALIGN_START);
+    held->set_valign(Gtk::ALIGN_START);
+    drop_ = overlay->insert(ui::named(held, kSpareDrop),
+                            {.alignment = ui::Alignment::topLeft, .onEscape = [this] {
+                               // As Escape in the field: the query goes, and its matches.
+                               if (!entry_->get_text().empty()) clear();
+                             }});
+    if (drop_.widget() != nullptr) {
+      drop_.widget()->hide();
+      drop_.widget()->signal_size_allocate().connect([this](Gtk::Allocation&) { repaintAround(); },
+                                                     true);
+    }
+    spareRows(0);
+    builtDark_ = p.isDark;
+    return drop_.mounted();
+  }
+
+  void discardDrop() {
+    drop_.remove();
     rows_.clear();
+    panel_ = nullptr;
     message_ = nullptr;
     messageRow_ = nullptr;
   }
 
+  // Once the field has the focus, the card and the clear button are made ready (and the list's
+  // index) while the main loop has nothing else to do, so that the first keystroke only fills
+  // them in.
+  void prepareSoon() {
+    if (prepare_.connected()) return;
+    prepare_ = Glib::signal_idle().connect(
+        [this] {
+          if (entry_->has_focus()) {
+            const StockListPtr list = stocks();
+            if (!list->empty() && list != indexed_) {
+              index_ = DeskStockSearchIndex(*list);
+              indexed_ = list;
+            }
+            buildDrop();
+            buildClearButton();
+          }
+          return false;
+        },
+        Glib::PRIORITY_LOW);
+  }
+
   void showDrop(bool again = true) {
-    ui::OverlayLayer* overlay = overlayLayerOf(this);
-    if (overlay == nullptr) return;
-    if (!drop_.mounted()) {
-      panel_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-      panel_->show();
-      forgetRows();
-      const DeskPalette& p = DeskPalette::of();
-      auto* card = ui::box(panel_, {.color = p.isDark ? Color::hex(0x1C2738) : Color::hex(0xFFFFFF),
-                                    .radius = Corners(10),
-                                    .padding = Insets::symmetric(0, 4),
-                                    .border = Border{1, p.border},
-                                    .shadows = Desk::shadow(p, 2)});
-      auto* held = Gtk::make_managed<FieldWidth>(card, static_cast<int>(o_.width));
-      held->set_halign(Gtk::ALIGN_START);
-      held->set_valign(Gtk::ALIGN_START);
-      drop_ = overlay->insert(ui::named(held, "desk-stock-dropdown"),
-                              {.alignment = ui::Alignment::topLeft, .onEscape = [this] {
-                                 // As Escape in the field: the query goes, and its matches.
-                                 if (!entry_->get_text().empty()) clear();
-                               }});
-      // Anchored 6 px under the field's bottom-left corner, in the overlay's coordinates.
-      Gtk::Widget* shown = drop_.widget();
-      Gtk::Widget* holder = shown != nullptr ? shown->get_parent() : nullptr;
-      while (holder != nullptr && dynamic_cast<Gtk::Overlay*>(holder) == nullptr) {
-        shown = holder;
-        holder = holder->get_parent();
-      }
-      int x = 0, y = 0;
-      if (holder != nullptr && frame_->translate_coordinates(*holder, 0, 0, x, y)) {
-        shown->set_margin_start(std::max(0, x));
-        shown->set_margin_top(std::max(0, y + frame_->get_allocated_height() + 6));
-      }
+    if (!buildDrop()) return;
+    // Anchored 6 px under the field's bottom-left corner, in the overlay's coordinates (the
+    // field may have moved since the card was last shown).
+    Gtk::Widget* shown = drop_.widget();
+    Gtk::Widget* holder = shown != nullptr ? shown->get_parent() : nullptr;
+    while (holder != nullptr && dynamic_cast<Gtk::Overlay*>(holder) == nullptr) {
+      shown = holder;
+      holder = holder->get_parent();
     }
+    int x = 0, y = 0;
+    if (holder != nullptr && frame_->translate_coordinates(*holder, 0, 0, x, y)) {
+      shown->set_margin_start(std::max(0, x));
+      shown->set_margin_top(std::max(0, y + frame_->get_allocated_height() + 6));
+    }
+    drop_.widget()->set_name(kDrop);
+    drop_.widget()->show();
     fillDrop(again);
   }
 
   // The card's shadow reaches past the card, and the toolkit repaints only the card's own area
-  // when the card changes size or goes: the page under the overlay is painted again whole, so no
-  // shadow of an earlier card stays on it.
+  // when the card changes size or goes: the page under the overlay is painted again where the
+  // card and its shadow were and now are, so no shadow of an earlier card stays on it.
   Gtk::Overlay* dropHolder() const {
     for (Gtk::Widget* w = drop_.mounted() ? drop_.widget() : nullptr; w != nullptr;
          w = w->get_parent()) {
@@ -367,24 +432,43 @@ class AutocompleteBox : public Gtk::Box {
   }
 
   void hideDrop() {
+    if (!dropShown()) return;
     Gtk::Overlay* holder = dropHolder();
-    drop_.remove();
-    forgetRows();
-    if (holder != nullptr) holder->queue_draw();
+    drop_.widget()->hide();
+    drop_.widget()->set_name(kSpareDrop);
+    spareRows(0);
+    if (holder != nullptr && painted_) holder->queue_draw_area(painted_->get_x(), painted_->get_y(),
+                                                               painted_->get_width(),
+                                                               painted_->get_height());
+    painted_.reset();
+  }
+
+  // Once the card is placed: the area it and its shadow take now, with the one they took.
+  void repaintAround() {
+    constexpr int kShadowReach = 32;  // the card's shadow: 24 px of blur, 4 px down
+    Gtk::Overlay* holder = dropHolder();
+    Gtk::Widget* card = drop_.mounted() ? drop_.widget() : nullptr;
+    int x = 0, y = 0;
+    if (holder == nullptr || card == nullptr || !card->get_visible() ||
+        !card->translate_coordinates(*holder, 0, 0, x, y)) {
+      return;
+    }
+    Gdk::Rectangle area(x - kShadowReach, y - kShadowReach,
+                        card->get_allocated_width() + 2 * kShadowReach,
+                        card->get_allocated_height() + 2 * kShadowReach);
+    if (painted_) area.join(*painted_);
+    holder->queue_draw_area(area.get_x(), area.get_y(), area.get_width(), area.get_height());
+    painted_ = Gdk::Rectangle(x - kShadowReach, y - kShadowReach,
+                              card->get_allocated_width() + 2 * kShadowReach,
+                              card->get_allocated_height() + 2 * kShadowReach);
   }
 
   // Shows the matches in the rows already built (building rows only past those), or the
   // message when there are none; rows past the matches are hidden for a later keystroke.
   void fillDrop(bool again = true) {
-    if (panel_ == nullptr || !drop_.mounted()) return;
+    if (panel_ == nullptr || !dropShown()) return;
     if (again) recompute();
     const DeskPalette& p = DeskPalette::of();
-    if (message_ == nullptr) {
-      message_ = ui::text("", DeskText::bodyMuted(p));
-      auto* padded = ui::padding(message_, Insets::symmetric(12, 10));
-      panel_->pack_start(*padded, Gtk::PACK_SHRINK);
-      messageRow_ = padded;
-    }
     const bool none = matches_.empty();
     messageRow_->set_visible(none);
     if (none) ui::setText(message_, stocks()->empty() ? "Loading prices" : "No match");
@@ -393,12 +477,17 @@ class AutocompleteBox : public Gtk::Box {
       showRow(p, rows_[i], viewOf(matches_[i]), static_cast<int>(i) == highlight_);
       rows_[i].row->show();
     }
-    for (std::size_t i = matches_.size(); i < rows_.size(); ++i) {
+    spareRows(matches_.size());
+  }
+
+  // Hides the rows from `from` on, kept for a later keystroke.
+  void spareRows(std::size_t from) {
+    for (std::size_t i = from; i < rows_.size(); ++i) {
+      if (!rows_[i].shown && !rows_[i].row->get_visible()) continue;
       rows_[i].row->hide();
       rows_[i].row->set_name("spare-match");
       rows_[i].shown.reset();
     }
-    if (Gtk::Overlay* holder = dropHolder()) holder->queue_draw();
   }
 
   MatchView viewOf(const StockModel& s) const {
@@ -503,6 +592,11 @@ class AutocompleteBox : public Gtk::Box {
   StockListPtr indexed_;  // the list `index_` was built from
   DeskStockSearchIndex index_;
   bool suppress_ = false;
+  std::optional<Gdk::Rectangle> painted_;  // the card and its shadow, in the overlay
+  bool builtDark_ = false;
+  std::optional<bool> iconFocused_;        // the focus the icon and outline show
+  Gtk::Widget* clearButton_ = nullptr;     // the palette the card was built in
+  sigc::connection prepare_;  // the card's preparation, once the field has the focus
 };
 
 }  // namespace

@@ -59,19 +59,26 @@ void focusWindow(test::UiTester& t) {
   gdk_event_free(focus);
 }
 
+// The field's page with two stocks listed, in the focused window (null when the field is missing).
+FieldPage* mountField(test::UiTester& t) {
+  auto page = std::make_unique<FieldPage>();
+  FieldPage* field = page.get();
+  t.mountPage(std::move(page),
+              {stockProvider.overrideWith([] { return std::make_unique<TwoStocks>(); })});
+  if (!t.pumpUntil([&] { return t.find("desk-stock-search") != nullptr; })) return nullptr;
+  t.settle();
+  focusWindow(t);
+  return field;
+}
+
 bool hinted(test::UiTester& t, const std::string& symbol, const std::string& other) {
   return icons(t, symbol) > icons(t, other);
 }
 
 TEST(DeskStockAutocompleteHover, TheMouseMovesTheHighlightThatEnterPicks) {
   test::UiTester t({.width = 600, .height = 500});
-  auto page = std::make_unique<FieldPage>();
-  FieldPage* field = page.get();
-  t.mountPage(std::move(page),
-              {stockProvider.overrideWith([] { return std::make_unique<TwoStocks>(); })});
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-search") != nullptr; }));
-  t.settle();
-  focusWindow(t);
+  FieldPage* field = mountField(t);
+  ASSERT_NE(field, nullptr);
   ASSERT_TRUE(t.enter("desk-stock-search", "N"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("match-NICA") != nullptr; }));
   t.settle();
@@ -95,13 +102,8 @@ TEST(DeskStockAutocompleteHover, TheMouseMovesTheHighlightThatEnterPicks) {
 // hidden, and the query taken back shows its matches in the same rows again.
 TEST(DeskStockAutocompleteRows, TypingShowsTheMatchesInTheRowsBuilt) {
   test::UiTester t({.width = 600, .height = 500});
-  auto page = std::make_unique<FieldPage>();
-  FieldPage* field = page.get();
-  t.mountPage(std::move(page),
-              {stockProvider.overrideWith([] { return std::make_unique<TwoStocks>(); })});
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-search") != nullptr; }));
-  t.settle();
-  focusWindow(t);
+  FieldPage* field = mountField(t);
+  ASSERT_NE(field, nullptr);
   ASSERT_TRUE(t.enter("desk-stock-search", "N"));
   // Typing goes on after the letter, as a person types.
   dynamic_cast<Gtk::Entry*>(t.find("desk-stock-search"))->set_position(-1);
@@ -131,6 +133,35 @@ TEST(DeskStockAutocompleteRows, TypingShowsTheMatchesInTheRowsBuilt) {
   ASSERT_TRUE(t.tap("match-NICA"));
   ASSERT_TRUE(t.pumpUntil([&] { return !field->picked.empty(); }));
   EXPECT_EQ(field->picked, std::vector<std::string>{"NICA"});
+}
+
+// The drop-down closed (Escape) and opened again by the next query shows its matches in the card
+// and rows it built the first time; while closed no match of the old query is listed.
+TEST(DeskStockAutocompleteRows, ADropDownOpenedAgainKeepsItsRows) {
+  test::UiTester t({.width = 600, .height = 500});
+  FieldPage* field = mountField(t);
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(t.enter("desk-stock-search", "NI"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("match-NICA") != nullptr; }));
+  Gtk::Widget* drop = t.find("desk-stock-dropdown");
+  Gtk::Widget* row = t.find("match-NICA");
+  ASSERT_NE(drop, nullptr);
+  t.key(GDK_KEY_Escape);
+  t.settle();
+  EXPECT_EQ(t.find("desk-stock-dropdown"), nullptr);
+  EXPECT_EQ(t.find("match-NICA"), nullptr);
+  EXPECT_TRUE(dynamic_cast<Gtk::Entry*>(t.find("desk-stock-search"))->get_text().empty());
+  ASSERT_TRUE(t.enter("desk-stock-search", "N"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("match-NABIL") != nullptr; }));
+  EXPECT_EQ(t.find("desk-stock-dropdown"), drop);
+  EXPECT_TRUE(drop->get_mapped());
+  // The shorter symbol still comes first, in the row that showed it before.
+  EXPECT_EQ(t.find("match-NICA"), row);
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(t.pumpUntil([&] { return !field->picked.empty(); }));
+  EXPECT_EQ(field->picked, std::vector<std::string>{"NICA"});
+  t.settle();
+  EXPECT_EQ(t.find("desk-stock-dropdown"), nullptr);
 }
 
 // In a narrow side pane the field takes the pane's width, with and without the clear button a
