@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/core/ui/builders.h"
@@ -78,8 +79,8 @@ TEST(StyleRegistryTest, ALeastSizeIsTheBoxsOuterSize) {
         .minWidth = 16,
         .minHeight = 16},
        true,
-       -1,
-       16},
+       0,
+       0},
   };
   std::vector<Gtk::Widget*> boxes;
   ui::Children column;
@@ -96,15 +97,19 @@ TEST(StyleRegistryTest, ALeastSizeIsTheBoxsOuterSize) {
     int minW = 0, natW = 0, minH = 0, natH = 0;
     boxes[i]->get_preferred_width(minW, natW);
     boxes[i]->get_preferred_height(minH, natH);
-    EXPECT_EQ(minH, c.height);
-    if (c.width >= 0) {
+    if (!c.wide) {
       EXPECT_EQ(minW, c.width);
-    } else {
-      int labelW = 0, labelNat = 0;
-      static_cast<Gtk::Box*>(boxes[i])->get_children().front()->get_preferred_width(labelW,
-                                                                                    labelNat);
-      EXPECT_EQ(minW, labelW + 8 + 2);  // the label, its padding and border: never cut
+      EXPECT_EQ(minH, c.height);
+      continue;
     }
+    // The label with its padding and border, wherever that passes the least size: never cut.
+    int labelW = 0, labelNatW = 0, labelH = 0, labelNatH = 0;
+    Gtk::Widget* label = static_cast<Gtk::Box*>(boxes[i])->get_children().front();
+    label->get_preferred_width(labelW, labelNatW);
+    label->get_preferred_height(labelH, labelNatH);
+    ASSERT_GT(labelW + 8 + 2, 16);
+    EXPECT_EQ(minW, labelW + 8 + 2);
+    EXPECT_EQ(minH, std::max(16, labelH + 2));
   }
 }
 
