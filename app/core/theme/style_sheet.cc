@@ -1,6 +1,7 @@
 #include "app/core/theme/style_sheet.h"
 #include "app/core/utils/plain_number.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +36,13 @@ std::string gradientCss(const Gradient& g) {
   for (const Color& c : g.colors) out += ", " + c.css();
   if (g.colors.size() == 1) out += ", " + g.colors.front().css();
   return out + ")";
+}
+
+// What GTK lays out for one side's padding or border: whole pixels, a width under one pixel
+// counting as one and any other as its whole part (a 1.5 px border takes 1).
+double laidOutPx(double v) {
+  if (v <= 0) return 0;
+  return v < 1 ? 1 : std::floor(v);
 }
 
 // An overlay over the surface's own fill: a one-colour gradient drawn above background-color.
@@ -86,8 +94,17 @@ std::string boxDeclarations(const BoxStyle& s) {
     out << ";";
   }
   if (s.opacity) out << "opacity: " << num(*s.opacity) << ";";
-  if (s.minWidth) out << "min-width: " << px(*s.minWidth) << ";";
-  if (s.minHeight) out << "min-height: " << px(*s.minHeight) << ";";
+  // A least size is the box's outer size, padding and border inside it. GTK counts min-width and
+  // min-height inside the padding and border, so those come off on the same axis.
+  const double border = s.border ? 2 * laidOutPx(s.border->width) : 0;
+  if (s.minWidth) {
+    const double inside = laidOutPx(s.padding.left) + laidOutPx(s.padding.right) + border;
+    out << "min-width: " << px(std::max(0.0, *s.minWidth - inside)) << ";";
+  }
+  if (s.minHeight) {
+    const double inside = laidOutPx(s.padding.top) + laidOutPx(s.padding.bottom) + border;
+    out << "min-height: " << px(std::max(0.0, *s.minHeight - inside)) << ";";
+  }
   return out.str();
 }
 

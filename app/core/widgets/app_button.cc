@@ -42,9 +42,7 @@ AppButtonLook appButtonLook(ButtonType type, bool enabled) {
       look.box.color = Color::transparent();
       break;
   }
-  // 50 high in all: a style's minimum height counts inside its padding and border.
-  const double border = look.box.border ? 2 * look.box.border->width : 0;
-  look.box.minHeight = 50 - padding.top - padding.bottom - border;
+  look.box.minHeight = 50;  // in all, padding and border inside it
   return look;
 }
 

@@ -453,7 +453,7 @@ Gtk::Widget* CreateEditJournalPage::entryFigures(EntryRowController* row) {
       {ui::expanded(readOnlyField("Subtotal (Rs)", subtotal > 0 ? fmt2(subtotal) : "", "auto")),
        ui::expanded(
            readOnlyField("Buy Fee (Rs)", fee > 0 ? fmt2(fee) : "", "auto", AppColors::loss()))},
-      {.spacing = 10});
+      {.spacing = 10, .cross = ui::CrossAxis::start});  // the captions in line with Quantity's
   if (auto* box = dynamic_cast<Gtk::Box*>(pair)) box->set_homogeneous(true);
   return pair;
 }

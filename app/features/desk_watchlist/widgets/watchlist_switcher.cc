@@ -24,6 +24,8 @@ namespace veltaro {
 namespace {
 
 constexpr Color kViolet = Color::hex(0x7C4DFF);
+// The chips stand in a band this high and fill it, as high as the add button beside them.
+constexpr double kChipBandHeight = 36;
 
 void createList(ProviderContainer* container, Gtk::Widget* anchor) {
   const MessageAnchor where(anchor);
@@ -118,7 +120,7 @@ Gtk::Widget* chipLook(const Watchlist& list, bool selected) {
                .border = Border{.width = 1,
                                 .color = selected ? kBrandGreen
                                                   : AppColors::border().withOpacityFactor(0.6)},
-               .minHeight = 34});
+               .minHeight = kChipBandHeight});
 }
 
 // The selected look of each chip lies over its plain look; a change of selection fades it in
@@ -204,8 +206,9 @@ Gtk::Widget* watchlistSwitcher(ui::BuildContext& ctx) {
       if (!chips.empty()) chips.push_back(ui::gap(8));
       chips.push_back(chip(container, w, selected && *selected == w.id, all.size(), *selection));
     }
-    ui::Children row{ui::expanded(
-        ui::sized(ui::scroll(ui::row(chips), {.vertical = false, .horizontal = true}), -1, 40))};
+    ui::Children row{
+        ui::expanded(ui::sized(ui::scroll(ui::row(chips), {.vertical = false, .horizontal = true}),
+                               -1, static_cast<int>(kChipBandHeight)))};
     if (canAddWatchlist(all.size())) {
       row.push_back(ui::gap(8));
       auto anchor = std::make_shared<Gtk::Widget*>(nullptr);

@@ -43,6 +43,69 @@ TEST(StyleSheetTest, DeclarationsSpellTheLook) {
       << text;
 }
 
+// A least size is the outer size: the CSS gets it less the padding and border on its own axis,
+// each side counted as GTK lays it out (under 1 px as 1, else its whole part), never below 0.
+TEST(StyleSheetTest, LeastSizeHoldsThePaddingAndBorderInsideIt) {
+  struct Case {
+    const char* name;
+    BoxStyle look;
+    const char* width;   // the min-width declaration, or "" for none
+    const char* height;  // the min-height declaration, or "" for none
+  };
+  const Color line = Color::hex(0x334155);
+  const Case cases[] = {
+      {"padding only",
+       {.padding = Insets::only(3, 5, 7, 11), .minWidth = 40, .minHeight = 30},
+       "min-width: 24px;",
+       "min-height: 20px;"},
+      {"padding on the other axis",
+       {.padding = Insets::symmetric(12, 0), .minHeight = 32},
+       "",
+       "min-height: 32px;"},
+      {"border only",
+       {.border = Border{1, line}, .minWidth = 48, .minHeight = 36},
+       "min-width: 46px;",
+       "min-height: 34px;"},
+      {"both",
+       {.padding = Insets::symmetric(12, 9),
+        .border = Border{1, line},
+        .minWidth = 120,
+        .minHeight = 62},
+       "min-width: 94px;",
+       "min-height: 42px;"},
+      {"a border GTK lays out in whole pixels",
+       {.border = Border{1.5, line}, .minHeight = 50},
+       "",
+       "min-height: 48px;"},
+      {"a hairline border takes a whole pixel",
+       {.border = Border{0.5, line}, .minWidth = 4},
+       "min-width: 2px;",
+       ""},
+      {"a fractional size keeps its fraction",
+       {.border = Border{1, line}, .minHeight = 2.4},
+       "",
+       "min-height: 0.40px;"},
+      {"smaller than its padding",
+       {.padding = Insets::all(14), .border = Border{1, line}, .minWidth = 20, .minHeight = 0},
+       "min-width: 0px;",
+       "min-height: 0px;"},
+      {"no least size", {.padding = Insets::all(8), .border = Border{1, line}}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string css = boxDeclarations(c.look);
+    for (const auto& [prop, want] : {std::pair{"min-width", std::string(c.width)},
+                                     std::pair{"min-height", std::string(c.height)}}) {
+      const std::size_t at = css.find(std::string(prop) + ":");
+      if (want.empty()) {
+        EXPECT_EQ(at, std::string::npos) << css;
+      } else {
+        EXPECT_NE(css.find(want), std::string::npos) << css;
+      }
+    }
+  }
+}
+
 TEST(StyleSheetTest, InteractiveLooksCarryTheirStates) {
   StyleSheet sheet;
   InteractiveStyle s{.box = BoxStyle{.color = Color::hex(0x009E72)},

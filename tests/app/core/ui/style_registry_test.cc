@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 
+#include <algorithm>
 #include <string>
 
+#include "app/core/ui/builders.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -34,6 +36,81 @@ TEST(StyleRegistryTest, ALargeBatchAfterManySmallOnesLoadsIntoTheSheet) {
   label->get_style_context()->add_class(last);
   t.settle();
   EXPECT_EQ(label->get_style_context()->get_margin(Gtk::STATE_FLAG_NORMAL).get_left(), margin - 1);
+}
+
+// A look's least size is what the box takes on screen, its padding and border inside it, down to
+// the pixel for borders GTK lays out in whole pixels; content larger than it still grows the box.
+TEST(StyleRegistryTest, ALeastSizeIsTheBoxsOuterSize) {
+  test::UiTester t;
+  const Color line = Color::hex(0x334155);
+  struct Case {
+    const char* name;
+    BoxStyle look;
+    bool wide;  // holds a label wider than the least width
+    int width, height;
+  };
+  const Case cases[] = {
+      {"padding and border",
+       {.padding = Insets::symmetric(12, 9),
+        .border = Border{1, line},
+        .minWidth = 120,
+        .minHeight = 62},
+       false,
+       120,
+       62},
+      {"a 1.5 px border",
+       {.padding = Insets::symmetric(16, 12), .border = Border{1.5, line}, .minHeight = 50},
+       false,
+       34,
+       50},
+      {"a hairline border",
+       {.border = Border{0.5, line}, .minWidth = 4, .minHeight = 4},
+       false,
+       4,
+       4},
+      {"smaller than its padding",
+       {.padding = Insets::all(14), .border = Border{1, line}, .minWidth = 20, .minHeight = 20},
+       false,
+       30,
+       30},
+      {"content wider than it",
+       {.padding = Insets::symmetric(4, 0),
+        .border = Border{1.5, line},
+        .minWidth = 16,
+        .minHeight = 16},
+       true,
+       0,
+       0},
+  };
+  std::vector<Gtk::Widget*> boxes;
+  ui::Children column;
+  for (const Case& c : cases) {
+    Gtk::Widget* content = c.wide ? ui::text("a label wider than sixteen") : nullptr;
+    boxes.push_back(ui::box(content, c.look));
+    column.push_back(ui::row({boxes.back()}));
+  }
+  t.mount(ui::column(column));
+  t.settle();
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    int minW = 0, natW = 0, minH = 0, natH = 0;
+    boxes[i]->get_preferred_width(minW, natW);
+    boxes[i]->get_preferred_height(minH, natH);
+    if (!c.wide) {
+      EXPECT_EQ(minW, c.width);
+      EXPECT_EQ(minH, c.height);
+      continue;
+    }
+    // The label with its padding and border, wherever that passes the least size: never cut.
+    int labelW = 0, labelNatW = 0, labelH = 0, labelNatH = 0;
+    Gtk::Widget* label = static_cast<Gtk::Box*>(boxes[i])->get_children().front();
+    label->get_preferred_width(labelW, labelNatW);
+    label->get_preferred_height(labelH, labelNatH);
+    ASSERT_GT(labelW + 8 + 2, 16);
+    EXPECT_EQ(minW, labelW + 8 + 2);
+    EXPECT_EQ(minH, std::max(16, labelH + 2));
+  }
 }
 
 }  // namespace
