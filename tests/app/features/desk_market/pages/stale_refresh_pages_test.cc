@@ -215,7 +215,8 @@ TEST_P(StaleRefreshPages, WithTheDataStoppedNoLabelSaysLive) {
   // Pushes and replies while it is down (a push read from the disk, the market clock) keep it.
   t.container().notifier(stockProvider).refresh();
   t.advance(std::chrono::minutes(1));
-  EXPECT_TRUE(greenLiveTexts(t).empty());
+  EXPECT_TRUE(greenLiveTexts(t).empty())
+      << "green again: " << (greenLiveTexts(t).empty() ? "" : greenLiveTexts(t).front());
 
   // Data again: live again on the same page.
   monitor.streamState(StreamState::open);
