@@ -36,7 +36,7 @@ struct KitFieldOptions {
   Color accent = kKitGreen;
   bool numeric = false;
   bool digitsOnly = false;
-  int maxLength = 0;  // 0: no limit and no counter
+  int maxLength = 0;    // 0: no limit and no counter
   bool counter = true;  // false: `maxLength` limits the text without showing a counter
   bool obscureText = false;
   Gtk::Widget* suffix = nullptr;
