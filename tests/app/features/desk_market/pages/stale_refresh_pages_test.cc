@@ -33,6 +33,7 @@
 #include "app/features/stock/notifiers/stock_detail_notifier.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/support/quiet_sse.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -191,13 +192,15 @@ std::vector<std::string> greenLiveTexts(test::UiTester& t) {
 }
 
 // With the market open, once the data stops no label on the page says "Live" in green; it says
-// so when data flows again, without the page being built again.
+// so when data flows again, without the page being built again. The test says when the stream
+// carries data and when it drops: the backend's own pushes never reach the page.
 TEST_P(StaleRefreshPages, WithTheDataStoppedNoLabelSaysLive) {
   const StalePage& page = GetParam();
   auto backend =
       std::make_unique<test::SampleBackend>(std::vector<std::string>{"--market", "open"});
   test::UiTester t({.width = page.width, .height = 900});
-  t.mountPage(page.make(), {veltaroApiClientProvider.overrideWithValue(test::clientFor(*backend))});
+  t.mountPage(page.make(), {veltaroApiClientProvider.overrideWithValue(test::clientFor(*backend)),
+                            test::quietMarketStream()});
   ConnectionMonitor& monitor = *t.container().notifier(connectionStateProvider).monitor();
   monitor.streamState(StreamState::connecting);
   monitor.streamEvent();

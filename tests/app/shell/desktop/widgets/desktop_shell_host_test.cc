@@ -31,6 +31,7 @@
 #include "app/shell/desktop/widgets/desk_dimmer.h"
 #include "app/shell/desktop/widgets/desk_sidebar.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
+#include "tests/support/quiet_sse.h"
 #include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -724,25 +725,13 @@ TEST_F(DesktopShellTest, ThePaletteTakesTypingAndEnterWhileItComesIn) {
   EXPECT_EQ(palette->panelScale(), 1);
 }
 
-// An event stream that never connects.
-class QuietSseClient : public SseClient {
- public:
-  QuietSseClient() : SseClient("http://127.0.0.1:1/sse/market") {}
-  void start() override {}
-  void pause() override {}
-  void reconnect() override {}
-  void dispose() override {}
-};
-
 // The app as it starts: the root view over the app's router, framed by the shell.
 class DesktopShellInAppTest : public ::testing::Test {
  protected:
   DesktopShellInAppTest()
       : tester({.width = 1280, .height = 720, .dark = false}),
         container(
-            {marketSseHubProvider.overrideWithValue(std::make_shared<MarketSseHub>(
-                 "http://127.0.0.1:1",
-                 [](const std::string&) { return std::make_unique<QuietSseClient>(); })),
+            {test::quietMarketStream(),
              stockProvider.overrideWith([] { return std::make_unique<FakeStocks>(); }),
              marketIndicesProvider.overrideWith([] { return std::make_unique<FakeIndices>(); }),
              marketSummaryStreamProvider.overrideWith(
