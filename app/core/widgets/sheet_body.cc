@@ -5,11 +5,29 @@
 
 namespace veltaro {
 
+SheetBody::~SheetBody() {
+  hold(nullptr);
+}
+
+void SheetBody::hold(Gtk::Box* box) {
+  if (holder_ != nullptr) holder_->remove_destroy_notify_callback(this);
+  holder_ = box;
+  // The box is the widget tree's: it can be freed with the form around it while this body
+  // lives on, and a pending rebuild must not reach it then.
+  if (holder_ != nullptr) holder_->add_destroy_notify_callback(this, &SheetBody::holderGone);
+}
+
+void* SheetBody::holderGone(void* self) {
+  static_cast<SheetBody*>(self)->holder_ = nullptr;
+  return nullptr;
+}
+
 Gtk::Widget* SheetBody::create(std::function<Gtk::Widget*()> build) {
   build_ = std::move(build);
-  holder_ = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  hold(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL));
+  Gtk::Box* box = holder_;
   rebuildNow();
-  return holder_;
+  return box;
 }
 
 void SheetBody::rebuildNow() {
@@ -28,7 +46,7 @@ void SheetBody::rebuild() {
 
 void SheetBody::closed() {
   alive_.end();
-  holder_ = nullptr;
+  hold(nullptr);
 }
 
 }  // namespace veltaro
