@@ -4,7 +4,9 @@
 #include <gtkmm/entry.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/network/veltaro_api_client.h"
@@ -15,6 +17,7 @@
 #include "app/features/desk_alerts/pages/create_edit_journal_page.h"
 #include "app/features/desk_alerts/pages/trading_journal_page.h"
 #include "app/features/trading_journal/models/journal_format.h"
+#include "app/features/trading_journal/models/trading_journal_model.h"
 #include "app/features/trading_journal/notifiers/trading_journal_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/features/watchlist/scripted_server.h"
@@ -187,6 +190,38 @@ TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
 // entry: no profit is shown, and saving it unchanged keeps each level's key and direction.
 // The phone entry card: the alert toggle sits in the header beside the title; under the
 // suggested-quantity strip, Quantity, Subtotal and Buy Fee share one row in equal columns.
+// The form built again across the 960 px line (phone to desktop and back) drops the parts the
+// other layout has no place for; an edit after that builds the figures of the form shown, and
+// nothing of the one that went (that ended the program).
+TEST(TradingJournalPagesTest, EditsAfterTheFormIsBuiltAgainAcrossTheLineShowTheirFigures) {
+  test::SampleBackend backend({"--market", "closed"});
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());
+  test::UiTester t({.width = 420, .height = 860, .dark = false});
+  auto editorPage = std::make_unique<CreateEditJournalPage>(nullptr);
+  CreateEditJournalPage* editor = editorPage.get();
+  t.mountPage(std::move(editorPage), backendOverrides(backend, env, "line@example.com"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tap to select a stock"); }));
+  StockModel nabil;
+  nabil.symbol = "NABIL";
+  nabil.ltp = 500;
+  editor->chooseStock(nabil);
+  ASSERT_TRUE(t.enter("entry-qty-1", "100"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("212.50"); }));  // the buy fee of 100 at 500
+  // Each layout is given another quantity than the one before: its fee is the edit's.
+  for (const auto& [width, units] :
+       std::vector<std::pair<int, int>>{{1280, 200}, {420, 300}, {1280, 400}}) {
+    SCOPED_TRACE(width);
+    t.resize(width, 860);
+    t.settle();
+    ASSERT_TRUE(t.enter("entry-qty-1", std::to_string(units)));
+    t.settle();
+    char fee[32];
+    std::snprintf(fee, sizeof fee, "%.2f", JournalCalculations::buyFee(units, 500));
+    EXPECT_TRUE(t.pumpUntil([&] { return t.hasText(fee); })) << fee;
+  }
+}
+
 TEST(TradingJournalPagesTest, TheEntryCardHeadsWithItsAlertAndRowsQuantityWithItsFigures) {
   test::SampleBackend backend({"--market", "closed"});
   test::TempDir dir;
