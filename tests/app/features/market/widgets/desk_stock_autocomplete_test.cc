@@ -203,7 +203,7 @@ std::vector<guint8> screenPixels(Gtk::Window& window, const Gdk::Rectangle& r) {
 // (a row, its shadow) on the page: each frame paints only what the change invalidated, as on
 // screen, and the area the eight rows and their shadow took then matches the page painted afresh.
 TEST(DeskStockAutocompleteRepaint, TheCardLeavesNoRowOrShadowBehind) {
-  test::UiTester t({.width = 600, .height = 640});
+  test::UiTester t({.width = 600, .height = 640, .dark = false});  // a shadow shows on a light page
   auto page = std::make_unique<FieldPage>();
   t.mountPage(std::move(page),
               {stockProvider.overrideWith([] { return std::make_unique<NineStocks>(); })});
@@ -221,6 +221,8 @@ TEST(DeskStockAutocompleteRepaint, TheCardLeavesNoRowOrShadowBehind) {
   t.settle();
   Gtk::Widget* drop = t.find("desk-stock-dropdown");
   ASSERT_NE(drop, nullptr);
+  GdkWindow* cardWindow = drop->get_window()->gobj();  // the overlay's window for the card
+  ASSERT_NE(cardWindow, t.window().get_window()->gobj());
   int x = 0, y = 0;
   ASSERT_TRUE(drop->translate_coordinates(t.window(), 0, 0, x, y));
   // The eight rows' card with room for its shadow all round, inside the window.
@@ -240,6 +242,18 @@ TEST(DeskStockAutocompleteRepaint, TheCardLeavesNoRowOrShadowBehind) {
     ASSERT_FALSE(fresh.empty());
     EXPECT_TRUE(shown == fresh) << "\"" << typed << "\" left pixels of an earlier card";
   }
+  // The closed card, kept ready, takes no pointer: the window under the pointer where its rows
+  // were is the page's, not one of the card's.
+  GdkDevice* pointer =
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  int ox = 0, oy = 0;
+  t.window().get_window()->get_origin(ox, oy);
+  gdk_device_warp(pointer, gdk_screen_get_default(), ox + x + 60, oy + y + 20);
+  t.pump();
+  int wx = 0, wy = 0;
+  GdkWindow* under = gdk_device_get_window_at_position(pointer, &wx, &wy);
+  ASSERT_NE(under, nullptr);
+  for (GdkWindow* w = under; w != nullptr; w = gdk_window_get_parent(w)) EXPECT_NE(w, cardWindow);
 }
 
 // In a narrow side pane the field takes the pane's width, with and without the clear button a
