@@ -1,6 +1,5 @@
 #include "app/features/market/widgets/desk_stock_autocomplete.h"
 
-#include <gdkmm/pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 
@@ -186,19 +185,6 @@ class NineStocks : public StockNotifier {
   }
 };
 
-// What the window shows in `r` (window coordinates), as its X server holds it.
-std::vector<guint8> screenPixels(Gtk::Window& window, const Gdk::Rectangle& r) {
-  auto pixbuf = Gdk::Pixbuf::create(window.get_window(), r.get_x(), r.get_y(), r.get_width(),
-                                    r.get_height());
-  if (!pixbuf) return {};
-  std::vector<guint8> out;
-  for (int y = 0; y < pixbuf->get_height(); ++y) {
-    const guint8* line = pixbuf->get_pixels() + y * pixbuf->get_rowstride();
-    out.insert(out.end(), line, line + pixbuf->get_width() * pixbuf->get_n_channels());
-  }
-  return out;
-}
-
 // The card shrinking from eight rows to one, growing again and closing leaves nothing of itself
 // (a row, its shadow) on the page: each frame paints only what the change invalidated, as on
 // screen, and the area the eight rows and their shadow took then matches the page painted afresh.
@@ -235,10 +221,10 @@ TEST(DeskStockAutocompleteRepaint, TheCardLeavesNoRowOrShadowBehind) {
     field->set_position(-1);
     t.frame();
     EXPECT_EQ(rows(), *typed == '\0' ? 0u : std::string(typed) == "N" ? 8u : 1u) << typed;
-    const std::vector<guint8> shown = screenPixels(t.window(), area);
+    const std::vector<guint8> shown = test::onScreen(t.window(), area);
     t.window().queue_draw();
     t.pump();
-    const std::vector<guint8> fresh = screenPixels(t.window(), area);
+    const std::vector<guint8> fresh = test::onScreen(t.window(), area);
     ASSERT_FALSE(fresh.empty());
     EXPECT_TRUE(shown == fresh) << "\"" << typed << "\" left pixels of an earlier card";
   }
