@@ -213,8 +213,7 @@ TEST(DeskStockAutocompleteRepaint, TheCardLeavesNoRowOrShadowBehind) {
   ASSERT_TRUE(drop->translate_coordinates(t.window(), 0, 0, x, y));
   // The eight rows' card with room for its shadow all round, inside the window.
   const int left = std::max(0, x - 40), top = std::max(0, y - 40);
-  const Gdk::Rectangle area(left, top,
-                            std::min(600, x + drop->get_allocated_width() + 40) - left,
+  const Gdk::Rectangle area(left, top, std::min(600, x + drop->get_allocated_width() + 40) - left,
                             std::min(640, y + drop->get_allocated_height() + 40) - top);
   for (const char* typed : {"NAB", "N", "NAB", ""}) {
     field->set_text(typed);
