@@ -919,8 +919,10 @@ bool OverlayLayer::handleKey(GdkEventKey* e) {
   if (e->keyval == GDK_KEY_Escape) {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
       const auto entry = *it;  // held: the call may remove it
+      // Only an entry on screen: one kept ready while closed is visible with its child
+      // visibility off.
       if (entry->mounted && entry->onEscape && entry->widget != nullptr &&
-          entry->widget->get_visible()) {
+          entry->widget->get_visible() && entry->widget->get_child_visible()) {
         entry->onEscape();
         return true;
       }

@@ -1,6 +1,7 @@
 #include "tests/support/ui/ui_tester.h"
 
 #include <gdkmm/frameclock.h>
+#include <gdkmm/pixbuf.h>
 #include <gtkmm/bin.h>
 #include <gtkmm/button.h>
 #include <gtkmm/container.h>
@@ -412,6 +413,18 @@ void UiTester::keyDown(guint keyval, GdkModifierType state) {
 void UiTester::keyUp(guint keyval, GdkModifierType state) {
   sendKey(GDK_KEY_RELEASE, keyval, state);
   pump();
+}
+
+std::vector<guint8> onScreen(Gtk::Widget& any, const Gdk::Rectangle& r) {
+  auto pixbuf = Gdk::Pixbuf::create(any.get_toplevel()->get_window(), r.get_x(), r.get_y(),
+                                    r.get_width(), r.get_height());
+  if (!pixbuf) return {};
+  std::vector<guint8> out;
+  for (int y = 0; y < pixbuf->get_height(); ++y) {
+    const guint8* line = pixbuf->get_pixels() + y * pixbuf->get_rowstride();
+    out.insert(out.end(), line, line + pixbuf->get_width() * pixbuf->get_n_channels());
+  }
+  return out;
 }
 
 std::string UiTester::screenshot(const std::string& name) {

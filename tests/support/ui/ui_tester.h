@@ -63,6 +63,10 @@ class ManualAnimations {
 // While a tester lives the app's timers (TimerSource::app(): lifetimes, debounces, polls,
 // retries) run on its fake clock, which moves only when the test calls advance(); animations
 // run on the frame clock and are waited out with pumpUntil.
+// What the window of `any` shows in `r` (window coordinates) as its X server holds it, row by
+// row (empty when it cannot be read): a frame that painted too little leaves old pixels here.
+std::vector<guint8> onScreen(Gtk::Widget& any, const Gdk::Rectangle& r);
+
 class UiTester {
  public:
   struct Options {

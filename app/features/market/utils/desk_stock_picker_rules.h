@@ -38,9 +38,10 @@ class DeskStockSearchIndex {
 };
 // How many of `count` found rows a long list builds: rows come in steps of `kDeskPickerRowStep`,
 // always at least half a step beyond the highlight and the last row in view, and never fewer
-// than `built` (rows once built stay while the query does). A step is a little more than the
-// rows a picker shows (at most ten): a keystroke shows its stocks in one step of rows.
-inline constexpr int kDeskPickerRowStep = 12;
+// than `built` (rows once built stay while the query does). A step is the rows a picker shows
+// at most (nine and a part of a tenth in its tallest view): a keystroke shows its stocks in one
+// step of rows and builds, sizes and fills no row that cannot be seen.
+inline constexpr int kDeskPickerRowStep = 10;
 int deskPickerRowsToBuild(int built, int highlight, int lastRowInView, int count);
 // The highlight after a move of `delta` among `count` rows, kept in range (0 with no rows).
 int deskPickerMove(int highlight, int delta, int count);

@@ -326,11 +326,25 @@ class AutocompleteBox : public Gtk::Box {
     }
   }
 
-  // The drop-down's card with its rows is built once and kept in the overlay, hidden while
-  // the field shows no matches: opening it again sets the rows' texts instead of building,
-  // styling and mapping some 170 widgets.
+  // The drop-down's card with its rows is built once and kept in the overlay while the field
+  // shows no matches: opening it again sets the rows' texts instead of building, styling and
+  // mapping some 170 widgets. A closed card stays visible but is not drawn (its child
+  // visibility off, its window passing input through), so the toolkit keeps its style and
+  // size worked out and the key that opens it only fills it in.
   bool dropShown() const {
-    return drop_.mounted() && drop_.widget() != nullptr && drop_.widget()->get_visible();
+    const Gtk::Widget* w = drop_.mounted() ? drop_.widget() : nullptr;
+    return w != nullptr && w->get_visible() && w->get_child_visible();
+  }
+
+  // Shows or closes the card in the overlay, leaving it styled and laid out.
+  void setCardOpen(bool open) {
+    Gtk::Widget* card = drop_.mounted() ? drop_.widget() : nullptr;
+    if (card == nullptr) return;
+    if (auto* overlay = dynamic_cast<Gtk::Overlay*>(card->get_parent())) {
+      overlay->set_overlay_pass_through(*card, !open);
+    }
+    card->set_child_visible(open);
+    card->set_name(open ? kDrop : kSpareDrop);
   }
 
   // Builds the card (the message line and a row for each match it can list) when there is
@@ -362,11 +376,11 @@ class AutocompleteBox : public Gtk::Box {
                                if (!entry_->get_text().empty()) clear();
                              }});
     if (drop_.widget() != nullptr) {
-      drop_.widget()->hide();
+      setCardOpen(false);
+      placeCard();
       drop_.widget()->signal_size_allocate().connect([this](Gtk::Allocation&) { repaintAround(); },
                                                      true);
     }
-    spareRows(0);
     builtDark_ = p.isDark;
     return drop_.mounted();
   }
@@ -402,9 +416,15 @@ class AutocompleteBox : public Gtk::Box {
 
   void showDrop(bool again = true) {
     if (!buildDrop()) return;
-    // Anchored 6 px under the field's bottom-left corner, in the overlay's coordinates (the
-    // field may have moved since the card was last shown).
-    Gtk::Widget* shown = drop_.widget();
+    placeCard();
+    setCardOpen(true);
+    fillDrop(again);
+  }
+
+  // Anchors the card 6 px under the field's bottom-left corner, in the overlay's coordinates
+  // (the field may have moved since the card was last shown).
+  void placeCard() {
+    Gtk::Widget* shown = drop_.mounted() ? drop_.widget() : nullptr;
     Gtk::Widget* holder = shown != nullptr ? shown->get_parent() : nullptr;
     while (holder != nullptr && dynamic_cast<Gtk::Overlay*>(holder) == nullptr) {
       shown = holder;
@@ -415,9 +435,6 @@ class AutocompleteBox : public Gtk::Box {
       shown->set_margin_start(std::max(0, x));
       shown->set_margin_top(std::max(0, y + frame_->get_allocated_height() + 6));
     }
-    drop_.widget()->set_name(kDrop);
-    drop_.widget()->show();
-    fillDrop(again);
   }
 
   // The card's shadow reaches past the card, and the toolkit repaints only the card's own area
@@ -434,9 +451,8 @@ class AutocompleteBox : public Gtk::Box {
   void hideDrop() {
     if (!dropShown()) return;
     Gtk::Overlay* holder = dropHolder();
-    drop_.widget()->hide();
-    drop_.widget()->set_name(kSpareDrop);
-    spareRows(0);
+    // Its rows keep what they show (unmapped with the card), ready for the next query.
+    setCardOpen(false);
     if (holder != nullptr && painted_) holder->queue_draw_area(painted_->get_x(), painted_->get_y(),
                                                                painted_->get_width(),
                                                                painted_->get_height());
@@ -449,7 +465,7 @@ class AutocompleteBox : public Gtk::Box {
     Gtk::Overlay* holder = dropHolder();
     Gtk::Widget* card = drop_.mounted() ? drop_.widget() : nullptr;
     int x = 0, y = 0;
-    if (holder == nullptr || card == nullptr || !card->get_visible() ||
+    if (holder == nullptr || card == nullptr || !dropShown() ||
         !card->translate_coordinates(*holder, 0, 0, x, y)) {
       return;
     }
@@ -593,9 +609,9 @@ class AutocompleteBox : public Gtk::Box {
   DeskStockSearchIndex index_;
   bool suppress_ = false;
   std::optional<Gdk::Rectangle> painted_;  // the card and its shadow, in the overlay
-  bool builtDark_ = false;
+  bool builtDark_ = false;                 // the palette the card was built in
   std::optional<bool> iconFocused_;        // the focus the icon and outline show
-  Gtk::Widget* clearButton_ = nullptr;     // the palette the card was built in
+  Gtk::Widget* clearButton_ = nullptr;
   sigc::connection prepare_;  // the card's preparation, once the field has the focus
 };
 

@@ -87,13 +87,13 @@ TEST(DeskStockPickerRules, RowsAreBuiltInStepsAheadOfWhatIsSeen) {
     int built, highlight, lastInView, count, expected;
   };
   const Case cases[] = {
-      {0, 0, 9, 3000, 24},    // opened with ten rows in view: two steps
-      {0, 0, 4, 3000, 12},    // five in view: one step
-      {12, 5, 4, 3000, 12},   // half a step still ahead
-      {12, 6, 4, 3000, 24},   // the highlight comes near the end: the next step
-      {12, 0, 75, 3000, 84},  // scrolled far down: enough to fill past the view
-      {84, 0, 9, 3000, 84},   // built rows stay
-      {0, 0, 9, 10, 10},      // a short list whole
+      {0, 0, 9, 3000, 20},    // opened with ten rows in view: two steps
+      {0, 0, 4, 3000, 10},    // five in view: one step
+      {10, 4, 3, 3000, 10},   // half a step still ahead
+      {10, 5, 3, 3000, 20},   // the highlight comes near the end: the next step
+      {10, 0, 75, 3000, 90},  // scrolled far down: enough to fill past the view
+      {90, 0, 9, 3000, 90},   // built rows stay
+      {0, 0, 9, 8, 8},        // a short list whole
       {0, 0, 0, 0, 0},        // nothing found
   };
   for (const Case& c : cases) {

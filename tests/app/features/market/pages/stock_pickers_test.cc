@@ -88,8 +88,9 @@ TEST(StockPickers, TypingGoesToTheSearchAndEnterPicksTheFirstStockFound) {
   }
 }
 
-// With 3,000 stocks the desktop picker builds the rows that can be seen and a step more; the
-// arrow keys and the scroll build further ones as they come near, and Enter picks the row lit.
+// With 3,000 stocks the desktop picker builds the rows that can be seen (they fill its view,
+// which shows no more); the arrow keys and the scroll build further ones as they come near, and
+// Enter picks the row lit.
 TEST(StockPickers, TheDesktopPickerBuildsALongListAsItIsSeen) {
   class ManyStocks : public StockNotifier {
    public:
@@ -116,17 +117,18 @@ TEST(StockPickers, TheDesktopPickerBuildsALongListAsItIsSeen) {
     return t.findAll([](Gtk::Widget* w) { return w->get_name().raw().starts_with("picker-S"); })
         .size();
   };
-  EXPECT_EQ(rowsBuilt(), 12u);
-  for (int i = 0; i < 45; ++i) t.key(GDK_KEY_Down);
-  t.settle();
-  EXPECT_EQ(rowsBuilt(), 60u);
+  EXPECT_EQ(rowsBuilt(), 10u);
   Gtk::ScrolledWindow* scroller = nullptr;
-  for (Gtk::Widget* w = t.find("picker-S0045"); w != nullptr && scroller == nullptr;
+  for (Gtk::Widget* w = t.find("picker-S0000"); w != nullptr && scroller == nullptr;
        w = w->get_parent()) {
     scroller = dynamic_cast<Gtk::ScrolledWindow*>(w);
   }
   ASSERT_NE(scroller, nullptr);
   auto adj = scroller->get_vadjustment();
+  EXPECT_GT(adj->get_upper(), adj->get_page_size());  // the rows built reach past the view
+  for (int i = 0; i < 45; ++i) t.key(GDK_KEY_Down);
+  t.settle();
+  EXPECT_EQ(rowsBuilt(), 60u);
   EXPECT_GT(adj->get_value(), 0);  // the lit row was brought into view
   adj->set_value(adj->get_upper() - adj->get_page_size());
   t.settle();

@@ -1,6 +1,7 @@
 #include "app/features/market/widgets/desk_stock_autocomplete.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
@@ -162,6 +163,82 @@ TEST(DeskStockAutocompleteRows, ADropDownOpenedAgainKeepsItsRows) {
   EXPECT_EQ(field->picked, std::vector<std::string>{"NICA"});
   t.settle();
   EXPECT_EQ(t.find("desk-stock-dropdown"), nullptr);
+}
+
+// Nine stocks whose symbols start with N, priced (their rows show a price and a change); "NAB"
+// finds one of them.
+class NineStocks : public StockNotifier {
+ public:
+  AppState<StockListPtr> build() override {
+    auto list = std::make_shared<std::vector<StockModel>>();
+    double change = -2;
+    for (const char* symbol :
+         {"NABIL", "NICA", "NMB", "NIFRA", "NLIC", "NHPC", "NTC", "NRIC", "NIB"}) {
+      StockModel s;
+      s.symbol = symbol;
+      s.companyName = std::string(symbol) + " Limited";
+      s.ltp = 500;
+      s.changePercent = change += 0.5;
+      list->push_back(s);
+    }
+    return AppState<StockListPtr>::success(list);
+  }
+};
+
+// The card shrinking from eight rows to one, growing again and closing leaves nothing of itself
+// (a row, its shadow) on the page: each frame paints only what the change invalidated, as on
+// screen, and the area the eight rows and their shadow took then matches the page painted afresh.
+TEST(DeskStockAutocompleteRepaint, TheCardLeavesNoRowOrShadowBehind) {
+  test::UiTester t({.width = 600, .height = 640, .dark = false});  // a shadow shows on a light page
+  auto page = std::make_unique<FieldPage>();
+  t.mountPage(std::move(page),
+              {stockProvider.overrideWith([] { return std::make_unique<NineStocks>(); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-search") != nullptr; }));
+  t.settle();
+  focusWindow(t);
+  auto* field = dynamic_cast<Gtk::Entry*>(t.find("desk-stock-search"));
+  ASSERT_NE(field, nullptr);
+  auto rows = [&] {
+    return t.findAll([](Gtk::Widget* w) { return w->get_name().rfind("match-", 0) == 0; }).size();
+  };
+  field->set_text("N");
+  field->set_position(-1);
+  ASSERT_TRUE(t.pumpUntil([&] { return rows() == 8; }));
+  t.settle();
+  Gtk::Widget* drop = t.find("desk-stock-dropdown");
+  ASSERT_NE(drop, nullptr);
+  GdkWindow* cardWindow = drop->get_window()->gobj();  // the overlay's window for the card
+  ASSERT_NE(cardWindow, t.window().get_window()->gobj());
+  int x = 0, y = 0;
+  ASSERT_TRUE(drop->translate_coordinates(t.window(), 0, 0, x, y));
+  // The eight rows' card with room for its shadow all round, inside the window.
+  const int left = std::max(0, x - 40), top = std::max(0, y - 40);
+  const Gdk::Rectangle area(left, top, std::min(600, x + drop->get_allocated_width() + 40) - left,
+                            std::min(640, y + drop->get_allocated_height() + 40) - top);
+  for (const char* typed : {"NAB", "N", "NAB", ""}) {
+    field->set_text(typed);
+    field->set_position(-1);
+    t.frame();
+    EXPECT_EQ(rows(), *typed == '\0' ? 0u : std::string(typed) == "N" ? 8u : 1u) << typed;
+    const std::vector<guint8> shown = test::onScreen(t.window(), area);
+    t.window().queue_draw();
+    t.pump();
+    const std::vector<guint8> fresh = test::onScreen(t.window(), area);
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_TRUE(shown == fresh) << "\"" << typed << "\" left pixels of an earlier card";
+  }
+  // The closed card, kept ready, takes no pointer: the window under the pointer where its rows
+  // were is the page's, not one of the card's.
+  GdkDevice* pointer =
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  int ox = 0, oy = 0;
+  t.window().get_window()->get_origin(ox, oy);
+  gdk_device_warp(pointer, gdk_screen_get_default(), ox + x + 60, oy + y + 20);
+  t.pump();
+  int wx = 0, wy = 0;
+  GdkWindow* under = gdk_device_get_window_at_position(pointer, &wx, &wy);
+  ASSERT_NE(under, nullptr);
+  for (GdkWindow* w = under; w != nullptr; w = gdk_window_get_parent(w)) EXPECT_NE(w, cardWindow);
 }
 
 // In a narrow side pane the field takes the pane's width, with and without the clear button a

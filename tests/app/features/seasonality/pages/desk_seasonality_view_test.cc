@@ -3,7 +3,6 @@
 // figures, the months ahead with their top sectors, and below 1180 px the detail inline; the
 // month bars' marks inside the chart, and the symbol search's drop-down leaving the page clean.
 
-#include <gdkmm/pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/overlay.h>
@@ -76,19 +75,6 @@ bool isDotGreen(const unsigned char* bgra) {
          std::abs(bgra[0] - 0x72) < 40 && bgra[1] > bgra[2] + 60;
 }
 
-// What the window shows in `r` (window coordinates), as its X server holds it.
-std::vector<guint8> onScreen(Gtk::Widget& any, const Gdk::Rectangle& r) {
-  auto pixbuf = Gdk::Pixbuf::create(any.get_toplevel()->get_window(), r.get_x(), r.get_y(),
-                                    r.get_width(), r.get_height());
-  if (!pixbuf) return {};
-  std::vector<guint8> out;
-  for (int y = 0; y < pixbuf->get_height(); ++y) {
-    const guint8* line = pixbuf->get_pixels() + y * pixbuf->get_rowstride();
-    out.insert(out.end(), line, line + pixbuf->get_width() * pixbuf->get_n_channels());
-  }
-  return out;
-}
-
 TEST(DeskSeasonalityViewTest, TheBarsKeepTheirMarksInsideAndTheSearchLeavesNoShadow) {
   test::SampleBackend backend{{"--market", "closed"}};
   test::UiTester t({.width = 1280, .height = 900, .dark = true});
@@ -151,11 +137,11 @@ TEST(DeskSeasonalityViewTest, TheBarsKeepTheirMarksInsideAndTheSearchLeavesNoSha
   t.frame();
   ASSERT_EQ(t.find("desk-stock-dropdown"), nullptr);
   const Gdk::Rectangle area(left, top, right + 80 - left, 320);
-  const std::vector<guint8> shown = onScreen(window, area);
+  const std::vector<guint8> shown = test::onScreen(window, area);
   // The same page painted afresh.
   window.queue_draw();
   t.pump();
-  const std::vector<guint8> fresh = onScreen(window, area);
+  const std::vector<guint8> fresh = test::onScreen(window, area);
   ASSERT_FALSE(fresh.empty());
   ASSERT_EQ(shown.size(), fresh.size());
   std::size_t differing = 0;
