@@ -33,7 +33,8 @@ bool takeLeastSizeRequest(const std::string& line) {
   return true;
 }
 
-void appendLeastSize(std::string& out, GtkWidget* widget, int depth) {
+void appendLeastSize(std::string& out, GtkWidget* widget, int depth, bool scrolledAcross,
+                     bool scrolledDown) {
   LeastSizeLook& look = leastSizeLook();
   if (depth == 0) {
     look.measuring = look.armed;
@@ -57,7 +58,9 @@ void appendLeastSize(std::string& out, GtkWidget* widget, int depth) {
   }
   leastWidth -= marginsAcross;
   leastHeight -= marginsDown;
-  if (a.width >= leastWidth - 1 && a.height >= leastHeight - 1) return;
+  const bool shortAcross = !scrolledAcross && a.width < leastWidth - 1;
+  const bool shortDown = !scrolledDown && a.height < leastHeight - 1;
+  if (!shortAcross && !shortDown) return;
   if (!out.empty() && out.back() != '\t') out += ' ';
   out += "least:";
   appendLeastNumber(out, leastWidth);

@@ -18,7 +18,10 @@ bool takeLeastSizeRequest(const std::string& line);
 
 // Appends " least:W,H" to `out` (a widget's state words) where `widget` was given less than it
 // needs, while the description being written measures; the window (depth 0) starts a
-// description, which takes the armed measure.
-void appendLeastSize(std::string& out, GtkWidget* widget, int depth);
+// description, which takes the armed measure. Along an axis a scrolled window around it scrolls
+// it (`scrolledAcross`, `scrolledDown`: it is that view's content), it is shown in part on
+// purpose and not measured.
+void appendLeastSize(std::string& out, GtkWidget* widget, int depth, bool scrolledAcross,
+                     bool scrolledDown);
 
 }  // namespace veltaro::ui

@@ -346,7 +346,7 @@ void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out, const B
   appendValue(out, w);
   out += '\t';
   appendState(out, w, x, y, around);
-  appendLeastSize(out, w, depth);
+  appendLeastSize(out, w, depth, view.first, view.second);
   out += '\n';
   if (!GTK_IS_CONTAINER(w)) return;
   // A scrolled window's child along the axes it scrolls: from its view in, nothing outside cuts.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/container.h>
 
 #include <sstream>
@@ -123,6 +124,45 @@ TEST(LeastSizeProbeTest, AWidgetGivenLessThanItNeedsIsMarkedOnceAsked) {
         << "measured past the look asked for";
   }
   EXPECT_FALSE(ui::takeLeastSizeRequest("paint"));
+}
+
+// A scrolled view's content is shown in part on purpose along an axis the view scrolls (a bar when
+// needed, or marked as scrolling without one); along one it does not, the view squeezes it.
+TEST(LeastSizeProbeTest, AScrolledViewsContentIsMeasuredOnlyAlongAnAxisItDoesNotScroll) {
+  struct Case {
+    const char* what;
+    Gtk::PolicyType across;
+    bool markedScrolling;
+    bool squeezed;
+  };
+  const Case cases[] = {
+      {"a bar when needed", Gtk::POLICY_AUTOMATIC, false, false},
+      {"no bar, scrolling by the wheel", Gtk::POLICY_EXTERNAL, true, false},
+      {"no bar, not scrolling", Gtk::POLICY_EXTERNAL, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::UiTester t({.width = 400, .height = 300});
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(c.across, Gtk::POLICY_NEVER);
+    if (c.markedScrolling) ui::markScrollsWithoutBar(GTK_WIDGET(scroller->gobj()));
+    scroller->add(*Gtk::make_managed<Gtk::Label>("Net flow of the day across every broker"));
+    scroller->set_size_request(100, -1);
+    scroller->set_halign(Gtk::ALIGN_START);
+    scroller->set_valign(Gtk::ALIGN_START);
+    scroller->show_all();
+    t.mount(scroller);
+    t.settle();
+    ASSERT_TRUE(ui::takeLeastSizeRequest("least"));
+    const std::string d = ui::describeWindow(GTK_WIDGET(scroller->gobj()));
+    std::string viewport;
+    std::istringstream in(d);
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("GtkViewport") != std::string::npos) viewport = line;
+    }
+    ASSERT_FALSE(viewport.empty());
+    EXPECT_EQ(viewport.find("least:") != std::string::npos, c.squeezed) << viewport;
+  }
 }
 
 }  // namespace
