@@ -18,7 +18,12 @@ const SqueezeKnown& knownSqueezedFaults() {
 
 // Pages on which the toolkit warns of a widget given less room than it needs, with why.
 const SqueezeKnown& knownSqueezeWarningFaults() {
-  static const SqueezeKnown routes = {};
+  static const SqueezeKnown routes = {
+      {"/broker-dominance",
+       "at times: a box with 6 px of padding each side is given 8 px while the page lays out "
+       "(\"Negative content width -4 (allocation 8, extents 6x6) ... owner gtkmm__GtkBox\"), "
+       "in one crawl of two; no look finds it squeezed"},
+  };
   return routes;
 }
 
@@ -102,30 +107,32 @@ std::vector<std::pair<std::string, std::string>> SqueezeChecks::findings(
 
 void SqueezeChecks::look(RealApp& app, const std::string& route) {
   app.request("least");
-  const WindowView v = app.view();
+  WindowView v = app.view();
   if (v.widgets.empty()) return;
   outcomes_.try_emplace({Kind::squeezed, route}, false);
-  auto first = findings(v);
-  if (first.empty()) return;
-  app.waitForPaint(v, 3000);
-  app.request("least");
-  const WindowView later = app.view();
-  if (later.widgets.empty()) return;
-  const auto again = findings(later);
-  std::string all;
-  int kept = 0;
-  for (const auto& [key, what] : first) {
-    bool stays = false;
-    for (const auto& f : again) stays = stays || f.first == key;
-    if (!stays) {
+  auto kept = findings(v);
+  // Twice more once the window has painted again: a page whose panels fill in one after another
+  // can be caught between a new content's measure and its layout on two looks in a row.
+  for (int again = 0; again < 2 && !kept.empty(); ++again) {
+    app.waitForPaint(v, 3000);
+    app.request("least");
+    v = app.view();
+    if (v.widgets.empty()) return;
+    const auto later = findings(v);
+    std::erase_if(kept, [&](const auto& f) {
+      for (const auto& l : later)
+        if (l.first == f.first) return false;
       std::printf("crawl: %s: %s in one look, and not once the window painted again\n",
-                  route.c_str(), what.c_str());
-      continue;
-    }
-    if (kept++ < 8) all += (all.empty() ? "" : "; ") + what;
+                  route.c_str(), f.second.c_str());
+      return true;
+    });
   }
-  if (kept > 8) all += "; and " + std::to_string(kept - 8) + " more";
-  if (kept > 0) found(Kind::squeezed, route, all);
+  if (kept.empty()) return;
+  std::string all;
+  for (std::size_t i = 0; i < kept.size() && i < 8; ++i)
+    all += (i > 0 ? "; " : "") + kept[i].second;
+  if (kept.size() > 8) all += "; and " + std::to_string(kept.size() - 8) + " more";
+  found(Kind::squeezed, route, all);
 }
 
 void SqueezeChecks::log(const std::string& route, const std::string& written) {

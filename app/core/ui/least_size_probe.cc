@@ -43,11 +43,18 @@ void appendLeastSize(std::string& out, GtkWidget* widget, int depth, bool scroll
   if (!look.measuring || !gtk_widget_get_mapped(widget)) return;
   GtkAllocation a{};
   gtk_widget_get_allocation(widget, &a);
+  // Not laid out yet (the toolkit's first allocation): the next frame gives it its room.
+  if (a.x == -1 && a.y == -1 && a.width == 1 && a.height == 1) return;
   // The preferred sizes hold the margins; the allocation does not.
   const int marginsAcross = gtk_widget_get_margin_start(widget) + gtk_widget_get_margin_end(widget);
   const int marginsDown = gtk_widget_get_margin_top(widget) + gtk_widget_get_margin_bottom(widget);
   int leastWidth = 0, leastHeight = 0;
-  if (gtk_widget_get_request_mode(widget) == GTK_SIZE_REQUEST_WIDTH_FOR_HEIGHT) {
+  if (scrolledAcross || scrolledDown) {
+    // A scrolled view's content is laid out at its own size along the axis it scrolls, not at
+    // the view's: what it needs across the other is what it asks for whatever its width.
+    gtk_widget_get_preferred_width(widget, &leastWidth, nullptr);
+    gtk_widget_get_preferred_height(widget, &leastHeight, nullptr);
+  } else if (gtk_widget_get_request_mode(widget) == GTK_SIZE_REQUEST_WIDTH_FOR_HEIGHT) {
     gtk_widget_get_preferred_height(widget, &leastHeight, nullptr);
     gtk_widget_get_preferred_width_for_height(
         widget, std::max(a.height + marginsDown, leastHeight), &leastWidth, nullptr);
