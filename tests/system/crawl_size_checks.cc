@@ -23,6 +23,10 @@ const SqueezeKnown& knownSqueezeWarningFaults() {
        "at times: a box with 6 px of padding each side is given 8 px while the page lays out "
        "(\"Negative content width -4 (allocation 8, extents 6x6) ... owner gtkmm__GtkBox\"), "
        "in one crawl of two; no look finds it squeezed"},
+      {"/seasonality",
+       "at times: a box with a 1 px border each side is given 1 px while the page lays out "
+       "(\"Negative content width -1 (allocation 1, extents 1x1) ... owner gtkmm__GtkBox\"), "
+       "in the light pass that opens it after the price-volume page; no look finds it squeezed"},
   };
   return routes;
 }
