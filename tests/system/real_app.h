@@ -37,7 +37,8 @@ struct ShownWidget {
   // down, against the whole) with "cut-by:D" (the depth of the widget that cuts it); "table-row" (a
   // data row of a table), "layout:desktop" or "layout:phone" (a page's built layout), "modal"
   // (a sheet's, dialog's or menu's surface), "drag-handle" (a sheet's) and "pointer-held" (a
-  // live list's area that has taken the pointer's arrival and holds its rows' order).
+  // live list's area that has taken the pointer's arrival and holds its rows' order); asked for
+  // (the request "least"), "least:W,H" on a widget given less room than it needs at least.
   std::string state;
   bool hasState(const std::string& word) const;
   // The text after "key:" among the words ("" when there is none).

@@ -25,6 +25,8 @@
 //     the window's edge: a label scrolled out of a view is out of view, not cut), naming the
 //     widgets around it and the one that cuts it, and prints
 //     "<route>: N labels checked" (texts a page draws itself are its screen tests' to look at);
+//   - at the same widths it fails where a widget was given less room than it needs at least, and
+//     where the program's log warns of a widget given too little room (crawl_size_checks.h);
 //   - a page with a second view a person opens with one click (the broker heatmap's sector, the
 //     RSI filter's custom range) is looked at with that view open from the first desktop width
 //     on;
@@ -54,6 +56,7 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/shell/desktop/desk_rail_owner.h"
+#include "tests/system/crawl_size_checks.h"
 #include "tests/system/real_app.h"
 
 namespace veltaro::test {
@@ -1229,6 +1232,7 @@ class Crawler {
                           ": mended: take it out of the table");
       }
     }
+    squeezes_.finish();
     // Where the program's time went: its UI thread's CPU time over the routes, and what of it
     // the page builds, the frames and the descriptions took.
     const WindowView end = app_->view();
@@ -1278,6 +1282,7 @@ class Crawler {
       };
       if (!labels.cut.empty()) found(Check::labelCut, stop.path, all(labels.cut));
       if (!labels.overlap.empty()) found(Check::labelOverlap, stop.path, all(labels.overlap));
+      squeezes_.look(*app_, stop.path);
     }
     if (pass_.dark) return;
     if (v.width == kDesktopWidth && rest) restPointer(stop, v);
@@ -1735,6 +1740,7 @@ class Crawler {
 
   void checkLog(const std::string& route) {
     const std::string text = readLog();
+    squeezes_.log(route, text.substr(std::min(logRead_, text.size())));
     if (text.size() <= logRead_) return;
     const auto lines = faultLines(text.substr(logRead_));
     logRead_ = text.size();
@@ -1816,6 +1822,11 @@ class Crawler {
   std::map<std::pair<Check, std::string>, bool> outcomes_;
   std::vector<std::string> faults_;
   std::vector<std::pair<std::string, long long>> timings_;
+  // Widgets given less room than they need, and the toolkit's warnings of it.
+  SqueezeChecks squeezes_{
+      pass_.name, [this](const std::string& route, const std::string& what) { fault(route, what); },
+      [](const WindowView& v, std::size_t i, int mark) { return widgetPath(v, i, mark); },
+      &topPage};
 };
 
 class RouteCrawl : public ::testing::TestWithParam<CrawlPass> {};

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/core/ui/figure_label.h"
+#include "app/core/ui/least_size_probe.h"
 #include "app/core/ui/style_registry.h"
 
 #if defined(__has_feature)
@@ -345,6 +346,7 @@ void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out, const B
   appendValue(out, w);
   out += '\t';
   appendState(out, w, x, y, around);
+  appendLeastSize(out, w, depth, view.first, view.second);
   out += '\n';
   if (!GTK_IS_CONTAINER(w)) return;
   // A scrolled window's child along the axes it scrolls: from its view in, nothing outside cuts.
@@ -403,6 +405,8 @@ void takeRequests(const Probe& probe) {
       // A window at rest paints nothing: a test waiting until what it saw is on screen asks for
       // a frame.
       if (probe.widget != nullptr) gtk_widget_queue_draw(gtk_widget_get_toplevel(probe.widget));
+    } else if (takeLeastSizeRequest(line)) {
+      // Measured in the description that follows.
     } else if (!line.empty() && routing().onRequest) {
       routing().onRequest(line);
     }

@@ -158,10 +158,11 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   railSlot_ = dimmed(railFrame_, false);
   barSlot_ = dimmed(bar_, true);
   statusSlot_ = dimmed(status_, true);
-  // The pages never hold the window wider or taller than it is (what does not fit is cut off),
-  // so the window can always be made narrow enough for the phone layout.
+  // The pages never hold the window wider or taller than it is, so the window can always be made
+  // narrow enough for the phone layout; a page that needs more room than the window leaves it
+  // scrolls as a whole, with a bar, rather than being cut off at the window's edge.
   auto* pageClip = Gtk::make_managed<Gtk::ScrolledWindow>();
-  pageClip->set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_EXTERNAL);
+  pageClip->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
   pageClip->set_shadow_type(Gtk::SHADOW_NONE);
   pageClip->add(pages_);
   pageClip->show();

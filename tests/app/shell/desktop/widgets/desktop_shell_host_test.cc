@@ -3,6 +3,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 #include <functional>
@@ -198,6 +199,31 @@ TEST_F(DesktopShellTest, WideWindowFramesHomeWithRailBarsAndStatus) {
   EXPECT_EQ(DeskNav::stackPaths().back(), "/watchlist");
   tester.key(GDK_KEY_bracketleft, GDK_CONTROL_MASK);
   ASSERT_TRUE(tester.pumpUntil([&] { return router.stack().size() == 1; }));
+}
+
+// The pages take the room the frame leaves them: one that needs more height scrolls as a whole,
+// with a bar that says so, instead of being cut off at the window's foot; one that fits shows no
+// bar.
+TEST_F(DesktopShellTest, PagesTallerThanTheFrameScrollWithABarInsteadOfBeingCutOff) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  tester.settle();
+  Gtk::ScrolledWindow* view = nullptr;
+  for (Gtk::Widget* w = pages->get_parent(); w != nullptr && view == nullptr; w = w->get_parent())
+    view = dynamic_cast<Gtk::ScrolledWindow*>(w);
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->get_vscrollbar()->get_is_drawable());
+  pages->set_size_request(-1, 1500);
+  tester.settle();
+  EXPECT_LT(view->get_allocated_height(), 1500);
+  EXPECT_TRUE(view->get_vscrollbar()->get_is_drawable());
+  view->get_vadjustment()->set_value(view->get_vadjustment()->get_upper());
+  tester.settle();
+  int x = 0, foot = 0;
+  pages->translate_coordinates(*view, 0, pages->get_allocated_height(), x, foot);
+  EXPECT_EQ(foot, view->get_allocated_height()) << "the page's foot is not scrolled into view";
+  pages->set_size_request(-1, -1);
+  tester.settle();
+  EXPECT_FALSE(view->get_vscrollbar()->get_is_drawable());
 }
 
 // Neither bar pulses "live" over data that stopped: once the stream drops, the ticker's and the
