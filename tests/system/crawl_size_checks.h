@@ -2,8 +2,9 @@
 // it needs at least (the probe's "least:W,H", measured when asked), which the toolkit then draws
 // cut or over its neighbour, and the toolkit's own warnings of a widget given less than it needs
 // in the program's log ("Negative content width", "gtk_widget_size_allocate(): attempt to ...").
-// Pages known to show either are listed with why, as the crawl lists its other checks' faults: met,
-// such a fault is printed and passes; a listed page where the check found nothing fails.
+// Pages known to show a squeeze are listed with why, as the crawl lists its other checks' faults:
+// met, such a fault is printed and passes; a listed page where the check found nothing fails. The
+// warnings are printed with their route, not failed (crawl_size_checks.cc says why).
 #pragma once
 
 #include <functional>

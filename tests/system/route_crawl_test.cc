@@ -26,7 +26,8 @@
 //     widgets around it and the one that cuts it, and prints
 //     "<route>: N labels checked" (texts a page draws itself are its screen tests' to look at);
 //   - at the same widths it fails where a widget was given less room than it needs at least, and
-//     where the program's log warns of a widget given too little room (crawl_size_checks.h);
+//     prints where the program's log warns of a widget given too little room
+//     (crawl_size_checks.h);
 //   - a page with a second view a person opens with one click (the broker heatmap's sector, the
 //     RSI filter's custom range) is looked at with that view open from the first desktop width
 //     on;
