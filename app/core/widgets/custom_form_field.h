@@ -97,6 +97,11 @@ class AppForm {
 // Gives an entry or text view the app's frameless input look in `style` (its box draws the frame).
 void stylePlainInput(Gtk::Widget* input, const AppTextStyle& style);
 
+// The plain text field's looks. `journal`: the journal form's field, on the container colour
+// inside the border colour with curved corners and a 1.2 px outline in the focus colour while
+// focused; `journalCompact` is that field as low as the form's 44 px value boxes beside it.
+enum class AppTextFieldLook { standard, journal, journalCompact };
+
 struct AppTextFieldOptions {
   std::string hint;
   std::shared_ptr<TextController> controller;
@@ -114,6 +119,7 @@ struct AppTextFieldOptions {
   // colour ("" or none: no line), such as the rule a number field's text breaks. The text itself
   // is never changed.
   std::function<std::string(const std::string&)> check;
+  AppTextFieldLook look = AppTextFieldLook::standard;
 };
 Gtk::Widget* appTextField(AppTextFieldOptions options);
 
