@@ -311,7 +311,7 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
   auto look = [enabled = o.enabled, focus = o.focusColor.value_or(kBrandGreen),
                kind = o.look](bool focused) {
     if (kind != AppTextFieldLook::standard) {
-      // The outline's width stays out of the height: the compact field is 44 outside.
+      // The compact field is 44 outside, focused or not (the 1.2 px line is laid out as 1 px).
       const bool compact = kind == AppTextFieldLook::journalCompact;
       return BoxStyle{.color = AppColors::container(),
                       .radius = 10,

@@ -9,23 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/widgets/custom_form_field.h"
+#include "app/core/widgets/widget_helpers.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_form_kit.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
-
-Gtk::Entry* entryIn(Gtk::Widget* w) {
-  if (auto* e = dynamic_cast<Gtk::Entry*>(w)) return e;
-  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
-    for (Gtk::Widget* child : c->get_children()) {
-      if (auto* e = entryIn(child)) return e;
-    }
-  }
-  return nullptr;
-}
 
 TEST(TextFieldHeight, EachFieldIsItsLooksHeightOutsideWithItsTextWhole) {
   struct Case {
