@@ -35,7 +35,8 @@ void installPlainInputCss() {
       "entry.vx-plain-input, entry.vx-plain-input:focus, entry.vx-plain-input:disabled,"
       " textview.vx-plain-input, textview.vx-plain-input text {"
       " background: none; border: none; box-shadow: none; outline: none; }"
-      " entry.vx-plain-input { padding-left: 0; padding-right: 0; min-height: 36px; }");
+      " entry.vx-plain-input { padding-left: 0; padding-right: 0; min-height: 36px; }"
+      " entry.vx-plain-input.vx-plain-line { min-height: 0; }");
   Gtk::StyleContext::add_provider_for_screen(screen, css,
                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
 }
@@ -57,6 +58,12 @@ BoxStyle fieldLook(bool error) {
 
 void stylePlainInput(Gtk::Widget* input, const AppTextStyle& style) {
   plainInput(input, style);
+}
+
+void stylePlainLine(Gtk::Entry* input, const AppTextStyle& style) {
+  plainInput(input, style);
+  input->get_style_context()->add_class("vx-plain-line");
+  input->set_valign(Gtk::ALIGN_FILL);
 }
 
 std::shared_ptr<CustomFormField> CustomFormField::create(CustomFormFieldOptions options) {
