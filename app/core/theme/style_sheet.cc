@@ -225,8 +225,9 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
   css << ".vx-root entry, .vx-root textview.view, .vx-root textview text { background-color: "
       << p.container.css() << "; color: " << p.textPrimary.css() << "; caret-color: " << brand
       << "; }\n";
+  // 36 high outside: GTK counts the least height inside the 1 px border.
   css << ".vx-root entry { background-image: none; border: 1px solid " << p.border.css()
-      << "; border-radius: 8px; box-shadow: none; min-height: 36px; padding: 0 12px; }\n";
+      << "; border-radius: 8px; box-shadow: none; min-height: 34px; padding: 0 12px; }\n";
   css << ".vx-root entry:focus { border-color: " << brand << "; }\n";
   css << ".vx-root entry image { color: " << p.textSecondary.css() << "; }\n";
   css << ".vx-root entry placeholder, .vx-root entry .dim-label { color: " << p.textTertiary.css()

@@ -35,7 +35,8 @@ void installPlainInputCss() {
       "entry.vx-plain-input, entry.vx-plain-input:focus, entry.vx-plain-input:disabled,"
       " textview.vx-plain-input, textview.vx-plain-input text {"
       " background: none; border: none; box-shadow: none; outline: none; }"
-      " entry.vx-plain-input { padding-left: 0; padding-right: 0; min-height: 36px; }");
+      " entry.vx-plain-input { padding-left: 0; padding-right: 0; min-height: 36px; }"
+      " entry.vx-plain-input.vx-plain-line { min-height: 0; }");
   Gtk::StyleContext::add_provider_for_screen(screen, css,
                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
 }
@@ -57,6 +58,12 @@ BoxStyle fieldLook(bool error) {
 
 void stylePlainInput(Gtk::Widget* input, const AppTextStyle& style) {
   plainInput(input, style);
+}
+
+void stylePlainLine(Gtk::Entry* input, const AppTextStyle& style) {
+  plainInput(input, style);
+  input->get_style_context()->add_class("vx-plain-line");
+  input->set_valign(Gtk::ALIGN_FILL);
 }
 
 std::shared_ptr<CustomFormField> CustomFormField::create(CustomFormFieldOptions options) {
@@ -288,12 +295,15 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
   entry->set_activates_default(false);
   if (o.numeric) entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   if (!o.name.empty()) entry->set_name(o.name);
-  plainInput(entry, AppTextStyle::text16Regular().textPrimary());
+  const bool journal = o.look != AppTextFieldLook::standard;
+  const AppTextStyle textStyle =
+      journal ? AppTextStyle::text14Regular() : AppTextStyle::text16Regular();
+  plainInput(entry, AppTextStyle(textStyle).textPrimary());
   entry->set_hexpand(true);
   entry->show();
   ui::Children kids;
   if (!o.prefix.empty()) {
-    kids.push_back(ui::text(o.prefix, AppTextStyle::text16Regular().textSecondary()));
+    kids.push_back(ui::text(o.prefix, AppTextStyle(textStyle).textSecondary()));
     kids.push_back(ui::gap(8));
   }
   if (o.leading != nullptr) {
@@ -305,7 +315,18 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
     kids.push_back(ui::gap(8));
     kids.push_back(o.trailing);
   }
-  auto look = [enabled = o.enabled, focus = o.focusColor.value_or(kBrandGreen)](bool focused) {
+  auto look = [enabled = o.enabled, focus = o.focusColor.value_or(kBrandGreen),
+               kind = o.look](bool focused) {
+    if (kind != AppTextFieldLook::standard) {
+      // The compact field is 44 outside, focused or not (the 1.2 px line is laid out as 1 px).
+      const bool compact = kind == AppTextFieldLook::journalCompact;
+      return BoxStyle{.color = AppColors::container(),
+                      .radius = 10,
+                      .padding = compact ? Insets::symmetric(12, 0) : Insets::symmetric(12, 6),
+                      .border = focused && enabled ? Border{1.2, focus}
+                                                    : Border{1, AppColors::border()},
+                      .minHeight = compact ? std::optional<double>(44) : std::nullopt};
+    }
     Border border = !enabled  ? Border{1, kSoftGray.withOpacityFactor(0.1)}
                     : focused ? Border{1.5, focus}
                               : Border{1, kSoftGray.withOpacityFactor(0.3)};

@@ -5,6 +5,10 @@
 
 #include <gtkmm/widget.h>
 
+namespace Gtk {
+class Entry;
+}  // namespace Gtk
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,6 +100,14 @@ class AppForm {
 
 // Gives an entry or text view the app's frameless input look in `style` (its box draws the frame).
 void stylePlainInput(Gtk::Widget* input, const AppTextStyle& style);
+// The same for a one-line entry in a box whose look gives the field's height: the entry asks for
+// no height of its own and fills the box's, its text centred in it.
+void stylePlainLine(Gtk::Entry* input, const AppTextStyle& style);
+
+// The plain text field's looks. `journal`: the journal form's field, on the container colour
+// inside the border colour with curved corners and a 1.2 px outline in the focus colour while
+// focused; `journalCompact` is that field as low as the form's 44 px value boxes beside it.
+enum class AppTextFieldLook { standard, journal, journalCompact };
 
 struct AppTextFieldOptions {
   std::string hint;
@@ -114,6 +126,7 @@ struct AppTextFieldOptions {
   // colour ("" or none: no line), such as the rule a number field's text breaks. The text itself
   // is never changed.
   std::function<std::string(const std::string&)> check;
+  AppTextFieldLook look = AppTextFieldLook::standard;
 };
 Gtk::Widget* appTextField(AppTextFieldOptions options);
 

@@ -47,15 +47,17 @@ Gtk::Widget* journalList(ui::Children cards,
 Gtk::Widget* journalListPage(const std::string& title, Gtk::Widget* body,
                              std::function<void()> onAdd, const std::string& addTooltip,
                              const std::string& addName) {
+  Gtk::Widget* disc = ui::box(ui::icon("plus", 24, Color::hex(0xFFFFFF)),
+                              BoxStyle{.color = kBrandGreen,
+                                       .radius = 28,
+                                       .padding = Insets::all(16),
+                                       .shadows = {Shadow{Color::argb(0x33000000), 0, 2, 8, 0}}});
+  // 56 across before its look is in force too: built on a change of layout, in the middle of a
+  // resize, it is measured then and would be placed smaller than its padding.
+  disc->set_size_request(56, 56);
   Gtk::Widget* fab = ui::align(
-      ui::padding(
-          ui::tap(ui::box(ui::icon("plus", 24, Color::hex(0xFFFFFF)),
-                          BoxStyle{.color = kBrandGreen,
-                                   .radius = 28,
-                                   .padding = Insets::all(16),
-                                   .shadows = {Shadow{Color::argb(0x33000000), 0, 2, 8, 0}}}),
-                  std::move(onAdd), {.tooltip = addTooltip, .name = addName}),
-          Insets::all(16)),
+      ui::padding(ui::tap(disc, std::move(onAdd), {.tooltip = addTooltip, .name = addName}),
+                  Insets::all(16)),
       ui::Alignment::bottomRight);
   return ui::box(ui::column({customAppBar({.title = title}), ui::expanded(ui::stack({body, fab}))}),
                  BoxStyle{.color = AppColors::background()});

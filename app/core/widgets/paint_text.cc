@@ -13,4 +13,16 @@ Glib::RefPtr<Pango::Layout> interText(const Cairo::RefPtr<Cairo::Context>& cr,
   return layout;
 }
 
+TextExtent textExtent(const Glib::RefPtr<Pango::Layout>& layout) {
+  int w = 0, h = 0;
+  layout->get_pixel_size(w, h);
+  return {static_cast<double>(w), static_cast<double>(h)};
+}
+
+void drawText(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
+              double x, double top) {
+  cr->move_to(x, top);
+  layout->show_in_cairo_context(cr);
+}
+
 }  // namespace veltaro::paint

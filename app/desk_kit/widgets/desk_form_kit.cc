@@ -153,7 +153,8 @@ Gtk::Widget* DeskFormField::build() const {
       entry->set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
     }
     if (alignRight) entry->set_alignment(1.0);
-    stylePlainInput(entry, input);
+    // The box is the field's height; the input asks for no more than its line.
+    deskPlainEntry(entry, input);
     // A number put in for the person (a price filled from the last trade) is taken whole by the
     // click that focuses the field, so what they type next replaces it instead of landing
     // before it. Once they edit it, it is theirs and a click places the caret as usual.
@@ -205,7 +206,8 @@ Gtk::Widget* DeskFormField::build() const {
     ui::focusWhenShown(*editor);
   }
   editor->set_hexpand(true);
-  editor->set_valign(multiLine ? Gtk::ALIGN_START : Gtk::ALIGN_CENTER);
+  // A line fills the box's height, its text centred in it, so what it holds never moves it.
+  editor->set_valign(multiLine ? Gtk::ALIGN_START : Gtk::ALIGN_FILL);
   if (!name.empty()) editor->set_name(name);
   editor->signal_focus_in_event().connect([box](GdkEventFocus*) {
     box->setFocused(true);

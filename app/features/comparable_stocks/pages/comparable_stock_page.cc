@@ -1,6 +1,7 @@
 #include "app/features/comparable_stocks/pages/comparable_stock_page.h"
 
 #include <cairomm/context.h>
+#include <gtkmm/overlay.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +20,12 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/unscrolled.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/scanner_kit_text.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -245,13 +248,14 @@ Gtk::Widget* stagger(int index, Gtk::Widget* child, const std::shared_ptr<Motion
       play);
 }
 
-// The peer and mover sheets: on the page background over a 55 % black barrier, opening at
-// `initial` of the height and dragged between half and 95 % of it, `header` (with the sheets'
-// own grab handle) above the list that scrolls.
+// The peer and mover sheets: on the page background inside a hairline, over a 55 % black
+// barrier, opening at `initial` of the height and dragged between half and 95 % of it, `header`
+// (with the sheets' own grab handle) above the list that scrolls.
 ui::SheetOptions detailSheetOptions(double initial, ui::ModalBuilder header) {
   return ui::SheetOptions{.showDragHandle = false,
                           .color = AppColors::background(),
                           .radius = Corners::top(22),
+                          .outline = true,
                           .barrierColor = Color{0x000000, 0.55},
                           .drag = SheetDrag{.initial = initial, .min = 0.5, .max = 0.95},
                           .header = std::move(header)};
@@ -485,21 +489,14 @@ Gtk::Widget* moverChart(ui::BuildContext& ctx, const std::string& symbol, Color 
         cr->arc(lx, ly, 6, 0, 2 * M_PI);
         cr->fill();
         paint::setColor(cr, label);
-        cr->select_font_face("sans", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_NORMAL);
-        cr->set_font_size(9);
-        cr->move_to(g.plotWidth + 4, 5 + 9);
-        cr->show_text(moverShortPrice(scale.top));
-        cr->move_to(g.plotWidth + 4, g.bottom() - 5 + 9);
-        cr->show_text(moverShortPrice(scale.bottom));
-        cr->set_font_size(8);
-        const std::string first = monthDay(days.front());
-        const std::string last = monthDay(days.back());
-        Cairo::TextExtents e;
-        cr->get_text_extents(last, e);
-        cr->move_to(0, g.bottom() + 4 + 8);
-        cr->show_text(first);
-        cr->move_to(g.plotWidth - e.x_advance, g.bottom() + 4 + 8);
-        cr->show_text(last);
+        paint::drawText(cr, paint::interText(cr, moverShortPrice(scale.top), 9, 500),
+                        g.plotWidth + 4, 5);
+        paint::drawText(cr, paint::interText(cr, moverShortPrice(scale.bottom), 9, 500),
+                        g.plotWidth + 4, g.bottom() - 5);
+        auto last = paint::interText(cr, monthDay(days.back()), 8, 500);
+        paint::drawText(cr, paint::interText(cr, monthDay(days.front()), 8, 500), 0,
+                        g.bottom() + 4);
+        paint::drawText(cr, last, g.plotWidth - paint::textExtent(last).width, g.bottom() + 4);
       });
     };
     return ScannerGrow{.value = 1.0, .builder = draw, .durationMs = 700}.build();
@@ -760,12 +757,7 @@ Gtk::Widget* ComparableStockPage::moversTab(ui::BuildContext& ctx) {
     const MoversState& s = c.watch(moversProvider);
     const bool gainers = c.watch(showGainers_);
     MoversNotifier* n = &c.notifier(moversProvider);
-    if (s.loading && !s.result) {
-      ui::Children bones{shimmerBlock(44)};
-      for (int i = 0; i < 3; ++i) bones.push_back(shimmerBlock(92));
-      for (int i = 0; i < 5; ++i) bones.push_back(shimmerBlock(62));
-      return ui::column(bones, {.spacing = 10});
-    }
+    if (s.loading && !s.result) return ui::gap(0);  // the skeleton stands over the list
     if (s.error && !s.result) return errorCard(*s.error, [n] { n->load(); });
     if (!s.result) return ui::gap(0);
     const MoversResult& r = *s.result;
@@ -889,13 +881,31 @@ Gtk::Widget* ComparableStockPage::moversTab(ui::BuildContext& ctx) {
     return ui::column(parts);
   });
   Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
-  return ui::refreshable(scroller, [pc](std::function<void()> done) {
+  Gtk::Widget* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
     ui::Haptics::mediumImpact();
     pc->notifier(moversProvider).load([done] {
       ui::Haptics::lightImpact();
       done();
     });
   });
+  // While the first load runs: a list of placeholders in the content's margins that does not
+  // scroll, over the (empty) list.
+  Gtk::Widget* skeleton = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+    const MoversState& s = c.watch(moversProvider);
+    if (!s.loading || s.result) return ui::gap(0);
+    ui::Children bones{shimmerBlock(44)};
+    for (int i = 0; i < 3; ++i) bones.push_back(shimmerBlock(92));
+    for (int i = 0; i < 5; ++i) bones.push_back(shimmerBlock(62));
+    return ui::unscrolled(
+        ui::padding(ui::column(bones, {.spacing = 10}), Insets::symmetric(16, 12)));
+  });
+  skeleton->set_name("movers-skeleton");
+  auto* layers = Gtk::make_managed<Gtk::Overlay>();
+  layers->add(*list);
+  layers->add_overlay(*skeleton);
+  layers->set_overlay_pass_through(*skeleton, true);
+  layers->show();
+  return layers;
 }
 
 Gtk::Widget* ComparableStockPage::buildPhone(ui::BuildContext& ctx) {

@@ -91,7 +91,8 @@ Gtk::Widget* numberField(const std::string& caption, std::shared_ptr<TextControl
                                          return deskFormNumberMessage(text, deskFigureRule(figure),
                                                                       std::nullopt)
                                              .value_or("");
-                                       }})});
+                                       },
+                                   .look = AppTextFieldLook::journalCompact})});
 }
 
 // "Alert on" / "Alert"; a tap while disabled explains why.
@@ -696,7 +697,8 @@ Gtk::Widget* CreateEditJournalPage::phoneContent() {
   col.push_back(ui::gap(6));
   col.push_back(appTextField({.hint = "e.g. NABIL breakout above 1300 resistance",
                               .controller = title_,
-                              .name = "journal-title"}));
+                              .name = "journal-title",
+                              .look = AppTextFieldLook::journal}));
   col.push_back(ui::gap(16));
   col.push_back(label("SELECT STOCK"));
   col.push_back(ui::gap(6));

@@ -1,6 +1,7 @@
 #include "app/features/desk_watchlist/widgets/watchlist_switcher.h"
 
 #include <gtkmm/overlay.h>
+#include <gtkmm/sizegroup.h>
 
 #include <algorithm>
 #include "app/core/errors/message_exception.h"
@@ -111,7 +112,7 @@ Gtk::Widget* chipLook(const Watchlist& list, bool selected) {
                              selected
                                  ? AppTextStyle::text12SemiBold().white()
                                  : AppTextStyle::text12Medium().color(AppColors::textPrimary()),
-                             {.maxLines = 1}));
+                             {.maxLines = 1, .ellipsis = false, .wrap = false}));
   return ui::box(
       ui::center(ui::row(content)),
       BoxStyle{.color = selected ? kBrandGreen : AppColors::container(),
@@ -151,11 +152,13 @@ Gtk::Widget* chip(ProviderContainer* container, const Watchlist& list, bool sele
   auto* looks = Gtk::make_managed<Gtk::Overlay>();
   Gtk::Widget* plainLook = chipLook(list, false);
   Gtk::Widget* selectedLook = chipLook(list, true);
-  // The plain look takes the width of the wider of the two (the selected name is bolder).
-  int minimum = 0, plainWidth = 0, selectedWidth = 0;
-  plainLook->get_preferred_width(minimum, plainWidth);
-  selectedLook->get_preferred_width(minimum, selectedWidth);
-  plainLook->set_size_request(std::max(plainWidth, selectedWidth), -1);
+  // A chip shows its name whole: both looks are as wide as the wider (the selected name is
+  // bolder), measured as they are laid out, in their own fonts.
+  auto widths = Gtk::SizeGroup::create(Gtk::SIZE_GROUP_HORIZONTAL);
+  widths->add_widget(*plainLook);
+  widths->add_widget(*selectedLook);
+  looks->set_data("vx-chip-widths", new Glib::RefPtr<Gtk::SizeGroup>(widths),
+                  [](void* p) { delete static_cast<Glib::RefPtr<Gtk::SizeGroup>*>(p); });
   looks->add(*plainLook);
   looks->add_overlay(*selectedLook);
   selectedLook->set_opacity(selected ? 1.0 : 0.0);

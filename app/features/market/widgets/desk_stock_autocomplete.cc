@@ -149,7 +149,7 @@ class AutocompleteBox : public Gtk::Box {
     // own least is 150 px), so the clear button a query brings does not widen a narrow pane.
     entry_->set_width_chars(1);
     entry_->set_max_width_chars(20);
-    stylePlainInput(entry_, DeskText::body(p));
+    stylePlainLine(entry_, DeskText::body(p));
     entry_->show();
     focus_->attach(entry_);
     entry_->signal_changed().connect([this] { onChanged(entry_->get_text()); });

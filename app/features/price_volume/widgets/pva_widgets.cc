@@ -11,6 +11,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
 #include "app/features/price_volume/models/pva_views.h"
 #include "app/features/stock/utils/turnover_volume_utils.h"
@@ -212,14 +213,9 @@ Gtk::Widget* pvaVolumeRatioBar(double ratio, bool confirmed, Color c) {
           cr->line_to(x, std::min(y + 3, h));
         }
         cr->stroke();
-        cr->select_font_face("Inter", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_NORMAL);
-        cr->set_font_size(8);
-        Cairo::TextExtents ext;
-        cr->get_text_extents("avg", ext);
-        if (ext.x_advance + x + 4 < w) {
-          cr->move_to(x + 3, h / 2 + ext.height / 2);
-          cr->show_text("avg");
-        }
+        auto avg = paint::interText(cr, "avg", 8, 500);
+        const paint::TextExtent e = paint::textExtent(avg);
+        if (e.width + x + 4 < w) paint::drawText(cr, avg, x + 3, (h - e.height) / 2);
       },
       {.height = 22});
   ui::Children chip{ui::text(pvaTrimNum(ratio) + "\u00d7", AppTextStyle::text12Bold().color(c))};

@@ -13,6 +13,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/seasonality/kit/seasonality_reads.h"
 
@@ -200,17 +201,12 @@ Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t cu
           }
           const double a = start + sweep / 2;
           const std::string label = shortMonthName(mo.monthName());
-          cr->select_font_face(
-              "Inter", Cairo::FONT_SLANT_NORMAL,
-              isCurrent || isFocus ? Cairo::FONT_WEIGHT_BOLD : Cairo::FONT_WEIGHT_NORMAL);
-          cr->set_font_size(9);
-          Cairo::TextExtents ext;
-          cr->get_text_extents(label, ext);
           setSource(cr,
                     isCurrent || isFocus ? AppColors::textPrimary() : AppColors::textSecondary());
-          cr->move_to(cx + rl * std::cos(a) - ext.width / 2 - ext.x_bearing,
-                      cy + rl * std::sin(a) - ext.height / 2 - ext.y_bearing);
-          cr->show_text(label);
+          auto text = paint::interText(cr, label, 9, isCurrent || isFocus ? 700 : 500);
+          const paint::TextExtent e = paint::textExtent(text);
+          paint::drawText(cr, text, cx + rl * std::cos(a) - e.width / 2,
+                          cy + rl * std::sin(a) - e.height / 2);
         }
         cr->arc(cx, cy, r0, 0, 2 * M_PI);
         setSource(cr, AppColors::card());
@@ -312,14 +308,9 @@ Gtk::Widget* monthBars(const std::vector<SeasonalMonth>& months, std::int64_t cu
             cr->set_line_width(1);
           }
           const std::string label = shortMonthName(mo.monthName());
-          cr->select_font_face("Inter", Cairo::FONT_SLANT_NORMAL,
-                               isCurrent ? Cairo::FONT_WEIGHT_BOLD : Cairo::FONT_WEIGHT_NORMAL);
-          cr->set_font_size(8.5);
-          Cairo::TextExtents ext;
-          cr->get_text_extents(label, ext);
           setSource(cr, isCurrent ? AppColors::textPrimary() : AppColors::textTertiary());
-          cr->move_to(x - ext.width / 2 - ext.x_bearing, h - 15 + 3 - ext.y_bearing);
-          cr->show_text(label);
+          auto text = paint::interText(cr, label, 8.5, isCurrent ? 700 : 500);
+          paint::drawText(cr, text, x - paint::textExtent(text).width / 2, h - 15 + 3);
         }
       },
       {.height = 132});

@@ -48,7 +48,7 @@ Gtk::Entry* filterField(const std::string& hint) {
   entry->set_alignment(0.5);
   entry->set_has_frame(false);
   entry->set_width_chars(4);
-  stylePlainInput(entry, AppTextStyle::text12Medium().poppins().color(AppColors::textPrimary()));
+  stylePlainLine(entry, AppTextStyle::text12Medium().poppins().color(AppColors::textPrimary()));
   entry->show();
   return entry;
 }

@@ -265,6 +265,19 @@ TEST(TradingJournalPagesTest, TheEntryCardHeadsWithItsAlertAndRowsQuantityWithIt
   // The quantity field fills most of its third, short of the subtotal.
   EXPECT_GT(field[2], column / 2);
   EXPECT_LT(field[0] + field[2], subtotal[0]);
+  // The compact number input is as high as the read-only boxes beside it (a field's box: the
+  // part of its column, under its caption, that holds it).
+  auto frameOf = [&](const std::string& caption, Gtk::Widget* w) {
+    Gtk::Widget* column = t.findShown(caption)->get_parent();
+    while (w != nullptr && w->get_parent() != column) w = w->get_parent();
+    return w;
+  };
+  Gtk::Widget* feeBox = frameOf("Buy Fee (Rs)", t.findShown("212.50"));
+  Gtk::Widget* qtyBox = frameOf("Quantity", t.find("entry-qty-1"));
+  ASSERT_NE(feeBox, nullptr);
+  ASSERT_NE(qtyBox, nullptr);
+  EXPECT_EQ(feeBox->get_allocated_height(), 44);
+  EXPECT_EQ(qtyBox->get_allocated_height(), 44);
   t.screenshot("journal-entry-card-420-light");
 }
 

@@ -18,6 +18,7 @@
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/toolkit_complaints.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -268,8 +269,12 @@ TEST_F(DesktopNotesPageTest, CreateEditToggleFilterAndDelete) {
   EXPECT_EQ(stored(t).size(), 1u);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("note-view:older") != nullptr; }));
 
-  t.resize(900, 860);  // the phone page below 960
+  // The phone page below 960, built in the middle of the resize, is placed as its looks ask.
+  test::ToolkitComplaints toolkit;
+  t.resize(900, 860);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-notes") == nullptr; }));
+  t.settle();
+  EXPECT_TRUE(toolkit.messages().empty()) << toolkit.text();
   t.screenshot("desk-notes-900-dark");
 }
 

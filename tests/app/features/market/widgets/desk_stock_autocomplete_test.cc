@@ -254,6 +254,22 @@ class NarrowPanePage : public ui::Page {
   }
 };
 
+// The field is its height outside, focused too, with its line whole inside it.
+TEST(DeskStockAutocompleteWidth, TheFieldIsItsHeightOutside) {
+  test::UiTester t({.width = 600, .height = 500});
+  ASSERT_NE(mountField(t), nullptr);
+  Gtk::Widget* frame = t.find("desk-stock-search-field");
+  Gtk::Widget* input = t.find("desk-stock-search");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(input, nullptr);
+  EXPECT_TRUE(input->has_focus());
+  EXPECT_EQ(frame->get_allocated_height(), 36);
+  int minimum = 0, natural = 0;
+  input->get_preferred_height(minimum, natural);
+  EXPECT_GE(input->get_allocated_height(), natural);
+  EXPECT_LE(input->get_allocated_height(), 36);
+}
+
 TEST(DeskStockAutocompleteWidth, AQueryKeepsTheFieldToItsPanesWidth) {
   // The window is the pane: as wide as the watchlist's side pane inside its padding.
   test::UiTester t({.width = 204, .height = 300});

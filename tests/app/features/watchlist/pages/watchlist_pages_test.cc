@@ -5,6 +5,9 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/gesturedrag.h>
 #include <gtkmm/label.h>
+#include <pangomm/layout.h>
+
+#include <functional>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/animation.h"
@@ -198,6 +201,25 @@ TEST_F(WatchlistPagesTest, SwitcherCreatesRenamesAndDeletesLists) {
   test::UiTester t({.width = 420, .height = 820, .dark = true});
   t.mountPage(std::make_unique<WatchlistPage>(), overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("watchlist-chip:My Watchlist") != nullptr; }, 20000));
+  // The selected chip shows its name whole, in its bolder type too.
+  {
+    t.settle();
+    Gtk::Widget* chip = t.find("watchlist-chip:My Watchlist");
+    int labels = 0;
+    std::function<void(Gtk::Widget*)> check = [&](Gtk::Widget* w) {
+      if (auto* label = dynamic_cast<Gtk::Label*>(w)) {
+        ++labels;
+        int width = 0, height = 0;
+        label->get_layout()->get_pixel_size(width, height);
+        EXPECT_FALSE(label->get_layout()->is_ellipsized());
+        EXPECT_GE(label->get_allocated_width(), width) << label->get_text();
+      } else if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+        for (Gtk::Widget* child : c->get_children()) check(child);
+      }
+    };
+    check(chip);
+    EXPECT_EQ(labels, 2);  // the plain look and the selected one over it
+  }
   ASSERT_TRUE(t.tap("add-watchlist"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Create Watchlist"); }));
   // Blanks only: the dialog stays and nothing is sent.

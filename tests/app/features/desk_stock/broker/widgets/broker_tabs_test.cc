@@ -186,6 +186,12 @@ TEST_F(BrokerTabsTest, FloorSheetPagesFiltersRetriesAndShowsBulkDeals) {
   t.settle();
   EXPECT_EQ(widths(), before);
   EXPECT_NEAR(before[0], before[1], 1);  // a homogeneous box hands the odd pixel to one
+  // The BB and SB boxes are 36 high outside, their lines inside them.
+  for (const char* name : {"BB", "SB"}) {
+    Gtk::Widget* box = t.find(name)->get_parent();
+    EXPECT_EQ(box->get_allocated_height(), 36) << name;
+    EXPECT_LE(t.find(name)->get_allocated_height(), 36) << name;
+  }
   t.screenshot("stock-floorsheet-bs-date-900-light");
   ASSERT_TRUE(t.tap("Refresh"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(formatBsDate(first)); }));

@@ -1,0 +1,65 @@
+// Text fields come out at their look's height, outside, and their text is never cut.
+#include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
+
+#include <pangomm/layout.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/core/widgets/widget_helpers.h"
+#include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_form_kit.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+TEST(TextFieldHeight, EachFieldIsItsLooksHeightOutsideWithItsTextWhole) {
+  struct Case {
+    const char* name;
+    std::function<Gtk::Widget*()> build;  // the field alone, its box outermost
+    int height;
+  };
+  const std::vector<Case> cases = {
+      {"a plain entry", [] { return Gtk::make_managed<Gtk::Entry>(); }, 36},
+      {"the desktop form field", [] { return DeskFormField{.hint = "Title"}.build(); }, 34},
+      {"the journal's note field",
+       [] { return DeskFormField{.hint = "Note", .height = 32}.build(); }, 32},
+      {"a search field 32 high", [] { return DeskSearchField{.height = 32}.build(); }, 32},
+      {"a search field 36 high", [] { return DeskSearchField{.height = 36}.build(); }, 36},
+  };
+  for (const bool dark : {true, false}) {
+    test::UiTester t({.width = 480, .height = 200, .dark = dark});
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (dark ? ", dark" : ", light"));
+      auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+      Gtk::Widget* field = c.build();
+      column->pack_start(*field, false, false);
+      column->show_all();
+      t.mount(column);
+      Gtk::Entry* entry = entryIn(field);
+      ASSERT_NE(entry, nullptr);
+      // Descenders and the caret's height: text and hint lie whole inside the input.
+      entry->set_text("Gypsy qjy");
+      entry->grab_focus();
+      t.pump();
+      EXPECT_EQ(field->get_allocated_height(), c.height);
+      int minimum = 0, natural = 0;
+      entry->get_preferred_height(minimum, natural);
+      EXPECT_GE(entry->get_allocated_height(), minimum);
+      int textWidth = 0, textHeight = 0;
+      entry->get_layout()->get_pixel_size(textWidth, textHeight);
+      EXPECT_LE(textHeight, entry->get_allocated_height());
+      int x = 0, y = 0;
+      entry->translate_coordinates(*field, 0, 0, x, y);
+      EXPECT_GE(y, 0);
+      EXPECT_LE(y + entry->get_allocated_height(), field->get_allocated_height());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veltaro
