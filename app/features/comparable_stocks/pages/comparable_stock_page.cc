@@ -23,6 +23,7 @@
 #include "app/core/utils/scanner_kit_text.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -488,18 +489,18 @@ Gtk::Widget* moverChart(ui::BuildContext& ctx, const std::string& symbol, Color 
         cr->select_font_face("sans", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_NORMAL);
         cr->set_font_size(9);
         cr->move_to(g.plotWidth + 4, 5 + 9);
-        cr->show_text(moverShortPrice(scale.top));
+        paint::showCairoText(cr, moverShortPrice(scale.top));
         cr->move_to(g.plotWidth + 4, g.bottom() - 5 + 9);
-        cr->show_text(moverShortPrice(scale.bottom));
+        paint::showCairoText(cr, moverShortPrice(scale.bottom));
         cr->set_font_size(8);
         const std::string first = monthDay(days.front());
         const std::string last = monthDay(days.back());
         Cairo::TextExtents e;
         cr->get_text_extents(last, e);
         cr->move_to(0, g.bottom() + 4 + 8);
-        cr->show_text(first);
+        paint::showCairoText(cr, first);
         cr->move_to(g.plotWidth - e.x_advance, g.bottom() + 4 + 8);
-        cr->show_text(last);
+        paint::showCairoText(cr, last);
       });
     };
     return ScannerGrow{.value = 1.0, .builder = draw, .durationMs = 700}.build();

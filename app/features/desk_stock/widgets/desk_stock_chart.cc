@@ -13,6 +13,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_controls.h"
@@ -70,7 +71,7 @@ Text layOut(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& value, d
 void show(const Cairo::RefPtr<Cairo::Context>& cr, const Text& t, double x, double y, Color c) {
   paint::setColor(cr, c);
   cr->move_to(x, y);
-  t.layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, t.layout);
 }
 
 void dashedLine(const Cairo::RefPtr<Cairo::Context>& cr, double x0, double y0, double x1, double y1,

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/market_views/kit/home_line_chart_rules.h"
@@ -49,7 +50,7 @@ Text text(const Cr& cr, const std::string& s, double size, int weight = 400) {
 void drawText(const Cr& cr, const Text& t, double x, double y, Color c) {
   source(cr, c);
   cr->move_to(x, y);
-  t.layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, t.layout);
 }
 
 void axisTag(const Cr& cr, const HomeLinePlot& plot, const std::string& s, Color bg, Color fg,

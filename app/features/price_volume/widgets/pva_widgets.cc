@@ -11,6 +11,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
 #include "app/features/price_volume/models/pva_views.h"
 #include "app/features/stock/utils/turnover_volume_utils.h"
@@ -218,7 +219,7 @@ Gtk::Widget* pvaVolumeRatioBar(double ratio, bool confirmed, Color c) {
         cr->get_text_extents("avg", ext);
         if (ext.x_advance + x + 4 < w) {
           cr->move_to(x + 3, h / 2 + ext.height / 2);
-          cr->show_text("avg");
+          paint::showCairoText(cr, "avg");
         }
       },
       {.height = 22});

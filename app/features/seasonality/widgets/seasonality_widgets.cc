@@ -13,6 +13,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/seasonality/kit/seasonality_reads.h"
 
@@ -210,7 +211,7 @@ Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t cu
                     isCurrent || isFocus ? AppColors::textPrimary() : AppColors::textSecondary());
           cr->move_to(cx + rl * std::cos(a) - ext.width / 2 - ext.x_bearing,
                       cy + rl * std::sin(a) - ext.height / 2 - ext.y_bearing);
-          cr->show_text(label);
+          paint::showCairoText(cr, label);
         }
         cr->arc(cx, cy, r0, 0, 2 * M_PI);
         setSource(cr, AppColors::card());
@@ -232,7 +233,7 @@ Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t cu
           cr->get_text_extents(t, ext);
           setSource(cr, c);
           cr->move_to(cx - ext.width / 2 - ext.x_bearing, y - ext.height / 2 - ext.y_bearing);
-          cr->show_text(t);
+          paint::showCairoText(cr, t);
         };
         centred("NOW", cy - 12, 8, AppColors::textTertiary());
         centred(centre->monthName(), cy, 11, AppColors::textPrimary());
@@ -319,7 +320,7 @@ Gtk::Widget* monthBars(const std::vector<SeasonalMonth>& months, std::int64_t cu
           cr->get_text_extents(label, ext);
           setSource(cr, isCurrent ? AppColors::textPrimary() : AppColors::textTertiary());
           cr->move_to(x - ext.width / 2 - ext.x_bearing, h - 15 + 3 - ext.y_bearing);
-          cr->show_text(label);
+          paint::showCairoText(cr, label);
         }
       },
       {.height = 132});
@@ -437,7 +438,7 @@ Gtk::Widget* driftChart(const MonthDrift& d) {
           cr->get_text_extents(t, ext);
           setSource(cr, c);
           cr->move_to(x - ext.width / 2 - ext.x_bearing, y - ext.height / 2 - ext.y_bearing);
-          cr->show_text(t);
+          paint::showCairoText(cr, t);
         };
         for (size_t i = 0; i < eras.size(); ++i) {
           const DriftEra& e = eras[i];
