@@ -60,6 +60,34 @@ gboolean paintStarts(GSignalInvocationHint*, guint, const GValue* values, gpoint
   return TRUE;
 }
 
+// The toolkit paints a widget without a draw handler by calling its class's draw directly, past
+// the signal and so past the hook: every widget gets a handler that does nothing, so that each
+// paint is an emission the hook sees.
+GQuark heldQuark() {
+  static const GQuark quark = g_quark_from_static_string("veltaro-drawn-texts-held");
+  return quark;
+}
+
+void holdPaints(GtkWidget* widget) {
+  if (g_object_get_qdata(G_OBJECT(widget), heldQuark()) != nullptr) return;
+  g_object_set_qdata(G_OBJECT(widget), heldQuark(), GINT_TO_POINTER(1));
+  g_signal_connect(widget, "draw",
+                   G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) -> gboolean { return FALSE; }),
+                   nullptr);
+}
+
+void holdPaintsWithin(GtkWidget* widget) {
+  holdPaints(widget);
+  if (!GTK_IS_CONTAINER(widget)) return;
+  gtk_container_forall(
+      GTK_CONTAINER(widget), [](GtkWidget* child, gpointer) { holdPaintsWithin(child); }, nullptr);
+}
+
+gboolean widgetMaps(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+  if (auto* widget = GTK_WIDGET(g_value_get_object(&values[0]))) holdPaints(widget);
+  return TRUE;
+}
+
 bool overlaps(const DrawnRect& a, const DrawnRect& b) {
   const double across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
   const double down = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
@@ -91,6 +119,12 @@ void noteDrawnTexts() {
   noted() = true;
   g_signal_add_emission_hook(g_signal_lookup("draw", GTK_TYPE_WIDGET), 0, paintStarts, nullptr,
                              nullptr);
+  // Each widget shown from now on, and those shown already.
+  g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, widgetMaps, nullptr,
+                             nullptr);
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* l = windows; l != nullptr; l = l->next) holdPaintsWithin(GTK_WIDGET(l->data));
+  g_list_free(windows);
 }
 
 void noteDrawnText(cairo_t* cr, std::string_view text, const DrawnRect& ink,

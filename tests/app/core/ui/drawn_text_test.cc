@@ -63,31 +63,41 @@ TEST(DrawnTextTest, TheProbeReportsADrawnTextPastItsRoomOrEdgeOrIntoAnother) {
   };
   test::UiTester t({.width = 400, .height = 300});
   ui::noteDrawnTexts();
-  auto* area = Gtk::make_managed<Gtk::DrawingArea>();
+  // A widget that paints in its own draw, with no handler connected: the toolkit calls it past
+  // the draw signal.
+  struct Painter : Gtk::DrawingArea {
+    const Case* cases = nullptr;
+    std::size_t count = 0;
+    int paints = 0;
+    bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+      ++paints;
+      for (std::size_t i = 0; i < count; ++i) {
+        const Case& c = cases[i];
+        cr->save();
+        cr->translate(c.shiftX, 0);
+        const paint::Room room{c.room.x - c.shiftX, c.room.y, c.room.width, c.room.height};
+        const double x = c.x - c.shiftX;
+        if (c.cairoText) {
+          cr->set_font_size(14);
+          cr->move_to(x, c.y);
+          paint::showCairoText(cr, c.text, c.hasRoom ? &room : nullptr);
+        } else {
+          auto layout = paint::interText(cr, c.text, 13, 500);
+          paint::showLayoutAt(cr, layout, x, c.y, c.hasRoom ? &room : nullptr);
+        }
+        cr->restore();
+      }
+      return true;
+    }
+  };
+  auto* area = Gtk::make_managed<Painter>();
+  area->cases = cases;
+  area->count = std::size(cases);
   area->set_name("drawn-probe");
   area->set_size_request(200, 100);
   area->set_halign(Gtk::ALIGN_START);
   area->set_valign(Gtk::ALIGN_START);
-  int paints = 0;
-  area->signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>& cr) {
-    ++paints;
-    for (const Case& c : cases) {
-      cr->save();
-      cr->translate(c.shiftX, 0);
-      const paint::Room room{c.room.x - c.shiftX, c.room.y, c.room.width, c.room.height};
-      const double x = c.x - c.shiftX;
-      if (c.cairoText) {
-        cr->set_font_size(14);
-        cr->move_to(x, c.y);
-        paint::showCairoText(cr, c.text, c.hasRoom ? &room : nullptr);
-      } else {
-        auto layout = paint::interText(cr, c.text, 13, 500);
-        paint::showLayoutAt(cr, layout, x, c.y, c.hasRoom ? &room : nullptr);
-      }
-      cr->restore();
-    }
-    return true;
-  });
+  int& paints = area->paints;
   area->show();
   t.mount(area);
   ASSERT_TRUE(t.pumpUntil([&] { return paints > 0; }));
