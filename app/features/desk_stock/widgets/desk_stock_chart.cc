@@ -133,12 +133,12 @@ struct LineChart {
     auto yOf = [&](double v) {
       return r.bottom - (v - axis.min) / (axis.max - axis.min) * (r.bottom - r.top);
     };
-    // Grid and price labels. A label the last price's tag or the hovered point's would lie on
-    // is left out: the tag's card hides part of it, and what shows reads as another figure.
+    // Grid and price labels, clear of the last price's tag and the hovered point's.
     const bool hovering =
         hovered && *hovered >= 0 && static_cast<std::size_t>(*hovered) < points.size();
     const double lastTagY = yOf(points.back().y);
-    const double hoverTagY = hovering ? yOf(points[static_cast<std::size_t>(*hovered)].y) : 0;
+    const double hoverTagY =
+        hovering ? yOf(points[static_cast<std::size_t>(*hovered)].y) : std::nan("");
     cr->set_line_width(1);
     for (double v = axis.min; v <= axis.max + axis.step / 2; v += axis.step) {
       const double y = std::round(yOf(v)) + 0.5;
@@ -147,10 +147,7 @@ struct LineChart {
       cr->line_to(r.right, y);
       cr->stroke();
       const Text t = layOut(cr, deskAxisLabel(v, axis.step), 11, 500);
-      // The tags are as high as a label and 3 px more each way.
-      const double clear = t.height + 3;
-      if (std::fabs(y - lastTagY) < clear || (hovering && std::fabs(y - hoverTagY) < clear))
-        continue;
+      if (!clearOfPriceTags(y, t.height, {lastTagY, hoverTagY})) continue;
       show(cr, t, r.right + 10, y - t.height / 2.0, p.textMuted);
     }
     // Date labels.
