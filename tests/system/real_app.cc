@@ -94,6 +94,28 @@ N number(std::string_view text) {
   return value;
 }
 
+// A drawn text's line: "drawn\tX,Y,W,H\tRX,RY,RW,RH (or -)\tFAULTS\tTEXT".
+template <typename Parts>
+ShownWidget::Drawn parseDrawn(const Parts& p) {
+  ShownWidget::Drawn d;
+  auto four = [](std::string_view text, int* n) {
+    for (int k = 0; k < 4; ++k) {
+      const std::size_t comma = text.find(',');
+      n[k] = number<int>(text.substr(0, comma));
+      if (comma == std::string_view::npos) break;
+      text.remove_prefix(comma + 1);
+    }
+  };
+  int ink[4] = {0, 0, 0, 0}, room[4] = {0, 0, 0, 0};
+  four(p[1], ink);
+  if (p[2] != "-") four(p[2], room);
+  d.x = ink[0], d.y = ink[1], d.width = ink[2], d.height = ink[3];
+  d.roomX = room[0], d.roomY = room[1], d.roomWidth = room[2], d.roomHeight = room[3];
+  d.faults = p[3];
+  d.text = p[4];
+  return d;
+}
+
 // A description runs to thousands of lines on a full page, read many times a second: read
 // without streams.
 WindowView parseView(const std::string& text) {
@@ -114,6 +136,8 @@ WindowView parseView(const std::string& text) {
       route >> paths;
       std::istringstream each(paths);
       for (std::string path; std::getline(each, path, ',');) v.stack.push_back(path);
+    } else if (p[0] == "drawn" && p.size() >= 5) {
+      if (!v.widgets.empty()) v.widgets.back().drawn.push_back(parseDrawn(p));
     } else if (p[0] == "window" && p.size() >= 4) {
       v.width = number<int>(p[1]);
       v.height = number<int>(p[2]);

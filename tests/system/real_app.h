@@ -40,6 +40,16 @@ struct ShownWidget {
   // live list's area that has taken the pointer's arrival and holds its rows' order); asked for
   // (the request "least"), "least:W,H" on a widget given less room than it needs at least.
   std::string state;
+  // A text the widget drew itself (a chart's figure, a tile's name), as the probe notes it: its
+  // glyphs and the room it was meant to fit in (width 0: none), in the widget's coordinates, and
+  // what is wrong with it ("past-edge", "past-room", "into:J" for text J of the same widget).
+  struct Drawn {
+    int x = 0, y = 0, width = 0, height = 0;
+    int roomX = 0, roomY = 0, roomWidth = 0, roomHeight = 0;
+    std::string faults;
+    std::string text;
+  };
+  std::vector<Drawn> drawn;
   bool hasState(const std::string& word) const;
   // The text after "key:" among the words ("" when there is none).
   std::string stateValue(const std::string& key) const;

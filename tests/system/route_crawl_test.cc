@@ -24,7 +24,9 @@
 //     box around it that does not scroll (a pane narrower than it, a view without a scroll bar,
 //     the window's edge: a label scrolled out of a view is out of view, not cut), naming the
 //     widgets around it and the one that cuts it, and prints
-//     "<route>: N labels checked" (texts a page draws itself are its screen tests' to look at);
+//     "<route>: N labels checked"; and where a text a page draws itself (a chart's figure, a
+//     tile's name: no label holds it) runs past its widget's edge or the room it was meant to fit
+//     in, or into another text of its widget, printing "<route>: N drawn texts checked";
 //   - at the same widths it fails where a widget was given less room than it needs at least, and
 //     prints where the program's log warns of a widget given too little room
 //     (crawl_size_checks.h);
@@ -113,6 +115,7 @@ enum class Check {
   railEntry,
   labelCut,
   labelOverlap,
+  drawnText,
   pullAtOnce
 };
 
@@ -140,6 +143,8 @@ const char* checkName(Check c) {
       return "label cut";
     case Check::labelOverlap:
       return "labels run together";
+    case Check::drawnText:
+      return "drawn text cut or run together";
     case Check::pullAtOnce:
       return "pull ended before its refresh";
   }
@@ -213,6 +218,13 @@ const KnownFaults& knownLabelOverlapFaults() {
   return routes;
 }
 
+// Pages with a text they draw themselves (a chart's figure, a tile's name) past its widget's edge
+// or the room it was meant to fit in, or drawn into another text of its widget.
+const KnownFaults& knownDrawnTextFaults() {
+  static const KnownFaults routes = {};
+  return routes;
+}
+
 // Phone pages whose pull-to-refresh indicator ends as the refresh starts, before its answer.
 const KnownFaults& knownPullFaults() {
   static const KnownFaults routes = {};
@@ -259,6 +271,8 @@ const KnownFaults& knownFaults(Check c) {
       return knownLabelCutFaults();
     case Check::labelOverlap:
       return knownLabelOverlapFaults();
+    case Check::drawnText:
+      return knownDrawnTextFaults();
     case Check::pullAtOnce:
       return knownPullFaults();
   }
@@ -768,6 +782,65 @@ LabelFindings labelFindings(const WindowView& v) {
   return out;
 }
 
+// The texts the page on top draws itself (its charts', tiles' and gauges' figures, which no label
+// holds) that a person sees, as the probe notes them: `faults` those past their widget's edge or
+// the room they were meant to fit in (a tile, an axis band, the plot) and those drawn into
+// another text of their widget, each once, by where it is (the widget and the kind of fault,
+// which a live figure keeps).
+struct DrawnFindings {
+  int checked = 0;
+  std::vector<std::pair<std::string, std::string>> faults;
+};
+
+DrawnFindings drawnFindings(const WindowView& v) {
+  DrawnFindings out;
+  const std::vector<Area> seen = seenAreas(v);
+  const auto [first, end] = topPage(v);
+  const std::string at = " at " + std::to_string(v.width) + " px";
+  auto span = [](int from, int length) {
+    return std::to_string(from) + ".." + std::to_string(from + length);
+  };
+  for (std::size_t i = first; i < end; ++i) {
+    const ShownWidget& w = v.widgets[i];
+    if (w.drawn.empty() || seen[i].empty()) continue;
+    for (std::size_t k = 0; k < w.drawn.size(); ++k) {
+      const ShownWidget::Drawn& d = w.drawn[k];
+      const bool blank = std::all_of(d.text.begin(), d.text.end(),
+                                     [](unsigned char c) { return std::isspace(c); });
+      // What a person sees of it: a text scrolled out of view is not looked at.
+      const Area ink =
+          cut({w.x + d.x, w.y + d.y, w.x + d.x + d.width, w.y + d.y + d.height}, seen[i]);
+      if (blank || ink.empty()) continue;
+      ++out.checked;
+      const std::string drawnAt =
+          "drawn at " + span(d.x, d.width) + " across, " + span(d.y, d.height) + " down";
+      std::istringstream words(d.faults);
+      for (std::string word; words >> word;) {
+        std::string why;
+        if (word == "past-edge") {
+          why = "runs past the edge of its widget (" + drawnAt + " in " + std::to_string(w.width) +
+                "x" + std::to_string(w.height) + ")";
+        } else if (word == "past-room") {
+          why = "runs past the room it was meant to fit in (" + drawnAt + ", the room " +
+                span(d.roomX, d.roomWidth) + " across, " + span(d.roomY, d.roomHeight) + " down)";
+        } else if (word.starts_with("into:")) {
+          // Each pair once, from its first text.
+          const std::size_t other = std::strtoul(word.c_str() + 5, nullptr, 10);
+          if (other < k || other >= w.drawn.size()) continue;
+          why = "and " + inQuotes(w.drawn[other].text) + " are drawn into each other (" + drawnAt +
+                ")";
+          word = "into";
+        } else {
+          continue;
+        }
+        out.faults.emplace_back(placeOf(w) + " " + word,
+                                inQuotes(d.text) + " " + why + " in " + widgetPath(v, i) + at);
+      }
+    }
+  }
+  return out;
+}
+
 // The title the command palette finds a page by, for the pages it opens without arguments (the
 // sign-in pages and the home left out).
 std::optional<std::string> paletteTitle(const std::string& path) {
@@ -1166,6 +1239,7 @@ class Crawler {
                   stop.path.c_str(), typed_, refused_);
     }
     if (built) std::printf("%s: %d labels checked\n", stop.path.c_str(), labelsChecked_);
+    if (built) printDrawnChecked(stop);
     if (pulls && !pulled && width_ < kLineWidth && !pullOnce(stop, v)) return;
     // Back as a person goes back: Alt+Left; where the page does not take it, the router goes
     // back (only then: a key still on its way would take the next page away).
@@ -1285,10 +1359,47 @@ class Crawler {
       if (!labels.overlap.empty()) found(Check::labelOverlap, stop.path, all(labels.overlap));
       squeezes_.look(*app_, stop.path);
     }
+    lookAtDrawnTexts(stop, v);
     if (pass_.dark) return;
     if (v.width == kDesktopWidth && rest) restPointer(stop, v);
     if (v.width == kDesktopWidth || v.width == kPhoneWidth) typeInto(stop, v);
     if (v.width == kDesktopWidth) typeBelowTheFold(stop);
+  }
+
+  // The texts the page draws itself, at a desktop width: a fault found where the window still
+  // shows it once it has painted again (a push's new figures are drawn in the next frame).
+  void lookAtDrawnTexts(const CrawlStop& stop, const WindowView& v) {
+    if (v.width < kLineWidth) return;
+    const DrawnFindings first = drawnFindings(v);
+    if (drawnRoute_ != stop.path) drawnRoute_ = stop.path, drawnChecked_ = 0;
+    drawnChecked_ += first.checked;
+    if (first.checked > 0) checked(Check::drawnText, stop.path);
+    if (first.faults.empty()) return;
+    app_->waitForPaint(v, 3000);
+    const WindowView later = app_->view();
+    if (later.widgets.empty()) return;
+    const DrawnFindings again = drawnFindings(later);
+    std::string text;
+    int shown = 0, more = 0;
+    for (const auto& f : first.faults) {
+      if (std::none_of(again.faults.begin(), again.faults.end(),
+                       [&f](const auto& a) { return a.first == f.first; })) {
+        std::printf("crawl: %s: %s in one look, and not once the window painted again\n",
+                    stop.path.c_str(), f.second.c_str());
+      } else if (shown < 12) {
+        text += (shown++ > 0 ? "; " : "") + f.second;
+      } else {
+        ++more;
+      }
+    }
+    if (more > 0) text += "; and " + std::to_string(more) + " more";
+    if (shown > 0) found(Check::drawnText, stop.path, text);
+  }
+
+  // The route's count of drawn texts looked at, beside its labels'.
+  void printDrawnChecked(const CrawlStop& stop) {
+    if (drawnRoute_ == stop.path)
+      std::printf("%s: %d drawn texts checked\n", stop.path.c_str(), drawnChecked_);
   }
 
   // F5 on the phone layout runs the shown list's pull-to-refresh, as a pull does: its indicator
@@ -1821,6 +1932,8 @@ class Crawler {
   bool paletteRefused_ = false;  // the palette did not open on its keys once
   // Per check and route: whether the check found a fault there (absent: it did not run).
   std::map<std::pair<Check, std::string>, bool> outcomes_;
+  std::string drawnRoute_;  // the route the drawn texts' count is of
+  int drawnChecked_ = 0;
   std::vector<std::string> faults_;
   std::vector<std::pair<std::string, long long>> timings_;
   // Widgets given less room than they need, and the toolkit's warnings of it.

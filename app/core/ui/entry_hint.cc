@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "app/core/ui/drawn_text.h"
+
 namespace veltaro::ui {
 
 namespace {
@@ -36,6 +38,17 @@ gboolean drawEntryWithHint(GtkWidget* widget, cairo_t* cr) {
   cairo_clip(cr);
   gdk_cairo_set_source_rgba(cr, &color);
   cairo_move_to(cr, x, y);
+  if (drawnTextsNoted()) {
+    // The hint has the field's text area to itself, which cuts what runs past it.
+    PangoRectangle ink{};
+    pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    const DrawnRect room{static_cast<double>(area.x), static_cast<double>(area.y),
+                         static_cast<double>(area.width), static_cast<double>(area.height)};
+    noteDrawnText(cr, hint,
+                  {static_cast<double>(x + ink.x), static_cast<double>(y + ink.y),
+                   static_cast<double>(ink.width), static_cast<double>(ink.height)},
+                  &room);
+  }
   pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
   g_object_unref(layout);

@@ -41,6 +41,7 @@ extern "C" void __sanitizer_print_memory_profile(size_t top_percent, size_t max_
 #include "app/core/state/main_loop.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/drawn_text.h"
 #include "app/core/utils/probe_counters.h"
 
 namespace veltaro::ui {
@@ -348,6 +349,8 @@ void describe(GtkWidget* w, GtkWidget* top, int depth, std::string& out, const B
   appendState(out, w, x, y, around);
   appendLeastSize(out, w, depth, view.first, view.second);
   out += '\n';
+  // The texts it drew itself, each on a line of its own under it.
+  appendDrawnTexts(out, w);
   if (!GTK_IS_CONTAINER(w)) return;
   // A scrolled window's child along the axes it scrolls: from its view in, nothing outside cuts.
   std::pair<bool, bool> scrolls{false, false};
@@ -721,6 +724,7 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
   const char* file = g_getenv("VELTARO_UI_PROBE");
   if (file == nullptr || *file == '\0') return;
   enableProbeCounts();
+  noteDrawnTexts();
   const char* regions = g_getenv("VELTARO_UI_PROBE_REGIONS");
   regionTimes() = regions != nullptr && std::string(regions) == "1";
   auto* probe = new Probe{anyWidgetOfTheWindow, file};

@@ -4,7 +4,8 @@
 // it has the keyboard focus, what a text field holds: its text, or one '*' a character where it is
 // hidden, and the user's place: a scroller's vertical offset, a row shown selected, the sort a
 // table's header shows, a text field's caret and input purpose, a label cut with an ellipsis and
-// the width its whole text needs, a label a box around it cuts, where a label draws its text). Not
+// the width its whole text needs, a label a box around it cuts, where a label draws its text; the
+// texts a widget draws itself, on "drawn" lines under it: see drawn_text.h). Not
 // SIGUSR1: the web views' script engine takes that signal for itself once a chart page starts it.
 // After each painted frame it renames an empty file into place beside it (its name with ".painted"
 // added): a test waiting for the window to change wakes on it. Without the variable nothing is

@@ -12,6 +12,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/widgets/festive_kite.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/widget_frame_source.h"
 #include "app/core/widgets_logic/capped_loop.h"
 
@@ -231,7 +232,7 @@ void CustomLineChart::draw(const Cairo::RefPtr<Cairo::Context>& cr, double w, do
     layout->get_pixel_size(lw, lh);
     cr->move_to(std::max(0.0, plot.left - 6 - lw), std::clamp(y - lh / 2.0, 0.0, h - lh));
     paint::setColor(cr, secondary);
-    layout->show_in_cairo_context(cr);
+    paint::showLayout(cr, layout);
   }
   // Bottom labels.
   if (o_.bottomLabel && !rememberedPoints_.empty()) {
@@ -259,7 +260,7 @@ void CustomLineChart::draw(const Cairo::RefPtr<Cairo::Context>& cr, double w, do
       if (!at[i]) continue;
       cr->move_to(*at[i], plot.bottom() + (kChartBottomLabelHeight - labels[i].height) / 2);
       paint::setColor(cr, secondary);
-      labels[i].layout->show_in_cairo_context(cr);
+      paint::showLayout(cr, labels[i].layout);
     }
   }
 
@@ -341,11 +342,11 @@ void CustomLineChart::draw(const Cairo::RefPtr<Cairo::Context>& cr, double w, do
   cr->stroke();
   paint::setColor(cr, Color::hex(0xFFFFFF));
   cr->move_to(bx + 12, by + 8);
-  mainLayout->show_in_cairo_context(cr);
+  paint::showLayout(cr, mainLayout);
   if (captionLayout) {
     paint::setColor(cr, Color::hex(0xFFFFFF), 0.8);
     cr->move_to(bx + 12, by + 8 + mh);
-    captionLayout->show_in_cairo_context(cr);
+    paint::showLayout(cr, captionLayout);
   }
 }
 

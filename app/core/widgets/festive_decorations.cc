@@ -19,6 +19,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/festive_kite.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/widget_frame_source.h"
 #include "app/core/widgets_logic/capped_loop.h"
 #include "app/core/widgets_logic/festive_timing.h"
@@ -831,7 +832,7 @@ void paintFestiveLogo(const Cairo::RefPtr<Cairo::Context>& cr, double height, do
       cr->stroke();
       cr->move_to(word.left[i], 122 - baseline);
       paint::setColor(cr, i < 5 ? textColor : Color::hex(0x16A34A));
-      layout->show_in_cairo_context(cr);
+      paint::showLayout(cr, layout);
     });
     cr->restore();
   }

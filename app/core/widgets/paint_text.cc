@@ -1,5 +1,7 @@
 #include "app/core/widgets/paint_text.h"
 
+#include <pango/pangocairo.h>
+
 namespace veltaro::paint {
 
 Glib::RefPtr<Pango::Layout> interText(const Cairo::RefPtr<Cairo::Context>& cr,
@@ -22,7 +24,41 @@ TextExtent textExtent(const Glib::RefPtr<Pango::Layout>& layout) {
 void drawText(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
               double x, double top) {
   cr->move_to(x, top);
-  layout->show_in_cairo_context(cr);
+  showLayout(cr, layout, nullptr);
+}
+
+void showLayout(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
+                const Room* room) {
+  if (ui::drawnTextsNoted()) {
+    double x = 0, y = 0;  // where the text starts: the origin when no point is set
+    if (cr->has_current_point()) cr->get_current_point(x, y);
+    PangoRectangle ink{};
+    pango_layout_get_pixel_extents(layout->gobj(), &ink, nullptr);
+    ui::noteDrawnText(
+        cr->cobj(), pango_layout_get_text(layout->gobj()),
+        {x + ink.x, y + ink.y, static_cast<double>(ink.width), static_cast<double>(ink.height)},
+        room);
+  }
+  pango_cairo_show_layout(cr->cobj(), layout->gobj());
+}
+
+void showLayoutAt(const Cairo::RefPtr<Cairo::Context>& cr,
+                  const Glib::RefPtr<Pango::Layout>& layout, double x, double y, const Room* room) {
+  cr->move_to(x, y);
+  showLayout(cr, layout, room);
+}
+
+void showCairoText(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
+                   const Room* room) {
+  if (ui::drawnTextsNoted()) {
+    double x = 0, y = 0;  // where the text starts: the origin when no point is set
+    if (cr->has_current_point()) cr->get_current_point(x, y);
+    cairo_text_extents_t e{};
+    cairo_text_extents(cr->cobj(), text.c_str(), &e);
+    ui::noteDrawnText(cr->cobj(), text, {x + e.x_bearing, y + e.y_bearing, e.width, e.height},
+                      room);
+  }
+  cr->show_text(text);
 }
 
 }  // namespace veltaro::paint

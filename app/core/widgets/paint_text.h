@@ -1,11 +1,14 @@
 #pragma once
 
-// A painter's text: a Pango layout for a Cairo context in the app's Inter face.
+// A painter's text: a Pango layout for a Cairo context in the app's Inter face, and the drawing
+// of texts that the window probe sees (app/core/ui/drawn_text.h).
 
 #include <cairomm/context.h>
 #include <pangomm/layout.h>
 
 #include <string>
+
+#include "app/core/ui/drawn_text.h"
 
 namespace veltaro::paint {
 
@@ -21,5 +24,21 @@ TextExtent textExtent(const Glib::RefPtr<Pango::Layout>& layout);
 // Draws `layout` in the context's source with its top-left corner at (x, top).
 void drawText(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
               double x, double top);
+
+// The room a drawn text is meant to fit in, in the painter's user space.
+using Room = ui::DrawnRect;
+
+// Draws `layout` with its top left at the current point and notes its glyphs for the probe,
+// with `room` (a tile, an axis band, the plot) where it has to fit in one.
+void showLayout(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
+                const Room* room = nullptr);
+// The same with `layout` placed at (x, y).
+void showLayoutAt(const Cairo::RefPtr<Cairo::Context>& cr,
+                  const Glib::RefPtr<Pango::Layout>& layout, double x, double y,
+                  const Room* room = nullptr);
+
+// Draws `text` in Cairo's own text, its baseline starting at the current point, and notes it.
+void showCairoText(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
+                   const Room* room = nullptr);
 
 }  // namespace veltaro::paint

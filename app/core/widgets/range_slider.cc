@@ -10,6 +10,7 @@
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 
 namespace veltaro {
 
@@ -190,7 +191,7 @@ bool RangeSlider::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
     cr->fill();
     paint::setColor(cr, Color::hex(0xFFFFFF));
     cr->move_to(bx + (bw - tw) / 2, by + (bh - th) / 2);
-    layout->show_in_cairo_context(cr);
+    paint::showLayout(cr, layout);
   }
   return true;
 }

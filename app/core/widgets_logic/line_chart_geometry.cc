@@ -177,4 +177,11 @@ std::optional<KiteAnchor> kiteAnchor(const std::vector<ChartPoint>& points,
   return k;
 }
 
+bool clearOfPriceTags(double y, double height, std::initializer_list<double> tags) {
+  for (const double tag : tags) {
+    if (!std::isnan(tag) && std::fabs(y - tag) < height + 3) return false;
+  }
+  return true;
+}
+
 }  // namespace veltaro

@@ -4,6 +4,7 @@
 // value bounds, label and grid steps, the touched point, the tooltip text and the kite anchor.
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,12 @@ TooltipLines splitTooltip(const std::string& text);
 
 // Equal series: same count and, point by point, the same x and y (a missing y never equal).
 bool sameSeries(const std::vector<ChartPoint>& a, const std::vector<ChartPoint>& b);
+
+// Whether a price-axis label centred on `y`, `height` high, stands clear of the price tags on
+// that axis centred on `tags` (the last price's, the hovered point's: each a label's height and
+// 3 px more each way; NaN for a tag not drawn). A label a tag lies on is left out: the tag's card
+// hides part of it, and what shows reads as another figure.
+bool clearOfPriceTags(double y, double height, std::initializer_list<double> tags);
 
 // The plot inside a chart of the given size.
 ChartRect plotRect(double width, double height);

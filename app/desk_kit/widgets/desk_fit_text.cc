@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 
 namespace veltaro {
 
@@ -120,7 +121,7 @@ bool DeskFitText::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double y = (height - h * scale) / 2;
   cr->translate(x, y);
   cr->scale(scale, scale);
-  l->show_in_cairo_context(cr);
+  paint::showLayout(cr, l);
   return true;
 }
 

@@ -1,4 +1,5 @@
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/core/widgets/paint_text.h"
 
 #include "app/core/widgets/state_views.h"
 
@@ -590,7 +591,7 @@ bool DeskBadgeSquare::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double y = std::floor(top + std::max(0.0, 0.5 * (labelH - logical.height)));
   setCssSource(cr, look_.ink);
   cr->move_to(x, y);
-  pango_cairo_show_layout(cr->cobj(), l->gobj());
+  paint::showLayout(cr, l);
   return true;
 }
 

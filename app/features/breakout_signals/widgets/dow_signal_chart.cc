@@ -44,7 +44,7 @@ void axisLabel(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
   layout->get_pixel_size(w, h);
   paint::setColor(cr, color);
   cr->move_to(x, y - h / 2.0);
-  layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, layout);
 }
 
 // A tag on the card colour: the text at (x, y) on a rounded chip.
@@ -58,7 +58,7 @@ void tagLabel(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text, 
   cr->fill();
   paint::setColor(cr, color);
   cr->move_to(x, y);
-  layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, layout);
 }
 
 void dot(const Cairo::RefPtr<Cairo::Context>& cr, DowChartPoint at, double radius, Color color,

@@ -37,7 +37,7 @@ void chartText(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
   layout->get_pixel_size(w, h);
   paint::setColor(cr, color);
   cr->move_to(alignRight ? x - w : x, centreY ? y - h / 2.0 : y);
-  layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, layout);
 }
 
 void disc(const Cairo::RefPtr<Cairo::Context>& cr, DowChartPoint at, double radius, Color color,
@@ -61,7 +61,7 @@ void anchorDot(const Cairo::RefPtr<Cairo::Context>& cr, DowChartPoint at, Color 
   layout->get_pixel_size(w, h);
   paint::setColor(cr, color);
   cr->move_to(at.x - w / 2.0, at.y - 16);
-  layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, layout);
 }
 
 void paintPlan(const Cairo::RefPtr<Cairo::Context>& cr, const TrendlineChartPlan& plan,

@@ -16,6 +16,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/date_picker_sheet.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/features/brokers/models/broker_heatmap.h"
@@ -115,7 +116,7 @@ Gtk::Widget* ring(std::vector<std::tuple<double, Color, std::string>> slices, in
             cr->get_text_extents(title, ext);
             cr->move_to(cx + r * std::cos(mid) - ext.width / 2,
                         cy + r * std::sin(mid) + ext.height / 2);
-            cr->show_text(title);
+            paint::showCairoText(cr, title);
           }
           at += sweep;
         }
@@ -529,8 +530,10 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
                 cr->set_font_size(10);
                 Cairo::TextExtents ext;
                 cr->get_text_extents(amount, ext);
+                // Inside its bar.
+                const paint::Room barRoom{0, 3, len, h - 6};
                 cr->move_to(len - ext.width - 4, h / 2 + ext.height / 2);
-                cr->show_text(amount);
+                paint::showCairoText(cr, amount, &barRoom);
               }
             },
             {.height = 20});
@@ -592,10 +595,9 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
     if (v.error && loaded && !v.isLoading) {
       top.push_back(staleNoticeWidget(loaded->at, [this] { fetchData(true); }));
     }
-    return ui::column(
-        {customAppBar({.title = "Broker Heatmap", .subtitle = subtitle}),
-         ui::padding(ui::column(top, {.spacing = 8}), Insets::symmetric(12, 8)),
-         ui::expanded(content)});
+    return ui::column({customAppBar({.title = "Broker Heatmap", .subtitle = subtitle}),
+                       ui::padding(ui::column(top, {.spacing = 8}), Insets::symmetric(12, 8)),
+                       ui::expanded(content)});
   });
 }
 

@@ -8,6 +8,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/features/broker_views/widgets/broker_tab_kit.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/stock/utils/number_text.h"
@@ -127,16 +128,18 @@ Gtk::Widget* tugOfWarBar(std::int64_t buy, std::int64_t sell, int height, bool s
         cr->set_source_rgb(1, 1, 1);
         cr->set_font_size(11);
         cr->select_font_face("sans", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_BOLD);
+        // Each share's figure inside its own part of the bar.
+        const paint::Room buyPart{0, 0, buyW, h}, sellPart{buyW, 0, w - buyW, h};
         if (share > 0.18) {
           cr->move_to(8, h / 2 + 4);
-          cr->show_text(toFixed(std::round(share * 100), 0) + "%");
+          paint::showCairoText(cr, toFixed(std::round(share * 100), 0) + "%", &buyPart);
         }
         if (1 - share > 0.18) {
           const std::string t = toFixed(std::round((1 - share) * 100), 0) + "%";
           Cairo::TextExtents ext;
           cr->get_text_extents(t, ext);
           cr->move_to(w - 8 - ext.x_advance, h / 2 + 4);
-          cr->show_text(t);
+          paint::showCairoText(cr, t, &sellPart);
         }
       },
       {.height = height});

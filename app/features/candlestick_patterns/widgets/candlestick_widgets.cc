@@ -12,6 +12,7 @@
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/candlestick_patterns/repositories/candlestick_pattern_repository.h"
 #include "app/features/candlestick_patterns/widgets/pattern_visuals.h"
@@ -437,7 +438,7 @@ Gtk::Widget* candleChart(const PatternChartWindow& window, const std::string& pi
           cr->fill();
           cr->set_source_rgb(1, 1, 1);
           cr->move_to(cx - tw / 2, by + 3);
-          layout->show_in_cairo_context(cr);
+          paint::showLayout(cr, layout);
           paint::setColor(cr, kBrandGreen, 0.7);
           cr->set_line_width(1.3);
           cr->move_to(cx, by + bh);
@@ -456,15 +457,15 @@ Gtk::Widget* candleChart(const PatternChartWindow& window, const std::string& pi
           cr->fill();
           cr->set_source_rgb(1, 1, 1);
           cr->move_to(x + 1, cy - th / 2);
-          layout->show_in_cairo_context(cr);
+          paint::showLayout(cr, layout);
         }
         paint::setColor(cr, colors.label);
         auto first = label(cr, monthDay(bars.front().date), 8, Pango::WEIGHT_MEDIUM);
         cr->move_to(0, top + ph + 3);
-        first->show_in_cairo_context(cr);
+        paint::showLayout(cr, first);
         auto lastDay = label(cr, monthDay(bars.back().date), 8, Pango::WEIGHT_MEDIUM);
         cr->move_to(pw - extent(lastDay).first, top + ph + 3);
-        lastDay->show_in_cairo_context(cr);
+        paint::showLayout(cr, lastDay);
       },
       {.height = height});
 }

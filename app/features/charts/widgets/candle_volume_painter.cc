@@ -9,6 +9,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/features/charts/widgets/candle_chart_overlay.h"
 
 namespace veltaro {
@@ -35,7 +36,7 @@ Label layOut(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text, i
 
 void show(const Cairo::RefPtr<Cairo::Context>& cr, const Label& label, double x, double y) {
   cr->move_to(x, y);
-  label.layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, label.layout);
 }
 
 void line(const Cairo::RefPtr<Cairo::Context>& cr, double x0, double y0, double x1, double y1) {

@@ -14,6 +14,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/features/charts/models/feature_chart_geometry.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
@@ -119,7 +120,7 @@ void drawTag(const Cr& cr, const std::string& text, double x, double y, Color co
   cr->fill();
   setAlpha(cr, color, progress);
   cr->move_to(x, y);
-  layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, layout);
 }
 
 }  // namespace
@@ -144,7 +145,7 @@ void paintFeatureChart(const Cr& cr, const std::vector<OhlcPoint>& candles,
     label->get_pixel_size(lw, lh);
     setAlpha(cr, AppColors::textTertiary(), 1);
     cr->move_to(pw + 4, y - lh / 2.0);
-    label->show_in_cairo_context(cr);
+    paint::showLayout(cr, label);
   }
   // Zones.
   for (const auto& z : o.zones) {

@@ -9,6 +9,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
@@ -48,7 +49,7 @@ Text layOut(const Cr& cr, const std::string& text, int weight = 500, double size
 
 void show(const Cr& cr, const Text& t, double x, double y) {
   cr->move_to(x, y);
-  t.layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, t.layout);
 }
 
 void line(const Cr& cr, double x0, double y0, double x1, double y1) {

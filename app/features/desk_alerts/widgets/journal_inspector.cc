@@ -7,6 +7,7 @@
 #include <pangomm/layout.h>
 
 #include "app/core/ui/builders.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -213,7 +214,7 @@ Gtk::Widget* planBar(double stop, double cost, double target, double ltp) {
           layout->set_text("LTP " + DeskFormat::price(ltp));
           set(p.text);
           cr->move_to(journalPlanBarLabelLeft(x(ltp), w), 0);
-          layout->show_in_cairo_context(cr);
+          paint::showLayout(cr, layout);
         }
       },
       {.height = 34});

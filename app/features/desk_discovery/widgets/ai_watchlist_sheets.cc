@@ -25,6 +25,7 @@
 #include "app/core/ui/widget_lifetime.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/features/ai_watchlist/models/watchlist_candles.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/alert_views/widgets/stock_inspector_actions.h"
@@ -371,7 +372,7 @@ Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size, double progress) 
               std::clamp(ax, e.width / 2 + 1, std::max(e.width / 2 + 1, w - e.width / 2 - 1));
           const double y = ay;
           cr->move_to(x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
-          cr->show_text(label);
+          paint::showCairoText(cr, label);
         }
       },
       {.width = size, .height = size});

@@ -13,13 +13,14 @@
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/desk_market/pages/desk_market_heatmap_page.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
+#include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/market_views/widgets/heatmap_paint.h"
 #include "app/features/market_views/widgets/market_status_view.h"
-#include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/market_heatmap.h"
@@ -47,18 +48,19 @@ void paintHeatmap(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout& 
     const double left = g.label.left + 4;
     const double width = std::max(0.0, g.label.width() - 6);
     const double middle = (g.label.top + g.label.bottom) / 2;
+    const paint::Room caption{g.label.left, g.label.top, g.label.width(), g.label.height()};
     name->get_pixel_size(nw, nh);
     if (nw + 8 + pw <= width) {
       setColour(cr, p > 0 ? AppColors::gain() : (p < 0 ? AppColors::loss() : tertiary));
       cr->move_to(left + width - pw, middle - ph / 2.0);
-      pct->show_in_cairo_context(cr);
+      paint::showLayout(cr, pct, &caption);
     }
     name->set_width(static_cast<int>(width * PANGO_SCALE));
     name->set_ellipsize(Pango::ELLIPSIZE_END);
     name->get_pixel_size(nw, nh);
     setColour(cr, tertiary);
     cr->move_to(left, middle - nh / 2.0);
-    name->show_in_cairo_context(cr);
+    paint::showLayout(cr, name, &caption);
   }
   // Then the tiles.
   const HeatmapTextMeasure measure = [&cr](const std::string& text, double size, bool bold) {
@@ -80,18 +82,19 @@ void paintHeatmap(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout& 
     cr->set_source_rgb(1, 1, 1);
     const double cx = (t.rect.left + t.rect.right) / 2;
     const double cy = (t.rect.top + t.rect.bottom) / 2;
+    const paint::Room tile{t.rect.left, t.rect.top, w, h};
     if (fit.showChange) {
       auto change = heatmapText(cr, heatmapPercentText(t.tile.percent), fit.changeSize, 500);
       int cw = 0, ch = 0;
       change->get_pixel_size(cw, ch);
       const double top = cy - (sh + ch) / 2.0;
       cr->move_to(cx - sw / 2.0, top);
-      symbol->show_in_cairo_context(cr);
+      paint::showLayout(cr, symbol, &tile);
       cr->move_to(cx - cw / 2.0, top + sh);
-      change->show_in_cairo_context(cr);
+      paint::showLayout(cr, change, &tile);
     } else {
       cr->move_to(cx - sw / 2.0, cy - sh / 2.0);
-      symbol->show_in_cairo_context(cr);
+      paint::showLayout(cr, symbol, &tile);
     }
   }
 }

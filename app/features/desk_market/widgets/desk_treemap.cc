@@ -13,6 +13,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -160,15 +161,16 @@ void shape(const Cairo::RefPtr<Cairo::Context>& cr, const HeatRect& r, double in
   heatmapRoundedRect(cr, r.deflate(-inflate), std::max(0.0, cornerOf(r) + inflate));
 }
 
-// White text with its soft shadow, at the top-left corner (x, y).
+// White text with its soft shadow, at the top-left corner (x, y), inside its tile `room`.
 void shadowed(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
-              double x, double y, double alpha) {
+              double x, double y, double alpha, const paint::Room& room) {
   cr->set_source_rgba(0, 0, 0, 0x40 / 255.0);
   cr->move_to(x, y + 0.5);
+  // The shadow is the text's own: only the text is noted.
   layout->show_in_cairo_context(cr);
   paint::setColor(cr, kWhite, alpha);
   cr->move_to(x, y);
-  layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, layout, &room);
 }
 
 void paintStrip(const Cairo::RefPtr<Cairo::Context>& cr, const DeskPalette& p,
@@ -181,17 +183,19 @@ void paintStrip(const Cairo::RefPtr<Cairo::Context>& cr, const DeskPalette& p,
   const double left = g.label.left + 3, right = g.label.right - 3;
   const double middle = g.label.top + (g.label.height() - 3) / 2;
   const DeskTreemapStrip fit = deskTreemapStrip(right - left, le.width, ce.width, te.width);
+  // The group's strip holds its name and figures.
+  const paint::Room strip{g.label.left, g.label.top, g.label.width(), g.label.height()};
   double end = right;
   if (fit.change) {
     paint::setColor(cr, changeColor(p, pct));
     cr->move_to(end - ce.width, middle - ce.height / 2);
-    change->show_in_cairo_context(cr);
+    paint::showLayout(cr, change, &strip);
     end -= ce.width + 8;
   }
   if (fit.turnover) {
     paint::setColor(cr, p.textMuted);
     cr->move_to(end - te.width, middle - te.height / 2);
-    turnover->show_in_cairo_context(cr);
+    paint::showLayout(cr, turnover, &strip);
   }
   label = text.line(g.name, 12, 600, static_cast<int>(fit.labelWidth * PANGO_SCALE));
   const DeskTextExtent shown = extent(label);
@@ -201,7 +205,7 @@ void paintStrip(const Cairo::RefPtr<Cairo::Context>& cr, const DeskPalette& p,
     paint::setColor(cr, p.text, 0.85);
   }
   cr->move_to(left, middle - shown.height / 2);
-  label->show_in_cairo_context(cr);
+  paint::showLayout(cr, label, &strip);
 }
 
 void paintTile(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout::Tile& t, bool hovered,
@@ -235,16 +239,17 @@ void paintTile(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout::Til
   }
   const double cx = (t.rect.left + t.rect.right) / 2;
   double y = (t.rect.top + t.rect.bottom) / 2 - block / 2;
-  shadowed(cr, symbol, cx - se.width / 2, y, 1);
+  const paint::Room tile{t.rect.left, t.rect.top, w, h};
+  shadowed(cr, symbol, cx - se.width / 2, y, 1, tile);
   y += se.height;
   if (change) {
     y += 1;
-    shadowed(cr, change, cx - ce.width / 2, y, 0.9);
+    shadowed(cr, change, cx - ce.width / 2, y, 0.9, tile);
     y += ce.height;
   }
   if (turnover) {
     y += 3;
-    shadowed(cr, turnover, cx - te.width / 2, y, 0.72);
+    shadowed(cr, turnover, cx - te.width / 2, y, 0.72, tile);
   }
 }
 

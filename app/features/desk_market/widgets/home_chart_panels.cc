@@ -13,6 +13,7 @@
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -471,11 +472,12 @@ void paintHomeHeatmap(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayo
     percent->get_pixel_size(pw, ph);
     name->get_pixel_size(nw, nh);
     const double middle = (strip.top + strip.bottom) / 2;
+    const paint::Room caption{g.label.left, g.label.top, g.label.width(), g.label.height()};
     double nameWidth = strip.width();
     if (nw + 8 + pw <= strip.width()) {
       paint::setColor(cr, pct > 0 ? p.gain : (pct < 0 ? p.loss : p.textMuted));
       cr->move_to(strip.right - pw, middle - ph / 2.0);
-      percent->show_in_cairo_context(cr);
+      paint::showLayout(cr, percent, &caption);
       nameWidth = strip.width() - pw - 8;
     }
     name->set_width(static_cast<int>(std::max(0.0, nameWidth) * PANGO_SCALE));
@@ -483,7 +485,7 @@ void paintHomeHeatmap(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayo
     name->get_pixel_size(nw, nh);
     paint::setColor(cr, p.textMuted);
     cr->move_to(strip.left, middle - nh / 2.0);
-    name->show_in_cairo_context(cr);
+    paint::showLayout(cr, name, &caption);
   }
   const HeatmapTextMeasure measure = [&cr](const std::string& text, double size, bool bold) {
     int w = 0, h = 0;
@@ -503,10 +505,11 @@ void paintHomeHeatmap(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayo
     symbol->get_pixel_size(sw, sh);
     const double cx = (t.rect.left + t.rect.right) / 2;
     const double cy = (t.rect.top + t.rect.bottom) / 2;
+    const paint::Room tile{t.rect.left, t.rect.top, w, h};
     cr->set_source_rgb(1, 1, 1);
     if (!fit.showChange) {
       cr->move_to(cx - sw / 2.0, cy - sh / 2.0);
-      symbol->show_in_cairo_context(cr);
+      paint::showLayout(cr, symbol, &tile);
       continue;
     }
     auto change = heatmapText(cr, DeskFormat::percent(t.tile.percent), fit.changeSize, 500);
@@ -514,10 +517,10 @@ void paintHomeHeatmap(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayo
     change->get_pixel_size(cw, ch);
     const double top = cy - (sh + ch) / 2.0;
     cr->move_to(cx - sw / 2.0, top);
-    symbol->show_in_cairo_context(cr);
+    paint::showLayout(cr, symbol, &tile);
     cr->set_source_rgba(1, 1, 1, 0.9);
     cr->move_to(cx - cw / 2.0, top + sh);
-    change->show_in_cairo_context(cr);
+    paint::showLayout(cr, change, &tile);
   }
   if (hovered && *hovered < layout.tiles.size()) {
     const HeatRect r = layout.tiles[*hovered].rect.deflate(-1);
@@ -560,13 +563,13 @@ void paintHeatmapTip(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapTile&
   cr->stroke();
   paint::setColor(cr, p.text);
   cr->move_to(box.left + 10, box.top + 8);
-  symbol->show_in_cairo_context(cr);
+  paint::showLayout(cr, symbol);
   paint::setColor(cr, p.change(t.percent));
   cr->move_to(box.right - 10 - cw, box.top + 8 + (std::max(sh, ch) - ch) / 2.0);
-  change->show_in_cairo_context(cr);
+  paint::showLayout(cr, change);
   paint::setColor(cr, p.textMuted);
   cr->move_to(box.left + 10, box.top + 8 + std::max(sh, ch) + 3);
-  detail->show_in_cairo_context(cr);
+  paint::showLayout(cr, detail);
 }
 
 // The treemap: laid out for its size at every draw; hover outlines a tile and shows its figures

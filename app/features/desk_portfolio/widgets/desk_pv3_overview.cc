@@ -13,6 +13,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/timestamp_converters.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_cells.h"
@@ -95,7 +96,7 @@ void drawText(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text, 
   cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
                       color.alpha);
   cr->move_to(x - anchor * w, centreY ? y - h / 2.0 : y);
-  layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, layout);
 }
 
 double textWidth(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text, double size,

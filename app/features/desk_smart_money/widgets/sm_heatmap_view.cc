@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/core/ui/scroll_place.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
@@ -80,8 +81,9 @@ Gtk::Widget* sectorMap(const Sectors& sectors,
             layout->set_font_description(font);
             layout->set_text(text);
             setSource(cr, c);
+            const paint::Room tile{t.rect.left, t.rect.top, t.rect.width(), t.rect.height()};
             cr->move_to(t.rect.left + 6, y);
-            layout->show_in_cairo_context(cr);
+            paint::showLayout(cr, layout, &tile);
           };
           const Sector& s = (*sectors)[t.index];
           line(shortName(s.sectorName), large ? 13 : 11, true, ink, t.rect.top + 5);

@@ -13,6 +13,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_controls.h"
@@ -70,7 +71,7 @@ Text layOut(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& value, d
 void show(const Cairo::RefPtr<Cairo::Context>& cr, const Text& t, double x, double y, Color c) {
   paint::setColor(cr, c);
   cr->move_to(x, y);
-  t.layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, t.layout);
 }
 
 void dashedLine(const Cairo::RefPtr<Cairo::Context>& cr, double x0, double y0, double x1, double y1,
@@ -132,7 +133,12 @@ struct LineChart {
     auto yOf = [&](double v) {
       return r.bottom - (v - axis.min) / (axis.max - axis.min) * (r.bottom - r.top);
     };
-    // Grid and price labels.
+    // Grid and price labels, clear of the last price's tag and the hovered point's.
+    const bool hovering =
+        hovered && *hovered >= 0 && static_cast<std::size_t>(*hovered) < points.size();
+    const double lastTagY = yOf(points.back().y);
+    const double hoverTagY =
+        hovering ? yOf(points[static_cast<std::size_t>(*hovered)].y) : std::nan("");
     cr->set_line_width(1);
     for (double v = axis.min; v <= axis.max + axis.step / 2; v += axis.step) {
       const double y = std::round(yOf(v)) + 0.5;
@@ -141,6 +147,7 @@ struct LineChart {
       cr->line_to(r.right, y);
       cr->stroke();
       const Text t = layOut(cr, deskAxisLabel(v, axis.step), 11, 500);
+      if (!clearOfPriceTags(y, t.height, {lastTagY, hoverTagY})) continue;
       show(cr, t, r.right + 10, y - t.height / 2.0, p.textMuted);
     }
     // Date labels.

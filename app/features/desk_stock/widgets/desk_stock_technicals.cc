@@ -12,6 +12,7 @@
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -650,7 +651,7 @@ class LevelsOverlay : public CandleChartOverlay {
       pill(cr, x, centres[i] - 8.5, w, 17, 5, shown[i].color);
       cr->set_source_rgba(1, 1, 1, 1);
       cr->move_to(x + 6, centres[i] - th / 2.0);
-      layout->show_in_cairo_context(cr);
+      paint::showLayout(cr, layout);
     }
     cr->restore();
   }

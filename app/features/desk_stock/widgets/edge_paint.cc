@@ -13,6 +13,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/pulse_ticker.h"
 #include "app/core/utils/plain_number.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/state_views.h"
 
 namespace veltaro::technicals {
@@ -39,7 +40,7 @@ Text layOut(const Cr& cr, const std::string& text, int weight, double size) {
 
 void show(const Cr& cr, const Text& t, double x, double y) {
   cr->move_to(x, y);
-  t.layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, t.layout);
 }
 
 void dashed(const Cr& cr, double x0, double x1, double y, double dash, double every) {

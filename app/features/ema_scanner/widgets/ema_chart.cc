@@ -10,6 +10,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/utils/curves.h"
+#include "app/core/widgets/paint_text.h"
 
 namespace veltaro::ema_scanner {
 
@@ -79,7 +80,7 @@ void endLabel(const Cairo::RefPtr<Cairo::Context>& cr, const EmaChartFrame& f,
   cr->fill();
   source(cr, color, 1);
   cr->move_to(10, y + th / 2 - 1.5);
-  cr->show_text(text);
+  paint::showCairoText(cr, text);
 }
 
 }  // namespace
@@ -119,7 +120,7 @@ void paintEmaChart(const Cairo::RefPtr<Cairo::Context>& cr, double width, double
     cr->stroke();
     source(cr, colors.label, 1);
     cr->move_to(f.plotWidth + 4, y + 3.5);
-    cr->show_text(emaGridLabel(v));
+    paint::showCairoText(cr, emaGridLabel(v));
   }
   (void)width;
   // Candles growing out of their middles.

@@ -11,6 +11,7 @@
 #include "app/core/ui/assets.h"
 #include "app/core/ui/builders.h"
 #include "app/core/utils/plain_number.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/features/scanner_views/widgets/scanner_effects.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/trending/models/trending_format.h"
@@ -107,7 +108,7 @@ void paintHeatScale(const Cairo::RefPtr<Cairo::Context>& cr, double w, double va
     cr->get_text_extents(label, ext);
     source(cr, bold ? c : labelColor);
     cr->move_to(trendingZoneLabelX(z, w, ext.x_advance), 21 + 10);
-    cr->show_text(label);
+    paint::showCairoText(cr, label);
   }
   const Color mc = argb(heatColor(heatForScore(value)));
   source(cr, mc.withOpacityFactor(0.35));

@@ -9,6 +9,7 @@
 
 #include "app/core/models/json_values.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/features/market_scanners/models/level_views.h"
 
 namespace veltaro {
@@ -47,7 +48,7 @@ Label layOut(const Cr& cr, const std::string& text, int weight, double spacing =
 
 void show(const Cr& cr, const Label& l, double x, double centreY) {
   cr->move_to(x, centreY - l.height / 2.0);
-  l.layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, l.layout);
 }
 
 // A dash of 4 every 7 px from x0 to x1, the last one cut at the end.

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "app/core/widgets/paint_text.h"
+#include "app/core/widgets_logic/line_chart_geometry.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/market_views/kit/home_line_chart_rules.h"
@@ -49,7 +51,7 @@ Text text(const Cr& cr, const std::string& s, double size, int weight = 400) {
 void drawText(const Cr& cr, const Text& t, double x, double y, Color c) {
   source(cr, c);
   cr->move_to(x, y);
-  t.layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, t.layout);
 }
 
 void axisTag(const Cr& cr, const HomeLinePlot& plot, const std::string& s, Color bg, Color fg,
@@ -151,13 +153,22 @@ bool HomeIndexLineChart::on_draw(const Cr& cr) {
   };
   cr->set_line_width(1);
 
-  // Price grid.
+  // Price grid, its labels clear of the tags on the axis: the last price's, the hovered point's
+  // and the previous close's (drawn where it stands apart from the last price's).
+  const double lastTagY = yOf(v.back());
+  const double hoverTagY = hover_ && *hover_ < v.size() ? yOf(v[*hover_]) : std::nan("");
+  double closeTagY = std::nan("");
+  if (scale.previousCloseLine) {
+    const double y = std::round(yOf(*input_.previousClose)) + 0.5;
+    if (std::fabs(lastTagY - y) > 18) closeTagY = y;
+  }
   const double step = homeNiceStep(scale.hi - scale.lo);
   for (double g = std::ceil(scale.lo / step) * step; g <= scale.hi + 1e-9; g += step) {
     const double y = std::round(yOf(g)) + 0.5;
     source(cr, p.border, p.isDark ? 0.7 : 0.9);
     dashed(cr, plot.left, y, plot.right, y, 2, 4);
     const Text t = text(cr, gridLabel(g, step), 11);
+    if (!clearOfPriceTags(y, t.h, {lastTagY, hoverTagY, closeTagY})) continue;
     drawText(cr, t, plot.right + 10, y - t.h / 2, p.textMuted);
   }
 

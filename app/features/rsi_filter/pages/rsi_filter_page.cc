@@ -22,6 +22,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/core/widgets/range_slider.h"
 #include "app/core/widgets/state_views.h"
@@ -400,7 +401,7 @@ Gtk::Widget* rsiGaugeCard(const RsiDiscovery& d, const RsiScanQuery& q,
           setSource(cr, tick);
           cr->move_to(cx + (r - 1.35 * b) * std::cos(a) - tw / 2.0,
                       cy + (r - 1.35 * b) * std::sin(a) - th / 2.0);
-          layout->show_in_cairo_context(cr);
+          paint::showLayout(cr, layout);
         }
         const double a = angle(std::clamp(value, 0.0, 100.0));
         setSource(cr, needle);

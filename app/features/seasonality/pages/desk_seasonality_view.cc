@@ -13,6 +13,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -328,7 +329,7 @@ Gtk::Widget* seasonBars(const std::vector<SeasonalMonth>& months, std::int64_t c
           layout->get_pixel_size(tw, th);
           paint::setColor(cr, c);
           cr->move_to(cx - tw / 2.0, bottom ? top - th : top);
-          layout->show_in_cairo_context(cr);
+          paint::showLayout(cr, layout);
           return static_cast<double>(th);
         };
         for (std::size_t i = 0; i < bars.size(); ++i) {

@@ -228,7 +228,7 @@ Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t cu
           cr->get_text_extents(t, ext);
           setSource(cr, c);
           cr->move_to(cx - ext.width / 2 - ext.x_bearing, y - ext.height / 2 - ext.y_bearing);
-          cr->show_text(t);
+          paint::showCairoText(cr, t);
         };
         centred("NOW", cy - 12, 8, AppColors::textTertiary());
         centred(centre->monthName(), cy, 11, AppColors::textPrimary());
@@ -428,7 +428,7 @@ Gtk::Widget* driftChart(const MonthDrift& d) {
           cr->get_text_extents(t, ext);
           setSource(cr, c);
           cr->move_to(x - ext.width / 2 - ext.x_bearing, y - ext.height / 2 - ext.y_bearing);
-          cr->show_text(t);
+          paint::showCairoText(cr, t);
         };
         for (size_t i = 0; i < eras.size(); ++i) {
           const DriftEra& e = eras[i];

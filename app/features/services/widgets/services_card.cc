@@ -12,6 +12,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/widget_helpers.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -58,7 +59,7 @@ void paintLiveRibbon(const Cairo::RefPtr<Cairo::Context>& cr, double s, double f
   cr->rotate(-0.785398);
   cr->move_to(-tw / 2.0, -th / 2.0);
   cr->set_source_rgb(1, 1, 1);
-  layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, layout);
   cr->restore();
 }
 

@@ -10,6 +10,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 
 namespace veltaro {
 
@@ -46,8 +47,9 @@ void hline(const Cairo::RefPtr<Cairo::Context>& cr, double y, double width, bool
   cr->stroke();
 }
 
+// A zone's or level's tag, inside the plot (`plot`), clear of the price axis beside it.
 void tag(const Cairo::RefPtr<Cairo::Context>& cr, const SmcChartTag& t, double progress,
-         const SmcChartColors& colors) {
+         const SmcChartColors& colors, const paint::Room& plot) {
   auto layout = textLayout(cr, t.text, 600);
   int w = 0, h = 0;
   layout->get_pixel_size(w, h);
@@ -57,7 +59,7 @@ void tag(const Cairo::RefPtr<Cairo::Context>& cr, const SmcChartTag& t, double p
   cr->fill();
   source(cr, t.color, progress);
   cr->move_to(t.at.x, t.at.y);
-  layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, layout, &plot);
 }
 
 }  // namespace
@@ -81,8 +83,10 @@ void smcPaintChart(const Cairo::RefPtr<Cairo::Context>& cr, const SmcChartLayout
     int w = 0, h = 0;
     layout->get_pixel_size(w, h);
     source(cr, colors.axis, 1);
+    // In the price axis's band beside the plot.
+    const paint::Room axis{pw + 4, 0, 46, l.plotTop + l.plotHeight + h};
     cr->move_to(pw + 4, g.y - h / 2.0);
-    layout->show_in_cairo_context(cr);
+    paint::showLayout(cr, layout, &axis);
   }
   for (const SmcChartBand& b : l.bands) {
     source(cr, b.color, b.fillOpacity);
@@ -141,11 +145,12 @@ void smcPaintChart(const Cairo::RefPtr<Cairo::Context>& cr, const SmcChartLayout
   }
   // The zones' and levels' tags last, over the candles, the zig-zag and the marks: a price they
   // name is read whole wherever the candles run.
+  const paint::Room plot{0, 0, pw, l.plotTop + l.plotHeight};
   for (const SmcChartBand& b : l.bands) {
-    if (b.tag) tag(cr, *b.tag, l.progress, colors);
+    if (b.tag) tag(cr, *b.tag, l.progress, colors, plot);
   }
   for (const SmcChartLevel& v : l.levels) {
-    if (v.tag) tag(cr, *v.tag, l.progress, colors);
+    if (v.tag) tag(cr, *v.tag, l.progress, colors, plot);
   }
   cr->restore();
 }

@@ -13,6 +13,7 @@
 #include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 
 namespace veltaro {
 
@@ -358,7 +359,7 @@ std::pair<double, double> swingDrawText(const Cairo::RefPtr<Cairo::Context>& cr,
   if (!measureOnly) {
     swingSetColor(cr, color, opacity);
     cr->move_to(x, y);
-    layout->show_in_cairo_context(cr);
+    paint::showLayout(cr, layout);
   }
   return {static_cast<double>(w), static_cast<double>(h)};
 }

@@ -10,6 +10,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -366,7 +367,7 @@ void drawSipChart(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
     layout->get_pixel_size(tw, th);
     setColour(p.textMuted);
     cr->move_to(kSipChartGutter - 8 - tw, y(v) - th / 2.0);
-    layout->show_in_cairo_context(cr);
+    paint::showLayout(cr, layout);
   }
   const Color value = DeskPalette::brandGreen;
   // Area under the balance.
@@ -408,7 +409,7 @@ void drawSipChart(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
     left = std::min(left, w - tw);
     left = std::max(left, kSipChartGutter);
     cr->move_to(left, plotH + 4);
-    layout->show_in_cairo_context(cr);
+    paint::showLayout(cr, layout);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -93,7 +94,7 @@ void drawTradeMap(const Cairo::RefPtr<Cairo::Context>& cr, double w, double,
     layout->set_text(text);
     rgba(c);
     cr->move_to(left, top);
-    layout->show_in_cairo_context(cr);
+    paint::showLayout(cr, layout);
   };
   put("Stop loss", 0, 4, 104, Pango::ALIGN_LEFT, p.textSecondary, 500, 11);
   put(DeskFormat::price(stop) + "  " + DeskFormat::percent(-r.stopLossPercent), 0, 22, 104,

@@ -53,7 +53,7 @@ void drawAt(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::L
             double x, double y, Color color, double opacity = 1) {
   paint::setColor(cr, color, opacity);
   cr->move_to(x, y);
-  layout->show_in_cairo_context(cr);
+  paint::showLayout(cr, layout);
 }
 
 void paintCandles(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height,

@@ -136,5 +136,21 @@ TEST(LineChartBounds, KiteAnchor) {
   EXPECT_EQ(g->points.size(), 2u);
 }
 
+// A price label 14 px high is left out where a tag (its height and 3 px more each way) would
+// touch it: up to 17 px from a tag's middle, whichever tag, none for a tag not drawn.
+TEST(LineChartBounds, APriceLabelStandsClearOfThePriceTags) {
+  struct Case {
+    double y, tag, otherTag;
+    bool clear;
+  };
+  const Case cases[] = {
+      {100, 100, kNaN, false},  {100, 116.9, kNaN, false}, {100, 117, kNaN, true},
+      {100, 83.5, kNaN, false}, {100, kNaN, kNaN, true},   {100, 200, 95, false},
+      {100, kNaN, 150, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(clearOfPriceTags(c.y, 14, {c.tag, c.otherTag}), c.clear) << c.y << " " << c.tag;
+}
+
 }  // namespace
 }  // namespace veltaro

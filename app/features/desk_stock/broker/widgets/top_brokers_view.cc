@@ -15,6 +15,7 @@
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/date_picker_sheet.h"
+#include "app/core/widgets/paint_text.h"
 #include "app/features/broker_views/widgets/broker_share_scope.h"
 #include "app/features/broker_views/widgets/broker_tab_kit.h"
 #include "app/features/brokers/models/broker_formats.h"
@@ -74,8 +75,10 @@ Gtk::Widget* miniBarChart(std::vector<double> values, std::vector<std::string> l
           cr->set_font_size(10);
           Cairo::TextExtents ext;
           cr->get_text_extents(labels[i], ext);
+          // Under its own bar, in its slot.
+          const paint::Room under{slot * static_cast<double>(i), plot, slot, kBottom};
           cr->move_to(slot * (static_cast<double>(i) + 0.5) - ext.x_advance / 2, plot + 4 + 10);
-          cr->show_text(labels[i]);
+          paint::showCairoText(cr, labels[i], &under);
         }
       },
       {.height = height - 16});
