@@ -186,57 +186,37 @@ TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Journals Yet"); }, 20000));
 }
 
+// The phone editor of a new plan for NABIL at Rs 500, 100 shares entered.
+struct EntryCard {
+  explicit EntryCard(const std::string& email) : env(dir.path()) {
+    auto page = std::make_unique<CreateEditJournalPage>(nullptr);
+    editor = page.get();
+    t.mountPage(std::move(page), backendOverrides(backend, env, email));
+  }
+  // True once the entry shows the buy fee of 100 shares at 500.
+  bool open() {
+    if (!t.pumpUntil([&] { return t.hasText("Tap to select a stock"); })) return false;
+    StockModel nabil;
+    nabil.symbol = "NABIL";
+    nabil.ltp = 500;
+    editor->chooseStock(nabil);
+    return t.enter("entry-qty-1", "100") && t.pumpUntil([&] { return t.hasText("212.50"); });
+  }
+  test::SampleBackend backend{{"--market", "closed"}};
+  test::TempDir dir;
+  test::CloudEnv env;
+  test::UiTester t{{.width = 420, .height = 860, .dark = false}};
+  CreateEditJournalPage* editor = nullptr;
+};
+
 // A plan whose stock the list does not hold is edited against a stand-in priced at its first
 // entry: no profit is shown, and saving it unchanged keeps each level's key and direction.
 // The phone entry card: the alert toggle sits in the header beside the title; under the
 // suggested-quantity strip, Quantity, Subtotal and Buy Fee share one row in equal columns.
-// The form built again across the 960 px line (phone to desktop and back) drops the parts the
-// other layout has no place for; an edit after that builds the figures of the form shown, and
-// nothing of the one that went (that ended the program).
-TEST(TradingJournalPagesTest, EditsAfterTheFormIsBuiltAgainAcrossTheLineShowTheirFigures) {
-  test::SampleBackend backend({"--market", "closed"});
-  test::TempDir dir;
-  test::CloudEnv env(dir.path());
-  test::UiTester t({.width = 420, .height = 860, .dark = false});
-  auto editorPage = std::make_unique<CreateEditJournalPage>(nullptr);
-  CreateEditJournalPage* editor = editorPage.get();
-  t.mountPage(std::move(editorPage), backendOverrides(backend, env, "line@example.com"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tap to select a stock"); }));
-  StockModel nabil;
-  nabil.symbol = "NABIL";
-  nabil.ltp = 500;
-  editor->chooseStock(nabil);
-  ASSERT_TRUE(t.enter("entry-qty-1", "100"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("212.50"); }));  // the buy fee of 100 at 500
-  // Each layout is given another quantity than the one before: its fee is the edit's.
-  for (const auto& [width, units] :
-       std::vector<std::pair<int, int>>{{1280, 200}, {420, 300}, {1280, 400}}) {
-    SCOPED_TRACE(width);
-    t.resize(width, 860);
-    t.settle();
-    ASSERT_TRUE(t.enter("entry-qty-1", std::to_string(units)));
-    t.settle();
-    char fee[32];
-    std::snprintf(fee, sizeof fee, "%.2f", JournalCalculations::buyFee(units, 500));
-    EXPECT_TRUE(t.pumpUntil([&] { return t.hasText(fee); })) << fee;
-  }
-}
-
 TEST(TradingJournalPagesTest, TheEntryCardHeadsWithItsAlertAndRowsQuantityWithItsFigures) {
-  test::SampleBackend backend({"--market", "closed"});
-  test::TempDir dir;
-  test::CloudEnv env(dir.path());
-  test::UiTester t({.width = 420, .height = 860, .dark = false});
-  auto editorPage = std::make_unique<CreateEditJournalPage>(nullptr);
-  CreateEditJournalPage* editor = editorPage.get();
-  t.mountPage(std::move(editorPage), backendOverrides(backend, env, "card@example.com"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tap to select a stock"); }));
-  StockModel nabil;
-  nabil.symbol = "NABIL";
-  nabil.ltp = 500;
-  editor->chooseStock(nabil);
-  ASSERT_TRUE(t.enter("entry-qty-1", "100"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("212.50"); }));  // the buy fee
+  EntryCard card("card@example.com");
+  test::UiTester& t = card.t;
+  ASSERT_TRUE(card.open());
   t.settle();
   auto box = [&](Gtk::Widget* w) {
     EXPECT_NE(w, nullptr);
@@ -279,6 +259,27 @@ TEST(TradingJournalPagesTest, TheEntryCardHeadsWithItsAlertAndRowsQuantityWithIt
   EXPECT_EQ(feeBox->get_allocated_height(), 44);
   EXPECT_EQ(qtyBox->get_allocated_height(), 44);
   t.screenshot("journal-entry-card-420-light");
+}
+
+// The form built again across the 960 px line (phone to desktop and back) drops the parts the
+// other layout has no place for; an edit after that builds the figures of the form shown, and
+// nothing of the one that went (that ended the program).
+TEST(TradingJournalPagesTest, EditsAfterTheFormIsBuiltAgainAcrossTheLineShowTheirFigures) {
+  EntryCard card("line@example.com");
+  test::UiTester& t = card.t;
+  ASSERT_TRUE(card.open());
+  // Each layout is given another quantity than the one before: its fee is the edit's.
+  for (const auto& [width, units] :
+       std::vector<std::pair<int, int>>{{1280, 200}, {420, 300}, {1280, 400}}) {
+    SCOPED_TRACE(width);
+    t.resize(width, 860);
+    t.settle();
+    ASSERT_TRUE(t.enter("entry-qty-1", std::to_string(units)));
+    t.settle();
+    char fee[32];
+    std::snprintf(fee, sizeof fee, "%.2f", JournalCalculations::buyFee(units, 500));
+    EXPECT_TRUE(t.pumpUntil([&] { return t.hasText(fee); })) << fee;
+  }
 }
 
 TEST(TradingJournalPagesTest, AStandInStockShowsNoProfitAndAnUnchangedSaveKeepsTheLevels) {
