@@ -1888,8 +1888,9 @@ class Crawler {
       lastShape = shape;
       if (quiet >= 2) break;
       if (Clock::now() > deadline) {
-        const std::string why = !there ? "is not shown (" + v.location + " " + v.page + ", " +
-                                             std::to_string(v.width) + " px)"
+        const std::string why = v.widgets.empty() ? "got no answer from the program in 10 s"
+                                : !there ? "is not shown (" + v.location + " " + v.page + ", " +
+                                               std::to_string(v.width) + " px)"
                                 : !drawn          ? "is not drawn"
                                 : !placed(v)      ? "has its layout not placed after 10 s"
                                 : layoutMoving(v) ? "has the rail still moving after 10 s"
