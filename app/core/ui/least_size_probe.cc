@@ -56,12 +56,12 @@ void appendLeastSize(std::string& out, GtkWidget* widget, int depth, bool scroll
     gtk_widget_get_preferred_height(widget, &leastHeight, nullptr);
   } else if (gtk_widget_get_request_mode(widget) == GTK_SIZE_REQUEST_WIDTH_FOR_HEIGHT) {
     gtk_widget_get_preferred_height(widget, &leastHeight, nullptr);
-    gtk_widget_get_preferred_width_for_height(
-        widget, std::max(a.height + marginsDown, leastHeight), &leastWidth, nullptr);
+    gtk_widget_get_preferred_width_for_height(widget, std::max(a.height + marginsDown, leastHeight),
+                                              &leastWidth, nullptr);
   } else {
     gtk_widget_get_preferred_width(widget, &leastWidth, nullptr);
-    gtk_widget_get_preferred_height_for_width(
-        widget, std::max(a.width + marginsAcross, leastWidth), &leastHeight, nullptr);
+    gtk_widget_get_preferred_height_for_width(widget, std::max(a.width + marginsAcross, leastWidth),
+                                              &leastHeight, nullptr);
   }
   leastWidth -= marginsAcross;
   leastHeight -= marginsDown;

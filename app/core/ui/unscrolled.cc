@@ -28,8 +28,7 @@ void Unscrolled::get_preferred_height_vfunc(int& minimum, int& natural) const {
   }
 }
 
-void Unscrolled::get_preferred_height_for_width_vfunc(int width, int& minimum,
-                                                      int& natural) const {
+void Unscrolled::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
   minimum = natural = 0;
   if (const Gtk::Widget* child = get_child(); child != nullptr && child->get_visible()) {
     int least = 0;

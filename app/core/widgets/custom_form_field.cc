@@ -320,12 +320,12 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
     if (kind != AppTextFieldLook::standard) {
       // The compact field is 44 outside, focused or not (the 1.2 px line is laid out as 1 px).
       const bool compact = kind == AppTextFieldLook::journalCompact;
-      return BoxStyle{.color = AppColors::container(),
-                      .radius = 10,
-                      .padding = compact ? Insets::symmetric(12, 0) : Insets::symmetric(12, 6),
-                      .border = focused && enabled ? Border{1.2, focus}
-                                                    : Border{1, AppColors::border()},
-                      .minHeight = compact ? std::optional<double>(44) : std::nullopt};
+      return BoxStyle{
+          .color = AppColors::container(),
+          .radius = 10,
+          .padding = compact ? Insets::symmetric(12, 0) : Insets::symmetric(12, 6),
+          .border = focused && enabled ? Border{1.2, focus} : Border{1, AppColors::border()},
+          .minHeight = compact ? std::optional<double>(44) : std::nullopt};
     }
     Border border = !enabled  ? Border{1, kSoftGray.withOpacityFactor(0.1)}
                     : focused ? Border{1.5, focus}
