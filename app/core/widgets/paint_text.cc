@@ -21,12 +21,6 @@ TextExtent textExtent(const Glib::RefPtr<Pango::Layout>& layout) {
   return {static_cast<double>(w), static_cast<double>(h)};
 }
 
-void drawText(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
-              double x, double top) {
-  cr->move_to(x, top);
-  showLayout(cr, layout, nullptr);
-}
-
 void showLayout(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
                 const Room* room) {
   if (ui::drawnTextsNoted()) {

@@ -21,9 +21,6 @@ struct TextExtent {
   double height = 0;
 };
 TextExtent textExtent(const Glib::RefPtr<Pango::Layout>& layout);
-// Draws `layout` in the context's source with its top-left corner at (x, top).
-void drawText(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
-              double x, double top);
 
 // The room a drawn text is meant to fit in, in the painter's user space.
 using Room = ui::DrawnRect;

@@ -489,14 +489,14 @@ Gtk::Widget* moverChart(ui::BuildContext& ctx, const std::string& symbol, Color 
         cr->arc(lx, ly, 6, 0, 2 * M_PI);
         cr->fill();
         paint::setColor(cr, label);
-        paint::drawText(cr, paint::interText(cr, moverShortPrice(scale.top), 9, 500),
-                        g.plotWidth + 4, 5);
-        paint::drawText(cr, paint::interText(cr, moverShortPrice(scale.bottom), 9, 500),
-                        g.plotWidth + 4, g.bottom() - 5);
+        paint::showLayoutAt(cr, paint::interText(cr, moverShortPrice(scale.top), 9, 500),
+                            g.plotWidth + 4, 5);
+        paint::showLayoutAt(cr, paint::interText(cr, moverShortPrice(scale.bottom), 9, 500),
+                            g.plotWidth + 4, g.bottom() - 5);
         auto last = paint::interText(cr, monthDay(days.back()), 8, 500);
-        paint::drawText(cr, paint::interText(cr, monthDay(days.front()), 8, 500), 0,
-                        g.bottom() + 4);
-        paint::drawText(cr, last, g.plotWidth - paint::textExtent(last).width, g.bottom() + 4);
+        paint::showLayoutAt(cr, paint::interText(cr, monthDay(days.front()), 8, 500), 0,
+                            g.bottom() + 4);
+        paint::showLayoutAt(cr, last, g.plotWidth - paint::textExtent(last).width, g.bottom() + 4);
       });
     };
     return ScannerGrow{.value = 1.0, .builder = draw, .durationMs = 700}.build();

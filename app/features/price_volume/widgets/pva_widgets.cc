@@ -215,7 +215,7 @@ Gtk::Widget* pvaVolumeRatioBar(double ratio, bool confirmed, Color c) {
         cr->stroke();
         auto avg = paint::interText(cr, "avg", 8, 500);
         const paint::TextExtent e = paint::textExtent(avg);
-        if (e.width + x + 4 < w) paint::drawText(cr, avg, x + 3, (h - e.height) / 2);
+        if (e.width + x + 4 < w) paint::showLayoutAt(cr, avg, x + 3, (h - e.height) / 2);
       },
       {.height = 22});
   ui::Children chip{ui::text(pvaTrimNum(ratio) + "\u00d7", AppTextStyle::text12Bold().color(c))};

@@ -205,8 +205,8 @@ Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t cu
                     isCurrent || isFocus ? AppColors::textPrimary() : AppColors::textSecondary());
           auto text = paint::interText(cr, label, 9, isCurrent || isFocus ? 700 : 500);
           const paint::TextExtent e = paint::textExtent(text);
-          paint::drawText(cr, text, cx + rl * std::cos(a) - e.width / 2,
-                          cy + rl * std::sin(a) - e.height / 2);
+          paint::showLayoutAt(cr, text, cx + rl * std::cos(a) - e.width / 2,
+                              cy + rl * std::sin(a) - e.height / 2);
         }
         cr->arc(cx, cy, r0, 0, 2 * M_PI);
         setSource(cr, AppColors::card());
@@ -310,7 +310,7 @@ Gtk::Widget* monthBars(const std::vector<SeasonalMonth>& months, std::int64_t cu
           const std::string label = shortMonthName(mo.monthName());
           setSource(cr, isCurrent ? AppColors::textPrimary() : AppColors::textTertiary());
           auto text = paint::interText(cr, label, 8.5, isCurrent ? 700 : 500);
-          paint::drawText(cr, text, x - paint::textExtent(text).width / 2, h - 15 + 3);
+          paint::showLayoutAt(cr, text, x - paint::textExtent(text).width / 2, h - 15 + 3);
         }
       },
       {.height = 132});
