@@ -16,13 +16,6 @@ const SqueezeKnown& knownSqueezedFaults() {
   return routes;
 }
 
-// The toolkit's warnings of a widget given less room than it needs come, on pages all over the
-// program and only at times, from a widget laid out in the frame a page is built again for a new
-// width, before its style (padding, border) has reached it; no look finds it squeezed. Until that
-// is traced they are printed with their route, not failed.
-constexpr const char* kWarningsPrinted =
-    "printed, not failed: at times, while a page is built again for a new width";
-
 const char* squeezeCheckName(bool warned) {
   return warned ? "the toolkit warns of a widget given too little room"
                 : "widget given less room than it needs";
@@ -152,9 +145,10 @@ void SqueezeChecks::found(Kind kind, const std::string& route, const std::string
   seen = true;
   const bool warned = kind == Kind::warned;
   const std::string text = std::string(squeezeCheckName(warned)) + ": " + what;
+  // The toolkit's warnings fail the route wherever they come: it placed a widget in less room
+  // than its border and padding, which no later look may find.
   if (warned) {
-    std::printf("crawl: %s [%s]: %s (%s)\n", route.c_str(), pass_.c_str(), text.c_str(),
-                kWarningsPrinted);
+    fault_(route, text);
     return;
   }
   const SqueezeKnown& known = knownSqueezedFaults();

@@ -4,7 +4,7 @@
 // in the program's log ("Negative content width", "gtk_widget_size_allocate(): attempt to ...").
 // Pages known to show a squeeze are listed with why, as the crawl lists its other checks' faults:
 // met, such a fault is printed and passes; a listed page where the check found nothing fails. The
-// warnings are printed with their route, not failed (crawl_size_checks.cc says why).
+// warnings fail the route they came on, with no list.
 #pragma once
 
 #include <functional>

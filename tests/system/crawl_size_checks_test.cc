@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace veltaro::test {
 namespace {
 
@@ -62,6 +66,23 @@ TEST(CrawlSizeChecks, ReadsTheToolkitsWarningsOfTooLittleRoomFromTheLog) {
   EXPECT_TRUE(lines[0].starts_with("Negative content width -4")) << lines[0];
   EXPECT_TRUE(lines[1].starts_with("Negative content height -2")) << lines[1];
   EXPECT_TRUE(lines[2].starts_with("gtk_widget_size_allocate(): attempt to allocate")) << lines[2];
+
+  // Such a warning fails the route it came on, once however often it comes; a quiet log, or one
+  // with other warnings only, fails nothing.
+  std::vector<std::pair<std::string, std::string>> faults;
+  SqueezeChecks checks(
+      "light-a",
+      [&](const std::string& route, const std::string& what) { faults.emplace_back(route, what); },
+      [](const WindowView&, std::size_t, int) { return std::string(); },
+      [](const WindowView& v) { return std::pair<std::size_t, std::size_t>(0, v.widgets.size()); });
+  checks.log("/quiet", "(veltaro:41): Gtk-WARNING **: 11:02:06.000: Theme parsing error\n");
+  checks.log("/seasonality", log);
+  checks.log("/seasonality", log);
+  checks.finish();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].first, "/seasonality");
+  EXPECT_NE(faults[0].second.find("3 warnings (3 different)"), std::string::npos)
+      << faults[0].second;
 }
 
 }  // namespace

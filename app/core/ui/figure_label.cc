@@ -113,9 +113,10 @@ PangoAttrList* textAttrs(Gtk::Widget& widget, PangoAttrList* own) {
   std::string key = attrsKey(own);
   for (const auto& c : classes) key += " ." + c.raw();
   if (auto it = byStyle.find(key); it != byStyle.end()) return it->second;
-  StyleRegistry::instance().flush();  // a class made just now has its rules in force
+  // A class made just now has its rule in force on the label read, not yet on the screen: this
+  // runs in a measure, and placing the waiting rules there would restyle the window mid-layout.
   Gtk::Label label;
-  for (const auto& c : classes) StyleRegistry::instance().addLook(label, c);
+  for (const auto& c : classes) StyleRegistry::instance().addLookAtOnce(label, c.raw());
   gtk_label_set_attributes(label.gobj(), own);
   PangoAttrList* attrs = pango_layout_get_attributes(gtk_label_get_layout(label.gobj()));
   attrs = attrs != nullptr ? pango_attr_list_copy(attrs) : pango_attr_list_new();

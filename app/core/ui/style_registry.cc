@@ -198,6 +198,24 @@ void StyleRegistry::addLook(Gtk::Widget& widget, const std::string& cls) {
   addLook(gtk_widget_get_style_context(widget.gobj()), cls.c_str());
 }
 
+void StyleRegistry::addLookAtOnce(Gtk::Widget& widget, const std::string& cls) {
+  const auto index = sheet_.indexOf(cls.c_str());
+  if (!index || *index < impl_->loadedRules) {
+    addLook(widget, cls);  // placed already (or not a generated look)
+    return;
+  }
+  // Not placed yet: the rule on this widget alone; the next flush places it for the others.
+  auto provider = Gtk::CssProvider::create();
+  try {
+    provider->load_from_data(sheet_.rules()[*index].css);
+  } catch (const Glib::Error& e) {
+    g_warning("style: generated rule rejected: %s", e.what().c_str());
+  }
+  GtkStyleContext* ctx = gtk_widget_get_style_context(widget.gobj());
+  gtk_style_context_add_class(ctx, cls.c_str());
+  gtk_style_context_add_provider(ctx, GTK_STYLE_PROVIDER(provider->gobj()), kRulesPriority);
+}
+
 void StyleRegistry::removeLook(GtkStyleContext* ctx, const char* cls) {
   gtk_style_context_remove_class(ctx, cls);
   if (auto it = impl_->ownRules.find(cls); it != impl_->ownRules.end()) {

@@ -36,6 +36,11 @@ class StyleRegistry {
   // Makes a look's rule reach a widget without giving it the class (for a look drawn in a saved
   // style context).
   void bringRule(Gtk::Widget& widget, const std::string& cls);
+  // Gives a widget a look's class with its rule in force on that widget at once, a rule not yet
+  // placed included, and leaves the screen's sheet as it is: for a widget made only to be read
+  // (what a look gives a text), where waiting for the next frame is no answer and placing every
+  // waiting rule now (`flush`) may be inside a layout.
+  void addLookAtOnce(Gtk::Widget& widget, const std::string& cls);
 
   // Adds the class of the look to the widget and returns the widget.
   Gtk::Widget* apply(Gtk::Widget* widget, const BoxStyle& style);
@@ -47,6 +52,10 @@ class StyleRegistry {
   // while a window is on screen a few new looks (a badge, a pill that appears with new data) go
   // on the widgets that use them instead; a window's first looks, or many at once (a page
   // opening), still load into the screen's sheet in one go.
+  //
+  // Never from inside a frame's layout (a measure or an allocation): the widgets measured before
+  // it would be placed after it in their new style at their old sizes (a box given less than its
+  // border and padding), until the next frame measures them again.
   void flush();
   // Whether a look's rule sits on its widgets rather than in the screen's sheet.
   bool isOwnRule(const std::string& cls) const;

@@ -1,14 +1,21 @@
 // The generated looks: a few new ones at a time go on their widgets while a window shows, many
-// at once into the screen's sheet.
+// at once into the screen's sheet, and never in the middle of a frame's layout.
 #include "app/core/ui/style_registry.h"
 
+#include <glibmm/main.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/figure_label.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/page.h"
+#include "tests/support/ui/toolkit_complaints.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -110,6 +117,66 @@ TEST(StyleRegistryTest, ALeastSizeIsTheBoxsOuterSize) {
     ASSERT_GT(labelW + 8 + 2, 16);
     EXPECT_EQ(minW, labelW + 8 + 2);
     EXPECT_EQ(minH, std::max(16, labelH + 2));
+  }
+}
+
+// A page whose body is built again for each width it is given, as the desktop tools' bodies are:
+// in a frame's update, with looks made for that width (their rules not placed yet while the frame
+// lays them out) beside a figure, which reads what its text look gives it in its first measure.
+class WidthBuiltPage : public ui::Page {
+ public:
+  std::shared_ptr<ui::Observable<int>> width = std::make_shared<ui::Observable<int>>(0);
+  Gtk::Widget* swatch = nullptr;  // the last body's
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return body(ctx); }
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override { return body(ctx); }
+
+ private:
+  Gtk::Widget* body(ui::BuildContext& ctx) {
+    Gtk::Widget* region = ui::consumer(ctx, [this](ui::BuildContext& c) {
+      const int w = c.watch(*width);
+      swatch = ui::box(nullptr, BoxStyle{.color = Color::hex(0x150000 + w),
+                                         .radius = 2,
+                                         .border = Border{1, Color::hex(0x250000 + w)},
+                                         .minWidth = 10,
+                                         .minHeight = 10});
+      auto* figure = Gtk::make_managed<ui::FigureLabel>(
+          "14,04,312.50", AppTextStyle().size(11 + (w % 9) * 0.25).color(Color::hex(0x350000 + w)),
+          ui::TextOptions{.maxLines = 1, .wrap = false});
+      figure->show();
+      return ui::row({swatch, ui::gap(5), figure});
+    });
+    Gtk::Widget* root = ui::column({region});
+    root->signal_size_allocate().connect(sigc::track_obj(
+        [width = width](Gtk::Allocation& a) {
+          const int w = a.get_width();
+          if (w > 1 && w != width->value())
+            Glib::signal_idle().connect_once([width, w] { width->set(w); });
+        },
+        *root));
+    return root;
+  }
+};
+
+// Across the desktop line and back, each body built for its width is laid out at its looks' sizes:
+// a figure's first measure once placed every waiting rule there, so the swatch measured before it
+// without its border was placed after it with one, in a 1 px room ("Negative content width").
+TEST(StyleRegistryTest, ABodyBuiltForANewWidthIsPlacedAtItsLooksSizes) {
+  test::UiTester t({.width = 1280, .height = 800});
+  auto owned = std::make_unique<WidthBuiltPage>();
+  WidthBuiltPage* page = owned.get();
+  t.mountPage(std::move(owned));
+  ASSERT_TRUE(t.pumpUntil([&] { return page->width->value() > 0; }));
+  t.settle();
+  for (const int w : {1100, 960, 900, 1280}) {
+    SCOPED_TRACE(w);
+    test::ToolkitComplaints toolkit;
+    const int before = page->width->value();
+    t.resize(w, 800);
+    ASSERT_TRUE(t.pumpUntil([&] { return page->width->value() != before; }));
+    t.settle();
+    EXPECT_TRUE(toolkit.messages().empty()) << toolkit.text();
+    EXPECT_EQ(page->swatch->get_allocated_width(), 10);
   }
 }
 
