@@ -349,7 +349,7 @@ Gtk::Widget* DeskPv3HoldingDetail::build(ui::BuildContext& parent) const {
                                    .message = ui::text("A buy has no price", DeskText::label(p))}
                             .build());
         }
-        col.push_back(sectionLabel(shape.open ? "POSITION" : "CLOSED POSITION"));
+        col.push_back(sectionLabel(shape.open ? "Position" : "Closed position"));
         auto rows = std::make_shared<std::vector<KeyValueParts>>();
         col.push_back(ui::viewRegion(
             ctx,
@@ -369,7 +369,7 @@ Gtk::Widget* DeskPv3HoldingDetail::build(ui::BuildContext& parent) const {
             },
             [rows](Gtk::Widget&, const FiguresView& v) { return showKeyValues(*rows, v.rows); }));
         const std::vector<StockTransaction>& transactions = shape.transactions;
-        col.push_back(sectionLabel("TRANSACTIONS", static_cast<long long>(transactions.size())));
+        col.push_back(sectionLabel("Transactions", static_cast<long long>(transactions.size())));
         ui::Children list;
         for (std::size_t i = 0; i < transactions.size(); ++i) {
           if (i > 0) {

@@ -61,7 +61,7 @@ struct HeroParts {
 
 Gtk::Widget* hero(double value, double afterCosts, bool pending, HeroParts* parts = nullptr) {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children col = {ui::text("CURRENT VALUE", DeskText::overline(p)), ui::gap(6)};
+  ui::Children col = {ui::text("Current value", DeskText::overline(p)), ui::gap(6)};
   if (pending) {
     col.push_back(
         ui::text("Loading prices", DeskText::numberLarge(p, p.textMuted), {.maxLines = 1}));

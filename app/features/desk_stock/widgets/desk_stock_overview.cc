@@ -306,7 +306,7 @@ Gtk::Widget* companyPanel(ui::BuildContext& ctx, const std::string& symbol) {
               publicPct || promoterPct || publicShares || promoterShares || listed;
           Gtk::Widget* own = nullptr;
           if (ownership) {
-            ui::Children parts{ui::text("OWNERSHIP", DeskText::overline(p)), ui::gap(10)};
+            ui::Children parts{ui::text("Ownership", DeskText::overline(p)), ui::gap(10)};
             if (publicPct && promoterPct) {
               parts.push_back(DeskSplitBar{
                   .left = *publicPct,

@@ -52,7 +52,7 @@ Gtk::Widget* reportsGrid(const std::vector<FundamentalReport>& reports) {
   const auto rows = metrics();
   auto line = [&p] { return ui::divider({.color = p.hairline()}); };
   // The label column.
-  ui::Children labels{ui::sized(ui::padding(ui::align(ui::text("PERIOD", DeskText::overline(p)),
+  ui::Children labels{ui::sized(ui::padding(ui::align(ui::text("Period", DeskText::overline(p)),
                                                       ui::Alignment::centerLeft),
                                             Insets::symmetric(12, 0)),
                                 190, kHeaderHeight),
