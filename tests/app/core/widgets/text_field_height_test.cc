@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/textview.h>
 
 #include <pangomm/layout.h>
 
@@ -12,6 +13,8 @@
 
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/widget_helpers.h"
+#include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_form_kit.h"
 #include "tests/support/ui/ui_tester.h"
@@ -112,6 +115,32 @@ TEST(TextFieldHeight, ThePlainFieldIsItsLineWithSixteenAroundIt) {
       EXPECT_EQ(field->get_allocated_height(), atRest) << "focused";
     }
   }
+}
+
+// A multi-line desktop form field is at least its lines tall, each line as high as its style's
+// line height (14 px at 1.55: 22), with 9 above and below inside its box.
+TEST(TextFieldHeight, AMultiLineFormFieldIsItsLinesOfItsLineHeight) {
+  test::UiTester t({.width = 480, .height = 400, .dark = false});
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  Gtk::Widget* field =
+      DeskFormField{.hint = "Note",
+                    .style = DeskText::body(DeskPalette::of()).size(14).height(1.55),
+                    .minLines = 12,
+                    .name = "body"}
+          .build();
+  column->pack_start(*field, false, false);
+  column->show_all();
+  t.mount(column);
+  auto* view = dynamic_cast<Gtk::TextView*>(t.find("body"));
+  ASSERT_NE(view, nullptr);
+  t.settle();
+  EXPECT_EQ(view->get_parent()->get_allocated_height(), 9 + 12 * 22 + 9);
+  view->get_buffer()->set_text("First line\nSecond line");
+  t.settle();
+  int y = 0, height = 0;
+  view->get_line_yrange(view->get_buffer()->get_iter_at_line(1), y, height);
+  EXPECT_EQ(height, 22);
+  EXPECT_EQ(y, 22);
 }
 
 }  // namespace
