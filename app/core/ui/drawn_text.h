@@ -5,7 +5,7 @@
 // or past their room, and which are drawn into another text of the same widget.
 //
 // Noting is off until the probe turns it on: off, a note is one test of a flag, and a paint
-// allocates nothing for it. Painters note through paint::showLayout and paint::showCairoText
+// allocates nothing for it. Painters note through paint::showLayout and its kin
 // (app/core/widgets/paint_text.h), which draw and note in one.
 #pragma once
 

@@ -298,7 +298,12 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
   const bool journal = o.look != AppTextFieldLook::standard;
   const AppTextStyle textStyle =
       journal ? AppTextStyle::text14Regular() : AppTextStyle::text16Regular();
-  plainInput(entry, AppTextStyle(textStyle).textPrimary());
+  if (journal) {
+    plainInput(entry, AppTextStyle(textStyle).textPrimary());
+  } else {
+    // The standard field is its line and its inner spacing: no taller input inside.
+    stylePlainLine(entry, AppTextStyle(textStyle).textPrimary());
+  }
   entry->set_hexpand(true);
   entry->show();
   ui::Children kids;
@@ -315,8 +320,8 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
     kids.push_back(ui::gap(8));
     kids.push_back(o.trailing);
   }
-  auto look = [enabled = o.enabled, focus = o.focusColor.value_or(kBrandGreen),
-               kind = o.look](bool focused) {
+  auto look = [enabled = o.enabled, focus = o.focusColor.value_or(kBrandGreen), kind = o.look,
+               prefixed = !o.prefix.empty()](bool focused) {
     if (kind != AppTextFieldLook::standard) {
       // The compact field is 44 outside, focused or not (the 1.2 px line is laid out as 1 px).
       const bool compact = kind == AppTextFieldLook::journalCompact;
@@ -330,9 +335,15 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
     Border border = !enabled  ? Border{1, kSoftGray.withOpacityFactor(0.1)}
                     : focused ? Border{1.5, focus}
                               : Border{1, kSoftGray.withOpacityFactor(0.3)};
+    // 16 inside the outline's outer edge on every side, and a prefix 12 from the left edge. The
+    // toolkit lays an outline out in whole pixels, so 1.5 takes 1 as at rest and focus moves
+    // nothing.
+    constexpr double kOutline = 1;
+    const double in = 16 - kOutline;
+    const double left = (prefixed ? 12 : 16) - kOutline;
     return BoxStyle{.color = AppColors::card(),
                     .radius = 12,
-                    .padding = Insets::only(10, 16, 10, 12),
+                    .padding = Insets::only(in, in, in, left),
                     .border = border};
   };
   auto* frame = ui::box(ui::row(kids), look(false));

@@ -2,15 +2,25 @@
 
 #include <pango/pangocairo.h>
 
+#include <cmath>
+
 namespace veltaro::paint {
 
 Glib::RefPtr<Pango::Layout> interText(const Cairo::RefPtr<Cairo::Context>& cr,
-                                      const std::string& text, double px, int weight) {
+                                      const std::string& text, double px, int weight,
+                                      double letterSpacing) {
   auto layout = Pango::Layout::create(cr);
   Pango::FontDescription font("Inter");
   font.set_absolute_size(px * PANGO_SCALE);
   font.set_weight(static_cast<Pango::Weight>(weight));
   layout->set_font_description(font);
+  if (letterSpacing != 0) {
+    Pango::AttrList attrs;
+    auto spacing = Pango::Attribute::create_attr_letter_spacing(
+        static_cast<int>(std::lround(letterSpacing * PANGO_SCALE)));
+    attrs.insert(spacing);
+    layout->set_attributes(attrs);
+  }
   layout->set_text(text);
   return layout;
 }
@@ -42,17 +52,11 @@ void showLayoutAt(const Cairo::RefPtr<Cairo::Context>& cr,
   showLayout(cr, layout, room);
 }
 
-void showCairoText(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
-                   const Room* room) {
-  if (ui::drawnTextsNoted()) {
-    double x = 0, y = 0;  // where the text starts: the origin when no point is set
-    if (cr->has_current_point()) cr->get_current_point(x, y);
-    cairo_text_extents_t e{};
-    cairo_text_extents(cr->cobj(), text.c_str(), &e);
-    ui::noteDrawnText(cr->cobj(), text, {x + e.x_bearing, y + e.y_bearing, e.width, e.height},
-                      room);
-  }
-  cr->show_text(text);
+void showLayoutCentredAt(const Cairo::RefPtr<Cairo::Context>& cr,
+                         const Glib::RefPtr<Pango::Layout>& layout, double cx, double cy,
+                         const Room* room) {
+  const TextExtent e = textExtent(layout);
+  showLayoutAt(cr, layout, cx - e.width / 2, cy - e.height / 2, room);
 }
 
 }  // namespace veltaro::paint

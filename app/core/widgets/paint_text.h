@@ -12,9 +12,11 @@
 
 namespace veltaro::paint {
 
-// `text` in Inter of `px` pixels and `weight` (a Pango weight), laid out for `cr`.
+// `text` in Inter of `px` pixels and `weight` (a Pango weight), laid out for `cr`, with
+// `letterSpacing` logical pixels added after each character.
 Glib::RefPtr<Pango::Layout> interText(const Cairo::RefPtr<Cairo::Context>& cr,
-                                      const std::string& text, double px, int weight);
+                                      const std::string& text, double px, int weight,
+                                      double letterSpacing = 0);
 // A laid-out line's size in whole pixels (its advance and its full line height).
 struct TextExtent {
   double width = 0;
@@ -33,9 +35,9 @@ void showLayout(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pang
 void showLayoutAt(const Cairo::RefPtr<Cairo::Context>& cr,
                   const Glib::RefPtr<Pango::Layout>& layout, double x, double y,
                   const Room* room = nullptr);
-
-// Draws `text` in Cairo's own text, its baseline starting at the current point, and notes it.
-void showCairoText(const Cairo::RefPtr<Cairo::Context>& cr, const std::string& text,
-                   const Room* room = nullptr);
+// The same with `layout`'s line box centred on (cx, cy) both ways.
+void showLayoutCentredAt(const Cairo::RefPtr<Cairo::Context>& cr,
+                         const Glib::RefPtr<Pango::Layout>& layout, double cx, double cy,
+                         const Room* room = nullptr);
 
 }  // namespace veltaro::paint

@@ -7,6 +7,8 @@
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "app/core/state/async.h"
 #include "app/core/ui/builders.h"
@@ -67,6 +69,25 @@ class FieldBox : public Gtk::Box {
   bool focused_ = false;
 };
 
+// The face's own line for `style` in `view`, and the line `style` asks for: its size times its
+// line height, or the face's own where it sets none.
+struct DeskFormLine {
+  int natural = 0;
+  int wanted = 0;
+};
+DeskFormLine deskFormLine(Gtk::TextView& view, const AppTextStyle& style) {
+  const double px = style.style().size.value_or(14);
+  auto probe = view.create_pango_layout("Ag");
+  Pango::FontDescription font(style.style().family.value_or("Inter"));
+  font.set_absolute_size(px * PANGO_SCALE);
+  if (style.style().weight) font.set_weight(static_cast<Pango::Weight>(*style.style().weight));
+  probe->set_font_description(font);
+  int width = 0, natural = 0;
+  probe->get_pixel_size(width, natural);
+  const std::optional<double> factor = style.style().height;
+  return {natural, factor && *factor > 0 ? static_cast<int>(std::lround(px * *factor)) : natural};
+}
+
 Color accentText(const DeskPalette& p) {
   return p.deepBrandGreen();
 }
@@ -126,7 +147,13 @@ Gtk::Widget* DeskFormField::build() const {
     view->set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
     stylePlainInput(view, input);
     view->get_buffer()->set_text(controller->text());
-    view->set_size_request(-1, std::max(1, *minLines) * 20);
+    // At least `minLines` lines of the input style, spaced by its line height where it has one.
+    const DeskFormLine line = deskFormLine(*view, input);
+    const int spare = std::max(0, line.wanted - line.natural);
+    view->set_pixels_above_lines(spare / 2);
+    view->set_pixels_below_lines(spare - spare / 2);
+    view->set_pixels_inside_wrap(spare);
+    view->set_size_request(-1, std::max(1, *minLines) * line.wanted);
     const LifetimeToken live = deskFollowController(view, controller, [view, controller] {
       if (view->get_buffer()->get_text() != controller->text())
         view->get_buffer()->set_text(controller->text());

@@ -141,7 +141,8 @@ Gtk::Entry* deskAlertNumberInput(std::shared_ptr<DeskAlertDialogState> state,
   entry->set_name(name);
   entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
   entry->set_hexpand(true);
-  stylePlainInput(entry, DeskText::number(DeskPalette::of()));
+  // Its box gives the height (34 for a level row, 40 for the value box); the input fills it.
+  stylePlainLine(entry, DeskText::number(DeskPalette::of()));
   entry->set_text(text);
   entry->signal_changed().connect([entry, onChanged] { onChanged(entry->get_text()); });
   entry->signal_activate().connect([state] { state->save(); });

@@ -254,6 +254,7 @@ void showDeskPriceAlertDialog(ui::BuildContext& ctx, DeskPriceAlertSubmit onSubm
         st->suffixSlot->show();
         st->valueBox = ui::box(ui::row({st->prefixSlot, entry, st->suffixSlot}), {});
         st->valueBox->set_size_request(-1, 40);
+        st->valueBox->set_name("alert-value-box");
         parts.push_back(st->valueBox);
         parts.push_back(ui::gap(6));
         // The line under the box: what it refuses, whole, else the hint. It keeps the room of

@@ -110,13 +110,8 @@ Gtk::Widget* ring(std::vector<std::tuple<double, Color, std::string>> slices, in
             const double mid = at + sweep / 2;
             const double r = (outer + inner) / 2;
             cr->set_source_rgba(1, 1, 1, 1);
-            cr->select_font_face("sans", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_BOLD);
-            cr->set_font_size(11);
-            Cairo::TextExtents ext;
-            cr->get_text_extents(title, ext);
-            cr->move_to(cx + r * std::cos(mid) - ext.width / 2,
-                        cy + r * std::sin(mid) + ext.height / 2);
-            paint::showCairoText(cr, title);
+            paint::showLayoutCentredAt(cr, paint::interText(cr, title, 11, 700),
+                                       cx + r * std::cos(mid), cy + r * std::sin(mid));
           }
           at += sweep;
         }
@@ -527,13 +522,11 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
               cr->fill();
               if (len > 50) {
                 cr->set_source_rgba(1, 1, 1, 1);
-                cr->set_font_size(10);
-                Cairo::TextExtents ext;
-                cr->get_text_extents(amount, ext);
-                // Inside its bar.
+                auto text = paint::interText(cr, amount, 10, 400);
+                const paint::TextExtent e = paint::textExtent(text);
+                // Inside its bar, at its right end.
                 const paint::Room barRoom{0, 3, len, h - 6};
-                cr->move_to(len - ext.width - 4, h / 2 + ext.height / 2);
-                paint::showCairoText(cr, amount, &barRoom);
+                paint::showLayoutAt(cr, text, len - e.width - 4, (h - e.height) / 2, &barRoom);
               }
             },
             {.height = 20});

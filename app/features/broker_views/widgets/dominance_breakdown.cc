@@ -126,20 +126,16 @@ Gtk::Widget* tugOfWarBar(std::int64_t buy, std::int64_t sell, int height, bool s
         fillRoundedRect(cr, 0, 0, w, h, 6, AppColors::loss());
         fillRoundedRect(cr, 0, 0, buyW, h, 6, AppColors::gain());
         cr->set_source_rgb(1, 1, 1);
-        cr->set_font_size(11);
-        cr->select_font_face("sans", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_BOLD);
-        // Each share's figure inside its own part of the bar.
+        // Each share's figure inside its own part of the bar, centred on the bar's height.
         const paint::Room buyPart{0, 0, buyW, h}, sellPart{buyW, 0, w - buyW, h};
         if (share > 0.18) {
-          cr->move_to(8, h / 2 + 4);
-          paint::showCairoText(cr, toFixed(std::round(share * 100), 0) + "%", &buyPart);
+          auto t = paint::interText(cr, toFixed(std::round(share * 100), 0) + "%", 11, 700);
+          paint::showLayoutAt(cr, t, 8, (h - paint::textExtent(t).height) / 2, &buyPart);
         }
         if (1 - share > 0.18) {
-          const std::string t = toFixed(std::round((1 - share) * 100), 0) + "%";
-          Cairo::TextExtents ext;
-          cr->get_text_extents(t, ext);
-          cr->move_to(w - 8 - ext.x_advance, h / 2 + 4);
-          paint::showCairoText(cr, t, &sellPart);
+          auto t = paint::interText(cr, toFixed(std::round((1 - share) * 100), 0) + "%", 11, 700);
+          const paint::TextExtent e = paint::textExtent(t);
+          paint::showLayoutAt(cr, t, w - 8 - e.width, (h - e.height) / 2, &sellPart);
         }
       },
       {.height = height});

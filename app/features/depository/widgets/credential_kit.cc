@@ -2,10 +2,14 @@
 
 #include <gtkmm/entry.h>
 
+#include <memory>
+#include <string>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/focus_guard.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/overlay_access.h"
@@ -18,13 +22,14 @@ namespace {
 
 const Color kWhite = Color::hex(0xFFFFFF);
 
-Gtk::Widget* fieldFrame(Gtk::Widget* inner, bool error, Color accent) {
-  (void)accent;
-  return ui::box(inner, BoxStyle{.color = AppColors::container(),
-                                 .radius = 14,
-                                 .padding = Insets::symmetric(12, 4),
-                                 .border = Border{error ? 1.6 : 1.0, error ? AppColors::loss()
-                                                                           : AppColors::border()}});
+// The field's box: the border colour at rest, the accent 1.6 wide while focused, the loss colour
+// with an error (1.6 wide while focused). A 1.6 line is laid out as 1 px, so focus moves nothing.
+BoxStyle kitFieldLook(bool error, bool focused, Color accent) {
+  const Color line = error ? AppColors::loss() : focused ? accent : AppColors::border();
+  return BoxStyle{.color = AppColors::container(),
+                  .radius = 14,
+                  .padding = Insets::symmetric(12, 4),
+                  .border = Border{focused ? 1.6 : 1.0, line}};
 }
 
 // The entry of a field, kept in step with its controller; digits-only and length limits are
@@ -76,13 +81,29 @@ Gtk::Widget* kitField(KitFieldOptions o) {
   const bool error = o.error.has_value();
   ui::Children line;
   if (!o.icon.empty()) line.push_back(ui::icon(o.icon, 18, AppColors::textTertiary()));
-  line.push_back(ui::expanded(
-      ui::column({ui::text(o.label, AppTextStyle::text11Medium().color(
-                                        error ? AppColors::loss() : AppColors::textSecondary())),
-                  entry})));
+  // The label stands above the text: in the secondary colour while the field is empty and
+  // unfocused, in the accent once it floats (focused or filled), in the loss colour with an error.
+  Gtk::Widget* caption = ui::text(o.label, AppTextStyle::text11Medium());
+  auto captionShown = std::make_shared<std::string>();
+  auto recolour = [caption, captionShown, entry, error, accent = o.accent] {
+    const bool floating = entry->is_focus() || !entry->get_text().empty();
+    const Color c = error ? AppColors::loss() : floating ? accent : AppColors::textSecondary();
+    auto& registry = ui::StyleRegistry::instance();
+    registry.swapLook(*caption, *captionShown,
+                      registry.classFor(AppTextStyle::text11Medium().color(c).style()));
+  };
+  recolour();
+  line.push_back(ui::expanded(ui::column({caption, entry})));
   if (o.suffix != nullptr) line.push_back(o.suffix);
-  ui::Children col = {
-      fieldFrame(ui::row(line, {.spacing = 10, .cross = ui::CrossAxis::center}), error, o.accent)};
+  Gtk::Widget* frame = ui::box(ui::row(line, {.spacing = 10, .cross = ui::CrossAxis::center}),
+                               kitFieldLook(error, false, o.accent));
+  entry->property_is_focus().signal_changed().connect(
+      [frame, entry, error, accent = o.accent, recolour] {
+        ui::restyled(frame, kitFieldLook(error, entry->is_focus(), accent));
+        recolour();
+      });
+  entry->signal_changed().connect(recolour);
+  ui::Children col = {frame};
   ui::Children under;
   if (error) {
     under.push_back(

@@ -216,7 +216,11 @@ Gtk::Widget* levelRow(ui::BuildContext& root, std::shared_ptr<DialogState> st, s
                ui::gap(8), ui::text("Rs", DeskText::label(p).color(p.textMuted)), ui::gap(8),
                entry}),
       {});
+  // 200 wide whatever the input would ask: the input takes what the dot and "Rs" leave.
+  entry->set_width_chars(4);
+  box->set_hexpand(false);
   box->set_size_request(200, 34);
+  box->set_name("target-level-box-" + std::to_string(i + 1));
   level->box = box;
   ui::Children parts{
       ui::sized(ui::text(std::to_string(i + 1), DeskText::numberSmall(p, p.textMuted)), 22, -1),

@@ -359,20 +359,15 @@ Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size, double progress) 
           cr->fill();
         }
         source(AppColors::textSecondary(), 1.0);
-        cr->select_font_face("Inter", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_BOLD);
-        cr->set_font_size(9.5);
         const auto factors = allWatchlistFactors();
         for (std::size_t i = 0; i < n && i < factors.size(); ++i) {
-          const std::string label = watchlistFactorShortLabel(factors[i]);
+          auto label = paint::interText(cr, watchlistFactorShortLabel(factors[i]), 9.5, 600);
+          const paint::TextExtent e = paint::textExtent(label);
           const auto [ax, ay] = at(i, radius + 13);
-          Cairo::TextExtents e;
-          cr->get_text_extents(label, e);
           // Centred on its axis, kept inside the square at the sides.
           const double x =
               std::clamp(ax, e.width / 2 + 1, std::max(e.width / 2 + 1, w - e.width / 2 - 1));
-          const double y = ay;
-          cr->move_to(x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
-          paint::showCairoText(cr, label);
+          paint::showLayoutCentredAt(cr, label, x, ay);
         }
       },
       {.width = size, .height = size});

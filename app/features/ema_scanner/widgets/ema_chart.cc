@@ -2,6 +2,7 @@
 
 #include <gtkmm/drawingarea.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -63,12 +64,11 @@ void endLabel(const Cairo::RefPtr<Cairo::Context>& cr, const EmaChartFrame& f,
     if (v) last = v;
   }
   if (!last) return;
-  cr->select_font_face("sans", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_BOLD);
-  cr->set_font_size(10);
-  Cairo::TextExtents ext;
-  cr->get_text_extents(text, ext);
-  const double th = 10, y = f.y(*last);
-  const double top = y - th / 2 - 2, w = ext.x_advance + 8, h = th + 4;
+  // The label style made bold, on a pill as tall as its line.
+  auto label = paint::interText(cr, text, 10, 700);
+  const paint::TextExtent e = paint::textExtent(label);
+  const double y = f.y(*last);
+  const double top = y - e.height / 2 - 2, w = e.width + 8, h = e.height + 4;
   const double r = 3, x0 = 6;
   cr->begin_new_sub_path();
   cr->arc(x0 + w - r, top + r, r, -M_PI / 2, 0);
@@ -79,8 +79,8 @@ void endLabel(const Cairo::RefPtr<Cairo::Context>& cr, const EmaChartFrame& f,
   source(cr, background, 0.8);
   cr->fill();
   source(cr, color, 1);
-  cr->move_to(10, y + th / 2 - 1.5);
-  paint::showCairoText(cr, text);
+  const paint::Room pill{x0, top, w, h};
+  paint::showLayoutAt(cr, label, 10, y - e.height / 2, &pill);
 }
 
 }  // namespace
@@ -106,12 +106,9 @@ void paintEmaChart(const Cairo::RefPtr<Cairo::Context>& cr, double width, double
                    const std::vector<OhlcPoint>& bars, const EmaChartFrame& f,
                    std::optional<Day> crossDate, Color marker, double progress,
                    const EmaChartColors& colors) {
-  (void)height;
   if (!f.drawable()) return;
   // Grid and price labels.
   cr->set_line_width(1);
-  cr->select_font_face("sans", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_NORMAL);
-  cr->set_font_size(10);
   for (double v : f.gridValues()) {
     const double y = std::round(f.y(v)) + 0.5;
     source(cr, colors.grid, 0.45);
@@ -119,10 +116,14 @@ void paintEmaChart(const Cairo::RefPtr<Cairo::Context>& cr, double width, double
     cr->line_to(f.plotWidth, y);
     cr->stroke();
     source(cr, colors.label, 1);
-    cr->move_to(f.plotWidth + 4, y + 3.5);
-    paint::showCairoText(cr, emaGridLabel(v));
+    // In the gutter right of the plot, centred on its line, cut at the canvas's edge.
+    auto label = paint::interText(cr, emaGridLabel(v), 10, 500);
+    label->set_width(static_cast<int>(std::min(44.0, width - f.plotWidth - 4) * PANGO_SCALE));
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    const paint::Room gutter{f.plotWidth, 0, width - f.plotWidth, height};
+    paint::showLayoutAt(cr, label, f.plotWidth + 4, y - paint::textExtent(label).height / 2,
+                        &gutter);
   }
-  (void)width;
   // Candles growing out of their middles.
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const OhlcPoint& b = bars[i];

@@ -99,16 +99,11 @@ void paintHeatScale(const Cairo::RefPtr<Cairo::Context>& cr, double w, double va
       cr->fill();
       cr->restore();
     }
+    // The label style, 10 at weight 500; the zone of the final heat in its colour and bold.
     const bool bold = z.heat == heat;
-    cr->select_font_face("Inter", Cairo::FONT_SLANT_NORMAL,
-                         bold ? Cairo::FONT_WEIGHT_BOLD : Cairo::FONT_WEIGHT_NORMAL);
-    cr->set_font_size(10);
-    const std::string label = heatLabel(z.heat);
-    Cairo::TextExtents ext;
-    cr->get_text_extents(label, ext);
+    auto label = paint::interText(cr, heatLabel(z.heat), 10, bold ? 700 : 500);
     source(cr, bold ? c : labelColor);
-    cr->move_to(trendingZoneLabelX(z, w, ext.x_advance), 21 + 10);
-    paint::showCairoText(cr, label);
+    paint::showLayoutAt(cr, label, trendingZoneLabelX(z, w, paint::textExtent(label).width), 21);
   }
   const Color mc = argb(heatColor(heatForScore(value)));
   source(cr, mc.withOpacityFactor(0.35));

@@ -96,6 +96,13 @@ Gtk::Widget* fixedChip(Gtk::Widget* content) {
                                    .border = Border{1, AppColors::border()}});
 }
 
+// Curved on the left side only, where it meets the field's own curved edge.
+Corners leftCurved(double r) {
+  Corners c;
+  c.topLeft = c.bottomLeft = r;
+  return c;
+}
+
 // A labelled order field: a tinted label box and a borderless entry bound to `controller`, over
 // the line that says what the field refuses (`refusal`, asked after each edit), which holds its
 // room so the form never moves. What is typed or pasted stays as typed.
@@ -128,7 +135,7 @@ Gtk::Widget* orderField(const std::string& label, const std::shared_ptr<TextCont
   Gtk::Widget* frame =
       ui::box(ui::row({ui::box(ui::text(label, AppTextStyle::text12Medium().textSecondary()),
                                BoxStyle{.color = AppColors::container(),
-                                        .radius = 8,
+                                        .radius = leftCurved(8),
                                         .padding = Insets::symmetric(12, 10)}),
                        ui::gap(10), ui::expanded(entry)}),
               BoxStyle{.color = enabled ? AppColors::card() : AppColors::container(),

@@ -221,16 +221,12 @@ Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t cu
             break;
           }
         }
-        auto centred = [&](const std::string& t, double y, double size, Color c) {
-          cr->select_font_face("Inter", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_BOLD);
-          cr->set_font_size(size);
-          Cairo::TextExtents ext;
-          cr->get_text_extents(t, ext);
+        auto centred = [&](const std::string& t, double y, double size, Color c,
+                           double spacing = 0) {
           setSource(cr, c);
-          cr->move_to(cx - ext.width / 2 - ext.x_bearing, y - ext.height / 2 - ext.y_bearing);
-          paint::showCairoText(cr, t);
+          paint::showLayoutCentredAt(cr, paint::interText(cr, t, size, 700, spacing), cx, y);
         };
-        centred("NOW", cy - 12, 8, AppColors::textTertiary());
+        centred("NOW", cy - 12, 8, AppColors::textTertiary(), 1.0);
         centred(centre->monthName(), cy, 11, AppColors::textPrimary());
         centred(pctSigned(centre->headlinePct()), cy + 13, 10, pctColor(centre->headlinePct()));
       },
@@ -421,14 +417,8 @@ Gtk::Widget* driftChart(const MonthDrift& d) {
         cr->stroke();
         auto centred = [&](const std::string& t, double x, double y, double size, bool bold,
                            Color c) {
-          cr->select_font_face("Inter", Cairo::FONT_SLANT_NORMAL,
-                               bold ? Cairo::FONT_WEIGHT_BOLD : Cairo::FONT_WEIGHT_NORMAL);
-          cr->set_font_size(size);
-          Cairo::TextExtents ext;
-          cr->get_text_extents(t, ext);
           setSource(cr, c);
-          cr->move_to(x - ext.width / 2 - ext.x_bearing, y - ext.height / 2 - ext.y_bearing);
-          paint::showCairoText(cr, t);
+          paint::showLayoutCentredAt(cr, paint::interText(cr, t, size, bold ? 700 : 400), x, y);
         };
         for (size_t i = 0; i < eras.size(); ++i) {
           const DriftEra& e = eras[i];

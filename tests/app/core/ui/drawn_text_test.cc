@@ -44,7 +44,7 @@ TEST(DrawnTextTest, TheProbeReportsADrawnTextPastItsRoomOrEdgeOrIntoAnother) {
     double x, y;
     bool hasRoom;
     paint::Room room;
-    bool cairoText;      // Cairo's own text (placed at its baseline), else a Pango layout
+    bool centred;        // the layout centred on (x, y), else placed with its top left there
     double shiftX;       // the painter's user space moved across first (a plot's origin)
     const char* faults;  // the probe's words for it
   };
@@ -52,7 +52,7 @@ TEST(DrawnTextTest, TheProbeReportsADrawnTextPastItsRoomOrEdgeOrIntoAnother) {
       {"Inside", 10, 5, true, {4, 2, 90, 24}, false, 0, ""},
       {"Much too long for it", 10, 35, true, {4, 32, 50, 20}, false, 0, "past-room"},
       {"Edge", 180, 70, false, {}, false, 0, "past-edge"},
-      {"Baseline", 10, 90, true, {4, 76, 20, 18}, true, 0, "past-room"},
+      {"Centred", 40, 88, true, {4, 76, 20, 18}, true, 0, "past-room"},
       // Drawn from a user space moved left: judged where it shows, inside.
       {"Moved", 140, 5, true, {136, 2, 60, 24}, false, -100, ""},
       {"BOS", 110, 72, false, {}, false, 0, "into:6"},
@@ -77,12 +77,10 @@ TEST(DrawnTextTest, TheProbeReportsADrawnTextPastItsRoomOrEdgeOrIntoAnother) {
         cr->translate(c.shiftX, 0);
         const paint::Room room{c.room.x - c.shiftX, c.room.y, c.room.width, c.room.height};
         const double x = c.x - c.shiftX;
-        if (c.cairoText) {
-          cr->set_font_size(14);
-          cr->move_to(x, c.y);
-          paint::showCairoText(cr, c.text, c.hasRoom ? &room : nullptr);
+        auto layout = paint::interText(cr, c.text, 13, 500);
+        if (c.centred) {
+          paint::showLayoutCentredAt(cr, layout, x, c.y, c.hasRoom ? &room : nullptr);
         } else {
-          auto layout = paint::interText(cr, c.text, 13, 500);
           paint::showLayoutAt(cr, layout, x, c.y, c.hasRoom ? &room : nullptr);
         }
         cr->restore();

@@ -72,13 +72,12 @@ Gtk::Widget* miniBarChart(std::vector<double> values, std::vector<std::string> l
           fillRoundedRect(cr, x, plot - barH, kBar, barH, 4, color);
           const Color t = AppColors::textSecondary();
           cr->set_source_rgba(t.red() / 255.0, t.green() / 255.0, t.blue() / 255.0, t.alpha);
-          cr->set_font_size(10);
-          Cairo::TextExtents ext;
-          cr->get_text_extents(labels[i], ext);
-          // Under its own bar, in its slot.
+          auto text = paint::interText(cr, labels[i], 10, 500);
+          // Under its own bar, in its slot, 4 below the axis.
           const paint::Room under{slot * static_cast<double>(i), plot, slot, kBottom};
-          cr->move_to(slot * (static_cast<double>(i) + 0.5) - ext.x_advance / 2, plot + 4 + 10);
-          paint::showCairoText(cr, labels[i], &under);
+          paint::showLayoutAt(
+              cr, text, slot * (static_cast<double>(i) + 0.5) - paint::textExtent(text).width / 2,
+              plot + 4, &under);
         }
       },
       {.height = height - 16});

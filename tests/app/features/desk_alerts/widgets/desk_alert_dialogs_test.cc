@@ -436,6 +436,56 @@ TEST(DeskAlertDialogsTest, ANewLevelRowTakesTheTypedDigits) {
   EXPECT_EQ(entry(t, "target-level-1")->get_text(), "130");
 }
 
+// The value box is 40 high and a level row's box 200 by 34, however tall an input would be on
+// its own; the typed text lies whole inside each.
+TEST(DeskAlertDialogsTest, TheNumberBoxesAreTheirOwnHeightWithTheirTextWhole) {
+  struct Case {
+    const char* box;
+    const char* input;
+    int width;  // -1: the dialog's
+    int height;
+  };
+  const Case cases[] = {{"alert-value-box", "alert-value", -1, 40},
+                        {"target-level-box-1", "target-level-1", 200, 34}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    test::UiTester t({.width = 1280, .height = 800, .dark = true});
+    const bool price = std::string(c.box) == "alert-value-box";
+    t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
+                  if (price) {
+                    showDeskPriceAlertDialog(ctx, [](const DeskPriceAlertResult&,
+                                                     std::function<void(Outcome<void>)> done) {
+                      done(Outcome<void>::success());
+                    });
+                  } else {
+                    showDeskTargetAlertDialog(ctx, [](const std::string&, const std::string&,
+                                                      TargetAlertType, const std::vector<double>&,
+                                                      std::function<void(Outcome<void>)> done) {
+                      done(Outcome<void>::success());
+                    });
+                  }
+                }),
+                stocks());
+    ASSERT_TRUE(t.tap("open"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find(c.box) != nullptr; }));
+    ASSERT_TRUE(t.enter(c.input, "1250.5"));
+    t.settle();
+    Gtk::Widget* box = t.find(c.box);
+    Gtk::Entry* input = entry(t, c.input);
+    EXPECT_EQ(box->get_allocated_height(), c.height);
+    if (c.width > 0) {
+      EXPECT_EQ(box->get_allocated_width(), c.width);
+    }
+    int x = 0, y = 0;
+    input->translate_coordinates(*box, 0, 0, x, y);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(y + input->get_allocated_height(), box->get_allocated_height());
+    int textWidth = 0, textHeight = 0;
+    input->get_layout()->get_pixel_size(textWidth, textHeight);
+    EXPECT_LE(textHeight, input->get_allocated_height());
+  }
+}
+
 // A new target alert: Save without a stock names the stock box; the pick clears that, and a save
 // that fails keeps the dialog open with the failure's sentence and the level until Save succeeds.
 TEST(DeskAlertDialogsTest, ANewTargetAlertPicksItsStockAndOutlivesAFailedSave) {
