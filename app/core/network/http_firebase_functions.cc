@@ -13,13 +13,14 @@ HttpsCallable::HttpsCallable(std::string url, std::string name, HttpsCallableOpt
       tokens_(std::move(tokens)),
       transport_(transport) {}
 
-void HttpsCallable::call(nlohmann::json parameters, LifetimeToken owner,
+void HttpsCallable::call(nlohmann::ordered_json parameters, LifetimeToken owner,
                          std::function<void(Outcome<nlohmann::json>)> done) const {
   TransportRequest request;
   request.method = "POST";
   request.url = url_;
-  request.body = nlohmann::json{{"data", std::move(parameters)}}.dump(
-      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+  body["data"] = std::move(parameters);
+  request.body = body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   request.connectTimeout = options_.timeout;
   request.receiveTimeout = options_.timeout;
   HttpTransport* transport = transport_;

@@ -39,7 +39,8 @@ class HttpsCallable {
 
   // Answers on the main loop with the decoded result, or a FirebaseFunctionsException; dropped
   // when `owner` has died by then.
-  void call(nlohmann::json parameters, LifetimeToken owner,
+  // The data goes out with its keys in the order they were put in (a plain value's are sorted).
+  void call(nlohmann::ordered_json parameters, LifetimeToken owner,
             std::function<void(Outcome<nlohmann::json>)> done) const;
   const std::string& name() const { return name_; }
   const std::string& url() const { return url_; }

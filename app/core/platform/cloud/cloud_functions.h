@@ -30,6 +30,12 @@ class CloudFunctions {
     (void)options;
     call(name, data, std::move(done));
   }
+  // The same call with data whose keys go out in the order they were put in, where a peer reads
+  // them in that order. A client that does not post over the wire may take them as a plain value.
+  virtual void callInOrder(const std::string& name, const nlohmann::ordered_json& data,
+                           const CallOptions& options, CloudCallback<CloudJson> done) {
+    callWith(name, CloudJson(data), options, std::move(done));
+  }
 };
 
 // True for an "https://" address, or an "http://" one whose host is 127.0.0.1, [::1] or

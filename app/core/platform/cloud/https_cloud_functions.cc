@@ -59,6 +59,11 @@ void HttpsCloudFunctions::call(const std::string& name, const CloudJson& data,
 
 void HttpsCloudFunctions::callWith(const std::string& name, const CloudJson& data,
                                    const CallOptions& options, CloudCallback<CloudJson> done) {
+  callInOrder(name, nlohmann::ordered_json(data), options, std::move(done));
+}
+
+void HttpsCloudFunctions::callInOrder(const std::string& name, const nlohmann::ordered_json& data,
+                                      const CallOptions& options, CloudCallback<CloudJson> done) {
   // The name becomes part of the address: anything but a plain name is refused before sending.
   if (!isValidFunctionName(name)) {
     postToMainLoop([done = std::move(done)] {

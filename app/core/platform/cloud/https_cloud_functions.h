@@ -33,6 +33,8 @@ class HttpsCloudFunctions : public CloudFunctions {
   void call(const std::string& name, const CloudJson& data, CloudCallback<CloudJson> done) override;
   void callWith(const std::string& name, const CloudJson& data, const CallOptions& options,
                 CloudCallback<CloudJson> done) override;
+  void callInOrder(const std::string& name, const nlohmann::ordered_json& data,
+                   const CallOptions& options, CloudCallback<CloudJson> done) override;
 
  private:
   HttpFirebaseFunctions functions_;

@@ -45,21 +45,21 @@ void ApplyRepository::apply(const std::vector<ApplyRequestItem>& items, const st
         FirebaseFunctionsException("unavailable", "The backend is not reachable."))));
     return;
   }
-  const nlohmann::json data = nlohmann::json::parse(payload(items, symbol).dump());
-  functions_->callWith("apply_ipo", data, {.timeout = kTimeout, .carriesLogin = true},
-                       [symbol, done = std::move(done)](CloudResult<CloudJson> reply) {
-                         if (!reply.ok())
-                           return done(Result::failure(callableFailure(reply.error())));
-                         ApplyBatchResult batch;
-                         try {
-                           batch = readReply(reply.value());
-                         } catch (...) {
-                           return done(Result::failure(std::current_exception()));
-                         }
-                         AppLogger::i("[apply] apply_ipo for " + symbol + " returned " +
-                                      std::to_string(batch.results.size()) + " result(s)");
-                         done(Result::success(std::move(batch)));
-                       });
+  const nlohmann::ordered_json data = payload(items, symbol);
+  functions_->callInOrder("apply_ipo", data, {.timeout = kTimeout, .carriesLogin = true},
+                          [symbol, done = std::move(done)](CloudResult<CloudJson> reply) {
+                            if (!reply.ok())
+                              return done(Result::failure(callableFailure(reply.error())));
+                            ApplyBatchResult batch;
+                            try {
+                              batch = readReply(reply.value());
+                            } catch (...) {
+                              return done(Result::failure(std::current_exception()));
+                            }
+                            AppLogger::i("[apply] apply_ipo for " + symbol + " returned " +
+                                         std::to_string(batch.results.size()) + " result(s)");
+                            done(Result::success(std::move(batch)));
+                          });
 }
 
 const Provider<std::shared_ptr<ApplyRepository>> applyRepositoryProvider(

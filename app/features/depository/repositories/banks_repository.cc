@@ -82,21 +82,21 @@ void BanksRepository::listBanks(
         FirebaseFunctionsException("unavailable", "The backend is not reachable."))));
     return;
   }
-  const nlohmann::json data = nlohmann::json::parse(payload(credential).dump());
-  functions_->callWith("list_meroshare_banks", data, {.timeout = kTimeout, .carriesLogin = true},
-                       [done = std::move(done)](CloudResult<CloudJson> reply) {
-                         if (!reply.ok())
-                           return done(Result::failure(callableFailure(reply.error())));
-                         std::vector<MeroShareBank> banks;
-                         try {
-                           banks = readReply(reply.value());
-                         } catch (...) {
-                           return done(Result::failure(std::current_exception()));
-                         }
-                         AppLogger::i("[banks] list_meroshare_banks returned " +
-                                      std::to_string(banks.size()) + " bank(s)");
-                         done(Result::success(std::move(banks)));
-                       });
+  const nlohmann::ordered_json data = payload(credential);
+  functions_->callInOrder("list_meroshare_banks", data, {.timeout = kTimeout, .carriesLogin = true},
+                          [done = std::move(done)](CloudResult<CloudJson> reply) {
+                            if (!reply.ok())
+                              return done(Result::failure(callableFailure(reply.error())));
+                            std::vector<MeroShareBank> banks;
+                            try {
+                              banks = readReply(reply.value());
+                            } catch (...) {
+                              return done(Result::failure(std::current_exception()));
+                            }
+                            AppLogger::i("[banks] list_meroshare_banks returned " +
+                                         std::to_string(banks.size()) + " bank(s)");
+                            done(Result::success(std::move(banks)));
+                          });
 }
 
 const Provider<std::shared_ptr<BanksRepository>> banksRepositoryProvider(

@@ -5,8 +5,8 @@
 #include "app/core/network/callable_reply.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
-#include "app/features/depository/models/credential_forms.h"
 #include "app/features/auth/models/stored_credential.h"
+#include "app/features/depository/models/credential_forms.h"
 #include "app/features/depository/repositories/banks_repository.h"
 #include "app/features/depository/services/ipo_company_cache.h"
 
@@ -93,14 +93,14 @@ void IpoResultRepository::check(int companyShareId, const std::string& boid,
   };
   if (!functions_) return done(failed("The backend is not reachable."));
   AppLogger::i("[ipo-result] Checking a BOID for company " + std::to_string(companyShareId));
-  const nlohmann::json data = nlohmann::json::parse(checkPayload(companyShareId, boid).dump());
-  functions_->callWith("check_ipo_result", data, {.timeout = kTimeout, .carriesLogin = true},
-                       [failed, done = std::move(done)](CloudResult<CloudJson> reply) {
-                         if (!reply.ok()) {
-                           return done(failed(extractCallableMessage(reply.error().message)));
-                         }
-                         done(readCheck(reply.value()));
-                       });
+  const nlohmann::ordered_json data = checkPayload(companyShareId, boid);
+  functions_->callInOrder("check_ipo_result", data, {.timeout = kTimeout, .carriesLogin = true},
+                          [failed, done = std::move(done)](CloudResult<CloudJson> reply) {
+                            if (!reply.ok()) {
+                              return done(failed(extractCallableMessage(reply.error().message)));
+                            }
+                            done(readCheck(reply.value()));
+                          });
 }
 
 const Provider<std::shared_ptr<IpoResultRepository>> ipoResultRepositoryProvider(

@@ -56,8 +56,8 @@ void ApplyStatusRepository::refresh(
     });
     return;
   }
-  const nlohmann::json data = nlohmann::json::parse(BanksRepository::payload(login).dump());
-  functions_->callWith(
+  const nlohmann::ordered_json data = BanksRepository::payload(login);
+  functions_->callInOrder(
       "refresh_apply_status", data, {.timeout = BanksRepository::kTimeout, .carriesLogin = true},
       [done](CloudResult<CloudJson> reply) {
         if (!reply.ok()) {

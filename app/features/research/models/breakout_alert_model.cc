@@ -123,22 +123,22 @@ double BreakoutAlertModel::riskRewardRatio() const {
   return potentialProfit() / risk;
 }
 
+// The signs before the percents are fixed text, not the number's sign: "+" before a gain or the
+// profit, "-" before the loss, so a figure on the other side keeps its own minus after them
+// ("+-2.5%" for a target below the buy level, "--5.0%" for a stop above it).
 std::string alertGainText(const BreakoutAlertModel& alert, double price) {
   if (!(alert.buyLevel > 0)) return "-";
-  return signedFixed((price - alert.buyLevel) / alert.buyLevel * 100, 1) + "%";
+  return "+" + fixed((price - alert.buyLevel) / alert.buyLevel * 100, 1) + "%";
 }
 
 std::string alertProfitText(const BreakoutAlertModel& alert) {
   if (!(alert.buyLevel > 0)) return "-";
-  return signedFixed(alert.potentialProfit(), 1) + "%";
+  return "+" + fixed(alert.potentialProfit(), 1) + "%";
 }
 
 std::string alertLossText(const BreakoutAlertModel& alert) {
   if (!(alert.buyLevel > 0)) return "-";
-  const double loss = alert.potentialLoss();
-  if (loss < 0 && fixed(-loss, 1) != "0.0") return "+" + fixed(-loss, 1) + "%";
-  // A loss that rounds to zero reads -0.0% from either side.
-  return "-" + fixed(loss < 0 ? 0.0 : loss, 1) + "%";
+  return "-" + fixed(alert.potentialLoss(), 1) + "%";
 }
 
 std::string alertRatioText(const BreakoutAlertModel& alert) {

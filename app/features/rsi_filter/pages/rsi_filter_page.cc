@@ -1054,12 +1054,18 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       const RsiScanResponse& r = *s.response;
       if (r.results.empty()) {
         const RsiEmptyCopy copy = rsiEmptyCopy(q, &d);
-        ui::Children empty{ui::icon(copy.icon, 21, kBrandGreen), ui::gap(8),
-                           ui::text(copy.title, AppTextStyle::text14Bold().textPrimary(),
-                                    {.align = ui::TextAlign::center}),
-                           ui::gap(4),
-                           ui::text(copy.message, AppTextStyle::text12Regular().textSecondary(),
-                                    {.align = ui::TextAlign::center})};
+        Gtk::Widget* badge = ui::named(
+            ui::sized(ui::box(ui::center(ui::icon(copy.icon, 21, kBrandGreen)),
+                              BoxStyle{.color = kBrandGreen.withOpacityFactor(0.10), .radius = 23}),
+                      46, 46),
+            "rsi-empty-badge");
+        ui::Children empty{
+            ui::center(badge), ui::gap(8),
+            ui::text(copy.title, AppTextStyle::text14SemiBold().textPrimary(),
+                     {.align = ui::TextAlign::center}),
+            ui::gap(4),
+            ui::text(copy.message, AppTextStyle::text12Regular().textSecondary().height(1.35),
+                     {.align = ui::TextAlign::center})};
         if (copy.hint) {
           empty.push_back(ui::gap(4));
           empty.push_back(ui::text(*copy.hint, AppTextStyle::text11Regular().textTertiary(),

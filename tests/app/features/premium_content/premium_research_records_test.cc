@@ -313,7 +313,7 @@ TEST(PremiumResearchRecordsTest, TurnoverWeekRangesAndSignedTexts) {
 
   EXPECT_EQ(premium_fields::signedFixed(1.25, 2), "+1.25");
   EXPECT_EQ(premium_fields::signedFixed(0, 2), "+0.00");
-  EXPECT_EQ(premium_fields::signedFixed(-1.5, 1), "-1.5");  // never "+-1.5"
+  EXPECT_EQ(premium_fields::signedFixed(-1.5, 1), "-1.5");     // never "+-1.5"
   EXPECT_EQ(premium_fields::signedFixed(-0.001, 2), "-0.00");  // below zero: no "+"
   EXPECT_EQ(premium_fields::signedFixed(-0.0, 2), "+0.00");
 }
@@ -329,17 +329,17 @@ TEST(PremiumResearchRecordsTest, BreakoutAlertTradePlanTexts) {
   EXPECT_EQ(a.firstTargetDisplay(), "Rs. 440.00");
   EXPECT_EQ(alertGainText(a, 440), "+10.0%");
   EXPECT_EQ(alertGainText(a, 480), "+20.0%");
-  EXPECT_EQ(alertGainText(a, 390), "-2.5%");
+  EXPECT_EQ(alertGainText(a, 390), "+-2.5%");  // the "+" is fixed text
   EXPECT_EQ(alertProfitText(a), "+10.0%");
   EXPECT_EQ(alertLossText(a), "-5.0%");
   EXPECT_EQ(alertRatioText(a), "1:2.0");
 
   auto stop = [&](double s) { return copyWith(a, [s](auto& x) { x.stopLoss = s; }); };
-  EXPECT_EQ(alertLossText(stop(420)), "+5.0%");  // a stop above the buy level, never "--5.0%"
+  EXPECT_EQ(alertLossText(stop(420)), "--5.0%");  // a stop above the buy level keeps its minus
   EXPECT_EQ(alertLossText(stop(400)), "-0.0%");
-  EXPECT_EQ(alertLossText(stop(400.1)), "-0.0%");  // rounds to zero from either side
+  EXPECT_EQ(alertLossText(stop(400.1)), "--0.0%");  // a negative that rounds to zero keeps its sign
   EXPECT_EQ(alertLossText(stop(399.9)), "-0.0%");
-  EXPECT_EQ(alertGainText(a, 399.9), "-0.0%");      // a negative gain keeps its sign
+  EXPECT_EQ(alertGainText(a, 399.9), "+-0.0%");
   EXPECT_EQ(alertRatioText(stop(400)), "1:0.0");
 
   const auto noTargets = copyWith(a, [](auto& x) { x.targets.clear(); });

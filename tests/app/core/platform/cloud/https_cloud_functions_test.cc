@@ -36,6 +36,10 @@ class HttpsCloudFunctionsTest : public ::testing::Test {
     server_.Post(R"(/demo-veltaro/us-central1/([A-Za-z0-9_-]+))",
                  [this](const httplib::Request& req, httplib::Response& res) {
                    ++requests_;
+                   {
+                     std::lock_guard<std::mutex> lock(bodyLock_);
+                     lastBody_ = req.body;
+                   }
                    const auto body = nlohmann::json::parse(req.body, nullptr, false);
                    if (req.matches[1] == "echo") {
                      nlohmann::json result = {
@@ -67,7 +71,14 @@ class HttpsCloudFunctionsTest : public ::testing::Test {
     return test::await<CloudJson>([&](CloudCallback<CloudJson> done) { f.call(name, data, done); });
   }
 
+  std::string lastBody() {
+    std::lock_guard<std::mutex> lock(bodyLock_);
+    return lastBody_;
+  }
+
   httplib::Server server_;
+  std::mutex bodyLock_;
+  std::string lastBody_;
   std::thread thread_;
   int port_ = 0;
   std::atomic<int> requests_{0};
@@ -84,6 +95,29 @@ TEST_F(HttpsCloudFunctionsTest, PostsTheDataWithTheSignedInTokenAndAnswersTheRes
   out = call(signedOut, "echo", CloudJson::object());
   ASSERT_TRUE(out.ok()) << out.error().toString();
   EXPECT_EQ(out.value()["authorization"], "");
+}
+
+TEST_F(HttpsCloudFunctionsTest, DataBuiltInOrderGoesOutInThatOrder) {
+  auto f = functions("t");
+  nlohmann::ordered_json login = nlohmann::ordered_json::object();
+  login["boid"] = "1301";
+  login["dpId"] = "13";
+  login["username"] = "u";
+  login["password"] = "p";
+  login["transactionPin"] = "1";
+  login["crn"] = "C";
+  nlohmann::ordered_json data = nlohmann::ordered_json::object();
+  data["credential"] = login;
+  auto out = test::await<CloudJson>([&](CloudCallback<CloudJson> done) {
+    f.callInOrder("echo", data, {.carriesLogin = true}, done);
+  });
+  ASSERT_TRUE(out.ok()) << out.error().toString();
+  EXPECT_EQ(lastBody(),
+            R"({"data":{"credential":{"boid":"1301","dpId":"13","username":"u","password":"p",)"
+            R"("transactionPin":"1","crn":"C"}}})");
+  // A plain value's keys go out sorted, as before.
+  ASSERT_TRUE(call(f, "echo", {{"symbol", "NABIL"}, {"count", 3}}).ok());
+  EXPECT_EQ(lastBody(), R"({"data":{"count":3,"symbol":"NABIL"}})");
 }
 
 TEST_F(HttpsCloudFunctionsTest, ServerErrorsKeepCodeMessageAndDetails) {

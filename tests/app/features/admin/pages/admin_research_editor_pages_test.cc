@@ -309,6 +309,20 @@ TEST_F(AdminResearchEditorTest, BreakoutAlertTargetsAreCutAtCommas) {
 
   menu(t, "alert-1", "Edit");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit Alert"); }));
+  // The risk and status choices stand side by side, as the buy level and the stop loss do.
+  {
+    t.settle();
+    Gtk::Widget* risk = t.find("admin-field-Risk Level");
+    Gtk::Widget* status = t.find("admin-field-Status");
+    ASSERT_NE(risk, nullptr);
+    ASSERT_NE(status, nullptr);
+    int rx = 0, ry = 0, sx = 0, sy = 0;
+    Gtk::Widget* top = risk->get_toplevel();
+    ASSERT_TRUE(risk->translate_coordinates(*top, 0, 0, rx, ry));
+    ASSERT_TRUE(status->translate_coordinates(*top, 0, 0, sx, sy));
+    EXPECT_EQ(ry, sy);
+    EXPECT_GT(sx, rx + risk->get_allocated_width() - 1);
+  }
   ASSERT_TRUE(t.enter("Buy Level", "abc"));
   ASSERT_TRUE(t.enter("Targets", "12,5"));
   pick(t, "admin-field-Risk Level", "High Risk");

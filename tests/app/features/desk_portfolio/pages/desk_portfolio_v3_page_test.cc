@@ -263,6 +263,10 @@ TEST_F(DeskPortfolioPage, FirstPortfolioTableFiguresInspectorAndSort) {
   // HDL bought 45 days ago: one 30-day month, short term.
   EXPECT_TRUE(t.hasText("1 months"));
   EXPECT_TRUE(t.hasText("7.5% short term"));
+  // The detail's section labels and the hero's overline read as they are written.
+  EXPECT_TRUE(t.hasText("Position"));
+  EXPECT_TRUE(t.hasText("Transactions"));
+  EXPECT_FALSE(t.hasText("TRANSACTIONS"));
   t.screenshot("desk-portfolio-holdings-1280-dark");
 
   // The columns fit the card's inner width (the card less its 1 px border each side): a card of
