@@ -1,5 +1,6 @@
 #include "app/features/candlestick_patterns/widgets/candlestick_widgets.h"
 
+#include <atk/atk.h>
 #include <pangomm/layout.h>
 
 #include <algorithm>
@@ -327,7 +328,10 @@ Gtk::Widget* CandleSchematic::build() const {
                                                  .border = Border{1, AppColors::border()},
                                                  .minWidth = width,
                                                  .minHeight = height});
-  box->set_tooltip_text(formatPatternName(patternKey) + " candlestick shape");
+  // Named for assistive technology only: nothing of it shows.
+  if (AtkObject* accessible = gtk_widget_get_accessible(box->gobj())) {
+    atk_object_set_name(accessible, (formatPatternName(patternKey) + " candlestick shape").c_str());
+  }
   return box;
 }
 

@@ -2,6 +2,7 @@
 // desktop page (1280 px), each first with today's hits failing to load (told as a failure, not
 // as a session without patterns), then with the hits, a hit's sheet or inspector and a stock's
 // own history, in both themes.
+#include <atk/atk.h>
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 
@@ -12,6 +13,7 @@
 #include "app/features/candlestick_patterns/notifiers/candlestick_pattern_notifier.h"
 #include "app/features/candlestick_patterns/pages/candlestick_pattern_page.h"
 #include "app/features/candlestick_patterns/repositories/candlestick_pattern_repository.h"
+#include "app/features/candlestick_patterns/widgets/candlestick_widgets.h"
 #include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
@@ -214,6 +216,24 @@ TEST_F(CandlestickPagesTest, DesktopColumnsFitTheirContents) {
     EXPECT_EQ(test::tableFaults(t.window(), symbols), std::vector<std::string>{});
     t.screenshot("candle-" + std::to_string(width) + "-light-columns");
   }
+}
+
+// The shape drawing is named for assistive technology; it shows no text and no tooltip.
+TEST(CandleSchematicTest, IsNamedForAssistiveTechnologyOnly) {
+  test::UiTester t({.width = 400, .height = 300, .dark = false});
+  Gtk::Widget* schematic =
+      candlestick::CandleSchematic{.patternKey = "bullish_engulfing",
+                                   .bias = candlestick::CandlestickBias::bullish}
+          .build();
+  t.mount(schematic);
+  t.settle();
+  AtkObject* accessible = gtk_widget_get_accessible(schematic->gobj());
+  ASSERT_NE(accessible, nullptr);
+  const char* name = atk_object_get_name(accessible);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(std::string(name),
+            candlestick::formatPatternName("bullish_engulfing") + " candlestick shape");
+  EXPECT_FALSE(schematic->get_has_tooltip());
 }
 
 }  // namespace
