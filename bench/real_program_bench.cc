@@ -75,14 +75,29 @@ long long delta(const WindowView& a, const WindowView& b, const std::string& nam
   return b.count(name) - a.count(name);
 }
 
+// The UI thread's time on a core so far, in microseconds (the scheduler's count, to the
+// nanosecond: the clock ticks of cpuMicros are 10 ms, longer than a keystroke's work).
+long long uiRunMicros(pid_t pid) {
+  const std::string path =
+      "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat";
+  long long ns = -1;
+  if (FILE* f = std::fopen(path.c_str(), "r")) {
+    if (std::fscanf(f, "%lld", &ns) != 1) ns = -1;
+    std::fclose(f);
+  }
+  return ns / 1000;
+}
+
 Figures measure(RealApp& app, int seconds) {
   // Settle first: the page's own start-up work is not part of the steady state.
   std::this_thread::sleep_for(std::chrono::seconds(5));
   const WindowView before = app.view();
-  const long long cpu0 = app.cpuMicros(), ui0 = app.cpuMicros(true);
+  // The UI thread's time by the scheduler's count (to the microsecond; the clock ticks of
+  // cpuMicros are 10 ms, a push's work a few ms): "other" is what it holds beyond the probe's phases.
+  const long long cpu0 = app.cpuMicros(), ui0 = uiRunMicros(app.pid());
   const auto t0 = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  const long long cpu1 = app.cpuMicros(), ui1 = app.cpuMicros(true);
+  const long long cpu1 = app.cpuMicros(), ui1 = uiRunMicros(app.pid());
   const double wall =
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
   const WindowView after = app.view();
@@ -679,18 +694,6 @@ void run(const char* pushMs, int seconds, const char* label) {
   std::printf("%-12s %-22s RSS %ld KiB\n", "end", label, app.rssKiB());
 }
 
-// The UI thread's time on a core so far, in microseconds (the scheduler's count, to the
-// nanosecond: the clock ticks of cpuMicros are 10 ms, longer than a keystroke's work).
-long long uiRunMicros(pid_t pid) {
-  const std::string path =
-      "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat";
-  long long ns = -1;
-  if (FILE* f = std::fopen(path.c_str(), "r")) {
-    if (std::fscanf(f, "%lld", &ns) != 1) ns = -1;
-    std::fclose(f);
-  }
-  return ns / 1000;
-}
 
 // The sample market with about `stocks` securities, drawn by the sample data generator once into
 // the bench's output folder ("" for the sample's own 250).
