@@ -6,7 +6,8 @@
 // On the way the crawl looks at what a person meets on each page:
 //   - at 1280 and 900 px (the light passes) it types into every text field in view, waits two
 //     seconds of pushes and fails where a field's text, caret or focus changed with no message
-//     shown; at 1280 px it looks whether the bad figure it types into a number field is refused
+//     shown, or where a typed key took more than a few widgets out of the window and put as many
+//     in (a list building its rows anew at each keystroke instead of reusing them); at 1280 px it looks whether the bad figure it types into a number field is refused
 //     by a message beside that field, whole and in view, with no field of the page moved as the
 //     messages came ("<route>: N entries typed, M bad inputs refused beside their field", and
 //     each field that is not printed); at 1280 px it then scrolls each scrolled pane that hides
@@ -116,7 +117,8 @@ enum class Check {
   labelCut,
   labelOverlap,
   drawnText,
-  pullAtOnce
+  pullAtOnce,
+  keyRebuild
 };
 
 const char* checkName(Check c) {
@@ -147,6 +149,8 @@ const char* checkName(Check c) {
       return "drawn text cut or run together";
     case Check::pullAtOnce:
       return "pull ended before its refresh";
+    case Check::keyRebuild:
+      return "rows built anew at a keystroke";
   }
   return "?";
 }
@@ -231,6 +235,12 @@ const KnownFaults& knownPullFaults() {
   return routes;
 }
 
+// Pages whose lists take their rows out and build them anew at a keystroke in one of their fields.
+const KnownFaults& knownKeyRebuildFaults() {
+  static const KnownFaults routes = {};
+  return routes;
+}
+
 // Labels cut on purpose at every width, by the name of the label (on any page): a text of any
 // length in a place of a set width, which the page ends with an ellipsis and shows whole
 // elsewhere.
@@ -275,6 +285,8 @@ const KnownFaults& knownFaults(Check c) {
       return knownDrawnTextFaults();
     case Check::pullAtOnce:
       return knownPullFaults();
+    case Check::keyRebuild:
+      return knownKeyRebuildFaults();
   }
   return knownTypingFaults();
 }
@@ -1671,6 +1683,20 @@ class Crawler {
     while (Clock::now() < until) app_->pause(200, 400);
     const WindowView later = app_->view();
     if (!alive(stop.path, "typing")) return;
+    // A typed key that took widgets out of the window and put as many in (the program's count,
+    // over a few): a list that built its rows anew instead of showing the new matches in them.
+    checked(Check::keyRebuild, stop.path);
+    if (const long long keys = later.count("keys:rebuilt") - opened.count("keys:rebuilt");
+        keys > 0) {
+      const long long widgets =
+          later.count("keys:rebuilt-widgets") - opened.count("keys:rebuilt-widgets");
+      std::string into;
+      for (const Typed& t : typed) into += (into.empty() ? "" : ", ") + t.key;
+      found(Check::keyRebuild, stop.path,
+            std::to_string(keys) + " of the keys typed into " + into + " took out and built anew " +
+                std::to_string(widgets / keys) + " widgets each at " +
+                std::to_string(later.width) + " px");
+    }
     // A message the page showed since (a word, not a figure), which says why a field changed.
     std::set<std::string> before;
     for (const ShownWidget& w : typedView.widgets) before.insert(w.text);
