@@ -96,7 +96,8 @@ Figures measure(RealApp& app, int seconds) {
   std::this_thread::sleep_for(std::chrono::seconds(5));
   const WindowView before = app.view();
   // The UI thread's time by the scheduler's count (to the microsecond; the clock ticks of
-  // cpuMicros are 10 ms, a push's work a few ms): "other" is what it holds beyond the probe's phases.
+  // cpuMicros are 10 ms, a push's work a few ms): "other" is what it holds beyond the probe's
+  // phases.
   const long long cpu0 = app.cpuMicros(), ui0 = uiRunMicros(app.pid());
   const auto t0 = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
@@ -673,10 +674,11 @@ void run(const char* pushMs, int seconds, const char* label) {
           "%-12s   per %s (ms): region builds %.2f; frame update %.2f, layout %.2f,"
           " paint %.2f; other %.2f\n",
           "", f.pushes > 0 ? "push" : "second", f.rebuilds, f.update, f.layout, f.paint, f.other);
-      std::printf("%-12s   per %s: other: main-loop posts %.2f ms (%.1f run), timers %.2f ms (%.1f),"
-                  " the rest %.2f ms\n",
-                  "", f.pushes > 0 ? "push" : "second", f.posts, f.postsRun, f.timers, f.timersRun,
-                  f.other - f.posts - f.timers);
+      std::printf(
+          "%-12s   per %s: other: main-loop posts %.2f ms (%.1f run), timers %.2f ms (%.1f),"
+          " the rest %.2f ms\n",
+          "", f.pushes > 0 ? "push" : "second", f.posts, f.postsRun, f.timers, f.timersRun,
+          f.other - f.posts - f.timers);
       std::printf("%-12s   per %s: %.1f frames painted, %.0f px drawn (%.0f a frame)\n", "",
                   f.pushes > 0 ? "push" : "second", f.frames, f.pixels,
                   f.frames > 0 ? f.pixels / f.frames : 0.0);
@@ -704,7 +706,6 @@ void run(const char* pushMs, int seconds, const char* label) {
   }
   std::printf("%-12s %-22s RSS %ld KiB\n", "end", label, app.rssKiB());
 }
-
 
 // The sample market with about `stocks` securities, drawn by the sample data generator once into
 // the bench's output folder ("" for the sample's own 250).

@@ -522,10 +522,10 @@ void countLayoutWork() {
                              const_cast<char*>("ui-restyle"), nullptr);
 }
 
-// Widgets a key press took out of the window and put into it ("keys" the key presses, "keys:rebuilt"
-// those that did both to more than `kRebuiltWidgets` widgets, "keys:rebuilt-widgets" how many of
-// theirs, "keys:rebuilt-most" the most of one key). A list that builds its rows anew on every
-// keystroke, instead of showing the new matches in the rows it has, does both; one that only
+// Widgets a key press took out of the window and put into it ("keys" the key presses,
+// "keys:rebuilt" those that did both to more than `kRebuiltWidgets` widgets, "keys:rebuilt-widgets"
+// how many of theirs, "keys:rebuilt-most" the most of one key). A list that builds its rows anew on
+// every keystroke, instead of showing the new matches in the rows it has, does both; one that only
 // grows or only shrinks does one. A key's work is what follows its press within
 // `kKeyWorkUs`, until the next press.
 constexpr gint64 kKeyWorkUs = 300000;
