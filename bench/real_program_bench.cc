@@ -59,6 +59,9 @@ struct Figures {
   // holds the region builds of a shown window), and the rest (taking in the pushes, timers).
   double rebuilds = 0, update = 0, layout = 0, paint = 0, other = 0;
   double sizing = 0;  // of the layout, the window's sizing (the rest: restyling, other handlers)
+  // Of "other": the main loop's posts (work handed over by the IO thread and the workers) and
+  // timers (the frame batch's applies among them), and how many of each ran.
+  double posts = 0, timers = 0, postsRun = 0, timersRun = 0;
   std::vector<std::pair<double, std::string>> regions;  // ms per push and builds per push, by name
   std::vector<std::pair<double, std::string>> boundaries;  // layout-phase checks, ms per push
   // Frames painted and the window's pixels they drew.
@@ -75,14 +78,30 @@ long long delta(const WindowView& a, const WindowView& b, const std::string& nam
   return b.count(name) - a.count(name);
 }
 
+// The UI thread's time on a core so far, in microseconds (the scheduler's count, to the
+// nanosecond: the clock ticks of cpuMicros are 10 ms, longer than a keystroke's work).
+long long uiRunMicros(pid_t pid) {
+  const std::string path =
+      "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat";
+  long long ns = -1;
+  if (FILE* f = std::fopen(path.c_str(), "r")) {
+    if (std::fscanf(f, "%lld", &ns) != 1) ns = -1;
+    std::fclose(f);
+  }
+  return ns / 1000;
+}
+
 Figures measure(RealApp& app, int seconds) {
   // Settle first: the page's own start-up work is not part of the steady state.
   std::this_thread::sleep_for(std::chrono::seconds(5));
   const WindowView before = app.view();
-  const long long cpu0 = app.cpuMicros(), ui0 = app.cpuMicros(true);
+  // The UI thread's time by the scheduler's count (to the microsecond; the clock ticks of
+  // cpuMicros are 10 ms, a push's work a few ms): "other" is what it holds beyond the probe's
+  // phases.
+  const long long cpu0 = app.cpuMicros(), ui0 = uiRunMicros(app.pid());
   const auto t0 = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
-  const long long cpu1 = app.cpuMicros(), ui1 = app.cpuMicros(true);
+  const long long cpu1 = app.cpuMicros(), ui1 = uiRunMicros(app.pid());
   const double wall =
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
   const WindowView after = app.view();
@@ -101,6 +120,10 @@ Figures measure(RealApp& app, int seconds) {
     f.sizing = static_cast<double>(delta(before, after, "ui-us:layout:sizing")) / per;
     f.paint = static_cast<double>(delta(before, after, "ui-us:paint")) / per;
     f.other = total - f.update - f.layout - f.paint;
+    f.posts = static_cast<double>(delta(before, after, "ui-us:posts")) / per;
+    f.timers = static_cast<double>(delta(before, after, "ui-us:timers")) / per;
+    f.postsRun = 1000.0 * static_cast<double>(delta(before, after, "ui-us:posts:n")) / per;
+    f.timersRun = 1000.0 * static_cast<double>(delta(before, after, "ui-us:timers:n")) / per;
     const std::string prefix = "ui-us:build:";
     for (const auto& [name, total] : after.counts) {
       if (name.rfind(prefix, 0) != 0) continue;
@@ -651,6 +674,11 @@ void run(const char* pushMs, int seconds, const char* label) {
           "%-12s   per %s (ms): region builds %.2f; frame update %.2f, layout %.2f,"
           " paint %.2f; other %.2f\n",
           "", f.pushes > 0 ? "push" : "second", f.rebuilds, f.update, f.layout, f.paint, f.other);
+      std::printf(
+          "%-12s   per %s: other: main-loop posts %.2f ms (%.1f run), timers %.2f ms (%.1f),"
+          " the rest %.2f ms\n",
+          "", f.pushes > 0 ? "push" : "second", f.posts, f.postsRun, f.timers, f.timersRun,
+          f.other - f.posts - f.timers);
       std::printf("%-12s   per %s: %.1f frames painted, %.0f px drawn (%.0f a frame)\n", "",
                   f.pushes > 0 ? "push" : "second", f.frames, f.pixels,
                   f.frames > 0 ? f.pixels / f.frames : 0.0);
@@ -677,19 +705,6 @@ void run(const char* pushMs, int seconds, const char* label) {
     std::fflush(stdout);
   }
   std::printf("%-12s %-22s RSS %ld KiB\n", "end", label, app.rssKiB());
-}
-
-// The UI thread's time on a core so far, in microseconds (the scheduler's count, to the
-// nanosecond: the clock ticks of cpuMicros are 10 ms, longer than a keystroke's work).
-long long uiRunMicros(pid_t pid) {
-  const std::string path =
-      "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat";
-  long long ns = -1;
-  if (FILE* f = std::fopen(path.c_str(), "r")) {
-    if (std::fscanf(f, "%lld", &ns) != 1) ns = -1;
-    std::fclose(f);
-  }
-  return ns / 1000;
 }
 
 // The sample market with about `stocks` securities, drawn by the sample data generator once into

@@ -6,12 +6,14 @@
 // On the way the crawl looks at what a person meets on each page:
 //   - at 1280 and 900 px (the light passes) it types into every text field in view, waits two
 //     seconds of pushes and fails where a field's text, caret or focus changed with no message
-//     shown; at 1280 px it looks whether the bad figure it types into a number field is refused
-//     by a message beside that field, whole and in view, with no field of the page moved as the
-//     messages came ("<route>: N entries typed, M bad inputs refused beside their field", and
-//     each field that is not printed); at 1280 px it then scrolls each scrolled pane that hides
-//     fields under its foot (a filter pane's last ones) to them, as a person does, and types into
-//     those and looks at them the same way;
+//     shown, or where a typed key took more than a few widgets out of the window and put as many
+//     in (a list building its rows anew at each keystroke instead of reusing them); at 1280 px it
+//     looks whether the bad figure it types into a number field is refused by a message beside that
+//     field, whole and in view, with no field of the page moved as the messages came ("<route>: N
+//     entries typed, M bad inputs refused beside their field", and each field that is not printed);
+//     at 1280 px it then scrolls each scrolled pane that hides fields under its foot (a filter
+//     pane's last ones) to them, as a person does, and types into those and looks at them the same
+//     way;
 //   - at 1280, 1100 and 960 px in both themes it fails where two labels of a table row overlap,
 //     where a cell is cut with an ellipsis while its row has the width to show it whole (and is
 //     still cut once the window has painted again), where a page shows its phone layout, a
@@ -116,7 +118,8 @@ enum class Check {
   labelCut,
   labelOverlap,
   drawnText,
-  pullAtOnce
+  pullAtOnce,
+  keyRebuild
 };
 
 const char* checkName(Check c) {
@@ -147,6 +150,8 @@ const char* checkName(Check c) {
       return "drawn text cut or run together";
     case Check::pullAtOnce:
       return "pull ended before its refresh";
+    case Check::keyRebuild:
+      return "rows built anew at a keystroke";
   }
   return "?";
 }
@@ -231,6 +236,58 @@ const KnownFaults& knownPullFaults() {
   return routes;
 }
 
+// Pages whose lists take their rows out and build them anew at a keystroke in one of their fields
+// (what the crawl saw typed there: widgets taken out and built anew).
+const KnownFaults& knownKeyRebuildFaults() {
+  static const KnownFaults routes = {
+      {"/select-stock", "at times: its stock search: 20-27 widgets a key"},
+      {"/search", "its stock search: 37-56 widgets a key"},
+      {"/services", "its tools' search: about 116 widgets a key"},
+      {"/trading-journal", "its entries' search: about 47 widgets a key"},
+      {"/admin/users", "at times: its users' search: about 237 widgets, one key"},
+      {"/live-nepse", "its search: about 265 widgets a key"},
+      {"/floor-sheet", "its broker fields: about 23 widgets a key"},
+      {"/ema-sma-scanner", "its crossing days' fields: about 85 widgets a key"},
+      {"/calculator", "its figures' fields: about 38 widgets a key"},
+      {"/admin/holding-info", "its stocks' search: about 103 widgets a key"},
+      {"/ema-scanner", "its search: about 402 widgets a key"},
+      {"/stock-alerts", "its alerts' search: about 60 widgets a key"},
+      {"/target-alerts", "its alerts' search: about 60 widgets a key"},
+      {"/admin/broadcast-notification", "its title field: about 17 widgets a key"},
+      {"/strategy-build", "at times: its name field: about 49 widgets, one key"},
+      {"/trading-journal/edit", "its plan's figures and title: about 76 widgets a key"},
+      {"/trending-stocks", "at times: its market-cap range: about 104 widgets, one key"},
+      {"/fundamental-scanner", "its search: about 1,007 widgets a key"},
+      {"/broker-favourite-stocks", "at times: its broker search: about 18 widgets, one key"},
+      {"/risk-reward", "its figures and stock search: about 72 widgets a key"},
+      {"/sector-stocks", "at times: its search: about 148 widgets, one key"},
+      {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
+      {"/admin/app-settings", "at times: its settings' fields, one key"},
+      {"/distribution-leaders",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
+      {"/broker-dominance",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
+      {"/aggressive-holding",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
+      {"/slow-accumulation",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
+      {"/sectorwise-broker-data",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
+      {"/matching-buy-sell",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
+      {"/aggressive-accumulators",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
+  };
+  return routes;
+}
+
 // Labels cut on purpose at every width, by the name of the label (on any page): a text of any
 // length in a place of a set width, which the page ends with an ellipsis and shows whole
 // elsewhere.
@@ -275,6 +332,8 @@ const KnownFaults& knownFaults(Check c) {
       return knownDrawnTextFaults();
     case Check::pullAtOnce:
       return knownPullFaults();
+    case Check::keyRebuild:
+      return knownKeyRebuildFaults();
   }
   return knownTypingFaults();
 }
@@ -1671,6 +1730,20 @@ class Crawler {
     while (Clock::now() < until) app_->pause(200, 400);
     const WindowView later = app_->view();
     if (!alive(stop.path, "typing")) return;
+    // A typed key that took widgets out of the window and put as many in (the program's count,
+    // over a few): a list that built its rows anew instead of showing the new matches in them.
+    checked(Check::keyRebuild, stop.path);
+    if (const long long keys = later.count("keys:rebuilt") - opened.count("keys:rebuilt");
+        keys > 0) {
+      const long long widgets =
+          later.count("keys:rebuilt-widgets") - opened.count("keys:rebuilt-widgets");
+      std::string into;
+      for (const Typed& t : typed) into += (into.empty() ? "" : ", ") + t.key;
+      found(Check::keyRebuild, stop.path,
+            std::to_string(keys) + " of the keys typed into " + into + " took out and built anew " +
+                std::to_string(widgets / keys) + " widgets each at " + std::to_string(later.width) +
+                " px");
+    }
     // A message the page showed since (a word, not a figure), which says why a field changed.
     std::set<std::string> before;
     for (const ShownWidget& w : typedView.widgets) before.insert(w.text);

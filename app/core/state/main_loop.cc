@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "app/core/utils/probe_counters.h"
+
 namespace veltaro {
 
 namespace {
@@ -32,6 +34,7 @@ void postToMainLoop(std::function<void()> fn) {
   g_source_set_callback(
       source,
       [](gpointer data) -> gboolean {
+        const ProbeTimed timed("ui-us:posts");
         try {
           (*static_cast<std::function<void()>*>(data))();
         } catch (...) {

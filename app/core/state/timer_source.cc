@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "app/core/utils/probe_counters.h"
+
 namespace veltaro {
 
 namespace {
@@ -23,6 +25,7 @@ class MainLoopTimers : public TimerSource {
     guint source = g_timeout_add_full(
         G_PRIORITY_DEFAULT, static_cast<guint>(std::max<std::int64_t>(0, delay.count())),
         [](gpointer data) -> gboolean {
+          const ProbeTimed timed("ui-us:timers");
           auto* job = static_cast<Job*>(data);
           job->owner->sources_.erase(job->id);
           auto fn = std::move(job->fn);

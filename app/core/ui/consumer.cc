@@ -125,20 +125,21 @@ constexpr const char* kHideableSlotKey = "vx-hideable-slot";
 
 // The widget the page host shows for the page `widget` is in (null outside a page, e.g. in the
 // shell's bars or a sheet of the overlay layer).
-Gtk::Widget* pageRootOf(Gtk::Widget* widget) {
-  for (; widget != nullptr; widget = widget->get_parent()) {
-    if (g_object_get_data(G_OBJECT(widget->gobj()), kPageRootKey) != nullptr) return widget;
+// (The walks read the toolkit's own objects: each is run for every region a push marks.)
+GtkWidget* pageRootOf(GtkWidget* widget) {
+  for (; widget != nullptr; widget = gtk_widget_get_parent(widget)) {
+    if (g_object_get_data(G_OBJECT(widget), kPageRootKey) != nullptr) return widget;
   }
   return nullptr;
 }
 
 // The nearest part above `widget` that its holder shows and hides (a tab) and that is hidden
 // now; null when there is none below the page.
-Gtk::Widget* hiddenSlotOf(Gtk::Widget* widget) {
-  for (; widget != nullptr; widget = widget->get_parent()) {
-    if (g_object_get_data(G_OBJECT(widget->gobj()), kPageRootKey) != nullptr) return nullptr;
-    if (g_object_get_data(G_OBJECT(widget->gobj()), kHideableSlotKey) != nullptr &&
-        !widget->get_mapped()) {
+GtkWidget* hiddenSlotOf(GtkWidget* widget) {
+  for (; widget != nullptr; widget = gtk_widget_get_parent(widget)) {
+    if (g_object_get_data(G_OBJECT(widget), kPageRootKey) != nullptr) return nullptr;
+    if (g_object_get_data(G_OBJECT(widget), kHideableSlotKey) != nullptr &&
+        !gtk_widget_get_mapped(widget)) {
       return widget;
     }
   }
@@ -151,15 +152,17 @@ Gtk::Widget* hiddenSlotOf(Gtk::Widget* widget) {
 // Any other region unmapped inside a shown page still builds, so a build that shows its own
 // parent is never kept waiting; so does anything in a window not yet shown.
 Gtk::Widget* outOfSightRoot(Region& region) {
-  if (region.get_mapped()) return nullptr;
-  Gtk::Widget* root = pageRootOf(&region);
-  Gtk::Widget* wait = root != nullptr && !root->get_mapped() ? root : hiddenSlotOf(&region);
+  GtkWidget* self = GTK_WIDGET(region.gobj());
+  if (gtk_widget_get_mapped(self)) return nullptr;
+  GtkWidget* root = pageRootOf(self);
+  GtkWidget* wait = root != nullptr && !gtk_widget_get_mapped(root) ? root : hiddenSlotOf(self);
   if (wait == nullptr) return nullptr;
-  Gtk::Widget* top = wait->get_toplevel();
-  if (top == nullptr || top == wait || !top->get_is_toplevel() || !top->get_realized()) {
+  GtkWidget* top = gtk_widget_get_toplevel(wait);
+  if (top == nullptr || top == wait || !gtk_widget_is_toplevel(top) ||
+      !gtk_widget_get_realized(top)) {
     return nullptr;
   }
-  return wait;
+  return Glib::wrap(wait);
 }
 
 // A stale region out of sight waits for its page (or itself) to be mapped, then builds once.
@@ -286,6 +289,9 @@ Region::~Region() {
 void Region::markDirty() {
   if (building_) return;  // a change during the build is already seen by it
   dirty_ = true;
+  // Already waiting to be shown (its page or tab was out of sight at an earlier change): the wait
+  // builds it once it maps, whatever changed meanwhile, so a push walks no tree for it.
+  if (g_object_get_data(G_OBJECT(gobj()), kSightWaitKey) != nullptr) return;
   // Out of sight (its page under another, a hidden window): built once when it is shown again,
   // so hidden pages cost a live push nothing.
   if (Gtk::Widget* root = outOfSightRoot(*this)) {

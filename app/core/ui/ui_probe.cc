@@ -522,6 +522,94 @@ void countLayoutWork() {
                              const_cast<char*>("ui-restyle"), nullptr);
 }
 
+// Widgets a key press took out of the window and put into it ("keys" the key presses,
+// "keys:rebuilt" those that did both to more than `kRebuiltWidgets` widgets, "keys:rebuilt-widgets"
+// how many of theirs, "keys:rebuilt-most" the most of one key). A list that builds its rows anew on
+// every keystroke, instead of showing the new matches in the rows it has, does both; one that only
+// grows or only shrinks does one. A key's work is what follows its press within
+// `kKeyWorkUs`, until the next press.
+constexpr gint64 kKeyWorkUs = 300000;
+constexpr long long kRebuiltWidgets = 16;
+
+struct KeyWork {
+  gint64 pressedAt = 0;  // 0: no key's work open
+  long long added = 0, removed = 0;
+};
+
+KeyWork& keyWork() {
+  static KeyWork work;
+  return work;
+}
+
+long long widgetsIn(GtkWidget* w) {
+  long long n = 1;
+  if (GTK_IS_CONTAINER(w)) {
+    gtk_container_forall(
+        GTK_CONTAINER(w),
+        [](GtkWidget* child, gpointer data) { *static_cast<long long*>(data) += widgetsIn(child); },
+        &n);
+  }
+  return n;
+}
+
+// Ends the open key's work (at the next press, or once its time is over).
+void endKeyWork() {
+  KeyWork& k = keyWork();
+  if (k.pressedAt == 0) return;
+  const long long rebuilt = std::min(k.added, k.removed);
+  if (rebuilt > kRebuiltWidgets) {
+    countProbeEvent("keys:rebuilt");
+    addProbeCount("keys:rebuilt-widgets", rebuilt);
+    static long long most = 0;
+    if (rebuilt > most) {
+      addProbeCount("keys:rebuilt-most", rebuilt - most);
+      most = rebuilt;
+    }
+  }
+  k = KeyWork{};
+}
+
+bool keyWorkOpen(gint64 now) {
+  KeyWork& k = keyWork();
+  if (k.pressedAt != 0 && now - k.pressedAt > kKeyWorkUs) endKeyWork();
+  return k.pressedAt != 0;
+}
+
+bool inWindow(GtkWidget* w) {
+  return w != nullptr && gtk_widget_is_toplevel(gtk_widget_get_toplevel(w));
+}
+
+void installKeyHooks() {
+  g_signal_add_emission_hook(
+      g_signal_lookup("key-press-event", GTK_TYPE_WIDGET), 0,
+      +[](GSignalInvocationHint*, guint, const GValue* values, gpointer) -> gboolean {
+        // A key's press reaches its toplevel first; the widgets it propagates to are the same key.
+        if (!GTK_IS_WINDOW(g_value_get_object(&values[0]))) return TRUE;
+        endKeyWork();
+        keyWork().pressedAt = g_get_monotonic_time();
+        countProbeEvent("keys");
+        return TRUE;
+      },
+      nullptr, nullptr);
+  // A subtree put into the window (built apart, then added) or taken out of it counts whole once,
+  // at its root.
+  g_signal_add_emission_hook(
+      g_signal_lookup("parent-set", GTK_TYPE_WIDGET), 0,
+      +[](GSignalInvocationHint*, guint, const GValue* values, gpointer) -> gboolean {
+        if (!keyWorkOpen(g_get_monotonic_time())) return TRUE;
+        auto* widget = GTK_WIDGET(g_value_get_object(&values[0]));
+        auto* old = static_cast<GtkWidget*>(g_value_get_object(&values[1]));
+        GtkWidget* parent = gtk_widget_get_parent(widget);
+        if (old == nullptr && parent != nullptr && inWindow(parent)) {
+          keyWork().added += widgetsIn(widget);
+        } else if (parent == nullptr && old != nullptr && inWindow(old)) {
+          keyWork().removed += widgetsIn(widget);
+        }
+        return TRUE;
+      },
+      nullptr, nullptr);
+}
+
 // The wall time between painted frames that follow each other within a second (a scroll, an
 // animation): "frames:gap-us" their sum and "frames:gap:n" their count, and the longest since
 // the window was last described ("frames:gap-max-us", a stall).
@@ -669,7 +757,14 @@ void markScrollsWithoutBar(GtkWidget* scroller) {
     g_object_set_qdata(G_OBJECT(scroller), probeStateQuark(), const_cast<char*>("scrolls"));
 }
 
+void countKeyRebuilds() {
+  static const bool installed = (installKeyHooks(), true);
+  (void)installed;
+}
+
 std::string describeWindow(GtkWidget* widget) {
+  // A key's work whose time is over counts before it is described.
+  keyWorkOpen(g_get_monotonic_time());
   std::ostringstream out;
   for (const auto& [name, count] : probeCounts()) out << "count\t" << name << '\t' << count << '\n';
   out << "count\twaiting:posts\t" << mainLoopPostsWaiting() << '\n';
@@ -770,6 +865,7 @@ void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
   timeDraw(gtk_widget_get_toplevel(anyWidgetOfTheWindow), "ui-us:paint");
   countDrawnArea(gtk_widget_get_toplevel(anyWidgetOfTheWindow));
   countLayoutWork();
+  countKeyRebuilds();
   // A first description says the probe is there: only then may a test send the signal.
   g_idle_add(
       [](gpointer data) -> gboolean {

@@ -42,6 +42,11 @@ void setProbeState(GtkWidget* widget, const char* state);
 // view is scrolled out of view, not cut off. Such an axis unmarked cuts off what does not fit.
 void markScrollsWithoutBar(GtkWidget* scroller);
 
+// Counts, from now on, the widgets each key press to a window takes out of it and puts into it
+// ("keys", "keys:rebuilt": the presses that did both to more than a few widgets; see
+// ui_probe.cc). The probe does it once it is installed; a test may on its own. Once a process.
+void countKeyRebuilds();
+
 // The description the probe writes, for `widget`'s window.
 std::string describeWindow(GtkWidget* widget);
 

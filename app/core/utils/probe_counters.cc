@@ -1,5 +1,7 @@
 #include "app/core/utils/probe_counters.h"
 
+#include <ctime>
+
 namespace veltaro {
 
 namespace {
@@ -11,6 +13,12 @@ std::map<std::string, long long>& counts() {
 bool& enabled() {
   static bool on = false;
   return on;
+}
+
+long long threadMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000LL + t.tv_nsec / 1000;
 }
 
 }  // namespace
@@ -33,6 +41,16 @@ void addProbeCount(const std::string& name, long long amount) {
 
 const std::map<std::string, long long>& probeCounts() {
   return counts();
+}
+
+ProbeTimed::ProbeTimed(const char* name) : name_(name) {
+  if (enabled()) started_ = threadMicros();
+}
+
+ProbeTimed::~ProbeTimed() {
+  if (started_ == 0) return;
+  counts()[name_] += threadMicros() - started_;
+  ++counts()[std::string(name_) + ":n"];
 }
 
 }  // namespace veltaro

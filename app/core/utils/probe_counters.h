@@ -15,4 +15,18 @@ void countProbeEvent(const std::string& name);
 void addProbeCount(const std::string& name, long long amount);
 const std::map<std::string, long long>& probeCounts();
 
+// While counting is on, adds the calling thread's CPU time from its making to its end to `name`
+// (microseconds) and counts it under `name` + ":n" (e.g. the main loop's posts and timers).
+class ProbeTimed {
+ public:
+  explicit ProbeTimed(const char* name);
+  ~ProbeTimed();
+  ProbeTimed(const ProbeTimed&) = delete;
+  ProbeTimed& operator=(const ProbeTimed&) = delete;
+
+ private:
+  const char* name_;
+  long long started_ = 0;
+};
+
 }  // namespace veltaro

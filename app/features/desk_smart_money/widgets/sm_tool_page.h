@@ -10,6 +10,8 @@
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
+#include <gtkmm/container.h>
+#include <gtkmm/label.h>
 
 #include <any>
 #include <chrono>
@@ -26,6 +28,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
@@ -257,14 +260,28 @@ class SmToolPage {
     const std::optional<std::string> selKey =
         sel ? std::optional<std::string>(fields_->keyOf(*sel)) : std::nullopt;
     ShownTable& t = shownTable_;
-    // An empty result names the query: another query shows it anew.
-    const bool sameEmpty = !shown.empty() || (t.query && *t.query == query_.value());
-    if (t.holder != nullptr && t.holder->get_parent() == c.region() && sameEmpty) {
+    // An empty result names the query. Another query that still finds nothing names the new one
+    // in the message shown (a keystroke builds no table); one emptied or typed anew while
+    // nothing is found has another icon, and the message is built again with the table.
+    Gtk::Label* emptyTitle = nullptr;
+    bool keep = true;
+    if (t.shownEmpty && shown.empty() && t.query && *t.query != query_.value()) {
+      const bool sameIcon =
+          smSearchQuery(*t.query).empty() == smSearchQuery(query_.value()).empty();
+      if (sameIcon && t.holder != nullptr)
+        emptyTitle = labelWithText(t.holder, smEmptyTitle(fields_->emptyLabel, *t.query));
+      keep = emptyTitle != nullptr;
+    }
+    if (t.holder != nullptr && t.holder->get_parent() == c.region() && keep) {
       // The columns' cells read the live stocks held here: new stocks are seen by every cell.
       *t.stocks = stocks;
       *t.selected = selKey;
       if (labelsOf(fields_->columnsFor(tableWidth_, t.stocks)) == t.labels) {
+        // Read by the empty state the table builds when the rows run out.
         *t.query = query_.value();
+        if (emptyTitle != nullptr)
+          ui::setText(emptyTitle, smEmptyTitle(fields_->emptyLabel, *t.query));
+        t.shownEmpty = shown.empty();
         // Every shown row is bound again (its prices are not in the row); a cell whose key is
         // the one shown stays, and a row the pointer rests on keeps its place.
         DeskTable<T>::setRows(t.view, std::move(shown), true);
@@ -275,6 +292,7 @@ class SmToolPage {
     t.stocks = std::make_shared<SmStocksBySymbol>(stocks);
     t.selected = std::make_shared<std::optional<std::string>>(selKey);
     t.query = std::make_shared<std::string>(query_.value());
+    t.shownEmpty = shown.empty();
     const SmStocksPtr live = t.stocks;
     const auto columns = fields_->columnsFor(tableWidth_, live);
     t.labels = labelsOf(columns);
@@ -338,6 +356,17 @@ class SmToolPage {
       if (changed && tableAlive_.alive()) tableRegion_->markDirty();
     });
     return holder;
+  }
+
+  // The label under `root` that shows `text`, or null.
+  static Gtk::Label* labelWithText(Gtk::Widget* root, const std::string& text) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(root))
+      return label->get_text().raw() == text ? label : nullptr;
+    if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+      for (Gtk::Widget* child : container->get_children())
+        if (Gtk::Label* found = labelWithText(child, text)) return found;
+    }
+    return nullptr;
   }
 
   static std::vector<std::string> labelsOf(const std::vector<DeskColumn<T>>& columns) {
@@ -404,6 +433,7 @@ class SmToolPage {
     std::shared_ptr<SmStocksBySymbol> stocks;              // what its cells read
     std::shared_ptr<std::optional<std::string>> selected;  // the key of the row shown selected
     std::shared_ptr<std::string> query;                    // for its empty state
+    bool shownEmpty = false;                               // it shows the empty state
     std::vector<std::string> labels;                       // its columns
   };
   ShownTable shownTable_;

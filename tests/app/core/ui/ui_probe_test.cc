@@ -2,6 +2,8 @@
 #include "app/core/ui/ui_probe.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "app/core/ui/builders.h"
+#include "app/core/utils/probe_counters.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -110,6 +113,85 @@ TEST(UiProbeTest, ALabelCutByABoxThatDoesNotScrollIsBoxed) {
       const std::string part = describedNamed(d, "probe-part").state;
       EXPECT_EQ(part.find("boxed:") != std::string::npos, c.cut) << part;
     }
+  }
+}
+
+// A key whose handling takes a list's rows out of the window and builds as many anew counts as a
+// rebuild; one that shows the new text in the rows it has, or only adds rows or only takes some
+// away, does not.
+TEST(UiProbeTest, AKeyThatBuildsAListsRowsAnewCountsAsARebuild) {
+  enum class OnKey { rebuild, inPlace, grow, shrink };
+  struct Case {
+    const char* what;
+    OnKey onKey;
+    long long rebuilt;
+  };
+  const Case cases[] = {
+      {"the rows built anew", OnKey::rebuild, 1},
+      {"the rows showing the new text", OnKey::inPlace, 0},
+      {"rows added", OnKey::grow, 0},
+      {"rows taken away", OnKey::shrink, 0},
+  };
+  enableProbeCounts();
+  ui::countKeyRebuilds();
+  auto rebuiltKeys = [] {
+    const auto& counts = probeCounts();
+    const auto it = counts.find("keys:rebuilt");
+    return it == counts.end() ? 0LL : it->second;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::UiTester t({.width = 400, .height = 600});
+    auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    // Eight rows of three widgets each: a box, a symbol and a name.
+    auto addRows = [list](int n, const std::string& text) {
+      for (int i = 0; i < n; ++i) {
+        auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
+        row->pack_start(*Gtk::make_managed<Gtk::Label>(text), false, false);
+        row->pack_start(*Gtk::make_managed<Gtk::Label>("Hydro Power"), false, false);
+        row->show_all();
+        list->pack_start(*row, false, false);
+      }
+    };
+    addRows(8, "NHPC");
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->signal_changed().connect([list, entry, addRows, onKey = c.onKey] {
+      const std::string text = entry->get_text();
+      const std::vector<Gtk::Widget*> rows = list->get_children();
+      switch (onKey) {
+        case OnKey::rebuild:
+          for (Gtk::Widget* row : rows) list->remove(*row);
+          addRows(8, text);
+          break;
+        case OnKey::inPlace:
+          for (Gtk::Widget* row : rows) {
+            auto* box = dynamic_cast<Gtk::Box*>(row);
+            dynamic_cast<Gtk::Label*>(box->get_children().front())->set_text(text);
+          }
+          break;
+        case OnKey::grow:
+          addRows(8, text);
+          break;
+        case OnKey::shrink:
+          for (std::size_t i = 0; i < rows.size(); i += 2) list->remove(*rows[i]);
+          break;
+      }
+    });
+    auto* root = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    root->pack_start(*entry, false, false);
+    root->pack_start(*list, false, false);
+    root->show_all();
+    t.mount(root);
+    t.settle();
+    entry->grab_focus();
+    // A press of its own first ends what an earlier key's work took in (the window before).
+    t.key(GDK_KEY_Shift_L);
+    const long long before = rebuiltKeys();
+    t.key(GDK_KEY_h);
+    ASSERT_EQ(entry->get_text(), "h");
+    // The next press ends the key's work.
+    t.key(GDK_KEY_Shift_L);
+    EXPECT_EQ(rebuiltKeys() - before, c.rebuilt);
   }
 }
 

@@ -138,11 +138,17 @@ TEST(SmToolPageTest, PricesASearchAndAPickReachTheTableShown) {
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("S20"); }));
   EXPECT_EQ(smTableOf(t), table);
   EXPECT_TRUE(t.hasText("S36"));
+  // The same table says so, and names each new query in place: a keystroke builds no table.
   ASSERT_TRUE(t.enter("sm-search", "zz"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(smEmptyTitle("Nothing held", "zz")); }));
+  EXPECT_EQ(smTableOf(t), table);
   ASSERT_TRUE(t.enter("sm-search", "zzq"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(smEmptyTitle("Nothing held", "zzq")); }));
   EXPECT_FALSE(t.hasText(smEmptyTitle("Nothing held", "zz")));
+  EXPECT_EQ(smTableOf(t), table);
+  ASSERT_TRUE(t.enter("sm-search", "S3"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("S36"); }));
+  EXPECT_EQ(smTableOf(t), table);
 }
 
 // A table narrowed or widened past a width where its columns change keeps the person's sort on
