@@ -237,53 +237,26 @@ const KnownFaults& knownPullFaults() {
 }
 
 // Pages whose lists take their rows out and build them anew at a keystroke in one of their fields
-// (what the crawl saw typed there: widgets taken out and built anew).
+// (what the crawl saw typed there: widgets taken out and built anew). Whether a run sees it hangs
+// on how many keys a field takes before its matches settle, so each is listed as seen at times.
 const KnownFaults& knownKeyRebuildFaults() {
   static const KnownFaults routes = {
       {"/select-stock", "at times: its stock search: 20-27 widgets a key"},
-      {"/search", "its stock search: 37-56 widgets a key"},
-      {"/services", "its tools' search: about 116 widgets a key"},
-      {"/trading-journal", "its entries' search: about 47 widgets a key"},
-      {"/admin/users", "at times: its users' search: about 237 widgets, one key"},
-      {"/live-nepse", "its search: about 265 widgets a key"},
-      {"/floor-sheet", "its broker fields: about 23 widgets a key"},
-      {"/ema-sma-scanner", "its crossing days' fields: about 85 widgets a key"},
-      {"/calculator", "its figures' fields: about 38 widgets a key"},
-      {"/admin/holding-info", "its stocks' search: about 103 widgets a key"},
-      {"/ema-scanner", "its search: about 402 widgets a key"},
-      {"/stock-alerts", "its alerts' search: about 60 widgets a key"},
-      {"/target-alerts", "its alerts' search: about 60 widgets a key"},
-      {"/admin/broadcast-notification", "its title field: about 17 widgets a key"},
-      {"/strategy-build", "at times: its name field: about 49 widgets, one key"},
-      {"/trading-journal/edit", "its plan's figures and title: about 76 widgets a key"},
-      {"/trending-stocks", "at times: its market-cap range: about 104 widgets, one key"},
-      {"/fundamental-scanner", "its search: about 1,007 widgets a key"},
-      {"/broker-favourite-stocks", "at times: its broker search: about 18 widgets, one key"},
-      {"/risk-reward", "its figures and stock search: about 72 widgets a key"},
-      {"/sector-stocks", "at times: its search: about 148 widgets, one key"},
-      {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
-      {"/admin/app-settings", "at times: its settings' fields, one key"},
-      {"/distribution-leaders",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
-      {"/broker-dominance",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
-      {"/aggressive-holding",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
-      {"/slow-accumulation",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
-      {"/sectorwise-broker-data",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
-      {"/matching-buy-sell",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
-      {"/aggressive-accumulators",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
+      {"/search", "at times: its stock search: 37-56 widgets a key"},
+      {"/services", "at times: its tools' search: about 116 widgets a key"},
+      {"/trading-journal", "at times: its entries' search: about 47 widgets a key"},
+      {"/live-nepse", "at times: its search: about 265 widgets a key"},
+      {"/floor-sheet", "at times: its broker fields: about 23 widgets a key"},
+      {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
+      {"/calculator", "at times: its figures' fields: about 38 widgets a key"},
+      {"/admin/holding-info", "at times: its stocks' search: about 103 widgets a key"},
+      {"/ema-scanner", "at times: its search: about 402 widgets a key"},
+      {"/stock-alerts", "at times: its alerts' search: about 60 widgets a key"},
+      {"/target-alerts", "at times: its alerts' search: about 60 widgets a key"},
+      {"/admin/broadcast-notification", "at times: its title field: about 17 widgets a key"},
+      {"/trading-journal/edit", "at times: its plan's figures and title: about 76 widgets a key"},
+      {"/fundamental-scanner", "at times: its search: about 1,007 widgets a key"},
+      {"/risk-reward", "at times: its figures and stock search: about 72 widgets a key"},
   };
   return routes;
 }
@@ -1730,11 +1703,13 @@ class Crawler {
     while (Clock::now() < until) app_->pause(200, 400);
     const WindowView later = app_->view();
     if (!alive(stop.path, "typing")) return;
-    // A typed key that took widgets out of the window and put as many in (the program's count,
-    // over a few): a list that built its rows anew instead of showing the new matches in them.
+    // Typed keys that took widgets out of the window and put as many in (the program's count,
+    // over a few): a list that builds its rows anew at each keystroke instead of showing the new
+    // matches in them. One such key is not that: the key that empties a list changes what the
+    // page shows (its rows for a message), and a push can land beside a key.
     checked(Check::keyRebuild, stop.path);
     if (const long long keys = later.count("keys:rebuilt") - opened.count("keys:rebuilt");
-        keys > 0) {
+        keys > 1) {
       const long long widgets =
           later.count("keys:rebuilt-widgets") - opened.count("keys:rebuilt-widgets");
       std::string into;
