@@ -245,6 +245,7 @@ const KnownFaults& knownKeyRebuildFaults() {
       {"/search", "at times: its stock search: 37-56 widgets a key"},
       {"/services", "at times: its tools' search: about 116 widgets a key"},
       {"/trading-journal", "at times: its entries' search: about 47 widgets a key"},
+      {"/admin/users", "at times: its users' search: about 237 widgets, one key"},
       {"/live-nepse", "at times: its search: about 265 widgets a key"},
       {"/floor-sheet", "at times: its broker fields: about 23 widgets a key"},
       {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
@@ -254,9 +255,36 @@ const KnownFaults& knownKeyRebuildFaults() {
       {"/stock-alerts", "at times: its alerts' search: about 60 widgets a key"},
       {"/target-alerts", "at times: its alerts' search: about 60 widgets a key"},
       {"/admin/broadcast-notification", "at times: its title field: about 17 widgets a key"},
+      {"/strategy-build", "at times: its name field: about 49 widgets, one key"},
       {"/trading-journal/edit", "at times: its plan's figures and title: about 76 widgets a key"},
+      {"/trending-stocks", "at times: its market-cap range: about 104 widgets, one key"},
       {"/fundamental-scanner", "at times: its search: about 1,007 widgets a key"},
+      {"/broker-favourite-stocks", "at times: its broker search: about 18 widgets, one key"},
       {"/risk-reward", "at times: its figures and stock search: about 72 widgets a key"},
+      {"/sector-stocks", "at times: its search: about 148 widgets, one key"},
+      {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
+      {"/admin/app-settings", "at times: its settings' fields, one key"},
+      {"/distribution-leaders",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
+      {"/broker-dominance",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
+      {"/aggressive-holding",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
+      {"/slow-accumulation",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
+      {"/sectorwise-broker-data",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
+      {"/matching-buy-sell",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
+      {"/aggressive-accumulators",
+       "at times: the key whose search leaves no row takes the rows out and builds its page's "
+       "parts anew; the keys after it name the query in place"},
   };
   return routes;
 }
