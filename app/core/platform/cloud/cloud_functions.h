@@ -31,7 +31,8 @@ class CloudFunctions {
     call(name, data, std::move(done));
   }
   // The same call with data whose keys go out in the order they were put in, where a peer reads
-  // them in that order. A client that does not post over the wire may take them as a plain value.
+  // them in that order. A client that does not post over the wire may take them as a plain value;
+  // one that hands calls on to another must override this too, or the order is lost on the way.
   virtual void callInOrder(const std::string& name, const nlohmann::ordered_json& data,
                            const CallOptions& options, CloudCallback<CloudJson> done) {
     callWith(name, CloudJson(data), options, std::move(done));

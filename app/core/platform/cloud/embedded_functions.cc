@@ -34,6 +34,15 @@ void EmbeddedFunctions::callWith(const std::string& name, const CloudJson& data,
   answerLater(std::move(done), CloudError{"not-found", "Function " + name + " does not exist"});
 }
 
+void EmbeddedFunctions::callInOrder(const std::string& name, const nlohmann::ordered_json& data,
+                                    const CallOptions& options, CloudCallback<CloudJson> done) {
+  // What goes on to the next client keeps its order; its own functions read a plain value.
+  if (name != kCheckEmailInUse && next_) {
+    return next_->callInOrder(name, data, options, std::move(done));
+  }
+  callWith(name, CloudJson(data), options, std::move(done));
+}
+
 void EmbeddedFunctions::checkEmailInUse(const CloudJson& data, CloudCallback<CloudJson> done) {
   const CloudJson* email = data.is_object() && data.contains("email") ? &data["email"] : nullptr;
   if (email == nullptr || !email->is_string() || email->get_ref<const std::string&>().empty() ||

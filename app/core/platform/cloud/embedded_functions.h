@@ -26,6 +26,8 @@ class EmbeddedFunctions : public CloudFunctions,
   void call(const std::string& name, const CloudJson& data, CloudCallback<CloudJson> done) override;
   void callWith(const std::string& name, const CloudJson& data, const CallOptions& options,
                 CloudCallback<CloudJson> done) override;
+  void callInOrder(const std::string& name, const nlohmann::ordered_json& data,
+                   const CallOptions& options, CloudCallback<CloudJson> done) override;
 
  private:
   void checkEmailInUse(const CloudJson& data, CloudCallback<CloudJson> done);

@@ -91,6 +91,33 @@ TEST_F(EmbeddedFunctionsTest, OtherNamesGoToTheNextClientOrAreNotFound) {
   EXPECT_EQ(next->names, std::vector<std::string>{"get_supply_demand"});
 }
 
+// A payload built in a set key order reaches the next client in that order.
+TEST_F(EmbeddedFunctionsTest, APayloadInOrderGoesOnInOrder) {
+  struct Next : CloudFunctions {
+    std::string seen;
+    void call(const std::string&, const CloudJson&, CloudCallback<CloudJson> done) override {
+      postToMainLoop([done] { done(CloudJson::object()); });
+    }
+    void callInOrder(const std::string&, const nlohmann::ordered_json& data, const CallOptions&,
+                     CloudCallback<CloudJson> done) override {
+      seen = data.dump();
+      postToMainLoop([done] { done(CloudJson::object()); });
+    }
+  };
+  auto next = std::make_shared<Next>();
+  auto functions = std::make_shared<EmbeddedFunctions>(
+      nullptr, [](std::function<void(AuthContext)> give) { give(AuthContext{}); }, next);
+  nlohmann::ordered_json data = nlohmann::ordered_json::object();
+  data["boid"] = "1";
+  data["dpId"] = "2";
+  data["crn"] = "3";
+  auto r = await<CloudJson>([&](CloudCallback<CloudJson> cb) {
+    functions->callInOrder("list_meroshare_banks", data, {.carriesLogin = true}, cb);
+  });
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(next->seen, R"({"boid":"1","dpId":"2","crn":"3"})");
+}
+
 // The backend's functions on `host` at /demo-veltaro/us-central1/<name>: "echo" answers with
 // the data at once, "held" not before the server stops.
 class FunctionsServer {
