@@ -28,7 +28,7 @@ TEST(CrawlSizeChecks, NamesTheOutermostSqueezeOfThePageOnTopAndOfTheWindow) {
   WindowView v;
   v.widgets = {
       describedWidget(0, "window"),
-      describedWidget(1, "rail", "least:40,10"),       // 1: the window's, squeezed
+      describedWidget(1, "rail", "least:40,10"),        // 1: the window's, squeezed
       describedWidget(2, "rail-entry", "least:30,10"),  // inside it: its squeeze
       describedWidget(1, "page-1"),                     // 3: the page under the top one
       describedWidget(2, "old-strip", "least:50,10"),
