@@ -1,6 +1,10 @@
 #include "my_application.h"
 
 #include <clocale>
+#include <csignal>
+#include <initializer_list>
+
+#include <glib-unix.h>
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
@@ -161,8 +165,22 @@ static gboolean my_application_local_command_line(GApplication* application, gch
   return TRUE;
 }
 
+// The desktop ends the program (a log-out, a shutdown, `kill`), or a terminal's Ctrl+C or hang-up:
+// its windows close as on the close button, without the question about unsaved typing (nobody
+// may be there to answer it), and the program ends as on Ctrl+Q, so what it still has to write
+// reaches the disk. The signal's own action is back once it has been taken: a second one ends
+// the program at once.
+static gboolean quit_on_signal(gpointer data) {
+  GList* windows = g_list_copy(gtk_application_get_windows(GTK_APPLICATION(data)));
+  for (GList* l = windows; l != nullptr; l = l->next) gtk_widget_destroy(GTK_WIDGET(l->data));
+  g_list_free(windows);
+  return G_SOURCE_REMOVE;
+}
+
 static void my_application_startup(GApplication* application) {
   G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
+  for (int signum : {SIGTERM, SIGINT, SIGHUP})
+    g_unix_signal_add(signum, quit_on_signal, application);
   // GTK took every locale category from the environment as it started. Numbers keep the C
   // locale's point: the app writes and reads its figures itself (rupees with Indian grouping,
   // prices typed with a point, the style sheets it generates), and under a decimal-comma locale

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Xlib's macros clash with gtest's names, so it comes after gtest.
@@ -11,6 +12,7 @@
 #include <gdk/gdkx.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_paths.h"
@@ -75,6 +77,7 @@ struct Started {
   ~Started() {
     for (GPid pid : pids) {
       kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
       g_spawn_close_pid(pid);
     }
   }
@@ -133,8 +136,8 @@ GPid startVeltaro(const std::string& displayName) {
   gchar** env = g_get_environ();
   env = g_environ_setenv(env, "ASAN_OPTIONS", "detect_leaks=0", TRUE);
   env = g_environ_setenv(env, "DISPLAY", displayName.c_str(), TRUE);
-  EXPECT_TRUE(
-      g_spawn_async(nullptr, argv.data(), env, G_SPAWN_DEFAULT, nullptr, nullptr, &pid, &error))
+  EXPECT_TRUE(g_spawn_async(nullptr, argv.data(), env, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
+                            &pid, &error))
       << (error ? error->message : "");
   g_strfreev(env);
   return pid;
@@ -183,6 +186,19 @@ TEST(LauncherWindow, TwoStartsOpenTwoWindowsAndTheWindowIsScreenshotted) {
     std::string file = dir + "/launcher-window.png";
     EXPECT_TRUE(gdk_pixbuf_save(shot, file.c_str(), "png", nullptr, nullptr));
     g_object_unref(shot);
+  }
+
+  // Asked to end by the desktop (SIGTERM) or a terminal (SIGINT), each closes its window and
+  // ends as on Ctrl+Q, writing what it still holds, not killed where it stands.
+  const std::pair<GPid, int> asks[] = {{first, SIGTERM}, {second, SIGINT}};
+  for (const auto& [pid, signum] : asks) {
+    kill(pid, signum);
+    int status = -1;
+    if (veltaro::test::pumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30000)) {
+      std::erase(started.pids, pid);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "signal " << signum << ": status " << status;
   }
 }
 

@@ -73,31 +73,49 @@ void SwitchedOffAlertsNotifier::finishLoad(std::optional<nlohmann::json> saved) 
   loaded_ = true;
   auto edits = std::move(duringLoad_);
   duringLoad_.clear();
-  for (const auto& [edit, stored] : edits) list = edit(std::move(list));
-  if (!edits.empty()) write(list);
+  std::vector<std::function<void()>> waiting;
+  for (auto& [edit, stored] : edits) {
+    list = edit(std::move(list));
+    if (stored) waiting.push_back(std::move(stored));
+  }
+  if (!edits.empty()) {
+    write(list, [waiting = std::move(waiting)] {
+      for (const auto& stored : waiting) stored();
+    });
+  }
   if (building_) {
     loadedInBuild_ = std::move(list);
   } else {
     setState(std::move(list));
   }
-  for (const auto& [edit, stored] : edits) {
-    if (stored) stored();
-  }
 }
 
-void SwitchedOffAlertsNotifier::write(const List& list) {
-  if (key_.empty()) return;
+void SwitchedOffAlertsNotifier::write(const List& list, std::function<void()> stored) {
+  if (key_.empty()) {
+    if (stored) stored();
+    return;
+  }
   nlohmann::json value = nlohmann::json::array();
   for (const WatchlistItem& item : list) value.push_back(item.toJson());
-  put(key_, std::move(value));
+  put(key_, std::move(value), std::move(stored));
 }
 
-void SwitchedOffAlertsNotifier::put(const std::string& key, nlohmann::json value) {
+void SwitchedOffAlertsNotifier::put(const std::string& key, nlohmann::json value,
+                                    std::function<void()> stored) {
+  // `stored` runs once the copy is on disk (or the disk is known to be out), and only while this
+  // notifier lives: a write still queued when the program ends is not on disk yet.
+  std::function<void()> onDisk;
+  if (stored) {
+    onDisk = [token = lifetime(), stored = std::move(stored)] {
+      if (token.alive()) stored();
+    };
+  }
   try {
-    if (prefs_) prefs_->write(key, std::move(value));
+    if (prefs_) return prefs_->write(key, std::move(value), std::move(onDisk));
   } catch (...) {
     AppLogger::w("Switched-off alerts: could not save", std::current_exception());
   }
+  if (onDisk) onDisk();
 }
 
 void SwitchedOffAlertsNotifier::apply(const Edit& edit, std::function<void()> stored) {
@@ -108,11 +126,12 @@ void SwitchedOffAlertsNotifier::apply(const Edit& edit, std::function<void()> st
     setState(std::move(next));
     return;
   }
-  if (next != state()) {
-    write(next);
-    setState(std::move(next));
+  if (next == state()) {
+    if (stored) stored();
+    return;
   }
-  if (stored) stored();
+  write(next, std::move(stored));
+  setState(std::move(next));
 }
 
 void SwitchedOffAlertsNotifier::keep(const WatchlistItem& item, std::function<void()> stored) {

@@ -34,8 +34,9 @@ class SwitchedOffAlertsNotifier : public Notifier<std::vector<WatchlistItem>> {
   std::vector<WatchlistItem> build() override;
 
   // Keeps a copy of `item` switched off, replacing one of the same key (at its place).
-  // `stored` runs once the copy is in the store (at once when the saved copies are in; never
-  // when the provider is dropped first): the caller removes the alert on the backend only then.
+  // `stored` runs once the copy is on disk (or the disk is known to be out; never when the
+  // provider is dropped first): the caller removes the alert on the backend only then, so a
+  // program ended between the two still finds the copy.
   void keep(const WatchlistItem& item, std::function<void()> stored = {});
   void drop(const std::string& key);
   // Drops the copy of `key` when `alerts` (the backend's, read again) hold that alert: a
@@ -49,8 +50,8 @@ class SwitchedOffAlertsNotifier : public Notifier<std::vector<WatchlistItem>> {
   using Edit = std::function<List(List)>;
   void apply(const Edit& edit, std::function<void()> stored = {});
   void finishLoad(std::optional<nlohmann::json> saved);
-  void write(const List& list);
-  void put(const std::string& key, nlohmann::json value);
+  void write(const List& list, std::function<void()> stored = {});
+  void put(const std::string& key, nlohmann::json value, std::function<void()> stored = {});
 
   std::shared_ptr<DeskPrefs> prefs_;
   std::string key_;  // empty: kept in memory only

@@ -13,8 +13,10 @@ void MemoryDeskPrefs::read(const std::string& key,
   done(it == values.end() ? std::nullopt : std::optional<nlohmann::json>(*it));
 }
 
-void MemoryDeskPrefs::write(const std::string& key, nlohmann::json value) {
+void MemoryDeskPrefs::write(const std::string& key, nlohmann::json value,
+                            std::function<void()> onDisk) {
   values[key] = std::move(value);
+  if (onDisk) onDisk();
 }
 
 namespace {
@@ -28,9 +30,17 @@ class BoxDeskPrefs : public DeskPrefs, public std::enable_shared_from_this<BoxDe
       done(box ? box->get(key) : std::nullopt);
     });
   }
-  void write(const std::string& key, nlohmann::json value) override {
-    withBox([key, value = std::move(value)](const std::shared_ptr<Box>& box) {
-      if (box) box->put(key, value);
+  void write(const std::string& key, nlohmann::json value,
+             std::function<void()> onDisk = {}) override {
+    withBox([key, value = std::move(value),
+             onDisk = std::move(onDisk)](const std::shared_ptr<Box>& box) mutable {
+      if (!box) {
+        if (onDisk) onDisk();
+        return;
+      }
+      BoxWriteDone done;
+      if (onDisk) done = [onDisk = std::move(onDisk)](Outcome<void>) { onDisk(); };
+      box->put(key, std::move(value), std::move(done));
     });
   }
 

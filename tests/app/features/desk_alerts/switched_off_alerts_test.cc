@@ -15,20 +15,32 @@ namespace {
 using nlohmann::json;
 
 // The desktop preferences as the app's box keeps them, whose reads can be held back until the
-// test lets them answer (the box is still opening).
+// test lets them answer (the box is still opening), and whose writes can be held on their way to
+// the disk (queued behind others on the store's worker).
 class HeldPrefs : public MemoryDeskPrefs {
  public:
   void read(const std::string& key, std::function<void(std::optional<json>)> done) override {
     if (!holdReads) return MemoryDeskPrefs::read(key, std::move(done));
     held.push_back([this, key, done] { MemoryDeskPrefs::read(key, done); });
   }
+  void write(const std::string& key, json value, std::function<void()> onDisk = {}) override {
+    if (!holdWrites) return MemoryDeskPrefs::write(key, std::move(value), std::move(onDisk));
+    queued.push_back([this, key, value, onDisk] { MemoryDeskPrefs::write(key, value, onDisk); });
+  }
   void release() {
     auto answers = std::move(held);
     held.clear();
     for (auto& answer : answers) answer();
   }
+  void landWrites() {
+    auto writes = std::move(queued);
+    queued.clear();
+    for (auto& w : writes) w();
+  }
   bool holdReads = false;
+  bool holdWrites = false;
   std::vector<std::function<void()>> held;
+  std::vector<std::function<void()>> queued;
 };
 
 // One run of the program on one data folder: its own container over the folder's preferences,
@@ -154,6 +166,35 @@ TEST_F(SwitchedOffAlertsTest, ACopyMadeWhileTheSavedOnesAreReadJoinsThemBeforeTh
   EXPECT_FALSE(late);
   prefs_->holdReads = false;
   EXPECT_EQ(ProgramRun(prefs_, uid_).copies(), run.copies());
+}
+
+// The alert is removed on the backend only once its copy is on disk: a program ended while the
+// write was still queued would otherwise lose the alert for good.
+TEST_F(SwitchedOffAlertsTest, TheAlertGoesOnlyOnceItsCopyIsOnDisk) {
+  prefs_->holdWrites = true;
+  const WatchlistItem item = alertOn("L1", "UPPER");
+  ProgramRun run(prefs_, uid_);
+  bool stored = false;
+  run.store().keep(item, [&] { stored = true; });
+  EXPECT_EQ(run.copies(), std::vector<WatchlistItem>{offCopyOf(item)});
+  EXPECT_FALSE(stored);
+  prefs_->landWrites();
+  EXPECT_TRUE(stored);
+
+  // Keeping the same copy again writes nothing and lets the alert go at once.
+  bool again = false;
+  run.store().keep(item, [&] { again = true; });
+  EXPECT_TRUE(again);
+  EXPECT_TRUE(prefs_->queued.empty());
+
+  // A store dropped while its write is queued (a sign-out) does not let the alert go.
+  bool late = false;
+  {
+    ProgramRun leaving(prefs_, uid_);
+    leaving.store().keep(alertOn("L1", "NICA"), [&] { late = true; });
+  }
+  prefs_->landWrites();
+  EXPECT_FALSE(late);
 }
 
 TEST_F(SwitchedOffAlertsTest, UnreadableCopiesAreSkippedAndADamagedListIsKeptAside) {

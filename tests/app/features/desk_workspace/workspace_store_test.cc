@@ -30,9 +30,10 @@ class TestPrefs : public DeskPrefs {
       answer();
     }
   }
-  void write(const std::string& key, json value) override {
+  void write(const std::string& key, json value, std::function<void()> onDisk = {}) override {
     writes.push_back(key);
     values[key] = std::move(value);
+    if (onDisk) onDisk();
   }
   void release() {
     auto h = std::move(held);
