@@ -659,7 +659,11 @@ Gtk::Widget* DeskPv3PerformancePanel::build(ui::BuildContext& parent) const {
         *area = nullptr;
         *kind = v.kind;
         if (v.kind == PerformanceView::Kind::loading) {
-          return DeskSkeleton{.height = 220, .radius = 8}.build();
+          // The whole body, as tall as the chart it stands for at the least.
+          Gtk::Widget* block = DeskSkeleton{.height = 220, .radius = 8}.build();
+          block->set_vexpand(true);
+          block->set_valign(Gtk::ALIGN_FILL);
+          return block;
         }
         if (v.kind == PerformanceView::Kind::none) {
           return DeskEmpty{.icon = "chart-line", .title = "Not enough history", .compact = true}

@@ -99,22 +99,15 @@ std::string plainSeasonText(std::string_view text) {
   replaceAll(s, "\u2014", ", ");
   replaceAll(s, " \u2013 ", ", ");
   replaceAll(s, "\u2013", "-");
-  // A comma, optional blanks and another comma become one comma.
+  // A comma, optional blanks and another comma become one comma, in one pass from left to right
+  // (the second comma is used up by its match: ", , ," keeps ", ,").
   std::string folded;
   for (size_t i = 0; i < s.size(); ++i) {
     folded.push_back(s[i]);
     if (s[i] != ',') continue;
-    size_t j = i + 1;
-    while (true) {
-      size_t k = j;
-      while (k < s.size() && isSpace(s[k])) ++k;
-      if (k < s.size() && s[k] == ',') {
-        j = k + 1;
-      } else {
-        break;
-      }
-    }
-    i = j - 1;
+    size_t k = i + 1;
+    while (k < s.size() && isSpace(s[k])) ++k;
+    if (k < s.size() && s[k] == ',') i = k;
   }
   return collapsedSpaces(folded);
 }

@@ -9,12 +9,18 @@ namespace veltaro {
 
 namespace {
 
+// A failure the reply itself reports, in the text form of a plain failure: "Exception: " and what
+// it says.
+[[noreturn]] void fail(const std::string& message) {
+  throw std::runtime_error("Exception: " + message);
+}
+
 // The reply's failure when `success` is exactly false.
 void throwIfFailed(const nlohmann::json& value, const char* fallback) {
   const auto success = value.find("success");
   if (success == value.end() || !success->is_boolean() || success->get<bool>()) return;
   const auto* error = detail_json::at(value, "error");
-  throw std::runtime_error(error ? *detail_json::text(error) : std::string(fallback));
+  fail(error ? *detail_json::text(error) : std::string(fallback));
 }
 
 // `data`, an empty object when absent or null; another kind throws.
@@ -69,7 +75,7 @@ const char* typeName(const nlohmann::json& value) {
 
 MarketDepthResponse parseMarketDepthResult(const nlohmann::json& value) {
   if (!value.is_object()) {
-    throw std::runtime_error(std::string("Unexpected response format: ") + typeName(value));
+    fail(std::string("Unexpected response format: ") + typeName(value));
   }
   throwIfFailed(value, "Failed to fetch market depth");
   const nlohmann::json data = dataOf(value);
@@ -87,7 +93,7 @@ double depthBuyShare(std::int64_t totalBuy, std::int64_t totalSell) {
 
 std::vector<CompanyNewsItem> parseCompanyNewsResult(const nlohmann::json& value) {
   if (!value.is_object()) {
-    throw std::runtime_error(std::string("Unexpected response format: ") + typeName(value));
+    fail(std::string("Unexpected response format: ") + typeName(value));
   }
   throwIfFailed(value, "Failed to fetch company news");
   const nlohmann::json data = dataOf(value);

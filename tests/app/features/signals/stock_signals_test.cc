@@ -165,6 +165,9 @@ TEST(SeasonMonthTest, HeadlineAndPlainText) {
   EXPECT_EQ(plain.reliability(), SeasonalReliability::insufficient);
   EXPECT_EQ(plainSeasonText("Up \u2014 then down \u2013 again,  , twice\u2013three"),
             "Up, then down, again, twice-three");
+  // One pass, left to right: a match's second comma is not the first of another.
+  EXPECT_EQ(plainSeasonText("a, , , b"), "a, , b");
+  EXPECT_EQ(plainSeasonText("a,,,,b"), "a,,b");
   EXPECT_EQ(pctSigned(std::nullopt), "--");
   EXPECT_EQ(pctSigned(2.4), "+2.4%");
   EXPECT_EQ(pctSigned(0), "0.0%");

@@ -133,7 +133,7 @@ TEST(MarketDepthParseTest, ReadsTheBookAndItsTotals) {
     parseMarketDepthResult(json{{"success", false}});
     FAIL();
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Failed to fetch market depth");
+    EXPECT_STREQ(e.what(), "Exception: Failed to fetch market depth");
   }
   for (const char* bad :
        {R"({"data": []})", R"({"data": {"buyMarketDepthList": {}}})",
@@ -162,13 +162,13 @@ TEST(CompanyNewsParseTest, ReadsTheAnnouncementsOrFailsWithTheReplyError) {
     parseCompanyNewsResult(json::array());
     FAIL();
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Unexpected response format: ", 0), 0u);
+    EXPECT_STREQ(e.what(), "Exception: Unexpected response format: List");
   }
   try {
     parseCompanyNewsResult(json{{"success", false}, {"error", "No such company"}});
     FAIL();
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "No such company");
+    EXPECT_STREQ(e.what(), "Exception: No such company");
   }
   EXPECT_ANY_THROW(parseCompanyNewsResult(json{{"data", {{"news", json::array({1})}}}}));
 }
