@@ -101,7 +101,10 @@ class RebuildScheduler {
  private:
   void disarm() {
     for (auto& [clock, handler] : clocks_) {
-      g_signal_handler_disconnect(clock, handler);
+      // The clock of a window closed since (a dialog's) dropped its handlers as it went; the
+      // reference kept the clock, not them.
+      if (g_signal_handler_is_connected(clock, handler))
+        g_signal_handler_disconnect(clock, handler);
       g_object_unref(clock);
     }
     clocks_.clear();

@@ -47,8 +47,14 @@ class PinnedHeaderOverlay : public Gtk::Overlay {
     Gtk::Widget* slot = place_->slot;
     int x = 0, y = 0;
     if (slot == nullptr || !slot->get_mapped() || !slot->translate_coordinates(*this, 0, 0, x, y)) {
+      // Hidden until its place is shown, but laid out at a size it fits in: a header squeezed
+      // to a point would have its boxes allocated less than their borders and padding.
       header_->set_child_visible(false);
-      at = Gdk::Rectangle(0, 0, 1, 1);
+      int minimum = 0, natural = 0;
+      header_->get_preferred_width(minimum, natural);
+      const int w = std::max(get_allocated_width(), minimum);
+      header_->get_preferred_height_for_width(w, minimum, natural);
+      at = Gdk::Rectangle(0, 0, std::max(1, w), std::max(1, minimum));
       return true;
     }
     header_->set_child_visible(true);

@@ -8,6 +8,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "tests/support/ui/toolkit_complaints.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -182,8 +183,10 @@ TEST(Consumer, RegionsFreedWithTheirPageRaiseNoToolkitCritical) {
 }
 
 // A window closed while one of its regions waits for its frame holds back no later window's
-// rebuilds (the pending frame belonged to a clock that never ticks again).
+// rebuilds (the pending frame belonged to a clock that never ticks again), and letting go of
+// that clock, whose handlers went with its window, is no fault.
 TEST(Consumer, AWindowClosedBeforeItsFrameLeavesLaterRebuildsRunning) {
+  test::ToolkitComplaints toolkit;
   {
     test::UiTester first({.width = 400, .height = 300});
     auto page = std::make_unique<TickerPage>();
@@ -202,6 +205,7 @@ TEST(Consumer, AWindowClosedBeforeItsFrameLeavesLaterRebuildsRunning) {
   second.container().notifier(priceProvider).set(7);
   EXPECT_TRUE(second.pumpUntil([&] { return second.hasText("Watched 7"); }, 3000));
   EXPECT_FALSE(p->watching->dirty());
+  EXPECT_TRUE(toolkit.messages().empty()) << toolkit.text();
 }
 
 // A rebuild keeps the watches both builds make open and ends the ones it no longer makes: a
