@@ -7,6 +7,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
 
 namespace veltaro {
 namespace {
@@ -114,10 +115,11 @@ Gtk::Widget* keyValueTile(const std::string& key, const std::string& value, KeyV
                      AppTextStyle::text13SemiBold().poppins().color(
                          o.keyColor.value_or(AppColors::textSecondary())),
                      {.maxLines = 1});
-  auto* v = ui::text(value,
-                     AppTextStyle().size(14).semiBold().poppins().color(
-                         o.valueColor.value_or(AppColors::textPrimary())),
-                     {.maxLines = 1, .ellipsis = false});
+  const AppTextStyle valueStyle = AppTextStyle().size(14).semiBold().poppins().color(
+      o.valueColor.value_or(AppColors::textPrimary()));
+  const ui::TextOptions valueOptions{.maxLines = 1, .ellipsis = false};
+  Gtk::Widget* v = o.liveValue ? ui::figureText(value, valueStyle, valueOptions)
+                               : ui::text(value, valueStyle, valueOptions);
   auto* body = ui::row({ui::expanded(k), ui::gap(12), v});
   auto* tile = ui::box(body, BoxStyle{.color = o.background.value_or(AppColors::card()),
                                       .padding = scaledSides(12, 12)});

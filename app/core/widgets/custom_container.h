@@ -39,6 +39,9 @@ struct KeyValueTileOptions {
   std::optional<Color> background;  // default `AppColors.card`
   std::optional<Color> keyColor;    // default `AppColors.textSecondary`
   std::optional<Color> valueColor;  // default `AppColors.textPrimary`
+  // The value is a live figure (`ui::figureText`): a new text as wide as the one before redraws
+  // it without laying the page out again.
+  bool liveValue = false;
 };
 Gtk::Widget* keyValueTile(const std::string& key, const std::string& value,
                           KeyValueTileOptions options = {});

@@ -46,7 +46,7 @@ DeskTrayHost::DeskTrayHost(ProviderContainer& container) : container_(container)
         }
         return nullptr;
       });
-  auto again = [this](const auto&) { rebuild(); };
+  auto again = [this](const auto&) { changed(); };
   subscriptions_.push_back(container_.listen(marketIndicesProvider, again));
   subscriptions_.push_back(container_.listen(marketSummaryStreamProvider, again));
   subscriptions_.push_back(container_.listen(connectionStateProvider, again));
@@ -82,7 +82,7 @@ void DeskTrayHost::ensureIcon() {
                                  });
 }
 
-void DeskTrayHost::rebuild() {
+bool DeskTrayHost::followUser() {
   // Signed in: the account service has a user and the user's record is loaded. Sign-out clears
   // the record before it drops the per-user providers, so the watchlist is let go first and is
   // not read again for the account that is leaving.
@@ -92,37 +92,39 @@ void DeskTrayHost::rebuild() {
   } catch (...) {
     signedIn = false;  // no account service: nobody is signed in
   }
-  const bool ready = processState().trayReady;
   if (!signedIn) {
-    // Dropped after this turn: this rebuild may run inside one of their own callbacks.
+    // Dropped after this turn: this may run inside one of their own callbacks.
     if (!watchlistSubscriptions_.empty()) {
       auto old =
           std::make_shared<std::vector<ProviderSubscription>>(std::move(watchlistSubscriptions_));
       watchlistSubscriptions_.clear();
       postToMainLoop([old] {});
     }
-  } else if (ready && watchlistSubscriptions_.empty()) {
-    auto again = [this](const auto&) { rebuild(); };
+  } else if (processState().trayReady && watchlistSubscriptions_.empty()) {
+    auto again = [this](const auto&) { changed(); };
     watchlistSubscriptions_.push_back(container_.listen(selectedWatchlistProvider, again));
     watchlistSubscriptions_.push_back(container_.listen(watchlistProvider, again));
     watchlistSubscriptions_.push_back(container_.listen(stockProvider, again));
   }
+  return signedIn;
+}
+
+void DeskTrayHost::changed() {
+  followUser();
   // No tray to show it: worked out when the tray is there (its icon's arrival builds it).
-  if (!ready) return;
-  // The figures move with every push; the tray follows them at a calmer pace, and what it shows
-  // is worked out when it is due.
+  if (!processState().trayReady || trailing_.pending()) return;
+  // The figures move with every push; the tray follows them at a calmer pace: once the push's
+  // other sources have landed, and no sooner than the interval after the last rebuild.
   const auto now = TimerSource::app()->now();
-  if (lastApplied_ && now - *lastApplied_ < kMinInterval) {
-    if (!trailing_.pending()) {
-      const auto wait =
-          std::chrono::ceil<std::chrono::milliseconds>(*lastApplied_ + kMinInterval - now);
-      trailing_.start(wait, [this] {
-        lastApplied_.reset();
-        rebuild();
-      });
-    }
-    return;
-  }
+  auto due = now + kSettle;
+  if (lastApplied_ && *lastApplied_ + kMinInterval > due) due = *lastApplied_ + kMinInterval;
+  trailing_.start(std::chrono::ceil<std::chrono::milliseconds>(due - now), [this] { rebuild(); });
+}
+
+void DeskTrayHost::rebuild() {
+  const bool signedIn = followUser();
+  if (!processState().trayReady) return;
+  trailing_.cancel();
   DeskTrayInput input;
   const DeskMarketView market = deskMarketView(container_.read(marketIndicesProvider),
                                                container_.read(marketSummaryStreamProvider));
@@ -140,8 +142,7 @@ void DeskTrayHost::rebuild() {
     }
   }
   if (shown_ == input) return;
-  trailing_.cancel();
-  lastApplied_ = now;
+  lastApplied_ = TimerSource::app()->now();
   ++builds_;
   apply(input);
   shown_ = std::move(input);

@@ -23,11 +23,15 @@ std::vector<DeskTrayWatchItem> deskTrayItemsOf(const std::vector<WatchlistItem>&
 // "veltaro/tray"): tooltip and menu are sent only when their text changed, at most once per
 // `kMinInterval` on the app's clock (a change inside the interval is sent at its end, with the
 // figures of that moment), and a chosen entry brings the window forward and opens its page.
+// A push reaches the tray's sources one after another (the summary, the indices, the stock
+// list): what it shows is gathered `kSettle` after the first of them, so a push builds the menu
+// once, with all of its figures.
 class DeskTrayHost {
  public:
   static constexpr const char* kChannel = "veltaro/tray";
   static constexpr const char* kIcon = "assets/tray/tray_icon.ico";
   static constexpr std::chrono::milliseconds kMinInterval{1000};
+  static constexpr std::chrono::milliseconds kSettle{250};
 
   explicit DeskTrayHost(ProviderContainer& container);
   ~DeskTrayHost();
@@ -35,9 +39,7 @@ class DeskTrayHost {
   DeskTrayHost& operator=(const DeskTrayHost&) = delete;
 
   // Gathers what the tray shows from the providers; tooltip and menu are rebuilt only when
-  // that changed (a push that moves nothing the tray shows costs the gathering alone), and no
-  // sooner than `kMinInterval` after the last rebuild: until then the change waits for the
-  // trailing rebuild.
+  // that changed (a push that moves nothing the tray shows costs the gathering alone).
   void rebuild();
   // How many times tooltip and menu were rebuilt.
   int builds() const { return builds_; }
@@ -54,6 +56,11 @@ class DeskTrayHost {
 
  private:
   void ensureIcon();
+  // A source changed: the user is followed at once (the watchlist let go at sign-out), what
+  // the tray shows is gathered once the push has settled and the interval has passed.
+  void changed();
+  // Whether a user is signed in; watches or lets go of the signed-in user's watchlist.
+  bool followUser();
   void apply(const DeskTrayInput& input);
 
   ProviderContainer& container_;

@@ -11,6 +11,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/custom_container.h"
@@ -352,34 +353,39 @@ std::vector<InfoTodayTile> todaysTiles(const StockModel& s, const StockDetail* d
   return tiles;
 }
 
-// The last label in `w`'s tree (a tile's value).
-Gtk::Label* infoLastLabel(Gtk::Widget* w) {
-  Gtk::Label* found = dynamic_cast<Gtk::Label*>(w);
+// The last text in `w`'s tree, a label or a figure (a tile's value).
+Gtk::Widget* infoLastText(Gtk::Widget* w) {
+  Gtk::Widget* found = ui::shownText(w->gobj()) != nullptr ? w : nullptr;
   if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
     for (Gtk::Widget* child : c->get_children()) {
-      if (Gtk::Label* inner = infoLastLabel(child)) found = inner;
+      if (Gtk::Widget* inner = infoLastText(child)) found = inner;
     }
   }
   return found;
 }
 
-// The tiles as shown and their value labels.
+// The tiles as shown and their values (figures, or labels for a text that may wrap).
 struct InfoTodayParts {
   std::vector<InfoTodayTile> tiles;
-  std::vector<Gtk::Label*> values;
+  std::vector<Gtk::Widget*> values;
 };
 
 Gtk::Widget* infoTodaysSection(const std::vector<InfoTodayTile>& tiles, InfoTodayParts& parts) {
   parts = InfoTodayParts{.tiles = tiles};
   std::vector<Gtk::Widget*> shown;
   for (const InfoTodayTile& t : tiles) {
+    // A new figure as wide as the last only redraws its tile.
     Gtk::Widget* tile =
-        keyValueTile(t.label, t.value, {.background = t.background, .valueColor = t.valueColour});
-    parts.values.push_back(infoLastLabel(tile));
+        keyValueTile(t.label, t.value,
+                     {.background = t.background, .valueColor = t.valueColour, .liveValue = true});
+    parts.values.push_back(infoLastText(tile));
     shown.push_back(tile);
   }
+  // The tiles take the page's width and keep their height whatever they say: a push's new
+  // figures lay out the tiles alone, not the page and the window around them.
   return ui::column({customTitleWidget("Today's data"), ui::gap(8),
-                     ui::column(std::move(shown), {.spacing = 4}), ui::gap(16)});
+                     ui::widthFromParent(ui::column(std::move(shown), {.spacing = 4})),
+                     ui::gap(16)});
 }
 
 // New values of the same tiles in the same colours change the texts where they are; a tile that
@@ -394,7 +400,13 @@ bool showInfoTodays(InfoTodayParts& parts, const std::vector<InfoTodayTile>& til
       return false;
     }
   }
-  for (std::size_t i = 0; i < tiles.size(); ++i) ui::setText(parts.values[i], tiles[i].value);
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    if (auto* figure = dynamic_cast<ui::FigureLabel*>(parts.values[i])) {
+      figure->setText(tiles[i].value);
+    } else if (auto* label = dynamic_cast<Gtk::Label*>(parts.values[i])) {
+      ui::setText(label, tiles[i].value);
+    }
+  }
   parts.tiles = tiles;
   return true;
 }

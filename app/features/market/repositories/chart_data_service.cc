@@ -9,6 +9,7 @@
 #include "app/core/router/location_codec.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/services/box_cache_service.h"
+#include "app/core/state/async.h"
 
 namespace veltaro {
 
@@ -90,21 +91,36 @@ bool ChartDataService::isCacheFreshFor(const std::string& indexKey, const std::s
 void ChartDataService::writeCache(const std::string& indexKey, const std::string& code,
                                   const ChartDataResponse& response,
                                   const std::string& freshnessKey) const {
-  try {
-    auto b = box();
-    if (!b) throw std::runtime_error("box cache_metadata is not open");
-    nlohmann::json spots = nlohmann::json::array();
-    for (const auto& p : response.points) spots.push_back({p.x, p.y});
-    const nlohmann::json data = {{"spots", std::move(spots)}, {"timestamps", response.times}};
-    auto report = [](Outcome<void> written) {
-      if (!written.ok()) AppLogger::e("ChartDataServiceV2: cache write failed", written.error());
-    };
-    // The box applies writes in order: the stamp never lands before its points.
-    b->put(cacheKey(indexKey, code), data.dump(), report);
-    b->put(asOfKey(indexKey, code), freshnessKey, report);
-  } catch (...) {
-    AppLogger::e("ChartDataServiceV2: cache write failed", std::current_exception());
-  }
+  // A day of points is a long list: it is encoded on a worker and the box is handed the text
+  // when it is ready. One worker for every chart keeps the writes in the order they were asked
+  // for (a later reply is never overwritten by an earlier one), and the box applies them in
+  // order: the stamp never lands before its points.
+  static SerialWorker* const encoder = new SerialWorker();  // kept for the process
+  encoder->run(
+      LifetimeToken::always(),
+      [points = response.points, times = response.times] {
+        nlohmann::json spots = nlohmann::json::array();
+        for (const auto& p : points) spots.push_back({p.x, p.y});
+        const nlohmann::json data = {{"spots", std::move(spots)}, {"timestamps", times}};
+        return std::make_shared<const nlohmann::json>(data.dump());
+      },
+      [source = box_, key = cacheKey(indexKey, code), stampKey = asOfKey(indexKey, code),
+       freshnessKey](Outcome<std::shared_ptr<const nlohmann::json>> encoded) {
+        try {
+          auto text = std::move(encoded).value();
+          auto b = source();
+          if (!b) throw std::runtime_error("box cache_metadata is not open");
+          auto report = [](Outcome<void> written) {
+            if (!written.ok()) {
+              AppLogger::e("ChartDataServiceV2: cache write failed", written.error());
+            }
+          };
+          b->putShared(key, std::move(text), report);
+          b->put(stampKey, freshnessKey, report);
+        } catch (...) {
+          AppLogger::e("ChartDataServiceV2: cache write failed", std::current_exception());
+        }
+      });
 }
 
 ChartDataServiceV2::ChartDataServiceV2(std::shared_ptr<VeltaroApiClient> client,

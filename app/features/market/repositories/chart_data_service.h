@@ -39,7 +39,8 @@ class ChartDataService {
   static std::string asOfKey(const std::string& indexKey, const std::string& code);
 
  protected:
-  // Stores the points, then the stamp.
+  // Stores the points, then the stamp: encoded off the main loop, they reach the box a moment
+  // later, in the order the writes were asked for.
   void writeCache(const std::string& indexKey, const std::string& code,
                   const ChartDataResponse& response, const std::string& freshnessKey) const;
   std::shared_ptr<Box> box() const;

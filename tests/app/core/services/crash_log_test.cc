@@ -136,6 +136,13 @@ TEST(LogRedaction, HidesPersonalDataAndSecrets) {
       {"StockRepository: loaded 212 stocks at 1767600000000",
        "StockRepository: loaded 212 stocks at 1767600000000"},
       {"[2026-01-05T15:00:00.123] Main entered", "[2026-01-05T15:00:00.123] Main entered"},
+      // Field names and schemes in any case, beside text beyond ASCII.
+      {"Pin=4321 set", "Pin=[redacted] set"},
+      {R"({"API_KEY": "k1"})", R"({"API_KEY": "[redacted]"})"},
+      {"AUTHORIZATION: BEARER xyz", "AUTHORIZATION: BEARER [redacted]"},
+      {"NEPSE ▲1.2% · Token: abc", "NEPSE ▲1.2% · Token: [redacted]"},
+      {"ChartNotifier: market open -> open, asOf=2026-01-05 15:00",
+       "ChartNotifier: market open -> open, asOf=2026-01-05 15:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(redactLogText(c.in), c.out) << c.in;
 }

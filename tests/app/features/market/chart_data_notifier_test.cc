@@ -50,6 +50,8 @@ class FakeChartService : public ChartDataServiceV2 {
       r.times.push_back(static_cast<std::int64_t>(k));
     }
     writeCache(key, code, r, asOf);
+    // The points are encoded on a worker and reach the box shortly after.
+    ASSERT_TRUE(test::pumpUntil([&] { return isCacheFreshFor(key, code, asOf); }));
   }
   std::vector<Fetch> fetches;
 };
@@ -165,6 +167,32 @@ TEST_F(ChartDataNotifierTest, WaitsForTheFirstSummaryThenServesAFreshCacheWithou
   ASSERT_EQ(service_->fetches.size(), 1u);
   EXPECT_EQ(service_->fetches[0].indexKey, "NEPSE");
   EXPECT_EQ(service_->fetches[0].code, "1D");
+}
+
+TEST_F(ChartDataNotifierTest, CacheWritesLandInTheOrderTheyWereMade) {
+  // A long reply then a short one, written at once: the short one, asked for last, is kept
+  // although the long one takes longer to encode.
+  std::vector<double> many(20000, 1.0);
+  ChartDataResponse longer, shorter;
+  for (std::size_t k = 0; k < many.size(); ++k) {
+    longer.points.push_back({static_cast<double>(k), many[k]});
+    longer.times.push_back(static_cast<std::int64_t>(k));
+  }
+  shorter.points = {{0, 7}, {1, 8}};
+  shorter.times = {0, 1};
+  struct Writer : ChartDataService {
+    using ChartDataService::ChartDataService;
+    using ChartDataService::writeCache;
+  } writer([this] { return box_; });
+  writer.writeCache("NEPSE", "1D", longer, "a");
+  writer.writeCache("NEPSE", "1D", shorter, "b");
+  ASSERT_TRUE(test::pumpUntil([&] { return writer.isCacheFreshFor("NEPSE", "1D", "b"); }));
+  test::pumpUntil([] { return false; }, 20);
+  EXPECT_EQ(writer.getCachedAsOf("NEPSE", "1D"), "b");
+  const auto cached = writer.readCache("NEPSE", "1D");
+  ASSERT_TRUE(cached);
+  EXPECT_EQ(cached->points.size(), 2u);
+  EXPECT_EQ(cached->points[1].y, 8);
 }
 
 TEST_F(ChartDataNotifierTest, OpenMarketFetchesOnceThenPacesLiveRefreshes) {

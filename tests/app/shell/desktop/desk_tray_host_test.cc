@@ -87,6 +87,7 @@ TEST_F(DeskTrayHostTest, PushesRebuildTheTrayOnlyWhenWhatItShowsChanged) {
   totals.increased = 40;
   summary().push(totals);
   indices().push(FakeIndices::list(2745.5, 1512.25));
+  clock->advance(DeskTrayHost::kSettle);
   EXPECT_EQ(host.builds(), built);
 
   // The market opens and the NEPSE index moves: menu and tooltip follow.
@@ -94,9 +95,11 @@ TEST_F(DeskTrayHostTest, PushesRebuildTheTrayOnlyWhenWhatItShowsChanged) {
   open.marketStatus = "open";
   clock->advance(DeskTrayHost::kMinInterval);
   summary().push(open);
+  clock->advance(DeskTrayHost::kSettle);
   EXPECT_EQ(host.builds(), built + 1);
   clock->advance(DeskTrayHost::kMinInterval);
   indices().push(FakeIndices::list(2801.25));
+  clock->advance(DeskTrayHost::kSettle);
   EXPECT_EQ(host.builds(), built + 2);
   ASSERT_TRUE(test::pumpUntil([&] { return menus.size() == 3 && tooltips.size() == 2; }));
   EXPECT_NE(menus[1].find("Market open"), std::string::npos);
@@ -110,9 +113,11 @@ TEST_F(DeskTrayHostTest, FastPushesReachTheTrayOnceASecondEndingOnTheNewest) {
   const int built = host.builds();
   using std::chrono::milliseconds;
 
-  // A quiet tray shows the first move at once.
+  // A quiet tray shows the first move once its push has settled.
   clock->advance(milliseconds(5000));
   indices().push(FakeIndices::list(2750));
+  EXPECT_EQ(host.builds(), built);
+  clock->advance(DeskTrayHost::kSettle);
   EXPECT_EQ(host.builds(), built + 1);
 
   // Then 50 ms pushes for 2.5 s: one rebuild a second, each with the figures of its moment.
@@ -131,6 +136,27 @@ TEST_F(DeskTrayHostTest, FastPushesReachTheTrayOnceASecondEndingOnTheNewest) {
   ASSERT_TRUE(test::pumpUntil([&] { return tooltips.size() == 5; }));
   EXPECT_NE(tooltips.back().find("2,800.00"), std::string::npos) << tooltips.back();
   EXPECT_NE(menus.back().find("2,800.00"), std::string::npos);
+}
+
+TEST_F(DeskTrayHostTest, APushsSourcesLandingOneAfterAnotherBuildTheMenuOnce) {
+  DeskTrayHost host(container);
+  ASSERT_TRUE(test::pumpUntil([&] { return menus.size() == 1 && tooltips.size() == 1; }));
+  const int built = host.builds();
+
+  // One push: the summary, then the indices a moment later.
+  clock->advance(std::chrono::milliseconds(5000));
+  MarketSummary open;
+  open.marketStatus = "open";
+  summary().push(open);
+  clock->advance(std::chrono::milliseconds(40));
+  indices().push(FakeIndices::list(2801.25));
+  clock->advance(DeskTrayHost::kSettle);
+  EXPECT_EQ(host.builds(), built + 1);
+  clock->advance(std::chrono::milliseconds(5000));
+  EXPECT_EQ(host.builds(), built + 1);
+  ASSERT_TRUE(test::pumpUntil([&] { return menus.size() == 2; }));
+  EXPECT_NE(menus[1].find("Market open"), std::string::npos) << menus[1];
+  EXPECT_NE(menus[1].find("2,801.25"), std::string::npos) << menus[1];
 }
 
 }  // namespace

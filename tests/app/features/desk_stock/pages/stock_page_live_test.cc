@@ -17,9 +17,9 @@
 #include "app/core/ui/figure_label.h"
 #include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
-#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/desk_stock/kit/desk_tech_reads.h"
 #include "app/features/desk_stock/pages/stock_detail_page.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
@@ -300,12 +300,19 @@ TEST_F(StockPageLive, PhoneTodaysDataAndDepthQuoteFollowTheLiveRowInPlace) {
   Gtk::Widget* tile = t.findShown("LTP/Close Price");
   ASSERT_NE(tile, nullptr);
   PackCounter built;
+  // The tiles' new figures lay out the tiles alone: the window is not laid out again.
+  int windowLayouts = 0;
+  sigc::connection counting = t.window().signal_size_allocate().connect(
+      [&windowLayouts](Gtk::Allocation&) { ++windowLayouts; });
   for (int step = 1; step <= 3; ++step) {
     push(t, step);
+    t.frame();
     SCOPED_TRACE(step);
     EXPECT_TRUE(t.hasText("Rs " + detailMoney(liveRow(step).ltp)));
     EXPECT_TRUE(t.hasText("Rs " + detailMoney(liveRow(step).highPrice)));
   }
+  counting.disconnect();
+  EXPECT_EQ(windowLayouts, 0);
   EXPECT_EQ(built.count(), 0);
   EXPECT_EQ(t.findShown("LTP/Close Price"), tile);
 
