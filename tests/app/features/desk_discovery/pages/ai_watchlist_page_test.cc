@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "app/core/layout/screen_layout.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/press_scale.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
@@ -151,7 +152,18 @@ TEST(AiWatchlistPageTest, WarningChipIsCappedARowPressScalesAndAnEmptyScanSaysSo
   t.container().notifier(aiWatchlistProvider).scan();
   ASSERT_TRUE(
       t.pumpUntil([&] { return t.hasText("No stocks matched. Try another sector."); }, kSlow));
-  time.advance(400);
+  // The list gives way to the empty card over 260 ms.
+  auto fading = [&] {
+    return !t.findAll([](Gtk::Widget* w) {
+               auto* s = dynamic_cast<ui::AnimatedSwitch*>(w);
+               return s != nullptr && s->animating();
+             }).empty();
+  };
+  time.advance(0);
+  time.advance(130);
+  EXPECT_TRUE(fading());
+  time.advance(200);
+  EXPECT_FALSE(fading());
   Gtk::Widget* words = t.findShown("No stocks matched. Try another sector.");
   Gtk::Widget* icon = t.find("wl-empty-icon");
   Gtk::Widget* card = t.find("wl-empty");
