@@ -24,6 +24,7 @@
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -133,13 +134,7 @@ TEST(AiWatchlistPageTest, WarningChipIsCappedARowPressScalesAndAnEmptyScanSaysSo
 
   Gtk::Widget* tile = t.find("wl-row-NABIL");
   EXPECT_EQ(drawnPressScale(tile), 1);
-  GdkEvent* e = gdk_event_new(GDK_BUTTON_PRESS);
-  e->button.window = GDK_WINDOW(g_object_ref(tile->get_window()->gobj()));
-  e->button.send_event = TRUE;
-  e->button.button = 1;
-  e->button.x = e->button.y = 10;
-  gtk_widget_event(tile->gobj(), e);
-  gdk_event_free(e);
+  test::sendButton(tile, GDK_BUTTON_PRESS);
   time.advance(0);
   time.advance(200);
   EXPECT_DOUBLE_EQ(drawnPressScale(tile), 0.97);
@@ -170,11 +165,7 @@ TEST(AiWatchlistPageTest, WarningChipIsCappedARowPressScalesAndAnEmptyScanSaysSo
   ASSERT_NE(words, nullptr);
   ASSERT_NE(icon, nullptr);
   ASSERT_NE(card, nullptr);
-  auto top = [&](Gtk::Widget* w) {
-    int x = 0, y = 0;
-    w->translate_coordinates(t.window(), 0, 0, x, y);
-    return y;
-  };
+  auto top = [&](Gtk::Widget* w) { return test::topInWindow(t, w); };
   EXPECT_EQ(icon->get_allocated_height(), 30);
   EXPECT_EQ(top(words) - (top(icon) + 30), 10);
   EXPECT_EQ(top(icon) - top(card), 12 + 16 + 1);

@@ -110,11 +110,7 @@ TEST_F(SeasonalityPageTest, AMonthsEraStudyIsDrawnInTheReportAndItsSheet) {
   EXPECT_FALSE(scrolls(header));
   EXPECT_TRUE(scrolls(worst));
   EXPECT_EQ(worst->get_allocated_width(), best->get_allocated_width());
-  auto top = [&](Gtk::Widget* w) {
-    int x = 0, y = 0;
-    w->translate_coordinates(t.window(), 0, 0, x, y);
-    return y;
-  };
+  auto top = [&](Gtk::Widget* w) { return test::topInWindow(t, w); };
   Gtk::Label* average = t.findText("Average");
   Gtk::Label* median = t.findText("Median");
   ASSERT_NE(average, nullptr);
