@@ -21,6 +21,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/widget_lifetime.h"
 #include "app/core/utils/plain_number.h"
@@ -868,19 +869,24 @@ Gtk::Widget* watchlistRowTile(int rank, const WatchlistRow& row, std::function<v
                             .padding = Insets::symmetric(6, 2)}),
            ui::Alignment::centerRight)},
       {.spacing = 4});
-  return PressableScale{
-      .child = wlPanel(ui::column(
-          {ui::row({gauge, ui::expanded(middle), right}, {.spacing = 12}), strengthChips(row)},
-          {.spacing = 10})),
-      .onTap =
-          [onTap] {
-            ui::Haptics::selectionClick();
-            onTap();
-          },
-      .scale = 0.97,
-      .haptic = false,
-      .name = "wl-row-" + row.symbol}
-      .build();
+  // The card keeps its own rounded hover and press looks and shrinks a little while held.
+  Gtk::Widget* tile =
+      ui::named(
+          ui::card(
+              ui::column({ui::row({gauge, ui::expanded(middle), right}, {.spacing = 12}),
+                          strengthChips(row)},
+                         {.spacing = 10}),
+              {.radius = 16,
+               .color = AppColors::card(),
+               .padding = Insets::all(12),
+               .border = Border{1, AppColors::border()},
+               .onTap =
+                   [onTap] {
+                     ui::Haptics::selectionClick();
+                     onTap();
+                   }}),
+          "wl-row-" + row.symbol);
+  return pressScaleMotion(tile, tile, 0.97);
 }
 
 Gtk::Widget* wlEmptyCard(const std::string& text) {
