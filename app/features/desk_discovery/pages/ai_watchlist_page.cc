@@ -13,6 +13,7 @@
 #include "app/core/models/json_values.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
@@ -36,6 +37,8 @@ struct AiWatchlistEntrances {
   std::shared_ptr<MotionMemory> played = std::make_shared<MotionMemory>();
   std::optional<WatchlistResponse> last;
   int scan = 0;
+  // What the results showed last, so a change of state (scoring, the list, empty) fades in.
+  std::shared_ptr<ui::SwitchMemory> shell = std::make_shared<ui::SwitchMemory>();
 };
 
 namespace {
@@ -226,27 +229,34 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
           {.tooltip = "Which stocks to include", .name = "wl-filters"}));
       parts.push_back(ui::row(strip, {.spacing = 6}));
     }
+    // The body under the strip, by what it shows: a change of kind fades the new one in.
+    Gtk::Widget* body = nullptr;
+    std::string kind;
     if (!s.discovery) {
       if (s.isLoadingDiscovery) {
-        parts.push_back(ScannerLoadingCard{.message = "Getting things ready\u2026"}.build());
+        kind = "discovery-loading";
+        body = ScannerLoadingCard{.message = "Getting things ready\u2026"}.build();
       } else if (s.discoveryError) {
-        parts.push_back(ScannerErrorCard{
+        kind = "discovery-error";
+        body = ScannerErrorCard{
             .title = "Couldn't load", .message = *s.discoveryError, .onRetry = [n] {
               n->loadDiscovery();
-            }}.build());
+            }}.build();
       }
     } else if (s.isScanning && !s.response) {
-      parts.push_back(ScannerLoadingCard{.message = "Scoring stocks\u2026"}.build());
+      kind = "scoring";
+      body = ScannerLoadingCard{.message = "Scoring stocks\u2026"}.build();
     } else if (s.scanError && !s.response) {
-      parts.push_back(ScannerErrorCard{
+      kind = "scan-error";
+      body = ScannerErrorCard{
           .title = "Couldn't build the list", .message = *s.scanError, .onRetry = [n] {
             n->scan();
-          }}.build());
+          }}.build();
     } else if (!s.response || s.response->results.empty()) {
-      parts.push_back(ScannerEmptyCard{
-          .title = "", .message = "No stocks matched. Try another sector.", .icon = "search-x"}
-                          .build());
+      kind = "empty";
+      body = wlEmptyCard("No stocks matched. Try another sector.");
     } else {
+      kind = "list";
       ui::Children rows;
       int rank = 0;
       const WatchlistPreset preset = s.query.preset;
@@ -273,8 +283,18 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
       Gtk::Widget* list = ui::column(rows, {.spacing = 10});
       // A re-scan dims the list it replaces, which takes no taps meanwhile.
       list = DiscoDim{.dimmed = s.isScanning, .child = list, .opacity = 0.45}.build();
-      if (s.scanError) parts.push_back(staleNoticeWidget(s.lastUpdated, [n] { n->refresh(); }));
-      parts.push_back(list);
+      body = s.scanError
+                 ? ui::column({staleNoticeWidget(s.lastUpdated, [n] { n->refresh(); }), list},
+                              {.spacing = 12})
+                 : list;
+    }
+    if (body != nullptr) {
+      parts.push_back(ScannerResultShell{.resultKey = kind,
+                                         .child = body,
+                                         .memory = entrances->shell,
+                                         .inCurve = Curve::easeOutCubic,
+                                         .outCurve = Curve::easeOutCubic}
+                          .build());
     }
     return ui::column(parts, {.spacing = 12});
   });

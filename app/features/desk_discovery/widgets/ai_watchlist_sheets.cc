@@ -21,6 +21,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/widget_lifetime.h"
 #include "app/core/utils/plain_number.h"
@@ -48,6 +49,25 @@ Gtk::Widget* wlPanel(Gtk::Widget* child) {
                                  .padding = Insets::all(12),
                                  .border = Border{1, AppColors::border()}});
 }
+
+// Holds its child to at most `cap` px wide (a chip whose text is cut with an ellipsis past it).
+class WatchlistChipCap : public Gtk::Box {
+ public:
+  WatchlistChipCap(Gtk::Widget* child, int cap) : cap_(cap) {
+    pack_start(*child, true, true);
+    set_halign(Gtk::ALIGN_START);
+  }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    Gtk::Box::get_preferred_width_vfunc(minimum, natural);
+    minimum = std::min(minimum, cap_);
+    natural = std::min(natural, cap_);
+  }
+
+ private:
+  int cap_;
+};
 
 Gtk::Widget* chip(const std::string& text, Color c, const std::string& icon) {
   return ui::box(
@@ -83,8 +103,10 @@ Gtk::Widget* strengthChips(const WatchlistRow& row) {
   ui::Children chips;
   const bool warned = std::any_of(row.tags.begin(), row.tags.end(), WatchlistRow::tagIsWarning);
   if (warned) {
-    chips.push_back(
-        ui::sized(chip(row.plainSummary(), AppColors::loss(), "triangle-alert"), -1, -1));
+    auto* capped = Gtk::make_managed<WatchlistChipCap>(
+        chip(row.plainSummary(), AppColors::loss(), "triangle-alert"), 175);
+    capped->show();
+    chips.push_back(ui::named(capped, "wl-warning-chip"));
   } else {
     const auto top = row.topFactors();
     for (size_t i = 0; i < top.size() && i < 2; ++i) {
@@ -847,17 +869,36 @@ Gtk::Widget* watchlistRowTile(int rank, const WatchlistRow& row, std::function<v
                             .padding = Insets::symmetric(6, 2)}),
            ui::Alignment::centerRight)},
       {.spacing = 4});
-  return ui::card(ui::column({ui::row({gauge, ui::expanded(middle), right}, {.spacing = 12}),
-                              strengthChips(row)},
-                             {.spacing = 10}),
-                  {.radius = 16,
-                   .color = AppColors::card(),
-                   .padding = Insets::all(12),
-                   .border = Border{1, AppColors::border()},
-                   .onTap = [onTap] {
+  // The card keeps its own rounded hover and press looks and shrinks a little while held.
+  Gtk::Widget* tile =
+      ui::named(
+          ui::card(
+              ui::column({ui::row({gauge, ui::expanded(middle), right}, {.spacing = 12}),
+                          strengthChips(row)},
+                         {.spacing = 10}),
+              {.radius = 16,
+               .color = AppColors::card(),
+               .padding = Insets::all(12),
+               .border = Border{1, AppColors::border()},
+               .onTap =
+                   [onTap] {
                      ui::Haptics::selectionClick();
                      onTap();
-                   }});
+                   }}),
+          "wl-row-" + row.symbol);
+  return pressScaleMotion(tile, tile, 0.97);
+}
+
+Gtk::Widget* wlEmptyCard(const std::string& text) {
+  return ui::named(
+      wlPanel(ui::padding(
+          ui::column({ui::center(ui::named(ui::icon("search-x", 30, AppColors::textTertiary()),
+                                           "wl-empty-icon")),
+                      ui::gap(10),
+                      ui::text(text, AppTextStyle().size(13).medium().textSecondary(),
+                               {.align = ui::TextAlign::center})}),
+          Insets::symmetric(0, 16))),
+      "wl-empty");
 }
 
 void showWatchlistDetailSheet(ui::BuildContext& ctx, WatchlistPreset preset,

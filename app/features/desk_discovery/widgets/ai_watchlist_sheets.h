@@ -47,5 +47,7 @@ void paintWatchlistPrices(const Cairo::RefPtr<Cairo::Context>& cr,
 // above it (the ninth and later together).
 Gtk::Widget* watchlistRowTile(int rank, const WatchlistRow& row, std::function<void()> onTap,
                               bool animate = true);
+// The list's empty state: a search icon over `text`, centred in the watchlist's panel.
+Gtk::Widget* wlEmptyCard(const std::string& text);
 
 }  // namespace veltaro

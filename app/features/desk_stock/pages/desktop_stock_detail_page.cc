@@ -202,9 +202,17 @@ Gtk::Widget* DesktopStockDetailPage::tabStrip(ui::BuildContext& ctx) {
       const bool on = tab == selected;
       AppTextStyle style =
           DeskText::label(p).size(13).weight(on ? 600 : 500).color(on ? p.text : p.textSecondary);
+      // The underline is always green and fades in and out: the same as its colour moving
+      // between clear and green.
+      Gtk::Widget* bar =
+          ui::box(ui::sized(ui::gap(0), -1, 2), BoxStyle{.color = kAccent, .radius = 1});
+      std::shared_ptr<ui::CarriedTween>& fade = underlines_[static_cast<std::size_t>(i)];
+      if (!fade) fade = std::make_shared<ui::CarriedTween>(120, Curve::easeOut);
+      fade->aim(on ? 1 : 0);
+      bar->set_opacity(fade->value());
+      fade->drive(*bar, [bar](double v) { bar->set_opacity(v); });
       Gtk::Widget* underline =
-          ui::padding(ui::box(ui::sized(ui::gap(0), -1, 2),
-                              BoxStyle{.color = on ? kAccent : Color::transparent(), .radius = 1}),
+          ui::padding(ui::named(bar, "desk-stock-tab-underline-" + deskStockTabLabel(tab)),
                       Insets::symmetric(10, 0));
       Gtk::Widget* inner =
           ui::column({ui::expanded(ui::center(ui::padding(ui::text(deskStockTabLabel(tab), style),

@@ -8,11 +8,13 @@
 #include <gtkmm/widget.h>
 #include <sigc++/connection.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/core/state/lifetime.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
@@ -63,6 +65,9 @@ class DesktopStockDetailPage {
   ui::Observable<int> handOver_{0};
   std::optional<std::string> buyer_;
   std::optional<std::string> seller_;
+  // Each tab's underline (0 clear, 1 green), carried across the strip's rebuilds so a change of
+  // tab fades the old one out and the new one in.
+  std::array<std::shared_ptr<ui::CarriedTween>, kDeskStockTabCount> underlines_;
   sigc::connection key_;
   sigc::connection keyUp_;
   sigc::connection focusOut_;

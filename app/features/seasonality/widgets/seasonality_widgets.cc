@@ -1,5 +1,6 @@
 #include "app/features/seasonality/widgets/seasonality_widgets.h"
 
+#include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
 
 #include <algorithm>
@@ -564,86 +565,136 @@ Gtk::Widget* seasonMonthReport(ui::BuildContext& ctx, const SeasonalityReport& r
   return ui::column(parts, {.spacing = 12});
 }
 
+namespace {
+
+// One of the spread's two tiles: the worst or the best year, with its arrow.
+Gtk::Widget* extremeTile(const std::string& l, const std::string& v, Color c,
+                         const std::string& icon, const std::string& name) {
+  return ui::named(
+      ui::box(ui::row({ui::icon(icon, 14, c), ui::gap(8),
+                       ui::expanded(
+                           ui::column({ui::text(l, AppTextStyle().size(10).medium().textTertiary()),
+                                       ui::text(v, AppTextStyle().size(13).bold().color(c),
+                                                {.maxLines = 1, .ellipsis = true})},
+                                      {.spacing = 2}))}),
+              BoxStyle{.color = AppColors::card(),
+                       .radius = 10,
+                       .padding = Insets::all(10),
+                       .border = Border{1, AppColors::border()}}),
+      name);
+}
+
+}  // namespace
+
 void showMonthDetailSheet(ui::BuildContext& ctx, std::optional<MonthDrift> drift,
                           const SeasonalMonth& m, const std::string& subtitle) {
   ui::Haptics::selectionClick();
   ctx.overlay().showSheet(
-      [drift, m, subtitle](ui::ModalRef) {
+      [drift, m](ui::ModalRef) {
         const SeasonalReliability r = m.reliability();
         const Color c = reliabilityColor(r);
-        ui::Children head{ui::text(m.monthName(), AppTextStyle().size(18).bold().textPrimary())};
-        if (!subtitle.empty())
-          head.push_back(ui::text(subtitle, AppTextStyle::text11Medium().textTertiary()));
-        ui::Children parts{
-            ui::row(
-                {ui::expanded(ui::column(head, {.spacing = 2})), reliabilityBadge(r, m.years())}),
-            ui::box(
-                ui::column(
-                    {ui::row(
-                         {ui::text(pctSigned(m.headlinePct()),
-                                   AppTextStyle().size(24).bold().color(pctColor(m.headlinePct()))),
-                          ui::text(m.headlineIsMedian() ? "median move" : "average move",
-                                   AppTextStyle::text11Medium().textSecondary())},
-                         {.spacing = 8}),
-                     ui::text(monthReading(m),
-                              AppTextStyle::text12Medium().textPrimary().height(1.5),
-                              {.wrap = true}),
-                     ui::row({ui::icon(reliabilityIcon(r), 12, c),
-                              ui::expanded(ui::text(reliabilitySentence(r),
-                                                    AppTextStyle().size(10).medium().color(c),
-                                                    {.wrap = true}))},
-                             {.spacing = 7})},
-                    {.spacing = 10}),
-                BoxStyle{.color = c.withOpacityFactor(0.07),
-                         .radius = 12,
-                         .padding = Insets::all(12),
-                         .border = Border{1, c.withOpacityFactor(0.25)}}),
-            label("THE SPREAD"),
-            ui::row({ui::expanded(stat("Worst year", pctSigned(m.worstPct()), AppColors::loss())),
-                     ui::expanded(stat("Best year", pctSigned(m.bestPct()), AppColors::gain()))},
-                    {.spacing = 10}),
-            ui::text("Each square is one year, green means it finished up",
-                     AppTextStyle().size(10).medium().textTertiary()),
-            outcomeDots(m.years(), m.hitRatePct())};
+        // What the move means: the headline on its baseline with its label raised a little.
+        Gtk::Widget* moveLabel =
+            ui::padding(ui::text(m.headlineIsMedian() ? "median move" : "average move",
+                                 AppTextStyle::text11Medium().textSecondary()),
+                        Insets::only(0, 0, 3, 0));
+        Gtk::Widget* meaning = ui::box(
+            ui::column(
+                {ui::row({ui::text(pctSigned(m.headlinePct()),
+                                   AppTextStyle().size(24).bold().height(1.0).color(
+                                       pctColor(m.headlinePct()))),
+                          ui::gap(8), moveLabel},
+                         {.cross = ui::CrossAxis::end}),
+                 ui::gap(10),
+                 ui::text(monthReading(m), AppTextStyle::text12Medium().textPrimary().height(1.5),
+                          {.wrap = true}),
+                 ui::gap(8),
+                 ui::row(
+                     {ui::icon(reliabilityIcon(r), 12, c), ui::gap(7),
+                      ui::expanded(ui::text(reliabilitySentence(r),
+                                            AppTextStyle().size(10).medium().color(c).height(1.4),
+                                            {.wrap = true}))})}),
+            BoxStyle{.color = c.withOpacityFactor(0.07),
+                     .radius = 12,
+                     .padding = Insets::all(12),
+                     .border = Border{1, c.withOpacityFactor(0.25)}});
+        // Two tiles of one width, whatever their numbers' widths.
+        auto* extremes = static_cast<Gtk::Box*>(ui::row(
+            {ui::expanded(extremeTile("Worst year", pctSigned(m.worstPct()), AppColors::loss(),
+                                      "arrow-down", "season-worst-year")),
+             ui::expanded(extremeTile("Best year", pctSigned(m.bestPct()), AppColors::gain(),
+                                      "arrow-up", "season-best-year"))},
+            {.spacing = 10}));
+        extremes->set_homogeneous(true);
+        ui::Children spread{label("THE SPREAD"),
+                            ui::gap(10),
+                            extremes,
+                            ui::gap(12),
+                            ui::text("Each square is one year, green means it finished up",
+                                     AppTextStyle().size(10).medium().textTertiary()),
+                            ui::gap(8),
+                            outcomeDots(m.years(), m.hitRatePct())};
         if (const auto sd = m.stdevPct()) {
-          parts.push_back(ui::text(
+          spread.push_back(ui::gap(10));
+          spread.push_back(ui::text(
               "Year to year swing is about " + plainFixed(*sd, 1) + " points, which is " +
                   swingWords(m) + " the average move itself.",
               AppTextStyle().size(10).medium().textTertiary().height(1.4), {.wrap = true}));
         }
+        ui::Children parts{meaning, ui::gap(16), ui::column(spread)};
         if (drift && drift->observedEras().size() >= 2) {
+          parts.push_back(ui::gap(16));
           parts.push_back(label("HAS IT CHANGED"));
+          parts.push_back(ui::gap(10));
           parts.push_back(driftChart(*drift));
+          parts.push_back(ui::gap(8));
           parts.push_back(ui::text(
               drift->hasDrifted()
                   ? "The pattern has moved between eras. Weight the recent numbers more."
                   : "The pattern looks steady across eras.",
               AppTextStyle().size(11).medium().textSecondary().height(1.45), {.wrap = true}));
         }
-        parts.push_back(label("THE NUMBERS"));
-        auto line = [](const std::string& l, const std::string& v) {
-          return ui::row(
-              {ui::expanded(ui::text(l, AppTextStyle().size(11).medium().textSecondary())),
-               ui::text(v, AppTextStyle().size(11).semiBold().textPrimary())});
+        ui::Children numbers{label("THE NUMBERS"), ui::gap(10)};
+        auto line = [&numbers](const std::string& l, const std::string& v) {
+          numbers.push_back(ui::padding(
+              ui::row({ui::expanded(ui::text(l, AppTextStyle().size(11).medium().textSecondary())),
+                       ui::text(v, AppTextStyle().size(11).semiBold().textPrimary())}),
+              Insets::symmetric(0, 5)));
         };
-        parts.push_back(line("Average", pctSigned(m.avgPct())));
-        parts.push_back(line("Median", pctSigned(m.medianPct())));
-        parts.push_back(line("Finished up", pctPlain(m.hitRatePct(), 1)));
-        parts.push_back(line("Years observed", std::to_string(m.years())));
-        if (const auto sd = m.stdevPct())
-          parts.push_back(line("Standard deviation", plainFixed(*sd, 2) + " pts"));
-        if (const auto p = m.pValue()) parts.push_back(line("p value", plainFixed(*p, 4)));
-        parts.push_back(line("Unlikely to be chance", m.significant() ? "Yes" : "No"));
+        line("Average", pctSigned(m.avgPct()));
+        line("Median", pctSigned(m.medianPct()));
+        line("Finished up", pctPlain(m.hitRatePct(), 1));
+        line("Years observed", std::to_string(m.years()));
+        if (const auto sd = m.stdevPct()) line("Standard deviation", plainFixed(*sd, 2) + " pts");
+        if (const auto p = m.pValue()) line("p value", plainFixed(*p, 4));
+        line("Unlikely to be chance", m.significant() ? "Yes" : "No");
         if (m.pValue()) {
-          parts.push_back(ui::text(
+          numbers.push_back(ui::gap(8));
+          numbers.push_back(ui::text(
               "A p value under 0.05 is the usual bar. Twelve months are tested per sector, so a "
               "few will clear it by luck alone.",
               AppTextStyle().size(10).medium().textTertiary().height(1.4), {.wrap = true}));
         }
+        parts.push_back(ui::gap(16));
+        parts.push_back(ui::named(ui::column(numbers), "season-sheet-numbers"));
+        parts.push_back(ui::gap(16));
         parts.push_back(disclaimer({}));
-        return ui::padding(ui::column(parts, {.spacing = 12}), Insets::only(14, 18, 28, 18));
+        return ui::padding(ui::column(parts), Insets::only(14, 18, 28, 18));
       },
-      {.drag = SheetDrag{.initial = 0.72, .min = 0.45, .max = 0.94}, .followTheme = true});
+      {.drag = SheetDrag{.initial = 0.72, .min = 0.45, .max = 0.94},
+       // The month's name and grade stay in view above the scrolling explanation.
+       .header = [m, subtitle](ui::ModalRef) -> Gtk::Widget* {
+         ui::Children head{ui::text(m.monthName(), AppTextStyle().size(18).bold().textPrimary())};
+         if (!subtitle.empty())
+           head.push_back(ui::text(subtitle, AppTextStyle::text11Medium().textTertiary()));
+         return ui::named(
+             ui::column({ui::padding(ui::row({ui::expanded(ui::column(head, {.spacing = 2})),
+                                              reliabilityBadge(m.reliability(), m.years())}),
+                                     Insets::only(6, 18, 12, 18)),
+                         ui::divider({.color = AppColors::border()})}),
+             "season-sheet-header");
+       },
+       .followTheme = true});
 }
 
 namespace {

@@ -18,10 +18,13 @@
 #include <cmath>
 
 #include "app/core/layout/screen_layout.h"
+#include "app/core/ui/animated_switch.h"
+#include "app/core/ui/press_scale.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/app/features/watchlist/scripted_server.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -102,6 +105,72 @@ TEST(AiWatchlistPageTest, ControlsStayPinnedWhileTheListScrollsUnderThem) {
   adj->set_value(0);
   t.settle();
   EXPECT_EQ(line->get_opacity(), 0);
+}
+
+// A row's long warning chip is held to 175 px and cut; the row shrinks to 0.97 while held; a
+// scan without rows shows the empty card: 16 px inside the panel's 12 above the 30 px icon, 10
+// under it the text, and 16 + 12 below.
+TEST(AiWatchlistPageTest, WarningChipIsCappedARowPressScalesAndAnEmptyScanSaysSo) {
+  test::ScriptedServer server;
+  server.set("GET /api/watchlist/list", {200, R"({"defaults": {"preset": "swing"}})"});
+  server.set("GET /api/watchlist/scan", {200, R"({"meta": {"returned": 1},
+      "results": [{"symbol": "NABIL", "ltp": 500, "score": 70,
+                   "tags": ["Caution: volume far above its usual level with thin follow-through"]}]})"});
+  test::UiTester t({.width = 900, .height = 900});
+  test::ManualAnimations time(t);
+  t.mountPage(std::make_unique<AiWatchlistPage>(),
+              {veltaroApiClientProvider.overrideWithValue(server.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-row-NABIL") != nullptr; }, kSlow));
+  time.advance(2000);
+  Gtk::Widget* chip = t.find("wl-warning-chip");
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(chip->get_allocated_width(), 175);
+  const auto cut = t.findAll([](Gtk::Widget* w) {
+    auto* l = dynamic_cast<Gtk::Label*>(w);
+    return l != nullptr && l->get_text().rfind("Caution:", 0) == 0;
+  });
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_TRUE(static_cast<Gtk::Label*>(cut[0])->get_layout()->is_ellipsized());
+
+  Gtk::Widget* tile = t.find("wl-row-NABIL");
+  EXPECT_EQ(drawnPressScale(tile), 1);
+  test::sendButton(tile, GDK_BUTTON_PRESS);
+  time.advance(0);
+  time.advance(200);
+  EXPECT_DOUBLE_EQ(drawnPressScale(tile), 0.97);
+  releasePressScales(tile);
+  time.advance(0);
+  time.advance(200);
+  EXPECT_DOUBLE_EQ(drawnPressScale(tile), 1);
+
+  server.set("GET /api/watchlist/scan", {200, R"({"meta": {"returned": 0}, "results": []})"});
+  t.container().notifier(aiWatchlistProvider).scan();
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.hasText("No stocks matched. Try another sector."); }, kSlow));
+  // The list gives way to the empty card over 260 ms.
+  auto fading = [&] {
+    return !t.findAll([](Gtk::Widget* w) {
+               auto* s = dynamic_cast<ui::AnimatedSwitch*>(w);
+               return s != nullptr && s->animating();
+             }).empty();
+  };
+  time.advance(0);
+  time.advance(130);
+  EXPECT_TRUE(fading());
+  time.advance(200);
+  EXPECT_FALSE(fading());
+  Gtk::Widget* words = t.findShown("No stocks matched. Try another sector.");
+  Gtk::Widget* icon = t.find("wl-empty-icon");
+  Gtk::Widget* card = t.find("wl-empty");
+  ASSERT_NE(words, nullptr);
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(card, nullptr);
+  auto top = [&](Gtk::Widget* w) { return test::topInWindow(t, w); };
+  EXPECT_EQ(icon->get_allocated_height(), 30);
+  EXPECT_EQ(top(words) - (top(icon) + 30), 10);
+  EXPECT_EQ(top(icon) - top(card), 12 + 16 + 1);
+  EXPECT_EQ(top(card) + card->get_allocated_height() - (top(words) + words->get_allocated_height()),
+            12 + 16 + 1);
 }
 
 // The filter sheet's limits are sliders that snap to Rs 20 and Rs 5L steps; a server default

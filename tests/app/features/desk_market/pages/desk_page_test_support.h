@@ -33,6 +33,13 @@ inline DeskMarketTableView* tableOf(UiTester& t) {
   return dynamic_cast<DeskMarketTableView*>(t.find("desk-market-table"));
 }
 
+// Where `w`'s top edge lies in the tester's window.
+inline int topInWindow(UiTester& t, Gtk::Widget* w) {
+  int x = 0, y = 0;
+  w->translate_coordinates(t.window(), 0, 0, x, y);
+  return y;
+}
+
 inline bool holdsLabel(Gtk::Widget* w, const std::string& text) {
   if (auto* label = dynamic_cast<Gtk::Label*>(w)) return label->get_text() == text;
   if (auto* c = dynamic_cast<Gtk::Container*>(w)) {

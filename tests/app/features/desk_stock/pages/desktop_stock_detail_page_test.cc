@@ -182,6 +182,29 @@ TEST_F(DesktopStockDetailPageTest, EveryTabByMouseAndKeys) {
   // The selected tab ignores its own click.
   t.tap("desk-stock-tab-News");
   EXPECT_EQ(desk()->tab(), DeskStockTab::news);
+  // The underline moves over 120 ms: part-way the old tab's fades out as the new one's fades
+  // in, then only the selected tab's shows.
+  {
+    auto underline = [&](const std::string& label) {
+      Gtk::Widget* w = t.find("desk-stock-tab-underline-" + label);
+      return w != nullptr ? w->get_opacity() : -1.0;
+    };
+    EXPECT_DOUBLE_EQ(underline("News"), 1.0);
+    EXPECT_DOUBLE_EQ(underline("Dividends"), 0.0);
+    test::ManualAnimations time(t);
+    ASSERT_TRUE(t.tap("desk-stock-tab-Dividends"));
+    t.pump();
+    time.advance(50);
+    EXPECT_GT(underline("Dividends"), 0.05);
+    EXPECT_LT(underline("Dividends"), 0.95);
+    EXPECT_GT(underline("News"), 0.05);
+    EXPECT_LT(underline("News"), 0.95);
+    time.advance(100);
+    EXPECT_DOUBLE_EQ(underline("Dividends"), 1.0);
+    EXPECT_DOUBLE_EQ(underline("News"), 0.0);
+    ASSERT_TRUE(t.tap("desk-stock-tab-News"));
+  }
+  t.settle();
 
   // Ctrl+Right on the last tab stays there; Ctrl+Left walks back to the first and stops.
   t.key(GDK_KEY_Right, GDK_CONTROL_MASK);

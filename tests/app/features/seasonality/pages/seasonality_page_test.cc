@@ -93,6 +93,29 @@ TEST_F(SeasonalityPageTest, AMonthsEraStudyIsDrawnInTheReportAndItsSheet) {
   EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name() == "season-drift-chart"; }).size(),
             2u);
   t.settle();
+  // The month's name stays above the scrolling part; the worst and best years are two tiles of
+  // one width; each line of numbers has 5 px above and below its text.
+  auto scrolls = [](Gtk::Widget* w) {
+    for (; w != nullptr; w = w->get_parent()) {
+      if (dynamic_cast<Gtk::ScrolledWindow*>(w) != nullptr) return true;
+    }
+    return false;
+  };
+  Gtk::Widget* header = t.find("season-sheet-header");
+  Gtk::Widget* worst = t.find("season-worst-year");
+  Gtk::Widget* best = t.find("season-best-year");
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(worst, nullptr);
+  ASSERT_NE(best, nullptr);
+  EXPECT_FALSE(scrolls(header));
+  EXPECT_TRUE(scrolls(worst));
+  EXPECT_EQ(worst->get_allocated_width(), best->get_allocated_width());
+  auto top = [&](Gtk::Widget* w) { return test::topInWindow(t, w); };
+  Gtk::Label* average = t.findText("Average");
+  Gtk::Label* median = t.findText("Median");
+  ASSERT_NE(average, nullptr);
+  ASSERT_NE(median, nullptr);
+  EXPECT_EQ(top(median) - (top(average) + average->get_allocated_height()), 10);
   t.screenshot("seasonality_month_sheet_drift_420_light");
 }
 
