@@ -74,7 +74,9 @@ class DesktopStockDetailPageTest : public ::testing::Test {
   // An open market's replay starts at the bell, before the session's first trades: waits until
   // the backend has traded `symbol`, so the tabs that read the day's trades once find some
   // however quickly the page comes up.
-  void waitForTrades(const std::string& symbol) {
+  // Until the sample backend's day holds `atLeast` trades of `symbol` (its market opens as the
+  // test starts, so the first ones come one by one).
+  void waitForTrades(const std::string& symbol, std::int64_t atLeast = 1) {
     httplib::Client client(backend->host(), backend->port());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -84,7 +86,7 @@ class DesktopStockDetailPageTest : public ::testing::Test {
         const auto traded = body.is_object() ? body.value("pagination", nlohmann::json::object())
                                                    .value("totalItems", std::int64_t{0})
                                              : std::int64_t{0};
-        if (traded > 0) return;
+        if (traded >= atLeast) return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -382,7 +384,7 @@ TEST_F(DesktopStockDetailPageTest, HeaderNarrowsWithTheWindow) {
 // pointer, so a second click lands on the row the person aimed at.
 TEST_F(DesktopStockDetailPageTest, FloorSheetHighlightStaysInViewAndAClickMovesNothing) {
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
-  ASSERT_NO_FATAL_FAILURE(waitForTrades("PAMC"));
+  ASSERT_NO_FATAL_FAILURE(waitForTrades("PAMC", 2));
   open(t, "PAMC");
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-header") != nullptr; }, 20000));
   ASSERT_TRUE(t.tap("desk-stock-tab-Floor sheet"));
