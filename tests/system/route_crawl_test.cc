@@ -241,8 +241,6 @@ const KnownFaults& knownPullFaults() {
 // on how many keys a field takes before its matches settle, so each is listed as seen at times.
 const KnownFaults& knownKeyRebuildFaults() {
   static const KnownFaults routes = {
-      {"/select-stock", "at times: its stock search: 20-27 widgets a key"},
-      {"/search", "at times: its stock search: 37-56 widgets a key"},
       {"/services", "at times: its tools' search: about 116 widgets a key"},
       {"/trading-journal", "at times: its entries' search: about 47 widgets a key"},
       {"/admin/users", "at times: its users' search: about 237 widgets, one key"},

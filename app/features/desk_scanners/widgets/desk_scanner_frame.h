@@ -585,7 +585,25 @@ class DeskScannerFrame {
       return nullptr;
     }
     const std::optional<Frame> frame = frameOf(r);
-    if (!frame || !(*frame == *shownFrame_) || shownKey_ != r.tableKey) return nullptr;
+    if (!frame || shownKey_ != r.tableKey) return nullptr;
+    // A new count (a search narrowed the rows) or footnote is shown in the label shown.
+    Frame same = *frame;
+    same.countLabel = shownFrame_->countLabel;
+    if (same.footnote && shownFrame_->footnote) same.footnote = shownFrame_->footnote;
+    if (!(same == *shownFrame_)) return nullptr;
+    Gtk::Label* title = frame->countLabel == shownFrame_->countLabel
+                            ? nullptr
+                            : ui::labelWithText(area, shownFrame_->countLabel);
+    Gtk::Label* foot = frame->footnote == shownFrame_->footnote
+                           ? nullptr
+                           : ui::labelWithText(area, *shownFrame_->footnote);
+    if ((title == nullptr && frame->countLabel != shownFrame_->countLabel) ||
+        (foot == nullptr && frame->footnote != shownFrame_->footnote)) {
+      return nullptr;
+    }
+    if (title != nullptr) ui::setText(title, frame->countLabel);
+    if (foot != nullptr) ui::setText(foot, *frame->footnote);
+    shownFrame_ = frame;
     for (Gtk::Widget* w : r.actions) {
       if (w != nullptr && w->get_parent() == nullptr) ui::discardNow(w);
     }
