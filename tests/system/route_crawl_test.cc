@@ -244,7 +244,6 @@ const KnownFaults& knownKeyRebuildFaults() {
       {"/services", "at times: its tools' search: about 116 widgets a key"},
       {"/trading-journal", "at times: its entries' search: about 47 widgets a key"},
       {"/admin/users", "at times: its users' search: about 237 widgets, one key"},
-      {"/floor-sheet", "at times: its broker fields: about 23 widgets a key"},
       {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
       {"/calculator", "at times: its figures' fields: about 38 widgets a key"},
       {"/admin/holding-info", "at times: its stocks' search: about 103 widgets a key"},
