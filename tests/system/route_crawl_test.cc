@@ -236,55 +236,50 @@ const KnownFaults& knownPullFaults() {
   return routes;
 }
 
-// Pages whose lists take their rows out and build them anew at a keystroke in one of their fields
-// (what the crawl saw typed there: widgets taken out and built anew). Whether a run sees it hangs
+// Pages that take widgets out and build them anew at a keystroke in one of their fields (a list's
+// rows, an inspector that follows the first match; what the crawl saw typed there: widgets taken
+// out and built anew). Whether a run sees it hangs
 // on how many keys a field takes before its matches settle, so each is listed as seen at times.
 const KnownFaults& knownKeyRebuildFaults() {
   static const KnownFaults routes = {
-      {"/select-stock", "at times: its stock search: 20-27 widgets a key"},
-      {"/search", "at times: its stock search: 37-56 widgets a key"},
       {"/services", "at times: its tools' search: about 116 widgets a key"},
-      {"/trading-journal", "at times: its entries' search: about 47 widgets a key"},
       {"/admin/users", "at times: its users' search: about 237 widgets, one key"},
-      {"/live-nepse", "at times: its search: about 265 widgets a key"},
-      {"/floor-sheet", "at times: its broker fields: about 23 widgets a key"},
       {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
       {"/calculator", "at times: its figures' fields: about 38 widgets a key"},
-      {"/admin/holding-info", "at times: its stocks' search: about 103 widgets a key"},
       {"/ema-scanner", "at times: its search: about 402 widgets a key"},
-      {"/stock-alerts", "at times: its alerts' search: about 60 widgets a key"},
-      {"/target-alerts", "at times: its alerts' search: about 60 widgets a key"},
       {"/admin/broadcast-notification", "at times: its title field: about 17 widgets a key"},
       {"/strategy-build", "at times: its name field: about 49 widgets, one key"},
       {"/trading-journal/edit", "at times: its plan's figures and title: about 76 widgets a key"},
       {"/trending-stocks", "at times: its market-cap range: about 104 widgets, one key"},
-      {"/fundamental-scanner", "at times: its search: about 1,007 widgets a key"},
+      {"/fundamental-scanner",
+       "at times: the inspector follows the first company a key leaves in the table and shows "
+       "its detail anew, about 220 widgets; the table, its count and the cards stay"},
       {"/broker-favourite-stocks", "at times: its broker search: about 18 widgets, one key"},
       {"/risk-reward", "at times: its figures and stock search: about 72 widgets a key"},
       {"/sector-stocks", "at times: its search: about 148 widgets, one key"},
       {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
       {"/admin/app-settings", "at times: its settings' fields, one key"},
       {"/distribution-leaders",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
+       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
+       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
       {"/broker-dominance",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
+       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
+       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
       {"/aggressive-holding",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
+       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
+       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
       {"/slow-accumulation",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
+       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
+       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
       {"/sectorwise-broker-data",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
+       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
+       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
       {"/matching-buy-sell",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
+       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
+       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
       {"/aggressive-accumulators",
-       "at times: the key whose search leaves no row takes the rows out and builds its page's "
-       "parts anew; the keys after it name the query in place"},
+       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
+       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
   };
   return routes;
 }

@@ -439,6 +439,16 @@ void setText(Gtk::Label* label, const std::string& value) {
   if (label->get_text().raw() != value) label->set_text(value);
 }
 
+Gtk::Label* labelWithText(Gtk::Widget* root, const std::string& text) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(root))
+    return label->get_text().raw() == text ? label : nullptr;
+  if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
+    for (Gtk::Widget* child : container->get_children())
+      if (Gtk::Label* found = labelWithText(child, text)) return found;
+  }
+  return nullptr;
+}
+
 Gtk::Label* text(const std::string& value, const AppTextStyle& style, TextOptions o) {
   const bool limited = o.maxLines > 1 && o.wrap && o.ellipsis;
   // A spaced text asks for the width its whole line needs (see `WholeLineLabel`).

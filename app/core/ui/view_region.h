@@ -50,6 +50,10 @@ namespace veltaro::ui {
 // label out again). `setTextStyle` likewise changes nothing when given the style shown.
 void setText(Gtk::Label* label, const std::string& value);
 
+// The first label under `root` (or `root` itself) that shows `text`, or null: the one to give a
+// new text in place (a count over a list, a message naming the query).
+Gtk::Label* labelWithText(Gtk::Widget* root, const std::string& text);
+
 namespace detail {
 
 // The widget a view region shows, held weakly: a failed build's error view may replace it.

@@ -108,7 +108,17 @@ class AdminHoldingInfoPage : public ui::Page {
                       .controller = searchText_});
     Gtk::Widget* list = ui::viewRegion(
         ctx, [this](ui::BuildContext& c) { return select(c); },
-        [this](const HoldingListView& v) { return build(v); });
+        [this](const HoldingListView& v) { return build(v); },
+        // New matches (a key in the search) or holdings go to the rows of the list shown.
+        [this](Gtk::Widget& shown, const HoldingListView& v) {
+          auto* list = dynamic_cast<ui::VirtualList*>(&shown);
+          if (list == nullptr || v.mode != HoldingListView::Mode::rows || v.rows.empty())
+            return false;
+          rows_ = v.rows;
+          list->setCount(rows_.size());
+          list->rebind();
+          return true;
+        });
     return ui::box(ui::column({customAppBar({.title = "Stock Holdings"}),
                                ui::padding(search, Insets::symmetric(16, 10)), ui::expanded(list)}),
                    BoxStyle{.color = AppColors::background()});

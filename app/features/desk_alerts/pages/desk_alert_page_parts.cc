@@ -8,6 +8,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/focus_guard.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/features/desk_alerts/widgets/desk_alerts_kit.h"
@@ -70,16 +71,22 @@ Gtk::Widget* deskNewButton(const std::string& label, std::function<void()> onNew
 
 Gtk::Widget* DeskAlertPageLayout::build(ui::BuildContext& ctx) const {
   auto* search = state->searchField(token, searchName);
-  auto* side = ui::consumer(ctx, [*this](ui::BuildContext& c) -> Gtk::Widget* {
+  // Built again for other counts or another status only: a key in the search that leaves them
+  // so leaves the pane as it is.
+  using SideView = std::pair<std::map<DeskAlertStatus, int>, DeskAlertStatus>;
+  auto sideView = [*this](ui::BuildContext& c) {
     c.watch(state->revision);
+    return SideView{counts(c), *status};
+  };
+  auto* side = ui::viewRegion(ctx, sideView, [*this](const SideView& v) -> Gtk::Widget* {
     return ui::column(deskAlertsSidePane(
-        counts(c), kind,
+        v.first, kind,
         [state = state, status = status, token = token](DeskAlertStatus s) {
           if (!token.alive() || s == *status) return;
           *status = s;
           state->changed();
         },
-        *status));
+        v.second));
   });
   auto guarded = [token = token](std::function<void()> fn) {
     return [token, fn] {

@@ -401,32 +401,50 @@ Gtk::Widget* DesktopTradingJournalPage::body(ui::BuildContext& ctx) {
 
 Gtk::Widget* DesktopTradingJournalPage::side(ui::BuildContext& ctx) {
   auto token = lifetime_.token();
-  return ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
+  // The counts of all plans and of each status (none before the first list), and the status
+  // chosen: a key in the search that leaves them so leaves the pane as it is.
+  using SideView = std::pair<std::vector<std::optional<long long>>, std::optional<JournalStatus>>;
+  auto sideView = [this](ui::BuildContext& c) {
     c.watch(state_.revision);
     const auto& state = c.watch(tradingJournalProvider);
     const auto* list =
         state.value() != nullptr ? state.value() : (lastList_ ? &*lastList_ : nullptr);
+    std::vector<std::optional<long long>> counts;
+    if (list != nullptr)
+      counts.push_back(static_cast<long long>(list->size()));
+    else
+      counts.push_back(std::nullopt);
+    for (JournalStatus s : kDeskJournalStatuses) {
+      if (list == nullptr) {
+        counts.push_back(std::nullopt);
+        continue;
+      }
+      counts.push_back(static_cast<long long>(
+          std::count_if(list->begin(), list->end(),
+                        [s](const TradingJournalModel& j) { return j.status == s; })));
+    }
+    return SideView{std::move(counts), filter_};
+  };
+  return ui::viewRegion(ctx, sideView, [this, token](const SideView& v) -> Gtk::Widget* {
     std::vector<DeskOption<std::optional<JournalStatus>>> options;
     DeskOption<std::optional<JournalStatus>> all{
         .value = std::nullopt, .label = "All plans", .icon = "list"};
-    if (list != nullptr) all.count = static_cast<long long>(list->size());
+    if (v.first[0]) all.count = *v.first[0];
     options.push_back(all);
+    std::size_t at = 1;
     for (JournalStatus s : kDeskJournalStatuses) {
       DeskOption<std::optional<JournalStatus>> o{
           .value = s, .label = deskJournalStatusLabel(s), .icon = deskJournalStatusIcon(s)};
       o.color = deskJournalStatusColor(DeskPalette::of(), s);
-      if (list != nullptr) {
-        o.count = static_cast<long long>(
-            std::count_if(list->begin(), list->end(),
-                          [s](const TradingJournalModel& j) { return j.status == s; }));
-      }
+      if (v.first[at]) o.count = *v.first[at];
+      ++at;
       options.push_back(o);
     }
     return DeskPaneSection{.title = "Status",
                            .child =
                                DeskOptionList<std::optional<JournalStatus>>{
                                    .options = options,
-                                   .selected = filter_,
+                                   .selected = v.second,
                                    .onSelect =
                                        [this, token](const std::optional<JournalStatus>& s) {
                                          if (!token.alive() || s == filter_) return;

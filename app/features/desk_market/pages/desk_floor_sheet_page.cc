@@ -5,6 +5,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -168,24 +169,27 @@ Gtk::Widget* DeskFloorSheetPage::side(ui::BuildContext& ctx) {
                                        .name = "sb" + std::to_string(resets)}
                            .build()});
   });
-  Gtk::Widget* date = ui::consumer(ctx, [this, token](ui::BuildContext& c) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const std::optional<BsDate> picked = c.watch(pending_).date;
-    std::function<void()> onClear;
-    if (picked) {
-      onClear = [this, token] {
-        if (token.alive()) pending_.update([](Pending& s) { s.date.reset(); });
-      };
-    }
-    ui::BuildContext context = c;
-    return ui::column({ui::text("Date", DeskText::caption(p), {.maxLines = 1}), ui::gap(4),
-                       dateButton(
-                           picked ? deskNepaliDate(*picked) : "Latest", !picked,
-                           [this, token, context]() mutable {
-                             if (token.alive()) pickDate(context);
-                           },
-                           onClear)});
-  });
+  // Built again for another date only: a key in a broker field leaves it as it is.
+  ui::BuildContext dateContext = ctx;
+  auto pickedDate = [this](ui::BuildContext& c) { return c.watch(pending_).date; };
+  Gtk::Widget* date = ui::viewRegion(
+      ctx, pickedDate, [this, token, dateContext](const std::optional<BsDate>& picked) {
+        const DeskPalette& p = DeskPalette::of();
+        std::function<void()> onClear;
+        if (picked) {
+          onClear = [this, token] {
+            if (token.alive()) pending_.update([](Pending& s) { s.date.reset(); });
+          };
+        }
+        ui::BuildContext context = dateContext;
+        return ui::column({ui::text("Date", DeskText::caption(p), {.maxLines = 1}), ui::gap(4),
+                           dateButton(
+                               picked ? deskNepaliDate(*picked) : "Latest", !picked,
+                               [this, token, context]() mutable {
+                                 if (token.alive()) pickDate(context);
+                               },
+                               onClear)});
+      });
   Gtk::Widget* summary = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     return totals(c.watch(floorSheetProvider).summary);
   });
@@ -368,11 +372,16 @@ Gtk::Widget* DeskFloorSheetPage::build(ui::BuildContext& ctx) {
       }
       return DeskMarketFreshness{}.build(cc);
     });
-    Gtk::Widget* footer = ui::consumer(c, [this, token](ui::BuildContext& cc) -> Gtk::Widget* {
+    // Built again when "Apply" is offered or held: a key that leaves that so builds nothing.
+    auto canApply = [this](ui::BuildContext& cc) {
       const FloorSheetState& s = cc.watch(floorSheetProvider);
       cc.watch(pending_);
       const bool dirty = buyerText() != s.filters.buyerBroker ||
                          sellerText() != s.filters.sellerBroker || dateText() != s.filters.date;
+      // A broker field whose text is refused holds "Apply".
+      return dirty && !s.isLoading && buyerField_->read.valid && sellerField_->read.valid;
+    };
+    Gtk::Widget* footer = ui::viewRegion(c, canApply, [this, token](const bool& apply) {
       return DeskFilterFooter{.onReset =
                                   [this, token] {
                                     if (token.alive()) reset();
@@ -383,9 +392,7 @@ Gtk::Widget* DeskFloorSheetPage::build(ui::BuildContext& ctx) {
                                     container_->notifier(floorSheetProvider)
                                         .applyFilters(buyerText(), dateText(), sellerText());
                                   },
-                              // A broker field whose text is refused holds "Apply".
-                              .canApply = dirty && !s.isLoading && buyerField_->read.valid &&
-                                          sellerField_->read.valid}
+                              .canApply = apply}
           .build();
     });
     Gtk::Widget* detail = nullptr;

@@ -195,10 +195,18 @@ Gtk::Widget* DeskLiveNepsePage::results(ui::BuildContext& ctx) {
         state->sector = r.sector;
         return built;
       },
-      [this, ctx, state](Gtk::Widget&, const Results& r) {
+      [this, ctx, state](Gtk::Widget& shown, const Results& r) {
         DeskMarketTableView* shownTable = state->table.get();
-        return shownTable != nullptr && !r.s.error && !r.s.loading && state->title == r.title &&
-               state->sector == r.sector && table(ctx, r.s).update(*shownTable);
+        if (shownTable == nullptr || r.s.error || r.s.loading || state->sector != r.sector)
+          return false;
+        // A search that finds another number of stocks names it in the title shown.
+        Gtk::Label* title =
+            state->title == r.title ? nullptr : ui::labelWithText(&shown, state->title);
+        if (state->title != r.title && title == nullptr) return false;
+        if (!table(ctx, r.s).update(*shownTable)) return false;
+        if (title != nullptr) ui::setText(title, r.title);
+        state->title = r.title;
+        return true;
       });
 }
 

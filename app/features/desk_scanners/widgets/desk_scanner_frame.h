@@ -585,7 +585,28 @@ class DeskScannerFrame {
       return nullptr;
     }
     const std::optional<Frame> frame = frameOf(r);
-    if (!frame || !(*frame == *shownFrame_) || shownKey_ != r.tableKey) return nullptr;
+    if (!frame || shownKey_ != r.tableKey) return nullptr;
+    // A new count (a search narrowed the rows) or footnote is shown in the labels shown.
+    Frame same = *frame;
+    same.countLabel = shownFrame_->countLabel;
+    same.footnote = shownFrame_->footnote;
+    if (!(same == *shownFrame_)) return nullptr;
+    Gtk::Label* title = frame->countLabel == shownFrame_->countLabel
+                            ? nullptr
+                            : ui::labelWithText(area, shownFrame_->countLabel);
+    Gtk::Label* foot = shownFoot_.get();
+    Gtk::Widget* footGap = shownFootGap_.get();
+    if ((title == nullptr && frame->countLabel != shownFrame_->countLabel) ||
+        (frame->footnote != shownFrame_->footnote && (foot == nullptr || footGap == nullptr))) {
+      return nullptr;
+    }
+    if (title != nullptr) ui::setText(title, frame->countLabel);
+    if (frame->footnote != shownFrame_->footnote) {
+      ui::setText(foot, frame->footnote.value_or(""));
+      foot->set_visible(frame->footnote.has_value());
+      footGap->set_visible(frame->footnote.has_value());
+    }
+    shownFrame_ = frame;
     for (Gtk::Widget* w : r.actions) {
       if (w != nullptr && w->get_parent() == nullptr) ui::discardNow(w);
     }
@@ -651,10 +672,18 @@ class DeskScannerFrame {
                         .shadows = p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6)});
     card->set_name("scan-results");
     parts.push_back(ui::expanded(card));
-    if (r.footnote) {
-      parts.push_back(ui::gap(8));
-      parts.push_back(ui::text(*r.footnote, DeskText::caption(p)));
-    }
+    // The footnote's place is there without one (hidden), so that one coming or going with a
+    // search keeps the results shown.
+    Gtk::Widget* footGap = ui::gap(8);
+    Gtk::Widget* foot = ui::text(r.footnote.value_or(""), DeskText::caption(p));
+    footGap->set_visible(r.footnote.has_value());
+    foot->set_visible(r.footnote.has_value());
+    foot->set_no_show_all(true);
+    footGap->set_no_show_all(true);
+    parts.push_back(footGap);
+    parts.push_back(foot);
+    shownFoot_.set(dynamic_cast<Gtk::Label*>(foot));
+    shownFootGap_.set(footGap);
     return ui::column(parts);
   }
 
@@ -746,6 +775,9 @@ class DeskScannerFrame {
   LifetimeToken resultsAlive_;
   ui::detail::ShownWidget<DeskTableView> shownTable_;
   ui::detail::ShownWidget<Gtk::Widget> shownArea_;
+  // The footnote of the area shown and the gap above it (hidden without one).
+  ui::detail::ShownWidget<Gtk::Label> shownFoot_;
+  ui::detail::ShownWidget<Gtk::Widget> shownFootGap_;
   std::optional<Frame> shownFrame_;
   std::string shownKey_;
   std::vector<std::string> shownColumns_;

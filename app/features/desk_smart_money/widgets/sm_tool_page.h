@@ -269,7 +269,7 @@ class SmToolPage {
       const bool sameIcon =
           smSearchQuery(*t.query).empty() == smSearchQuery(query_.value()).empty();
       if (sameIcon && t.holder != nullptr)
-        emptyTitle = labelWithText(t.holder, smEmptyTitle(fields_->emptyLabel, *t.query));
+        emptyTitle = ui::labelWithText(t.holder, smEmptyTitle(fields_->emptyLabel, *t.query));
       keep = emptyTitle != nullptr;
     }
     if (t.holder != nullptr && t.holder->get_parent() == c.region() && keep) {
@@ -356,17 +356,6 @@ class SmToolPage {
       if (changed && tableAlive_.alive()) tableRegion_->markDirty();
     });
     return holder;
-  }
-
-  // The label under `root` that shows `text`, or null.
-  static Gtk::Label* labelWithText(Gtk::Widget* root, const std::string& text) {
-    if (auto* label = dynamic_cast<Gtk::Label*>(root))
-      return label->get_text().raw() == text ? label : nullptr;
-    if (auto* container = dynamic_cast<Gtk::Container*>(root)) {
-      for (Gtk::Widget* child : container->get_children())
-        if (Gtk::Label* found = labelWithText(child, text)) return found;
-    }
-    return nullptr;
   }
 
   static std::vector<std::string> labelsOf(const std::vector<DeskColumn<T>>& columns) {

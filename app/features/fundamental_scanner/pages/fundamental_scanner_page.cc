@@ -12,6 +12,7 @@
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/keyed_rows.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
@@ -180,6 +181,31 @@ Gtk::Widget* resultCard(const FundamentalScannerState& s, const FundamentalStock
       ScannerPanel{.child = ui::column({ui::row(top), ui::gap(12), ui::row(stats, {.spacing = 8})})}
           .build(),
       std::move(onTap), {.name = "fundamental-card-" + stock.symbol});
+}
+
+// What the phone layout's top part (above the results) shows.
+struct PhoneTopView {
+  std::optional<FundamentalDiscovery> discovery;
+  std::optional<std::string> discoveryError;
+  bool isLoadingDiscovery = false;
+  FundamentalScanQuery query;
+  bool dark = false;
+  bool operator==(const PhoneTopView&) const = default;
+};
+
+// Everything a result card shows, as one text: a card kept for its company is built again only
+// when this changes.
+std::string cardContent(const FundamentalScannerState& s, const FundamentalStock& stock) {
+  const auto rank = s.response ? rankOf(*s.response, stock.symbol) : std::nullopt;
+  std::string out = (rank ? std::to_string(*rank) : "-") + "|" + stock.symbol + "|" + stock.sector +
+                    "|" + stock.companyName + "|" + ltpText(stock.ltp);
+  for (std::size_t i = 0; i < s.visibleMetrics.size() && i < 3; ++i) {
+    const std::string& m = s.visibleMetrics[i];
+    const auto v = stock.valueFor(m);
+    out += "|" + m + "=" + formatMetricValue(m, v) + "/" +
+           std::to_string(static_cast<int>(cardValueTone(m, v)));
+  }
+  return out + (AppColors::isDark() ? "|dark" : "");
 }
 
 Gtk::Widget* snapshotRow(const std::string& label, const std::string& value) {
@@ -576,10 +602,20 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
        .actions = {ui::tap(ui::icon("info", 20, AppColors::textPrimary()),
                            [root]() mutable { showScannerLearnSheet(root, education()); },
                            {.tooltip = "About this scanner"})}});
-  Gtk::Widget* top = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+  // The hero, sectors, quick scans and options follow the choices and the query alone: a key in
+  // the search or a push of prices leaves them as they are.
+  FundamentalScannerNotifier* notifier = &ctx.notifier(fundamentalScannerProvider);
+  auto selectTop = [](ui::BuildContext& c) {
     const FundamentalScannerState& s = c.watch(fundamentalScannerProvider);
-    FundamentalScannerNotifier* n = &c.notifier(fundamentalScannerProvider);
-    ui::BuildContext bc = c;
+    return PhoneTopView{.discovery = s.discovery,
+                        .discoveryError = s.discoveryError,
+                        .isLoadingDiscovery = s.isLoadingDiscovery,
+                        .query = s.query,
+                        .dark = AppColors::isDark()};
+  };
+  Gtk::Widget* top = ui::viewRegion(ctx, selectTop, [this, root, notifier](const PhoneTopView& s) {
+    FundamentalScannerNotifier* n = notifier;
+    ui::BuildContext bc = root;
     ui::Children parts{
         ScannerHero{.icon = "landmark",
                     .title = "Rank companies by the numbers",
@@ -755,13 +791,31 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
           .build();
     }
     ui::BuildContext bc = c;
-    ui::Children list;
-    for (const FundamentalStock& stock : visible) {
-      list.push_back(resultCard(
-          s, stock, [this, bc, stock]() mutable { openPreview(bc, stock); },
-          [bc]() mutable { showScannerLearnSheet(bc, education()); }));
-    }
-    Gtk::Widget* column = ui::column(list, {.spacing = 10});
+    // A key in the search keeps the cards of the companies it still finds; a push shows its
+    // figures in the cards shown. A card's tap looks its company up when pressed, so a card kept
+    // for its symbol opens what the list holds now.
+    ui::KeyedRows* column = cards_.in(
+        c, [] { return ui::keyedRows({.spacing = 10, .scope = ui::PatchScope::shaped}); });
+    ProviderContainer* pc = container_;
+    column->setRows(visible.size(), [&](std::size_t i) {
+      const FundamentalStock& stock = visible[i];
+      return ui::KeyedRow{.key = stock.symbol,
+                          .content = cardContent(s, stock),
+                          .build = [this, &s, &stock, bc, pc] {
+                            return resultCard(
+                                s, stock,
+                                [this, bc, pc, symbol = stock.symbol]() mutable {
+                                  for (const FundamentalStock& now :
+                                       pc->read(fundamentalScannerProvider).visibleResults()) {
+                                    if (now.symbol == symbol) {
+                                      openPreview(bc, now);
+                                      return;
+                                    }
+                                  }
+                                },
+                                [bc]() mutable { showScannerLearnSheet(bc, education()); });
+                          }};
+    });
     column->set_opacity(s.isScanning ? 0.45 : 1.0);
     return column;
   });
@@ -1222,6 +1276,8 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
     const FundamentalScannerState snapshot = s;
     r.countLabel = [snapshot](std::size_t shown) { return deskCountLabel(snapshot, shown); };
     r.banner = deskBanner(s);
+    // The banner's notices name it: a search or a push that keeps them keeps the banner.
+    for (const std::string& notice : deskBannerNotices(s)) r.headerKey += notice + "\n";
     r.footnote = deskFooterNote(s);
     fillRanks(*ranks_, s);
     r.columnsFor = [snapshot, ranks = ranks_](double width) {

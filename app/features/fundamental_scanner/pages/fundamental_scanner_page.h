@@ -15,6 +15,7 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
 #include "app/core/ui/animation.h"
+#include "app/core/ui/keyed_rows.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/scanner_frame_page.h"
@@ -66,6 +67,8 @@ class FundamentalScannerPage : public FramePage<fundamental::FundamentalStock> {
   Gtk::ScrolledWindow* scroller_ = nullptr;
   Gtk::Widget* results_ = nullptr;
   LifetimeToken resultsAlive_;
+  // The phone list's cards, kept by company across the list's builds.
+  ui::HeldRows cards_;
   ui::Tween resultsScroll_;
 };
 

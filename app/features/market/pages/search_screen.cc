@@ -97,8 +97,8 @@ Gtk::Widget* SelectStockPage::buildPhone(ui::BuildContext& ctx) {
     const auto& stocks = stock_search::stocksOf(state);
     if (state.isInitial() || state.isError()) return nullptr;
     if (state.isLoading() && stocks.empty()) return stock_search::spinner();
-    auto results = std::make_shared<std::vector<StockModel>>(filterStocks(stocks, q));
-    if (results->empty()) {
+    std::vector<StockModel> found = filterStocks(stocks, q);
+    if (found.empty()) {
       if (q.empty()) {
         return emptyStateWidget("No stocks found", "No stocks available at the moment", "list");
       }
@@ -110,6 +110,18 @@ Gtk::Widget* SelectStockPage::buildPhone(ui::BuildContext& ctx) {
           },
           "Clear Search");
     }
+    // A key or a push gives the list shown its new matches: its rows are bound to them where
+    // they stand, and only the count changes beside them.
+    ShownList& shown = list_;
+    if (Gtk::Widget* kept = shown.body.get();
+        kept != nullptr && shown.count != nullptr && kept->get_parent() == c.region()) {
+      *shown.results = std::move(found);
+      ui::setText(shown.count, stockCountLine(shown.results->size()));
+      shown.list->setCount(shown.results->size());
+      shown.list->rebind();
+      return kept;
+    }
+    auto results = std::make_shared<std::vector<StockModel>>(std::move(found));
     auto* list = ui::virtualList(
         60,
         [results] {
@@ -143,10 +155,15 @@ Gtk::Widget* SelectStockPage::buildPhone(ui::BuildContext& ctx) {
         });
     list->setCount(results->size());
     list->set_vexpand(true);
-    return ui::column({ui::padding(ui::text(stockCountLine(results->size()),
-                                            AppTextStyle::text12Medium().textSecondary()),
-                                   Insets::symmetric(16, 6)),
-                       ui::expanded(list)});
+    auto* count =
+        ui::text(stockCountLine(results->size()), AppTextStyle::text12Medium().textSecondary());
+    Gtk::Widget* column =
+        ui::column({ui::padding(count, Insets::symmetric(16, 6)), ui::expanded(list)});
+    shown.body.set(column);
+    shown.count = dynamic_cast<Gtk::Label*>(count);
+    shown.list = list;
+    shown.results = results;
+    return column;
   });
   return ui::box(ui::column({top, ui::expanded(body)}), BoxStyle{.color = AppColors::background()});
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/state/provider.h"
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/core/ui/view_region.h"
+#include "app/core/ui/virtual_list.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/market/widgets/stock_search_sheet.h"
 
@@ -36,8 +40,16 @@ class SelectStockPage : public ui::Page {
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
 
  private:
+  // The list the results region shows, kept across its builds: a new query binds its rows.
+  struct ShownList {
+    ui::detail::ShownWidget<Gtk::Widget> body;
+    Gtk::Label* count = nullptr;
+    ui::VirtualList* list = nullptr;
+    std::shared_ptr<std::vector<StockModel>> results;
+  };
   ui::Observable<std::string> query_;
   WeakWidgetRef field_;
+  ShownList list_;
 };
 
 }  // namespace veltaro

@@ -10,7 +10,9 @@
 #include "app/core/ui/focus_guard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/features/market/utils/stock_search.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -18,6 +20,9 @@
 namespace veltaro {
 
 namespace {
+
+// A results row's stock (a `StockModel`), kept on its slot.
+constexpr const char* kSlotStockKey = "vx-search-slot-stock";
 
 Color toneColour(double value) {
   switch (changeTone(value)) {
@@ -84,46 +89,78 @@ std::optional<StockModel> firstMatch(ProviderContainer& container, const std::st
   return std::move(found.front());
 }
 
-// The results of a query as a lazily built list; `onPick` gets the stock tapped.
+// The results of a query as a lazily built list; `onPick` gets the stock tapped. A key or a push
+// gives the list shown its new matches: each row shown takes its new stock into the tile it
+// shows, and a tap picks the stock its row shows when pressed.
 Gtk::Widget* resultsView(ui::BuildContext& ctx, const ui::Observable<std::string>& query,
                          const std::string* rawText, bool full,
                          std::function<void(const StockModel&)> onPick) {
-  return ui::consumer(ctx, [&query, rawText, full, onPick](ui::BuildContext& c) -> Gtk::Widget* {
-    const std::string q = c.watch(query);
-    const auto& state = c.watch(stockProvider);
-    const auto& stocks = stocksOf(state);
-    if (state.isLoading() && stocks.empty()) return spinner();
-    auto results = std::make_shared<std::vector<StockModel>>(filterStocks(stocks, q));
-    // The untrimmed text decides: blanks alone over an empty list are "not found".
-    if (results->empty() && !rawText->empty()) {
-      return notice("search-x", "No stocks found",
-                    full ? "Try searching with a different term" : "");
-    }
-    if (results->empty()) {
-      return notice("circle-alert", "No stocks available", full ? "Unable to load stock data" : "");
-    }
-    auto* list = ui::virtualList(
-        84,
-        [] {
-          auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-          slot->show();
-          return slot;
-        },
-        [results, onPick](Gtk::Widget& w, std::size_t i) {
-          auto& slot = static_cast<Gtk::Box&>(w);
-          ui::discardChildren(slot);
-          if (i >= results->size()) return;
-          const StockModel stock = (*results)[i];
-          std::optional<std::string> subtitle;
-          if (!stock.sectorName.empty()) subtitle = stock.sectorName;
-          slot.pack_start(
-              *searchTile(stockTitle(stock), subtitle, stock, [onPick, stock] { onPick(stock); }),
-              true, true);
-        });
-    list->setCount(results->size());
-    list->set_vexpand(true);
-    return list;
-  });
+  struct Shown {
+    ui::detail::ShownWidget<ui::VirtualList> list;
+    std::shared_ptr<std::vector<StockModel>> results;
+  };
+  auto shown = std::make_shared<Shown>();
+  return ui::consumer(
+      ctx, [&query, rawText, full, onPick, shown](ui::BuildContext& c) -> Gtk::Widget* {
+        const std::string q = c.watch(query);
+        const auto& state = c.watch(stockProvider);
+        const auto& stocks = stocksOf(state);
+        if (state.isLoading() && stocks.empty()) return spinner();
+        std::vector<StockModel> found = filterStocks(stocks, q);
+        // The untrimmed text decides: blanks alone over an empty list are "not found".
+        if (found.empty() && !rawText->empty()) {
+          return notice("search-x", "No stocks found",
+                        full ? "Try searching with a different term" : "");
+        }
+        if (found.empty()) {
+          return notice("circle-alert", "No stocks available",
+                        full ? "Unable to load stock data" : "");
+        }
+        if (ui::VirtualList* kept = shown->list.get();
+            kept != nullptr && kept->get_parent() == c.region()) {
+          *shown->results = std::move(found);
+          kept->setCount(shown->results->size());
+          kept->rebind();
+          return kept;
+        }
+        auto results = std::make_shared<std::vector<StockModel>>(std::move(found));
+        auto* list = ui::virtualList(
+            84,
+            [] {
+              auto* slot = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+              // The stock the slot shows, read by its tile's tap.
+              g_object_set_data_full(G_OBJECT(slot->gobj()), kSlotStockKey, new StockModel(),
+                                     [](gpointer p) { delete static_cast<StockModel*>(p); });
+              slot->show();
+              return slot;
+            },
+            [results, onPick](Gtk::Widget& w, std::size_t i) {
+              auto& slot = static_cast<Gtk::Box&>(w);
+              auto* current =
+                  static_cast<StockModel*>(g_object_get_data(G_OBJECT(slot.gobj()), kSlotStockKey));
+              if (i >= results->size() || current == nullptr) {
+                ui::discardChildren(slot);
+                return;
+              }
+              *current = (*results)[i];
+              std::optional<std::string> subtitle;
+              if (!current->sectorName.empty()) subtitle = current->sectorName;
+              Gtk::Widget* tile = searchTile(stockTitle(*current), subtitle, *current,
+                                             [onPick, current] { onPick(*current); });
+              // The tile shown takes the new stock's texts where it has their parts.
+              const auto children = slot.get_children();
+              if (children.size() == 1 &&
+                  ui::patchAndFree(*children.front(), tile, ui::PatchScope::shaped))
+                return;
+              ui::discardChildren(slot);
+              slot.pack_start(*tile, true, true);
+            });
+        list->setCount(results->size());
+        list->set_vexpand(true);
+        shown->list.set(list);
+        shown->results = results;
+        return list;
+      });
 }
 }  // namespace stock_search
 

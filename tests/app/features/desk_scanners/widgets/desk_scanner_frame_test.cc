@@ -381,6 +381,21 @@ TEST_F(DeskScannerFrameTest,
   }
   EXPECT_EQ(page->builds, builds);
 
+  // Fewer rows (a search narrowed them) and back: the count changes in the title shown, and the
+  // rows in the table shown.
+  Gtk::Widget* title = t.findShown("60 stocks");
+  ASSERT_NE(title, nullptr);
+  auto fewer = scanOf(2);
+  fewer.resize(12);
+  feed.show(fewer);
+  t.settle();
+  EXPECT_EQ(shownTable(t), table);
+  EXPECT_EQ(t.findShown("12 stocks"), title);
+  feed.show(scanOf(2));
+  t.settle();
+  EXPECT_EQ(shownTable(t), table);
+  EXPECT_EQ(t.findShown("60 stocks"), title);
+
   // A click selects a row: the table marks it, nothing else is built again.
   page->frame.onRowTap(scanOf(2)[10], t.host());
   t.settle();

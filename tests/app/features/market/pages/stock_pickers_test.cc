@@ -186,13 +186,54 @@ TEST(StockPickers, TypingShowsTheStocksFoundInTheRowsBuilt) {
   EXPECT_EQ(picked->symbol, "SNBL");
 }
 
+// The rows of a phone stock list shown, top to bottom: the widgets whose names start with
+// `prefix`.
+std::vector<Gtk::Widget*> shownRows(test::UiTester& t, const std::string& prefix) {
+  return t.findAll([&](Gtk::Widget* w) {
+    return std::string(w->get_name()).starts_with(prefix) && w->is_visible();
+  });
+}
+
 TEST(StockPickers, TheSelectStockPageTakesTypingAtOnce) {
   test::UiTester t({.width = 400, .height = 820, .dark = false});
   t.mountPage(std::make_unique<SelectStockPage>(), pickableStocks());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("4 stocks found"); }));
+  Gtk::Widget* count = t.findShown("4 stocks found");
+  const auto all = shownRows(t, "pick:");
+  ASSERT_EQ(all.size(), 4u);
   typeKeys(t, "bbl");
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 stock found"); }));
-  EXPECT_NE(t.find("pick:NBBL"), nullptr);
+  // The row found is the top row shown before, and the count the same label.
+  const auto found = shownRows(t, "pick:");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->get_name(), "pick:NBBL");
+  EXPECT_EQ(found[0], all[0]);
+  EXPECT_EQ(t.findShown("1 stock found"), count);
+}
+
+// The search sheet's tiles take the stocks a key finds in place, and a tile picks the stock it
+// shows now.
+TEST(StockPickers, TheSearchSheetShowsTheStocksFoundInTheTilesShown) {
+  std::optional<StockModel> picked;
+  test::UiTester t({.width = 400, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<test::OpenerPage>([&](ui::BuildContext& ctx) {
+                showStockSearchSheet(ctx, [&](auto s) { picked = s; });
+              }),
+              pickableStocks());
+  ASSERT_TRUE(t.tap("open"));
+  t.settle();
+  const auto all = shownRows(t, "result:");
+  ASSERT_EQ(all.size(), 4u);
+  ASSERT_NE(all[0]->get_name(), "result:NBBL");
+  typeKeys(t, "nbbl");
+  t.settle();
+  const auto found = shownRows(t, "result:");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->get_name(), "result:NBBL");
+  EXPECT_EQ(found[0], all[0]);
+  ASSERT_TRUE(t.tap("result:NBBL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return picked.has_value(); }));
+  EXPECT_EQ(picked->symbol, "NBBL");
 }
 
 // A new target alert's stock is chosen in the stock search by typing; closing the search without
