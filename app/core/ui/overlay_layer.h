@@ -31,6 +31,7 @@ namespace veltaro::ui {
 class OverlayLayer;
 struct ModalState;
 struct ScrollPlace;
+struct SizeMemory;
 
 // A handle on an open sheet, dialog or menu. Copies share the modal; closing twice is harmless.
 class ModalRef {
@@ -44,6 +45,13 @@ class ModalRef {
   // Where the user left a scroller of the modal's content, for as long as the modal lives: a
   // content built again keeps its place with it (`keepScroll`). Null for an empty handle.
   std::shared_ptr<ScrollPlace> scrollPlace() const;
+  // A sheet's content sets the sheet's height once it is built: at most `maxHeightFactor` of the
+  // window's height, and exactly that when `fill` (else as tall as its content). It stands in for
+  // the sheet's `maxHeightFactor` from then on; nothing for a dialog or a dragged sheet.
+  void fitSheet(double maxHeightFactor, bool fill) const;
+  // The height an animated-size container of the modal's content last had, for as long as the
+  // modal lives: a content built again grows or shrinks from there. Null for an empty handle.
+  std::shared_ptr<SizeMemory> sizeMemory() const;
 
  private:
   friend class OverlayLayer;
@@ -61,7 +69,11 @@ struct SheetOptions {
   double maxHeightFactor = 0.9;
   bool dismissible = true;  // barrier tap and Escape close it
   bool showDragHandle = true;
-  std::optional<Color> color;  // default `AppColors.surface`
+  // The handle: 10 px down, `handleWidth` by 4, then `handleGap` above what follows.
+  int handleWidth = 40;
+  int handleGap = 6;
+  std::optional<Color> handleColor;  // none: the tertiary text colour at half strength
+  std::optional<Color> color;        // default `AppColors.surface`
   Corners radius = Corners::top(20);
   // A 1 px line in the theme's border colour round the surface (a desktop dialog always has
   // one); the sheet's content stays as it was built.
