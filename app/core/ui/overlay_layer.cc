@@ -104,18 +104,6 @@ Gtk::ScrolledWindow* cappedScroller(Gtk::Widget* content) {
   return sw;
 }
 
-// A sheet's scroller at most `cap` high and at least `floor` (-1: no floor). The one set first
-// keeps the floor under the cap on the way.
-void fitScroller(Gtk::ScrolledWindow& sw, int cap, int floor) {
-  if (floor > sw.get_max_content_height()) {
-    sw.set_max_content_height(cap);
-    sw.set_min_content_height(floor);
-  } else {
-    sw.set_min_content_height(floor);
-    sw.set_max_content_height(cap);
-  }
-}
-
 // The layer's child of a dialog that keeps its place: centred when first laid out and whenever
 // the layer's size changes, it then keeps its top edge as its content grows or shrinks, moving up
 // only as far as it must to stay `bottom` px clear of the layer's foot. A click aimed at a button
@@ -225,6 +213,16 @@ Gtk::Widget* ModalRef::surface() const {
 
 std::shared_ptr<ScrollPlace> ModalRef::scrollPlace() const {
   return state_ ? state_->scrollPlace : nullptr;
+}
+
+void fitScrollerHeight(Gtk::ScrolledWindow& sw, int cap, int floor) {
+  if (floor > sw.get_max_content_height()) {
+    sw.set_max_content_height(cap);
+    sw.set_min_content_height(floor);
+  } else {
+    sw.set_min_content_height(floor);
+    sw.set_max_content_height(cap);
+  }
 }
 
 std::shared_ptr<SizeMemory> ModalRef::sizeMemory() const {
@@ -725,7 +723,7 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
       if (headerHolder->get_visible()) headerHolder->get_preferred_height(headerHeight, natural);
       sheet->set_halign(Gtk::ALIGN_CENTER);
       const int cap = std::max(0, tall - headerHeight - 2);
-      fitScroller(*scroller, cap, fit && fit->fill ? cap : -1);
+      fitScrollerHeight(*scroller, cap, fit && fit->fill ? cap : -1);
       sheet->set_size_request(width, -1);
       return;
     }
@@ -744,7 +742,7 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
     if (headerHolder->get_visible()) headerHolder->get_preferred_height(headerHeight, natural);
     const int cap =
         std::max(0, static_cast<int>(std::floor(h * factor)) - handleSpace - headerHeight);
-    fitScroller(*scroller, cap, fit && fit->fill ? cap : -1);
+    fitScrollerHeight(*scroller, cap, fit && fit->fill ? cap : -1);
     sheet->set_size_request(centred ? o.maxWidth : -1, -1);
   };
   if (o.followTheme) {

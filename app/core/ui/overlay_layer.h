@@ -24,7 +24,8 @@
 
 namespace Gtk {
 class EventBox;
-}
+class ScrolledWindow;
+}  // namespace Gtk
 
 namespace veltaro::ui {
 
@@ -58,6 +59,10 @@ class ModalRef {
   explicit ModalRef(std::shared_ptr<ModalState> s) : state_(std::move(s)) {}
   std::shared_ptr<ModalState> state_;
 };
+
+// Caps a modal's scroller at `cap` high over a floor of `floor` (-1: none), setting the two in
+// the order that keeps the floor under the cap on the way; an unchanged height changes nothing.
+void fitScrollerHeight(Gtk::ScrolledWindow& scroller, int cap, int floor);
 
 using ModalBuilder = std::function<Gtk::Widget*(ModalRef)>;
 using ClosedFn = std::function<void(std::any)>;

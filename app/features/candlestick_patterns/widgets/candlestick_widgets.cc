@@ -368,10 +368,7 @@ Gtk::Widget* CandleBiasBadge::build() const {
 }
 
 Gtk::Widget* CandlePanel::build() const {
-  return ui::box(child, BoxStyle{.color = AppColors::card(),
-                                 .radius = Corners(scaled(16)),
-                                 .padding = insets.value_or(Insets::all(scaled(14))),
-                                 .border = Border{1, AppColors::border()}});
+  return ScannerPanel{.child = child, .insets = insets.value_or(Insets::all(scaled(14)))}.build();
 }
 
 Gtk::Widget* CandleLoadingCard::build() const {
