@@ -22,27 +22,30 @@ namespace {
 using News = std::vector<CompanyNewsItem>;
 
 // Holds each read until the test answers it.
+template <typename T>
 struct PendingReads {
-  std::vector<std::function<void(Outcome<News>)>> waiting;
-  void answer(Outcome<News> result) {
+  std::vector<std::function<void(Outcome<T>)>> waiting;
+  void answer(Outcome<T> result) {
     auto done = std::move(waiting.front());
     waiting.erase(waiting.begin());
     done(std::move(result));
   }
 };
 
-class HeldNewsNotifier : public CompanyNewsNotifier {
+// A tab's notifier whose reads wait in `reads`.
+template <typename Notifier, typename T>
+class HeldNotifier : public Notifier {
  public:
-  HeldNewsNotifier(std::string symbol, PendingReads* reads)
-      : CompanyNewsNotifier(std::move(symbol)), reads_(reads) {}
+  HeldNotifier(std::string symbol, PendingReads<T>* reads)
+      : Notifier(std::move(symbol)), reads_(reads) {}
 
  protected:
-  void fetch(LifetimeToken, std::function<void(Outcome<News>)> done) override {
+  void fetch(LifetimeToken, std::function<void(Outcome<T>)> done) override {
     reads_->waiting.push_back(std::move(done));
   }
 
  private:
-  PendingReads* reads_;
+  PendingReads<T>* reads_;
 };
 
 class NewsTabPage : public ui::Page {
@@ -63,11 +66,11 @@ TEST(DetailTabRetry, RetryKeepsTheErrorShownUntilTheNewResult) {
   };
   for (const Case& c : {Case{"succeeds", true}, Case{"fails again", false}}) {
     SCOPED_TRACE(c.name);
-    PendingReads reads;
+    PendingReads<News> reads;
     test::UiTester t({.width = 420, .height = 700});
     t.mountPage(std::make_unique<NewsTabPage>(),
                 {companyNewsProvider.overrideWith([&reads](const std::string& symbol) {
-                  return std::make_unique<HeldNewsNotifier>(symbol, &reads);
+                  return std::make_unique<HeldNotifier<CompanyNewsNotifier, News>>(symbol, &reads);
                 })});
     ASSERT_TRUE(t.pumpUntil([&] { return !reads.waiting.empty(); }));
     reads.answer(failure("first failure"));
@@ -97,25 +100,6 @@ TEST(DetailTabRetry, RetryKeepsTheErrorShownUntilTheNewResult) {
   }
 }
 
-// Holds each depth read until the test answers it.
-struct PendingDepth {
-  std::vector<std::function<void(Outcome<MarketDepthState>)>> waiting;
-};
-
-class HeldDepthNotifier : public MarketDepthNotifier {
- public:
-  HeldDepthNotifier(std::string symbol, PendingDepth* reads)
-      : MarketDepthNotifier(std::move(symbol)), reads_(reads) {}
-
- protected:
-  void fetch(LifetimeToken, std::function<void(Outcome<MarketDepthState>)> done) override {
-    reads_->waiting.push_back(std::move(done));
-  }
-
- private:
-  PendingDepth* reads_;
-};
-
 class DepthTabPage : public ui::Page {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
@@ -124,19 +108,18 @@ class DepthTabPage : public ui::Page {
 };
 
 TEST(DetailTabRetry, AFailedDepthShowsItsTitleOverRetryAlone) {
-  PendingDepth reads;
+  PendingReads<MarketDepthState> reads;
   test::UiTester t({.width = 420, .height = 700});
   t.mountPage(std::make_unique<DepthTabPage>(),
               {stockMarketPhaseProvider.overrideWithValue(StockMarketPhase::open),
                stockLiveRecordProvider.overrideWith(
                    [](Ref&, const std::string&) { return std::optional<StockModel>(); }),
                marketDepthProvider.overrideWith([&reads](const std::string& symbol) {
-                 return std::make_unique<HeldDepthNotifier>(symbol, &reads);
+                 return std::make_unique<HeldNotifier<MarketDepthNotifier, MarketDepthState>>(
+                     symbol, &reads);
                })});
   ASSERT_TRUE(t.pumpUntil([&] { return !reads.waiting.empty(); }));
-  auto answer = std::move(reads.waiting.front());
-  reads.waiting.clear();
-  answer(Outcome<MarketDepthState>::failure(
+  reads.answer(Outcome<MarketDepthState>::failure(
       std::make_exception_ptr(std::runtime_error("depth read failed"))));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Failed to load market depth"); }));
   EXPECT_FALSE(t.hasText("depth read failed"));
