@@ -17,9 +17,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/animated_size.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/style_registry.h"
@@ -46,6 +48,14 @@ struct ModalState {
   std::function<void()> themeRebuild;
   GtkWidget* previousFocus = nullptr;  // weak pointer
   std::shared_ptr<ScrollPlace> scrollPlace = std::make_shared<ScrollPlace>();
+  std::shared_ptr<SizeMemory> sizeMemory = std::make_shared<SizeMemory>();
+  // A sheet's height as its content asked for it (`ModalRef::fitSheet`).
+  struct SheetFit {
+    double maxHeightFactor = 0.9;
+    bool fill = false;
+    bool operator==(const SheetFit&) const = default;
+  };
+  std::optional<SheetFit> sheetFit;
 
   void setPreviousFocus(GtkWidget* w) {
     clearPreviousFocus();
@@ -203,6 +213,31 @@ Gtk::Widget* ModalRef::surface() const {
 
 std::shared_ptr<ScrollPlace> ModalRef::scrollPlace() const {
   return state_ ? state_->scrollPlace : nullptr;
+}
+
+void fitScrollerHeight(Gtk::ScrolledWindow& sw, int cap, int floor) {
+  if (floor > sw.get_max_content_height()) {
+    sw.set_max_content_height(cap);
+    sw.set_min_content_height(floor);
+  } else {
+    sw.set_min_content_height(floor);
+    sw.set_max_content_height(cap);
+  }
+}
+
+std::shared_ptr<SizeMemory> ModalRef::sizeMemory() const {
+  return state_ ? state_->sizeMemory : nullptr;
+}
+
+void ModalRef::fitSheet(double maxHeightFactor, bool fill) const {
+  if (!state_) return;
+  const ModalState::SheetFit fit{.maxHeightFactor = maxHeightFactor, .fill = fill};
+  if (state_->sheetFit == fit) return;
+  state_->sheetFit = fit;
+  // Asked again by a content built once the sheet is up: the sheet takes the new height now.
+  if (state_->open && state_->relayout && state_->layerAlive.alive()) {
+    state_->relayout(state_->layer->width_, state_->layer->height_);
+  }
 }
 
 // ----- OverlayEntry -----
@@ -607,8 +642,12 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
     handle->get_style_context()->add_class("vx-sheet-handle");
     handle->set_halign(Gtk::ALIGN_CENTER);
     handle->set_margin_top(10);
-    handle->set_margin_bottom(6);
-    handle->set_size_request(40, 4);
+    handle->set_margin_bottom(o.handleGap);
+    handle->set_size_request(o.handleWidth, 4);
+    if (o.handleColor) {
+      auto& registry = StyleRegistry::instance();
+      registry.addLook(*handle, registry.classFor(BoxStyle{.color = *o.handleColor, .radius = 2}));
+    }
     setProbeState(GTK_WIDGET(handle->gobj()), "drag-handle");
     handle->show();
     sheet->pack_start(*handle, false, false);
@@ -664,8 +703,10 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
   } else {
     layerChild->pack_end(*placed, false, false);
   }
-  const int handleSpace = o.showDragHandle ? 20 : 0;
-  state->relayout = [sheet, scroller, headerHolder, o, handleSpace, run, desk](int w, int h) {
+  const int handleSpace = o.showDragHandle ? 10 + 4 + o.handleGap : 0;
+  ModalState* fitted = state.get();  // the relayout lives in the state
+  state->relayout = [sheet, scroller, headerHolder, o, handleSpace, run, desk, fitted](int w,
+                                                                                       int h) {
     if (w <= 0 || h <= 0) return;
     int headerHeight = 0, natural = 0;
     if (desk) {
@@ -674,12 +715,15 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
       const int width =
           std::max(0, std::min({o.maxWidth, kDeskSheetMaxWidth, w - 2 * kDeskSheetInset}));
       const int room = h - 2 * kDeskSheetInset;
-      const int tall = o.scrollControlled
+      const auto& fit = fitted->sheetFit;
+      const int tall = fit ? std::min(room, static_cast<int>(std::floor(h * fit->maxHeightFactor)))
+                       : o.scrollControlled
                            ? std::min(room, static_cast<int>(std::floor(h * o.maxHeightFactor)))
                            : room;
       if (headerHolder->get_visible()) headerHolder->get_preferred_height(headerHeight, natural);
       sheet->set_halign(Gtk::ALIGN_CENTER);
-      scroller->set_max_content_height(std::max(0, tall - headerHeight - 2));
+      const int cap = std::max(0, tall - headerHeight - 2);
+      fitScrollerHeight(*scroller, cap, fit && fit->fill ? cap : -1);
       sheet->set_size_request(width, -1);
       return;
     }
@@ -691,11 +735,14 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
       run->apply();
       return;
     }
-    const double factor = o.scrollControlled ? o.maxHeightFactor : 9.0 / 16.0;
+    const auto& fit = fitted->sheetFit;
+    const double factor = fit                  ? fit->maxHeightFactor
+                          : o.scrollControlled ? o.maxHeightFactor
+                                               : 9.0 / 16.0;
     if (headerHolder->get_visible()) headerHolder->get_preferred_height(headerHeight, natural);
     const int cap =
         std::max(0, static_cast<int>(std::floor(h * factor)) - handleSpace - headerHeight);
-    scroller->set_max_content_height(cap);
+    fitScrollerHeight(*scroller, cap, fit && fit->fill ? cap : -1);
     sheet->set_size_request(centred ? o.maxWidth : -1, -1);
   };
   if (o.followTheme) {

@@ -24,13 +24,15 @@
 
 namespace Gtk {
 class EventBox;
-}
+class ScrolledWindow;
+}  // namespace Gtk
 
 namespace veltaro::ui {
 
 class OverlayLayer;
 struct ModalState;
 struct ScrollPlace;
+struct SizeMemory;
 
 // A handle on an open sheet, dialog or menu. Copies share the modal; closing twice is harmless.
 class ModalRef {
@@ -44,12 +46,23 @@ class ModalRef {
   // Where the user left a scroller of the modal's content, for as long as the modal lives: a
   // content built again keeps its place with it (`keepScroll`). Null for an empty handle.
   std::shared_ptr<ScrollPlace> scrollPlace() const;
+  // A sheet's content sets the sheet's height once it is built: at most `maxHeightFactor` of the
+  // window's height, and exactly that when `fill` (else as tall as its content). It stands in for
+  // the sheet's `maxHeightFactor` from then on; nothing for a dialog or a dragged sheet.
+  void fitSheet(double maxHeightFactor, bool fill) const;
+  // The height an animated-size container of the modal's content last had, for as long as the
+  // modal lives: a content built again grows or shrinks from there. Null for an empty handle.
+  std::shared_ptr<SizeMemory> sizeMemory() const;
 
  private:
   friend class OverlayLayer;
   explicit ModalRef(std::shared_ptr<ModalState> s) : state_(std::move(s)) {}
   std::shared_ptr<ModalState> state_;
 };
+
+// Caps a modal's scroller at `cap` high over a floor of `floor` (-1: none), setting the two in
+// the order that keeps the floor under the cap on the way; an unchanged height changes nothing.
+void fitScrollerHeight(Gtk::ScrolledWindow& scroller, int cap, int floor);
 
 using ModalBuilder = std::function<Gtk::Widget*(ModalRef)>;
 using ClosedFn = std::function<void(std::any)>;
@@ -61,7 +74,11 @@ struct SheetOptions {
   double maxHeightFactor = 0.9;
   bool dismissible = true;  // barrier tap and Escape close it
   bool showDragHandle = true;
-  std::optional<Color> color;  // default `AppColors.surface`
+  // The handle: 10 px down, `handleWidth` by 4, then `handleGap` above what follows.
+  int handleWidth = 40;
+  int handleGap = 6;
+  std::optional<Color> handleColor;  // none: the tertiary text colour at half strength
+  std::optional<Color> color;        // default `AppColors.surface`
   Corners radius = Corners::top(20);
   // A 1 px line in the theme's border colour round the surface (a desktop dialog always has
   // one); the sheet's content stays as it was built.

@@ -71,6 +71,20 @@ struct StyleRegistry::Impl {
   std::unordered_map<std::string, Glib::RefPtr<Gtk::CssProvider>> ownRules;
   // Widgets given a look whose rule is not placed yet, until the next flush (each held).
   std::vector<std::pair<std::string, GtkStyleContext*>> waiting;
+
+  // A rule as a provider of its own (made once), for the widgets that use it.
+  GtkStyleProvider* ownRule(const StyleSheet::Rule& rule) {
+    Glib::RefPtr<Gtk::CssProvider>& provider = ownRules[rule.className];
+    if (!provider) {
+      provider = Gtk::CssProvider::create();
+      try {
+        provider->load_from_data(rule.css);
+      } catch (const Glib::Error& e) {
+        g_warning("style: generated rule rejected: %s", e.what().c_str());
+      }
+    }
+    return GTK_STYLE_PROVIDER(provider->gobj());
+  }
 };
 
 StyleRegistry& StyleRegistry::instance() {
@@ -146,15 +160,7 @@ void StyleRegistry::flush() {
 
 void StyleRegistry::placeOnWidgets(std::size_t from) {
   const auto& rules = sheet_.rules();
-  for (std::size_t i = from; i < rules.size(); ++i) {
-    auto provider = Gtk::CssProvider::create();
-    try {
-      provider->load_from_data(rules[i].css);
-    } catch (const Glib::Error& e) {
-      g_warning("style: generated rule rejected: %s", e.what().c_str());
-    }
-    impl_->ownRules[rules[i].className] = provider;
-  }
+  for (std::size_t i = from; i < rules.size(); ++i) impl_->ownRule(rules[i]);
   auto waiting = std::move(impl_->waiting);
   impl_->waiting.clear();
   for (auto& [cls, ctx] : waiting) {
@@ -189,9 +195,16 @@ void StyleRegistry::bringRule(GtkStyleContext* ctx, const char* cls) {
     return;
   }
   const auto index = sheet_.indexOf(cls);
-  if (index && *index >= impl_->loadedRules) {
-    impl_->waiting.emplace_back(cls, GTK_STYLE_CONTEXT(g_object_ref(ctx)));
+  if (!index || *index < impl_->loadedRules) return;
+  // One of a few looks new while a window is on screen, which go on their widgets (see `flush`):
+  // on this widget with its class, so that it is styled with it from the first. Placed later,
+  // it would restyle a widget already shown, laid out and drawn without it, and the theme's
+  // transitions would then move the widget's size to the new style over a while.
+  if (sheet_.rules().size() - impl_->loadedRules <= kOwnRulesAtMost && aWindowIsShown()) {
+    gtk_style_context_add_provider(ctx, impl_->ownRule(sheet_.rules()[*index]), kRulesPriority);
+    return;
   }
+  impl_->waiting.emplace_back(cls, GTK_STYLE_CONTEXT(g_object_ref(ctx)));
 }
 
 void StyleRegistry::addLook(Gtk::Widget& widget, const std::string& cls) {

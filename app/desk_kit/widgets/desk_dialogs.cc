@@ -239,21 +239,9 @@ ui::ModalRef showDeskSheetDialog(ui::OverlayLayer& overlay,
     // At most `factor` of the window high (and 24 px from its edges); exactly
     // that when fixed. The card's 1 px border is part of that height.
     const int height = std::max(0, std::min(static_cast<int>(std::floor(h * factor)), h - 48) - 2);
-    Gtk::ScrolledWindow& sw = **scroller;
-    if (!fixed) {
-      sw.set_max_content_height(height);
-      return;
-    }
-    // Floor and cap are one height. The one set first keeps the floor under the cap on the way
-    // (a window made smaller lowers the floor first); an unchanged height changes nothing, so
-    // the host's layouts while the sheet is open do not lay the sheet out again.
-    if (height > sw.get_max_content_height()) {
-      sw.set_max_content_height(height);
-      sw.set_min_content_height(height);
-    } else {
-      sw.set_min_content_height(height);
-      sw.set_max_content_height(height);
-    }
+    // Fixed, floor and cap are one height; an unchanged height changes nothing, so the host's
+    // layouts while the sheet is open do not lay the sheet out again.
+    ui::fitScrollerHeight(**scroller, height, fixed ? height : -1);
   };
   return overlay.showDialog(build, d);
 }

@@ -147,11 +147,10 @@ Gtk::Widget* hitCard(ui::BuildContext& ctx, const Hit& h) {
   middle.push_back(ui::row(last));
   ui::BuildContext bc = ctx;
   return ui::tap(
-      ScannerPanel{
+      CandlePanel{
           .child = ui::row({lead, ui::gap(12), ui::expanded(ui::column(middle)), ui::gap(8),
                             CandleSchematic{.patternKey = h.patternKey, .bias = h.bias}.build(),
-                            ui::gap(4), ui::icon("chevron-right", 16, AppColors::textTertiary())}),
-          .insets = Insets::all(14)}
+                            ui::gap(4), ui::icon("chevron-right", 16, AppColors::textTertiary())})}
           .build(),
       [bc, h]() mutable { showCandlestickDetailSheet(bc, h); },
       {.name = "candle-hit-" + h.symbol + "-" + h.patternKey});
@@ -175,19 +174,17 @@ struct ResultsSection {
     std::string key;
     if (error && (!stale || hits.empty())) {
       key = "candle-error";
-      content = ScannerErrorCard{.title = "Could not load this scan",
-                                 .message = *error,
-                                 .onRetry = onRetry,
-                                 .retryIcon = "refresh-cw"}
-                    .build();
+      content =
+          CandleErrorCard{
+              .title = "Could not load this scan", .message = *error, .onRetry = onRetry}
+              .build();
     } else if (scanning && hits.empty()) {
       key = "candle-loading";
-      content = ScannerLoadingCard{.message = "Scanning stocks…"}.build();
+      content = CandleLoadingCard{.message = "Scanning stocks…"}.build();
     } else if (hits.empty()) {
       key = "candle-empty";
       content =
-          ScannerEmptyCard{
-              .title = emptyTitle, .message = emptyMessage, .icon = "chart-candlestick"}
+          CandleEmptyCard{.title = emptyTitle, .message = emptyMessage, .icon = "chart-candlestick"}
               .build();
     } else {
       // A new list (another count or title) plays the cards' entrance, 40 ms apart up to the
@@ -241,11 +238,11 @@ struct ResultsSection {
 
 Gtk::Widget* searchButton(std::function<void()> onTap) {
   return ui::tap(
-      ScannerPanel{
-          .child = ui::row({ui::icon("search", 16, kBrandGreen), ui::gap(10),
-                            ui::expanded(ui::text("Search a stock's pattern history",
-                                                  AppTextStyle::text13SemiBold().textPrimary())),
-                            ui::icon("arrow-right", 16, AppColors::textTertiary())})}
+      CandlePanel{.child =
+                      ui::row({ui::icon("search", 16, kBrandGreen), ui::gap(10),
+                               ui::expanded(ui::text("Search a stock's pattern history",
+                                                     AppTextStyle::text13SemiBold().textPrimary())),
+                               ui::icon("arrow-right", 16, AppColors::textTertiary())})}
           .build(),
       std::move(onTap), {.name = "candle-search-stock"});
 }
@@ -631,14 +628,13 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
             .build());
     parts.push_back(ui::gap(12));
     if (s.isLoadingPatterns) {
-      parts.push_back(ScannerLoadingCard{.message = "Loading patterns…"}.build());
+      parts.push_back(CandleLoadingCard{.message = "Loading patterns…"}.build());
       parts.push_back(ui::gap(12));
     } else if (s.patternsError) {
-      parts.push_back(ScannerErrorCard{.title = "Could not load",
-                                       .message = *s.patternsError,
-                                       .onRetry = [n] { n->loadPatterns(); },
-                                       .retryIcon = "refresh-cw"}
-                          .build());
+      parts.push_back(CandleErrorCard{
+          .title = "Could not load", .message = *s.patternsError, .onRetry = [n] {
+            n->loadPatterns();
+          }}.build());
       parts.push_back(ui::gap(12));
     } else if (!s.patterns.empty()) {
       std::vector<std::string> items{"__all__"};

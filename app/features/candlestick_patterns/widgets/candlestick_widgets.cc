@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/paint_text.h"
 #include "app/core/widgets/state_views.h"
@@ -116,9 +118,9 @@ Gtk::Widget* historyList(ui::BuildContext& ctx, const CandlestickPatternHit& hit
   return ui::consumer(ctx, [hit](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& history = c.watch(candlestickSymbolHistoryProvider(hit.symbol));
     if (history.hasError()) {
-      return ScannerPanel{.child = ui::text("Could not load pattern history for this stock.",
-                                            AppTextStyle::text12Regular().textSecondary(),
-                                            {.align = ui::TextAlign::center})}
+      return CandlePanel{.child = ui::text("Could not load pattern history for this stock.",
+                                           AppTextStyle::text12Regular().textSecondary(),
+                                           {.align = ui::TextAlign::center})}
           .build();
     }
     if (!history.value()) {
@@ -130,7 +132,7 @@ Gtk::Widget* historyList(ui::BuildContext& ctx, const CandlestickPatternHit& hit
     }
     const auto& hits = *history.value();
     if (hits.empty()) {
-      return ScannerEmptyCard{
+      return CandleEmptyCard{
           .title = "No earlier patterns on record.", .message = "", .icon = "history"}
           .build();
     }
@@ -199,7 +201,7 @@ Gtk::Widget* detailBody(ui::BuildContext& ctx, const CandlestickPatternHit& hit)
                .padding = Insets::all(14),
                .border = Border{1, tone.withOpacityFactor(0.28)}});
   Gtk::Widget* meaning =
-      ScannerPanel{
+      CandlePanel{
           .child = ui::column(
               {ui::row({ui::icon("lightbulb", 16, Color::hex(0xC98F0A)), ui::gap(6),
                         ui::text("What this means", AppTextStyle::text14SemiBold().textPrimary())}),
@@ -245,7 +247,7 @@ Gtk::Widget* detailBody(ui::BuildContext& ctx, const CandlestickPatternHit& hit)
       }
     }
     parts.push_back(ui::gap(12));
-    parts.push_back(ScannerPanel{.child = ui::column(ev)}.build());
+    parts.push_back(CandlePanel{.child = ui::column(ev)}.build());
   }
   parts.push_back(ui::gap(16));
   parts.push_back(sectionTitle("chart-candlestick", "Where it formed"));
@@ -363,6 +365,49 @@ Gtk::Widget* CandleBiasBadge::build() const {
       {.color = c.withOpacityFactor(0.13),
        .padding = Insets::symmetric(8, 3),
        .border = Border{1, c.withOpacityFactor(0.32)}});
+}
+
+Gtk::Widget* CandlePanel::build() const {
+  return ScannerPanel{.child = child, .insets = insets.value_or(Insets::all(scaled(14)))}.build();
+}
+
+Gtk::Widget* CandleLoadingCard::build() const {
+  return CandlePanel{
+      .child =
+          ui::row({ui::spinner(scaledPx(20), kBrandGreen), ui::gap(scaledPx(12)),
+                   ui::expanded(ui::text(message, AppTextStyle::text13Medium().textSecondary()))},
+                  {.cross = ui::CrossAxis::center})}
+      .build();
+}
+
+Gtk::Widget* CandleEmptyCard::build() const {
+  return CandlePanel{
+      .child =
+          ui::column({ui::center(ui::icon(icon, scaledPx(30), AppColors::textTertiary())),
+                      ui::gap(scaledPx(12)),
+                      ui::text(title, AppTextStyle::text14SemiBold().textPrimary(),
+                               {.align = ui::TextAlign::center}),
+                      ui::gap(scaledPx(6)),
+                      ui::text(message, AppTextStyle::text12Regular().textSecondary().height(1.4),
+                               {.align = ui::TextAlign::center})})}
+      .build();
+}
+
+Gtk::Widget* CandleErrorCard::build() const {
+  auto* retry =
+      ui::tap(ui::row({ui::icon("refresh-cw", scaledPx(15), kBrandGreen), ui::gap(6),
+                       ui::text("Try again", AppTextStyle::text13SemiBold().color(kBrandGreen))}),
+              [fn = onRetry] {
+                ui::Haptics::selectionClick();
+                if (fn) fn();
+              },
+              {.name = "Try again"});
+  return CandlePanel{
+      .child = ui::column({ui::text(title, AppTextStyle::text14SemiBold().textPrimary()),
+                           ui::gap(scaledPx(6)),
+                           ui::text(message, AppTextStyle::text12Regular().textSecondary()),
+                           ui::gap(scaledPx(10)), ui::align(retry, ui::Alignment::centerLeft)})}
+      .build();
 }
 
 Gtk::Widget* candleChart(const PatternChartWindow& window, const std::string& pinLabel,

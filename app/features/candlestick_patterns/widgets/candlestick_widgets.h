@@ -1,15 +1,18 @@
 #pragma once
 
 // The candlestick screens' shared pieces: the drawn schematic of a pattern, the stock avatar, the
-// bias badge, the chart of the daily candles around a hit with the pattern's candles marked, and
-// the detail sheet that explains one hit in plain words.
+// bias badge, the panel with its loading, empty and error cards, the chart of the daily candles
+// around a hit with the pattern's candles marked, and the detail sheet that explains one hit in
+// plain words.
 
 #include <cairomm/context.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/core/theme/box_style.h"
 #include "app/core/theme/color.h"
 #include "app/core/ui/consumer.h"
 #include "app/features/candlestick_patterns/models/candlestick_pattern_models.h"
@@ -46,6 +49,36 @@ struct CandleStockAvatar {
 
 struct CandleBiasBadge {
   CandlestickBias bias = CandlestickBias::unknown;
+  Gtk::Widget* build() const;
+};
+
+// The card every list of the tool sits on: full width, card colour, border, radius 16, padded
+// 14 on every side unless `insets` says otherwise.
+struct CandlePanel {
+  Gtk::Widget* child = nullptr;
+  std::optional<Insets> insets;
+  Gtk::Widget* build() const;
+};
+
+// A panel with a small brand-green spinner and `message`.
+struct CandleLoadingCard {
+  std::string message;
+  Gtk::Widget* build() const;
+};
+
+// A panel with a centred icon, `title` and `message`.
+struct CandleEmptyCard {
+  std::string title;
+  std::string message;
+  std::string icon;
+  Gtk::Widget* build() const;
+};
+
+// A panel with `title`, `message` and a "Try again" text button that calls `onRetry`.
+struct CandleErrorCard {
+  std::string title;
+  std::string message;
+  std::function<void()> onRetry;
   Gtk::Widget* build() const;
 };
 

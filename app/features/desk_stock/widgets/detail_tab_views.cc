@@ -22,8 +22,11 @@ Gtk::Widget* detailTextButton(const std::string& label, std::function<void()> on
        .name = label});
 }
 
-Gtk::Widget* detailTabError(const std::string& title, const std::string& message,
-                            std::function<void()> onRetry, bool retrying) {
+namespace {
+
+// The error view's column: the icon and the message only when given.
+Gtk::Widget* errorView(const std::string& title, const std::string* message,
+                       std::function<void()> onRetry, bool retrying) {
   Gtk::Widget* retry =
       retrying
           ? ui::named(ui::row({ui::spinner(14, kBrandGreen), ui::gap(8),
@@ -31,17 +34,36 @@ Gtk::Widget* detailTabError(const std::string& title, const std::string& message
                               {.cross = ui::CrossAxis::center}),
                       "retrying")
           : detailTextButton("Retry", std::move(onRetry));
-  return ui::named(ui::padding(ui::center(ui::column(
-                                   {ui::icon("circle-alert", 40, AppColors::loss()), ui::gap(10),
-                                    ui::text(title, AppTextStyle::text14SemiBold().textPrimary(),
-                                             {.align = ui::TextAlign::center}),
-                                    ui::gap(6),
-                                    ui::text(message, AppTextStyle::text12Regular().textTertiary(),
-                                             {.maxLines = 3, .align = ui::TextAlign::center}),
-                                    ui::gap(8), ui::align(retry, ui::Alignment::center)},
-                                   {.cross = ui::CrossAxis::center})),
-                               Insets::all(24)),
-                   "error");
+  ui::Children parts;
+  if (message != nullptr) {
+    parts.push_back(ui::icon("circle-alert", 40, AppColors::loss()));
+    parts.push_back(ui::gap(10));
+  }
+  parts.push_back(ui::text(title, AppTextStyle::text14SemiBold().textPrimary(),
+                           {.align = ui::TextAlign::center}));
+  if (message != nullptr) {
+    parts.push_back(ui::gap(6));
+    parts.push_back(ui::text(*message, AppTextStyle::text12Regular().textTertiary(),
+                             {.maxLines = 3, .align = ui::TextAlign::center}));
+  }
+  parts.push_back(ui::gap(8));
+  parts.push_back(ui::align(retry, ui::Alignment::center));
+  return ui::named(
+      ui::padding(ui::center(ui::column(std::move(parts), {.cross = ui::CrossAxis::center})),
+                  Insets::all(24)),
+      "error");
+}
+
+}  // namespace
+
+Gtk::Widget* detailTabError(const std::string& title, const std::string& message,
+                            std::function<void()> onRetry, bool retrying) {
+  return errorView(title, &message, std::move(onRetry), retrying);
+}
+
+Gtk::Widget* detailTabFailed(const std::string& title, std::function<void()> onRetry,
+                             bool retrying) {
+  return errorView(title, nullptr, std::move(onRetry), retrying);
 }
 
 Gtk::Widget* detailTabEmpty(const std::string& icon, const std::string& title) {

@@ -17,6 +17,9 @@ Gtk::Widget* detailTabSpinner(int padding = 20);
 // "Retry" text button; while `retrying`, the button is disabled with a small spinner beside it.
 Gtk::Widget* detailTabError(const std::string& title, const std::string& message,
                             std::function<void()> onRetry, bool retrying = false);
+// The title alone over the same "Retry" button (no icon, no message).
+Gtk::Widget* detailTabFailed(const std::string& title, std::function<void()> onRetry,
+                             bool retrying = false);
 // An icon and a title, centred.
 Gtk::Widget* detailTabEmpty(const std::string& icon, const std::string& title);
 // A brand-green text button.

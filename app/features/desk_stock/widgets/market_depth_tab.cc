@@ -259,8 +259,8 @@ Gtk::Widget* marketDepthTabView(const ui::BuildContext& ctx, const std::string& 
       auto* container = &inner.container();
       if (depth.isLoading() && !depth.isRetrying()) return detailTabSpinner(20);
       if (depth.hasError() || depth.value() == nullptr) {
-        return detailTabError(
-            "Failed to load market depth", detailErrorText(depth.error()),
+        return detailTabFailed(
+            "Failed to load market depth",
             [container, symbol] { container->notifier(marketDepthProvider(symbol)).refreshData(); },
             depth.isRetrying());
       }

@@ -1041,12 +1041,8 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       parts.push_back(ui::gap(14));
     }
     // Results.
+    // Before the first scan the list ends with the advanced trigger: no prompt of its own.
     auto results = ScannerResultSection::of(s, s.hasApplied, [this] { applyFilter(); });
-    results.idle = [this] {
-      return ScannerSolidButton{
-          .label = "Scan", .onTap = [this] { applyFilter(); }, .icon = "search"}
-          .build();
-    };
     results.header = [&](ui::Children& parts) {
       parts.push_back(liveResultHeaderOf(*s.response, open.value_or(false), s.isScanning).build());
     };

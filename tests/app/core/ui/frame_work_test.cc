@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/bin.h>
 #include <gtkmm/box.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 
 #include <algorithm>
@@ -513,6 +514,36 @@ TEST(FrameWork, ALookMadeWhileTheWindowIsShownStylesTheWidgetsThatUseIt) {
   t.pump();
   EXPECT_FALSE(registry.isOwnRule(many.back()));
   EXPECT_EQ(colorOf(*first).rgb, 0x204060u + 19);
+}
+
+// A field given a look new while the window is on screen is styled with it from the first: it
+// comes up at the size of a field given the same look once its rule is placed, not moving there
+// through the theme's transitions.
+TEST(FrameWork, AFieldGivenANewLookIsShownAtItsSizeFromTheFirst) {
+  test::UiTester t({.width = 300, .height = 200});
+  auto& registry = ui::StyleRegistry::instance();
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  box->show();
+  t.mount(box);
+  t.settle();
+  const std::string look = registry.classForCss(
+      "font-size: 13px; font-weight: 600; border: none; padding: 0; min-height: 0;"
+      " caret-color: #0b5e3a;");
+  auto field = [&] {
+    auto* entry = Gtk::make_managed<Gtk::Entry>();
+    entry->set_has_frame(false);
+    registry.addLook(*entry, look);
+    box->pack_start(*entry, false, false);
+    entry->show();
+    t.settle();
+    return entry;
+  };
+  Gtk::Entry* first = field();
+  Gtk::Entry* second = field();
+  EXPECT_EQ(first->get_allocated_height(), second->get_allocated_height());
+  int minimum = 0, natural = 0;
+  first->get_preferred_height(minimum, natural);
+  EXPECT_EQ(natural, second->get_allocated_height());
 }
 
 // Looks made a few at a time while the window is shown (placed on their widgets) can run past

@@ -287,7 +287,9 @@ void Pv3TransactionLogSheet::show(ui::BuildContext& ctx,
           }
           return pv3SheetFrame({.title = "Transaction log",
                                 .subtitle = std::to_string(all.size()) + " in total, newest first",
-                                .body = ui::column(std::move(col))},
+                                .body = ui::column(std::move(col)),
+                                // A filter swaps the rows at once.
+                                .animateSize = false},
                                modal);
         });
       },

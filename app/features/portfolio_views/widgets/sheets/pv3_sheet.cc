@@ -6,6 +6,7 @@
 #include <gtkmm/viewport.h>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/animated_size.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/features/portfolio_views/widgets/pv3_kit.h"
@@ -28,25 +29,40 @@ Gtk::Widget* pv3SheetFrame(const Pv3SheetScaffold& s, ui::ModalRef modal) {
                                                      .border = Border{1, AppColors::border()}});
   Gtk::Widget* header = ui::padding(ui::row({ui::expanded(ui::column(std::move(titleBlock))),
                                              s.trailing, s.trailing ? ui::gap(6) : nullptr, close}),
-                                    Insets::only(6, 12, 10, 20));
-  // Only the body scrolls: the header with its close button and the footer with the sheet's
-  // primary button stay in view however tall the body grows. The scroller is as tall as the body
-  // up to what the sheet has left for it, and keeps its place through the sheet's rebuilds.
-  auto* body = Gtk::make_managed<Gtk::ScrolledWindow>();
-  body->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  body->set_shadow_type(Gtk::SHADOW_NONE);
-  body->set_propagate_natural_height(true);
-  body->set_propagate_natural_width(true);
-  body->set_name("sheet-body");
-  body->add(*ui::padding(s.body ? s.body : ui::gap(0), Insets::only(0, 20, 12, 20)));
-  if (auto* vp = dynamic_cast<Gtk::Viewport*>(body->get_child())) {
-    vp->set_shadow_type(Gtk::SHADOW_NONE);
-    vp->show();
+                                    Insets::only(14, 12, 10, 20));
+  const double side = s.padBody ? 20 : 0;
+  Gtk::Widget* body = s.body ? s.body : ui::gap(0);
+  if (s.scrollable) {
+    // Only the body scrolls: the header with its close button and the footer with the sheet's
+    // primary button stay in view however tall the body grows. The scroller is as tall as the
+    // body up to what the sheet has left for it, and keeps its place through the sheet's
+    // rebuilds.
+    if (s.animateSize) {
+      body = ui::animatedSize(body, {.durationMs = 260,
+                                     .curve = Curve::easeOutCubic,
+                                     .align = ui::AnimatedSizeOptions::Align::top,
+                                     .memory = modal.sizeMemory()});
+    }
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller->set_shadow_type(Gtk::SHADOW_NONE);
+    scroller->set_propagate_natural_height(true);
+    scroller->set_propagate_natural_width(true);
+    scroller->set_name("sheet-body");
+    scroller->add(*ui::padding(body, Insets::only(0, side, 12, side)));
+    if (auto* vp = dynamic_cast<Gtk::Viewport*>(scroller->get_child())) {
+      vp->set_shadow_type(Gtk::SHADOW_NONE);
+      vp->show();
+    }
+    scroller->show();
+    if (auto place = modal.scrollPlace()) ui::keepScroll(*scroller, std::move(place));
+    body = scroller;
+  } else {
+    body = ui::padding(body, Insets::only(0, side, 0, side));
   }
-  body->show();
-  if (auto place = modal.scrollPlace()) ui::keepScroll(*body, std::move(place));
   ui::Children col = {header, ui::expanded(body)};
-  if (s.footer) col.push_back(ui::padding(s.footer, Insets::only(8, 20, 14, 20)));
+  col.push_back(s.footer ? ui::padding(s.footer, Insets::only(8, 20, 14, 20)) : ui::gap(8));
+  modal.fitSheet(s.heightFactor, s.expand);
   return ui::column(std::move(col));
 }
 
@@ -83,6 +99,10 @@ ui::ModalRef showPv3Sheet(ui::BuildContext& ctx,
   options.color = AppColors::background();
   options.radius = Corners::top(24);
   options.barrierColor = Color::argb(0x8C000000);
+  // The frame's header starts 14 under the handle.
+  options.handleWidth = 38;
+  options.handleGap = 0;
+  options.handleColor = AppColors::border();
   options.onClosed = [open, onClosed](std::any result) {
     open->body.closed();
     if (onClosed) onClosed(std::move(result));

@@ -22,10 +22,21 @@ struct Pv3SheetScaffold {
   Gtk::Widget* body = nullptr;
   Gtk::Widget* trailing = nullptr;
   Gtk::Widget* footer = nullptr;
+  // The sheet at most this share of the window's height.
+  double heightFactor = 0.9;
+  // 20 px either side of the body (none when false).
+  bool padBody = true;
+  // The body scrolls in the sheet; when false it is laid out as it is and scrolls by itself.
+  bool scrollable = true;
+  // The sheet always as tall as it may be, however short the body.
+  bool expand = false;
+  // A body that scrolls in the sheet grows and shrinks over 260 ms (ease-out-cubic) from its top.
+  bool animateSize = true;
   bool closeButton = true;  // false while the sheet asks a question that must be answered
 };
 
-// Builds the frame; the close button closes `modal` with no value.
+// Builds the frame and gives `modal` the height it asks for; the close button closes `modal`
+// with no value.
 Gtk::Widget* pv3SheetFrame(const Pv3SheetScaffold& scaffold, ui::ModalRef modal);
 
 // While one lives (on the stack of the code that opens a sheet), the sheets below open as

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/animated_switch.h"
@@ -234,6 +235,28 @@ TEST(CandleSchematicTest, IsNamedForAssistiveTechnologyOnly) {
   EXPECT_EQ(std::string(name),
             candlestick::formatPatternName("bullish_engulfing") + " candlestick shape");
   EXPECT_FALSE(schematic->get_has_tooltip());
+}
+
+// The tool's cards sit 14 inside their panel's border; "Try again" retries once per press.
+TEST(CandleCardsTest, SitInsideThePanelAndRetryOncePerPress) {
+  test::UiTester t({.width = 400, .height = 300, .dark = false});
+  int retries = 0;
+  Gtk::Widget* card = candlestick::CandleErrorCard{
+      .title = "Could not load this scan", .message = "The server is busy.", .onRetry = [&] {
+        ++retries;
+      }}.build();
+  t.mount(card);
+  t.settle();
+  Gtk::Widget* title = t.findShown("Could not load this scan");
+  ASSERT_NE(title, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(title->translate_coordinates(*card, 0, 0, x, y));
+  EXPECT_EQ(x, 1 + scaledPx(14));  // the border, then the padding
+  EXPECT_EQ(y, 1 + scaledPx(14));
+  ASSERT_TRUE(t.tap("Try again"));
+  EXPECT_EQ(retries, 1);
+  ASSERT_TRUE(t.tap("Try again"));
+  EXPECT_EQ(retries, 2);
 }
 
 }  // namespace

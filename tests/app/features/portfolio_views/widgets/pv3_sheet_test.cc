@@ -5,9 +5,11 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "app/core/ui/animated_size.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/sheet_body.h"
 #include "app/features/portfolio_views/widgets/pv3_kit.h"
@@ -103,6 +105,136 @@ TEST(Pv3Sheet, OnAShortWindowOnlyTheBodyScrollsAndKeepsItsPlaceThroughARebuild) 
     modal.close();
     t.pump();
   }
+}
+
+Gtk::Widget* shortBody() {
+  return ui::text("One line");
+}
+
+// The sheet's height follows the frame: as tall as a short body, the frame's share of the window
+// for a tall one, exactly that share when it expands; a body that does not scroll in the sheet
+// sits bare under the header. The handle is 38 by 4 with the header 14 under it.
+TEST(Pv3Sheet, TheFrameSetsTheSheetsHeightAndTheBodysPlace) {
+  test::AnimationsOff still;
+  const int height = 600;
+  struct Case {
+    const char* name;
+    bool tall;
+    Pv3SheetScaffold frame;
+    int sheetHeight;  // 0: under half the window
+    bool scrolls;
+  };
+  const Case cases[] = {
+      {"short body", false, {.title = "Sort holdings"}, 0, false},
+      {"tall body", true, {.title = "Transaction log"}, 540, true},
+      {"smaller share", true, {.title = "Show", .heightFactor = 0.5}, 300, true},
+      {"expands", false, {.title = "Pick", .heightFactor = 0.95, .expand = true}, 570, false},
+      {"own scrolling",
+       false,
+       {.title = "Pick",
+        .heightFactor = 0.95,
+        .padBody = false,
+        .scrollable = false,
+        .expand = true,
+        .animateSize = false},
+       570,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiTester t({.width = 900, .height = height});
+    auto page = std::make_unique<SheetHostPage>();
+    SheetHostPage* host = page.get();
+    t.mountPage(std::move(page));
+    t.pump();
+    ASSERT_TRUE(host->context);
+    Gtk::Widget* body = nullptr;
+    ui::ModalRef modal =
+        showPv3Sheet(*host->context, [&](ui::ModalRef m, SheetBody&) -> Gtk::Widget* {
+          Pv3SheetScaffold frame = c.frame;
+          frame.body = body = c.tall ? tallBody() : shortBody();
+          return pv3SheetFrame(frame, m);
+        });
+    ASSERT_TRUE(t.settle());
+    Gtk::Widget* sheet = modal.surface();
+    ASSERT_NE(sheet, nullptr);
+    if (c.sheetHeight == 0) {
+      EXPECT_LT(sheet->get_allocated_height(), height / 2);
+    } else {
+      EXPECT_EQ(sheet->get_allocated_height(), c.sheetHeight);
+    }
+    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(t.find("sheet-body"));
+    if (c.frame.scrollable) {
+      ASSERT_NE(scroller, nullptr);
+      Glib::RefPtr<Gtk::Adjustment> adj = scroller->get_vadjustment();
+      EXPECT_EQ(adj->get_upper() > adj->get_page_size(), c.scrolls);
+    } else {
+      EXPECT_EQ(scroller, nullptr);
+    }
+    int x = 0, y = 0;
+    ASSERT_TRUE(body->translate_coordinates(*sheet, 0, 0, x, y));
+    EXPECT_EQ(x, c.frame.padBody ? 20 : 0);
+
+    auto* box = dynamic_cast<Gtk::Container*>(sheet);
+    ASSERT_NE(box, nullptr);
+    Gtk::Widget* handle = box->get_children().front();
+    EXPECT_EQ(handle->get_allocated_width(), 38);
+    EXPECT_EQ(handle->get_allocated_height(), 4);
+    int hx = 0, handleY = 0, headerY = 0;
+    ASSERT_TRUE(handle->translate_coordinates(*sheet, 0, 0, hx, handleY));
+    EXPECT_EQ(handleY, 10);
+    Gtk::Widget* close = t.find("close-sheet");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->translate_coordinates(*sheet, 0, 0, hx, headerY));
+    EXPECT_EQ(headerY, 10 + 4 + 14);
+    modal.close();
+    t.pump();
+  }
+}
+
+// A body that grows in a rebuild of the sheet grows the sheet over 260 ms from where it stood.
+TEST(Pv3Sheet, ARebuiltBodyGrowsTheSheetFromItsHeight) {
+  test::UiTester t({.width = 900, .height = 700});
+  auto page = std::make_unique<SheetHostPage>();
+  SheetHostPage* host = page.get();
+  t.mountPage(std::move(page));
+  t.pump();
+  ASSERT_TRUE(host->context);
+  int rows = 2;
+  SheetBody* sheetBody = nullptr;
+  ui::ModalRef modal =
+      showPv3Sheet(*host->context, [&](ui::ModalRef m, SheetBody& sheet) -> Gtk::Widget* {
+        sheetBody = &sheet;
+        ui::Children col;
+        for (int i = 0; i < rows; ++i) {
+          col.push_back(ui::padding(ui::text("Row " + std::to_string(i)), Insets::all(10)));
+        }
+        return pv3SheetFrame({.title = "Holdings", .body = ui::column(std::move(col))}, m);
+      });
+  ASSERT_TRUE(t.settle());
+  Gtk::Widget* sheet = modal.surface();
+  ASSERT_NE(sheet, nullptr);
+  const int before = sheet->get_allocated_height();
+  rows = 8;
+  sheetBody->rebuildNow();
+  t.pump();
+  std::function<ui::AnimatedSize*(Gtk::Widget*)> sizeIn = [&](Gtk::Widget* w) -> ui::AnimatedSize* {
+    if (auto* a = dynamic_cast<ui::AnimatedSize*>(w)) return a;
+    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : c->get_children()) {
+        if (ui::AnimatedSize* a = sizeIn(child)) return a;
+      }
+    }
+    return nullptr;
+  };
+  ui::AnimatedSize* size = sizeIn(sheet);
+  ASSERT_NE(size, nullptr);
+  EXPECT_TRUE(size->animating()) << "grows from the height it had";
+  ASSERT_TRUE(t.pumpUntil([&] { return !size->animating(); }));
+  t.settle();
+  EXPECT_GE(sheet->get_allocated_height(), before + 6 * 30);
+  modal.close();
+  t.pump();
 }
 
 }  // namespace
