@@ -296,6 +296,7 @@ const std::map<std::string, std::string>& labelsCutOnPurpose() {
       {"desk-broker-name", "a broker's name in a tool's broker picker: one line"},
       {"desk-picked-stock-name",
        "the picked stock's company name in a tool's filter pane: one line"},
+      {"quick-view-name", "the stock's name under its symbol in an inspector's quick view: one line"},
   };
   return labels;
 }

@@ -243,7 +243,11 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
 
         ui::Children head{DeskSymbolBadge{.symbol = sym, .size = 36}.build(), ui::gap(10)};
         ui::Children names{ui::text(sym, DeskText::h2(p), {.maxLines = 1})};
-        if (!name.empty()) names.push_back(ui::text(name, DeskText::caption(p), {.maxLines = 1}));
+        // One line, cut with an ellipsis: the stock page shows it whole.
+        if (!name.empty()) {
+          names.push_back(
+              ui::named(ui::text(name, DeskText::caption(p), {.maxLines = 1}), "quick-view-name"));
+        }
         head.push_back(ui::expanded(ui::column(names)));
         if (close) {
           head.push_back(DeskIconButton{.icon = desk_icons::kClose,
