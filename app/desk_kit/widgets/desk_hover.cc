@@ -117,7 +117,12 @@ void DeskHover::restyle() {
   const Color ring = look_.ring(focused_) ? DeskPalette::focusRing() : Color::transparent();
   const std::string css = boxDeclarations(s) + "outline-style: none; box-shadow: inset 0 0 0 1px " +
                           ring.css() +
-                          "; transition: all 120ms cubic-bezier(0.215, 0.61, 0.355, 1);";
+                          // The fill and the ring fade; the padding and the rest take their
+                          // values at once (a look first placed on a shown widget would
+                          // otherwise grow its padding from none while it is measured).
+                          "; transition: background-color 120ms cubic-bezier(0.215, 0.61, 0.355, "
+                          "1), box-shadow 120ms cubic-bezier(0.215, 0.61, 0.355, 1), opacity "
+                          "120ms cubic-bezier(0.215, 0.61, 0.355, 1);";
   auto& registry = ui::StyleRegistry::instance();
   registry.swapLook(*this, class_, registry.classForCss(css));
 }
