@@ -223,9 +223,11 @@ void DeskSplitView::restyleHandle() {
   for (const auto& cls : line_->get_style_context()->list_classes()) {
     registry.removeLook(*line_, cls);
   }
-  registry.addLook(
-      *line_, registry.classForCss(boxDeclarations(BoxStyle{.color = c, .minWidth = w}) +
-                                   "transition: all 120ms cubic-bezier(0.215, 0.61, 0.355, 1);"));
+  registry.addLook(*line_,
+                   registry.classForCss(
+                       boxDeclarations(BoxStyle{.color = c, .minWidth = w}) +
+                       "transition: background-color 120ms cubic-bezier(0.215, 0.61, 0.355, 1), "
+                       "min-width 120ms cubic-bezier(0.215, 0.61, 0.355, 1);"));
   line_->set_size_request(static_cast<int>(w), -1);
 }
 
