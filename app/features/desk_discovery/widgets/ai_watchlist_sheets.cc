@@ -90,13 +90,13 @@ TagStyle tagStyle(const std::string& tag) {
   for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   auto has = [&](const char* w) { return t.find(w) != std::string::npos; };
   if (WatchlistRow::tagIsWarning(tag)) return {AppColors::loss(), "triangle-alert"};
-  if (has("accumulation") || has("institutional")) return {AppColors::gain(), "hand-coins"};
-  if (has("bullish") || has("choch") || has("bos")) return {AppColors::gain(), "chart-candlestick"};
+  if (has("accumulation") || has("institutional")) return {AppColors::gain(), "building-2"};
+  if (has("bullish") || has("choch") || has("bos")) return {AppColors::gain(), "git-branch"};
   if (has("volume")) return {Color::hex(0x4C8DFF), "chart-column"};
   if (has("trend") || has("above")) return {AppColors::gain(), "trending-up"};
-  if (has("squeeze")) return {Color::hex(0x9B7BFF), "shrink"};
-  if (has("undervalued") || has("cheap")) return {Color::hex(0x3FB37F), "coins"};
-  return {kBrandGreen, "sparkle"};
+  if (has("squeeze")) return {Color::hex(0x9B7BFF), "unfold-vertical"};
+  if (has("undervalued") || has("cheap")) return {Color::hex(0x3FB37F), "tag"};
+  return {kBrandGreen, "sparkles"};
 }
 
 Gtk::Widget* strengthChips(const WatchlistRow& row) {
@@ -115,9 +115,8 @@ Gtk::Widget* strengthChips(const WatchlistRow& row) {
     }
   }
   if (row.accumulationBonus >= 2.4)
-    chips.push_back(chip("Brokers buying", AppColors::gain(), "hand-coins"));
-  if (chips.empty())
-    chips.push_back(chip("Mixed signals", AppColors::textTertiary(), "circle-dashed"));
+    chips.push_back(chip("Brokers buying", AppColors::gain(), "building-2"));
+  if (chips.empty()) chips.push_back(chip("Mixed signals", AppColors::textTertiary(), "minus"));
   return ui::wrap(chips, {.spacing = 6, .runSpacing = 6});
 }
 
