@@ -645,7 +645,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
               })},
       {.spacing = 10});
   Gtk::Widget* open = ui::tap(
-      ui::row({ui::icon("external-link", 14, kBrandGreen),
+      ui::row({ui::icon("arrow-up-right", 14, kBrandGreen),
                ui::text("Open full stock page", AppTextStyle::text12SemiBold().color(kBrandGreen))},
               {.spacing = 6}),
       [modal, symbol]() mutable {
@@ -700,7 +700,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
       wlStaggered(
           motion, 2,
           ui::column(
-              {sectionHead("Why this score", "brain"),
+              {sectionHead("Why this score", "list-checks"),
                wlPanel(ui::column(
                    {ui::center(grown([row](double p) { return watchlistRadar(row, 190, p); })),
                     scoreScaleLegend(), ui::divider(), grown([row, weights](double p) {
@@ -765,7 +765,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
     }
     blocks.push_back(
         wlStaggered(motion, static_cast<int>(blocks.size()),
-                    ui::column({sectionHead("Things we noticed", "eye"),
+                    ui::column({sectionHead("Things we noticed", "tags"),
                                 wlPanel(ui::wrap(tags, {.spacing = 6, .runSpacing = 6}))},
                                {.spacing = 12})));
   }
@@ -1013,7 +1013,7 @@ void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
             ui::padding(
                 ui::column(
                     {ui::row(
-                         {ui::icon("funnel", 18, kBrandGreen),
+                         {ui::icon("sliders-horizontal", 18, kBrandGreen),
                           ui::expanded(ui::text("Which stocks to include",
                                                 AppTextStyle::text16Bold().textPrimary())),
                           ui::tap(ui::text("Reset", AppTextStyle::text13Medium().semiBold().color(
@@ -1110,7 +1110,7 @@ void showWatchlistInfoSheet(ui::BuildContext& ctx) {
                                watchlistFactorLabel(f), kExplain[static_cast<int>(f)]));
         }
         parts.push_back(sectionLabel("SMART MONEY SIGNALS"));
-        parts.push_back(para("chart-candlestick", AppColors::gain(), "Trend shift",
+        parts.push_back(para("git-branch", AppColors::gain(), "Trend shift",
                              "A few extra points when the price just made a fresh move up, or a "
                              "few off when it broke down."));
         parts.push_back(para("hand-coins", AppColors::gain(), "Brokers buying",

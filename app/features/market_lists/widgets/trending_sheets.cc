@@ -165,7 +165,7 @@ Gtk::Widget* stockSheetBody(const TrendingStock& s, std::int64_t matched, std::i
           {ui::expanded(tile("Money traded", TrendingFormat::compactRs(s.turnover), "banknote",
                              std::nullopt)),
            ui::expanded(
-               tile("Shares traded", TrendingFormat::compact(s.volume), "layers", std::nullopt)),
+               tile("Shares traded", TrendingFormat::compact(s.volume), "package", std::nullopt)),
            ui::expanded(tile("Trades", TrendingFormat::compact(static_cast<double>(s.transactions)),
                              "users", std::nullopt))},
           {.spacing = 8, .cross = ui::CrossAxis::stretch})};

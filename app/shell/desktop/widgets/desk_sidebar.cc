@@ -128,7 +128,7 @@ void showTradingDeskMenu(ProviderContainer& container, Gtk::Widget* entry,
                                     t->onTap(DeskNav::target())();
                                   }});
   if (!TradingDeskNotifier::isFixedTitle(tool.title)) {
-    entries.push_back(DeskMenuEntry{"Remove from desk", "trash-2",
+    entries.push_back(DeskMenuEntry{"Remove from desk", "pin-off",
                                     [c, t] {
                                       toggleTradingDeskPin(*c, rootNavigatorKey().currentState(),
                                                            LifetimeToken::always(), *t);
