@@ -394,19 +394,15 @@ Gtk::Widget* CandleEmptyCard::build() const {
 }
 
 Gtk::Widget* CandleErrorCard::build() const {
-  auto* retry =
-      ui::tap(ui::row({ui::icon("refresh-cw", scaledPx(15), kBrandGreen), ui::gap(6),
-                       ui::text("Try again", AppTextStyle::text13SemiBold().color(kBrandGreen))}),
-              [fn = onRetry] {
-                ui::Haptics::selectionClick();
-                if (fn) fn();
-              },
-              {.name = "Try again"});
-  return CandlePanel{
-      .child = ui::column({ui::text(title, AppTextStyle::text14SemiBold().textPrimary()),
-                           ui::gap(scaledPx(6)),
-                           ui::text(message, AppTextStyle::text12Regular().textSecondary()),
-                           ui::gap(scaledPx(10)), ui::align(retry, ui::Alignment::centerLeft)})}
+  return ScannerErrorCard{.title = title,
+                          .message = message,
+                          .onRetry =
+                              [fn = onRetry] {
+                                ui::Haptics::selectionClick();
+                                if (fn) fn();
+                              },
+                          .retryIcon = "refresh-cw",
+                          .insets = Insets::all(scaled(14))}
       .build();
 }
 

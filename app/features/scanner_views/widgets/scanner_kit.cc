@@ -539,7 +539,8 @@ Gtk::Widget* ScannerErrorCard::build() const {
       .child = ui::column({ui::text(title, AppTextStyle().text14().semiBold().textPrimary()),
                            ui::gap(px(6)),
                            ui::text(message, AppTextStyle().text12().regular().textSecondary()),
-                           ui::gap(px(10)), ui::align(retry, ui::Alignment::centerLeft)})}
+                           ui::gap(px(10)), ui::align(retry, ui::Alignment::centerLeft)}),
+      .insets = insets}
       .build();
 }
 

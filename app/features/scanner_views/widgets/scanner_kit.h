@@ -181,6 +181,7 @@ struct ScannerErrorCard {
   std::function<void()> onRetry;
   // The retry glyph; a tool whose own card names another one passes it.
   std::string retryIcon = "rotate-ccw";
+  std::optional<Insets> insets;  // none: the panel's
   Gtk::Widget* build() const;
 };
 
