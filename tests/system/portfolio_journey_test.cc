@@ -179,7 +179,7 @@ TEST(PortfolioJourney, MakeEditTradeSortAndDelete) {
   ASSERT_TRUE(j.click("save-portfolio", [](const WindowView& v) {
     return v.named("edit-portfolio-long term") != nullptr;
   }));
-  EXPECT_NE(j.view().withText("long term"), nullptr) << describe(j.view());
+  EXPECT_NE(j.view().withText("Long Term"), nullptr) << describe(j.view());
 
   // Renamed and recoloured through its pencil; a blank name cannot be saved.
   ASSERT_TRUE(j.click("edit-portfolio-long term", [](const WindowView& v) {

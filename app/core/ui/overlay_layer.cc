@@ -918,7 +918,7 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
     menu->get_preferred_width(minW, natW);
     const int natural = o.maxWidth ? std::min(natW, *o.maxWidth) : natW;
     const int width = std::min(w - 16, std::max({o.minWidth, aw, natural}));
-    const int wanted = listHeight + 10;
+    const int wanted = o.maxHeight ? std::min(listHeight + 10, *o.maxHeight) : listHeight + 10;
     const int below = h - (ay + ah) - 8;
     const int above = ay - 8;
     const int height = std::min(wanted, std::max(below, above));

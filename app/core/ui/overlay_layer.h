@@ -138,6 +138,8 @@ struct MenuOptions {
   std::optional<std::pair<int, int>> at;
   // The widest the menu grows; a longer label is cut with an ellipsis.
   std::optional<int> maxWidth;
+  // The tallest the menu grows; a longer list scrolls inside it.
+  std::optional<int> maxHeight;
   int iconSize = 18;
   int iconGap = 12;
   // The icon's colour for an entry without a colour of its own (none: the label's).

@@ -153,6 +153,11 @@ void CustomFormField::build() {
       entry->select_region(0, 0);
       f->syncing_ = false;
     });
+    if (o_.onSubmitted) {
+      entry->signal_activate().connect([weak] {
+        if (auto f = weak.lock(); f && f->o_.onSubmitted) f->o_.onSubmitted();
+      });
+    }
     entry->set_hexpand(true);
     entry->show();
     input_ = entry;
@@ -431,7 +436,8 @@ Gtk::Widget* customFormDropdown(CustomFormDropdownOptions o) {
 void CustomDropdown::show(Gtk::Widget* anchor, const std::vector<std::string>& labels,
                           std::optional<std::size_t> selected, Color color, double radius,
                           const AppTextStyle& textStyle,
-                          std::function<void(std::optional<std::size_t>)> onDone) {
+                          std::function<void(std::optional<std::size_t>)> onDone,
+                          std::optional<int> maxHeight) {
   ui::OverlayLayer* layer = overlayLayerOf(anchor);
   if (labels.empty() || !layer) {
     if (onDone) onDone(std::nullopt);
@@ -444,7 +450,8 @@ void CustomDropdown::show(Gtk::Widget* anchor, const std::vector<std::string>& l
                    .selected = selected,
                    .color = color,
                    .radius = radius,
-                   .textStyle = textStyle});
+                   .textStyle = textStyle,
+                   .maxHeight = maxHeight});
 }
 
 Gtk::Widget* customCheckbox(const std::string& label, bool selected, std::function<void()> onTap) {

@@ -46,6 +46,8 @@ struct CustomFormFieldOptions {
   std::string suffixIcon;
   Gtk::Widget* prefixIcon = nullptr;
   std::function<void(const std::string&)> onChanged;
+  // Enter in a one-line field (the next field's focus, or the form's submit).
+  std::function<void()> onSubmitted;
   std::string name;
   // False: the checks run only when the form is validated (a save), and a message stays until
   // the next validation.
@@ -144,12 +146,14 @@ Gtk::Widget* customDropdownButton(CustomFormDropdownOptions options);
 
 class CustomDropdown {
  public:
-  // Opens a pick list under `anchor`; `onDone` gets the chosen index, or nothing when the list
-  // is dismissed or empty (an empty list opens nothing).
+  // Opens a pick list under `anchor`, at most `maxHeight` tall when given (a longer one
+  // scrolls); `onDone` gets the chosen index, or nothing when the list is dismissed or empty (an
+  // empty list opens nothing).
   static void show(Gtk::Widget* anchor, const std::vector<std::string>& labels,
                    std::optional<std::size_t> selected, Color color, double radius,
                    const AppTextStyle& textStyle,
-                   std::function<void(std::optional<std::size_t>)> onDone);
+                   std::function<void(std::optional<std::size_t>)> onDone,
+                   std::optional<int> maxHeight = std::nullopt);
 };
 
 Gtk::Widget* customCheckbox(const std::string& label, bool selected, std::function<void()> onTap);

@@ -172,7 +172,7 @@ Gtk::Widget* DeskRefreshBar::build() const {
   return bar;
 }
 
-void deskFadeOpacity(Gtk::Widget& widget, double from, double to) {
+void deskFadeOpacity(Gtk::Widget& widget, double from, double to, int durationMs) {
   static const char* const kKey = "veltaro-desk-fade";
   auto* tween = static_cast<ui::Tween*>(widget.get_data(kKey));
   if (tween == nullptr) {
@@ -181,8 +181,8 @@ void deskFadeOpacity(Gtk::Widget& widget, double from, double to) {
   }
   widget.set_opacity(from);
   Gtk::Widget* w = &widget;
-  auto run = [w, tween, from, to] {
-    tween->start(*w, 220, Curve::easeOutCubic,
+  auto run = [w, tween, from, to, durationMs] {
+    tween->start(*w, durationMs, Curve::easeOutCubic,
                  [w, from, to](double t) { w->set_opacity(from + (to - from) * t); });
   };
   if (widget.get_mapped()) {

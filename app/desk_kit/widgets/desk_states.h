@@ -38,9 +38,9 @@ struct DeskRefreshBar {
   Gtk::Widget* build() const;
 };
 
-// Takes `widget` from `from` to `to` opacity over 220 ms (ease-out cubic) once it is shown; a
-// later call takes over from the opacity shown.
-void deskFadeOpacity(Gtk::Widget& widget, double from, double to);
+// Takes `widget` from `from` to `to` opacity over `durationMs` (ease-out cubic) once it is shown;
+// a later call takes over from the opacity shown.
+void deskFadeOpacity(Gtk::Widget& widget, double from, double to, int durationMs = 220);
 
 // "Couldn't load" with a "Retry" button when `onRetry` is given.
 struct DeskError {

@@ -81,12 +81,18 @@ Gtk::Widget* AuthActionPage::buildPhone(ui::BuildContext& ctx) {
 Gtk::Widget* AuthActionPage::buildForm(ui::BuildContext&, const AuthActionState& state) {
   form_ = AppForm();
   auto newPassword = newPassword_;
+  // Enter in the new password moves to its confirmation; Enter there submits.
+  auto confirmField = std::make_shared<std::weak_ptr<CustomFormField>>();
   auto password = CustomFormField::create({
       .label = "New password",
       .hint = "Enter new password",
       .controller = newPassword_,
       .validators = {[](const std::string& t) { return AuthValidators::newPassword(t); }},
       .type = CustomFieldType::password,
+      .onSubmitted =
+          [confirmField] {
+            if (auto f = confirmField->lock()) f->tap();
+          },
       .name = "action-new-password",
   });
   auto confirm = CustomFormField::create({
@@ -97,8 +103,10 @@ Gtk::Widget* AuthActionPage::buildForm(ui::BuildContext&, const AuthActionState&
         return AuthValidators::confirmNewPassword(t, newPassword->text());
       }},
       .type = CustomFieldType::password,
+      .onSubmitted = [this] { submit(); },
       .name = "action-confirm-password",
   });
+  *confirmField = confirm;
   form_.add(password);
   form_.add(confirm);
   const std::string email = state.email.value_or("");
@@ -163,6 +171,8 @@ Gtk::Widget* AuthActionPage::buildResult(bool success, const AuthActionState& st
 }
 
 void AuthActionPage::submit() {
+  // Enter in the confirmation while the new password is on its way sends it once.
+  if (container_->read(authActionProvider).status == AuthActionStatus::submitting) return;
   if (!form_.validate()) return;
   container_->notifier(authActionProvider).submitNewPassword(newPassword_->text(), oobCode_);
 }

@@ -99,6 +99,8 @@ std::optional<DowChartPlan> dowChartPlan(const std::vector<DowChartBar>& bars, D
     plan.line.push_back({x(static_cast<int>(i)), plan.y(bars[i].price)});
   }
 
+  // A level, target or projection the row does not carry comes as 0: it is left out rather than
+  // drawn at a price of 0, far below the scale, with a "0" tag at the plot's edge.
   auto level = [&](double price, DowChartInk ink, std::optional<std::string> tag) {
     if (price == 0 || !std::isfinite(price)) return;
     plan.levels.push_back({plan.y(price), dowShortPrice(price), std::move(tag), ink});

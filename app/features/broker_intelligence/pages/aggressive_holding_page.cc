@@ -66,7 +66,7 @@ SmHoldingsHandover AggressiveHoldingPage::deskHandover() const {
 
 Gtk::Widget* AggressiveHoldingPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  if (!desk_) desk_ = std::make_shared<SmHoldingsDesk>();
+  if (!desk_) desk_ = std::make_shared<SmHoldingsView>();
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     c.watch(aggressiveHoldingProvider);
     return desk_->build(c, deskHandover());

@@ -8,7 +8,7 @@
 
 namespace veltaro {
 
-class SmHoldingsDesk;
+class SmHoldingsView;
 
 // Stocks brokers kept large positions in over the year, by the least units kept and the
 // server's ranking; both choices stay from the last visit. The desktop layout is the desktop
@@ -23,7 +23,7 @@ class AggressiveHoldingPage : public ui::Page {
 
  private:
   ProviderContainer* container_ = nullptr;
-  std::shared_ptr<SmHoldingsDesk> desk_;
+  std::shared_ptr<SmHoldingsView> desk_;
   std::shared_ptr<BIPillRowMemory> sortMemory_ = std::make_shared<BIPillRowMemory>();
 };
 

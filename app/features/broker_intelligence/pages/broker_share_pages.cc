@@ -245,7 +245,7 @@ Gtk::Widget* BrokerShareListPage<Side>::buildPhone(ui::BuildContext& ctx) {
 template <typename Side>
 Gtk::Widget* BrokerShareListPage<Side>::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  if (!desk_) desk_ = std::make_shared<SmShareToolDesk>();
+  if (!desk_) desk_ = std::make_shared<SmShareTool>();
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     c.watch(Side::list());
     c.watch(Side::filtered());

@@ -12,7 +12,7 @@
 
 namespace veltaro {
 
-class SmShareToolDesk;
+class SmShareTool;
 
 // The brokers whose buying (accumulators) or selling (distribution leaders) is a large share of
 // a stock's volume, for one timeframe and sector, narrowed to one tier. Each opening starts on
@@ -40,7 +40,7 @@ class BrokerSharePage : public ui::Page {
   AccDistTimeframe timeframe_ = AccDistTimeframe::oneDay;
   std::optional<std::string> sector_;
   std::shared_ptr<BIPillRowMemory> sectorMemory_ = std::make_shared<BIPillRowMemory>();
-  std::shared_ptr<SmShareToolDesk> desk_;
+  std::shared_ptr<SmShareTool> desk_;
 };
 
 // One side's page: `Side` names its providers, tier labels and words (see the source file).

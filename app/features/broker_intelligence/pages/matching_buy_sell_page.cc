@@ -51,7 +51,7 @@ SmMatchingHandover MatchingBuySellPage::deskHandover() const {
 
 Gtk::Widget* MatchingBuySellPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  if (!desk_) desk_ = std::make_shared<SmMatchingDesk>();
+  if (!desk_) desk_ = std::make_shared<SmMatchingView>();
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     c.watch(matchingBuySellProvider);
     return desk_->build(c, deskHandover());

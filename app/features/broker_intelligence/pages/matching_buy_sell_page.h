@@ -10,7 +10,7 @@
 
 namespace veltaro {
 
-class SmMatchingDesk;
+class SmMatchingView;
 
 // The day's stocks whose largest buyer and largest seller matched units within 10 %, by sector
 // and size band. The band stays from the last visit; each opening starts on all sectors. The
@@ -31,7 +31,7 @@ class MatchingBuySellPage : public ui::Page {
   ProviderContainer* container_ = nullptr;
   std::optional<std::string> sector_;
   std::shared_ptr<BIPillRowMemory> sectorMemory_ = std::make_shared<BIPillRowMemory>();
-  std::shared_ptr<SmMatchingDesk> desk_;
+  std::shared_ptr<SmMatchingView> desk_;
 };
 
 inline constexpr const char* kMatchingAboutText =

@@ -120,61 +120,67 @@ void MyBrokersPage::showDetails(ui::BuildContext& ctx, const BrokerModel& broker
   auto noDialer = [overlay, page, name = broker.name, number = broker.contactNumber.value_or("")] {
     if (page.alive()) offerNumber(*overlay, name, number);
   };
-  ctx.overlay().showSheet([broker, noDialer](ui::ModalRef modal) -> Gtk::Widget* {
-    ui::Children rows = {ui::center(numberBadge(broker.memberCode, 64)),
-                         ui::gap(12),
-                         ui::center(ui::text(broker.name, AppTextStyle::text16Bold().textPrimary(),
-                                             {.align = ui::TextAlign::center})),
-                         ui::gap(6),
-                         ui::center(ui::pill("Broker #" + std::to_string(broker.memberCode),
-                                             AppTextStyle::text11Medium().color(kViolet),
-                                             {.color = kViolet.withOpacityFactor(0.1)})),
-                         ui::gap(16)};
-    if (has(broker.contactPerson)) {
-      rows.push_back(
-          detailRow("user", "Contact Person", *broker.contactPerson, {}, "broker-contact-person"));
-    }
-    const bool phone = has(broker.contactNumber);
-    const bool tms = has(broker.tmsLink);
-    if (phone) {
-      const std::string number = *broker.contactNumber;
-      rows.push_back(detailRow(
-          "phone", "Phone", number, [number] { call(number); }, "broker-phone"));
-    }
-    ui::Children buttons;
-    if (phone) {
-      const std::string number = *broker.contactNumber;
-      buttons.push_back(ui::expanded(ui::named(brandButton("phone", "Call Now",
-                                                           [modal, number, noDialer] {
-                                                             modal.close();
-                                                             call(number, noDialer);
-                                                           }),
-                                               "broker-call-now")));
-    }
-    if (phone && tms) buttons.push_back(ui::gap(12));
-    if (tms) {
-      const std::string link = *broker.tmsLink;
-      buttons.push_back(ui::expanded(ui::named(
-          ui::card(
-              ui::center(ui::text("TMS", AppTextStyle::text14SemiBold().color(AppColors::info()))),
-              {.radius = 10,
-               .color = AppColors::info().withOpacityFactor(0.1),
-               .padding = Insets::symmetric(14, 12),
-               .border = Border{1, AppColors::info()},
-               .onTap =
-                   [modal, link] {
-                     modal.close();
-                     openLink(link);
-                   }}),
-          "broker-tms")));
-    }
-    if (!buttons.empty()) {
-      rows.push_back(ui::gap(16));
-      rows.push_back(ui::row(std::move(buttons)));
-    }
-    rows.push_back(ui::gap(8));
-    return ui::padding(ui::column(std::move(rows)), Insets::symmetric(20, 8));
-  });
+  ctx.overlay().showSheet(
+      [broker, noDialer](ui::ModalRef modal) -> Gtk::Widget* {
+        ui::Children rows = {
+            ui::center(numberBadge(broker.memberCode, 64)),
+            ui::gap(12),
+            ui::center(ui::text(broker.name, AppTextStyle::text16Bold().textPrimary(),
+                                {.align = ui::TextAlign::center})),
+            ui::gap(6),
+            ui::center(ui::pill("Broker #" + std::to_string(broker.memberCode),
+                                AppTextStyle::text11Medium().color(kViolet),
+                                {.color = kViolet.withOpacityFactor(0.1)})),
+            ui::gap(16)};
+        if (has(broker.contactPerson)) {
+          rows.push_back(detailRow("user", "Contact Person", *broker.contactPerson, {},
+                                   "broker-contact-person"));
+        }
+        const bool phone = has(broker.contactNumber);
+        const bool tms = has(broker.tmsLink);
+        if (phone) {
+          const std::string number = *broker.contactNumber;
+          rows.push_back(detailRow(
+              "phone", "Phone", number, [number] { call(number); }, "broker-phone"));
+        }
+        ui::Children buttons;
+        if (phone) {
+          const std::string number = *broker.contactNumber;
+          buttons.push_back(ui::expanded(ui::named(brandButton("phone", "Call Now",
+                                                               [modal, number, noDialer] {
+                                                                 modal.close();
+                                                                 call(number, noDialer);
+                                                               }),
+                                                   "broker-call-now")));
+        }
+        if (phone && tms) buttons.push_back(ui::gap(12));
+        if (tms) {
+          const std::string link = *broker.tmsLink;
+          buttons.push_back(
+              ui::expanded(
+                  ui::named(
+                      ui::card(
+                          ui::center(ui::text(
+                              "TMS", AppTextStyle::text14SemiBold().color(AppColors::info()))),
+                          {.radius = 10,
+                           .color = AppColors::info().withOpacityFactor(0.1),
+                           .padding = Insets::symmetric(14, 12),
+                           .border = Border{1, AppColors::info()},
+                           .onTap =
+                               [modal, link] {
+                                 modal.close();
+                                 openLink(link);
+                               }}),
+                      "broker-tms")));
+        }
+        if (!buttons.empty()) {
+          rows.push_back(ui::gap(16));
+          rows.push_back(ui::row(std::move(buttons)));
+        }
+        rows.push_back(ui::gap(8));
+        return ui::padding(ui::column(std::move(rows)), Insets::symmetric(20, 8));
+      },
+      {.color = AppColors::background()});
 }
 
 Gtk::Widget* MyBrokersPage::buildPhone(ui::BuildContext& ctx) {

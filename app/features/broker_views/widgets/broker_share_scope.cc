@@ -66,7 +66,7 @@ Gtk::Widget* barChart(const std::vector<BrokerStockEntry>& rows, BrokerRowSubjec
   for (const auto& r : rows) largest = std::max(largest, std::fabs(static_cast<double>(r.qty)));
   ui::Children lines = {ui::text(
       subject == BrokerRowSubject::broker ? "Top brokers by quantity" : "Top stocks by quantity",
-      AppTextStyle::text11SemiBold().color(AppColors::textTertiary()))};
+      AppTextStyle::text11SemiBold().color(AppColors::textTertiary()).letterSpacing(0.6))};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto& r = rows[i];
     const double fraction = largest > 0 ? std::fabs(static_cast<double>(r.qty)) / largest : 0;

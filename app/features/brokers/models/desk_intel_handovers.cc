@@ -25,8 +25,8 @@ SmShareToolHandover shareHandover(SmSide side, const char* title,
   out.side = side;
   out.title = title;
   fillStatus(state, out.loading, out.error);
-  out.refresh = actions.refresh;
-  out.retry = actions.refresh;
+  out.onRefresh = actions.refresh;
+  out.onRetry = actions.refresh;
   for (const Record& r : filtered) out.rows.push_back(row(r));
   if (const auto* data = state.data()) {
     out.dateRange = data->dateRange;
@@ -37,7 +37,7 @@ SmShareToolHandover shareHandover(SmSide side, const char* title,
   out.onPeriod = std::move(actions.onPeriod);
   out.sector = std::move(sector);
   out.onSector = std::move(actions.onSector);
-  out.tierChoices = std::move(choices);
+  out.tiers = std::move(choices);
   if (tier) out.tier = SmTier(*tier);
   out.onTier = std::move(actions.onTier);
   return out;

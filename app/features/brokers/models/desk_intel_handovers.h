@@ -27,14 +27,14 @@ struct SmShareRow {
   std::string symbol;
   std::string brokerId;
   std::string brokerName;
-  std::int64_t quantity = 0;  // units bought or sold
+  std::int64_t qty = 0;  // units bought or sold
   std::int64_t totalVolume = 0;
-  double shareOfVolume = 0;  // percent
+  double pctShare = 0;  // percent of the stock's volume
   SmTier tier;
   int tierRank = 0;  // 0 to 2
   std::string tierLabel;
-  std::string bandText;
-  Color bandColor;
+  std::string tierNote;  // the tier's share band in words
+  Color tierColor;
   std::optional<DateTime> date;
   // Symbol, broker id and the date's ISO text joined by "|".
   std::string key() const;
@@ -51,8 +51,8 @@ struct SmShareToolHandover {
   std::string title;
   bool loading = true;
   std::optional<std::string> error;
-  std::function<void()> refresh;
-  std::function<void()> retry;
+  std::function<void()> onRefresh;
+  std::function<void()> onRetry;
   std::optional<std::string> dateRange;
   std::vector<SmShareRow> rows;                    // of the chosen tier
   std::optional<std::vector<SmShareRow>> allRows;  // none until the list loaded
@@ -60,7 +60,7 @@ struct SmShareToolHandover {
   std::function<void(AccDistTimeframe)> onPeriod;
   std::optional<std::string> sector;
   std::function<void(std::optional<std::string>)> onSector;
-  std::vector<SmTierChoice> tierChoices;
+  std::vector<SmTierChoice> tiers;
   std::optional<SmTier> tier;
   std::function<void(std::optional<SmTier>)> onTier;
 };

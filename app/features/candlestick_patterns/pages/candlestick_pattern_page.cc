@@ -263,12 +263,7 @@ std::vector<DeskColumn<Hit>> deskColumns(double width) {
       .cell = [](const Hit& h) -> Gtk::Widget* {
         const DeskPalette& pp = DeskPalette::of();
         Gtk::Widget* lead = candleOf(h, tone(h.bias), 14, 30);
-        if (lead == nullptr) {
-          lead = ui::box(
-              ui::center(ui::text(monogramOf(h.symbol), DeskText::caption(pp).weight(700))),
-              BoxStyle{
-                  .color = pp.surfaceAlt, .radius = Corners(6), .minWidth = 26, .minHeight = 26});
-        }
+        if (lead == nullptr) lead = DeskSymbolBadge{.symbol = h.symbol, .size = 26}.build();
         const std::string sub = h.companyName ? *h.companyName : h.sector.value_or("");
         Gtk::Widget* symbol = ui::text(h.symbol, DeskText::title(pp), {.maxLines = 1});
         deskSymbolText(*symbol);

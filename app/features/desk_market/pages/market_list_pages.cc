@@ -9,10 +9,10 @@
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/custom_container.h"
-#include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/desk_market/pages/desk_top_list_page.h"
+#include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/market_views/widgets/market_status_view.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -139,16 +139,24 @@ Gtk::Widget* TopListPage::buildPhone(ui::BuildContext& ctx) {
     const auto& options = c.watch(availableSectorsProvider);
     const std::string& chosen = c.watch(topTradersSectorFilterProvider);
     ProviderContainer* container = &c.container();
+    const std::string shown = topListPickerValue(options, chosen);
+    std::optional<std::size_t> selected;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      if (options[i] == shown) selected = i;
+    }
+    // A compact drop-down on the left: one line a sector, the open list at most 300 high.
     return ui::padding(
-        ui::row({ui::sized(customFormDropdown({.value = topListPickerValue(options, chosen),
-                                               .options = options,
-                                               .onChanged =
-                                                   [container](const std::string& sector) {
-                                                     ui::Haptics::selectionClick();
-                                                     container
-                                                         ->notifier(topTradersSectorFilterProvider)
-                                                         .set(sector);
-                                                   }}),
+        ui::row({ui::sized(marketDropdown({.shown = shown,
+                                           .items = options,
+                                           .selected = selected,
+                                           .onChosen =
+                                               [container, options](std::size_t i) {
+                                                 if (i >= options.size()) return;
+                                                 container->notifier(topTradersSectorFilterProvider)
+                                                     .set(options[i]);
+                                               },
+                                           .name = "top-list-sector",
+                                           .maxMenuHeight = 300}),
                            220, -1),
                  ui::spacer()}),
         Insets::symmetric(16, 8));

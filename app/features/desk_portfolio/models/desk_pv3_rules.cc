@@ -300,7 +300,7 @@ std::string deskPv3SyncMessage(int added) {
 }
 
 std::string deskPv3DeleteTitle(const std::string& name) {
-  return "Delete \"" + portfolioShownName(name) + "\"?";
+  return "Delete \"" + Pv3Format::titleCase(name) + "\"?";
 }
 
 const std::vector<std::int64_t>& deskPortfolioColors() {

@@ -31,6 +31,7 @@
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
+#include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -107,7 +108,7 @@ Gtk::Widget* DeskPortfolioV3Page::header(ui::BuildContext& parent) {
         [this, portfolio, showSwitch, view, actions, ctx](int w) mutable -> Gtk::Widget* {
           const DeskPalette& p = DeskPalette::of();
           const bool compact = w < 1000;
-          const std::string title = portfolio ? portfolioShownName(portfolio->name) : "Portfolio";
+          const std::string title = portfolio ? Pv3Format::titleCase(portfolio->name) : "Portfolio";
           Gtk::Widget* icon =
               DeskToolIcon{.icon = "briefcase",
                            .color = portfolio

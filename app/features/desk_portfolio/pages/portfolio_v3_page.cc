@@ -39,6 +39,7 @@
 #include "app/features/portfolio_v3/notifiers/pv3_dividend_providers.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
 #include "app/features/portfolio_v3/utils/pv3_card_texts.h"
+#include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_v3/utils/pv3_motion.h"
 #include "app/features/portfolio_views/widgets/pv3_kit.h"
 #include "app/features/portfolio_views/widgets/pv3_tab_pages.h"
@@ -340,7 +341,7 @@ void PortfolioV3Page::openTransactionLog(ui::BuildContext& ctx) {
 
 void PortfolioV3Page::openOverflowMenu(ui::BuildContext& ctx, const Portfolio& p) {
   auto alive = lifetime();
-  const std::string title = portfolioShownName(p.name);
+  const std::string title = Pv3Format::titleCase(p.name);
   showPv3Sheet(
       ctx,
       [this, ctx, alive, title, p](ui::ModalRef modal, SheetBody&) -> Gtk::Widget* {
@@ -411,7 +412,7 @@ Gtk::Widget* PortfolioV3Page::header(ui::BuildContext& ctx, const Portfolio& p) 
   ui::Children name = {
       ui::box(ui::sized(ui::gap(0), 8, 8), BoxStyle{.color = colour, .radius = 4}), ui::gap(8),
       ui::expanded(ui::named(
-          ui::text(portfolioShownName(p.name), pv3Text(18, 700).textPrimary(), {.maxLines = 1}),
+          ui::text(Pv3Format::titleCase(p.name), pv3Text(18, 700).textPrimary(), {.maxLines = 1}),
           "portfolio-name-title"))};
   if (p.isDefault) name.push_back(ui::icon("star", 14, colour));
   name.push_back(ui::icon("chevron-down", 16, AppColors::textSecondary()));
@@ -770,6 +771,7 @@ Gtk::Widget* PortfolioV3Page::buildPhone(ui::BuildContext& ctx) {
     if (list.current->empty()) {
       return ui::center(
           pv3Message({.icon = "folder",
+                      .color = kBrandGreen,
                       .title = "Create your first portfolio",
                       .body = "Portfolios let you track different accounts separately.",
                       .actionLabel = "Create portfolio",

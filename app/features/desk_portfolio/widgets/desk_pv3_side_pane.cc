@@ -12,14 +12,15 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/desk_portfolio/models/desk_pv3_rules.h"
 #include "app/features/desk_portfolio/models/desk_pv3_sort.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_actions.h"
 #include "app/features/market_views/widgets/desk_pv3_kit.h"
+#include "app/features/market_views/widgets/live_parts.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/repositories/portfolio_v3_repository.h"
+#include "app/features/portfolio_v3/utils/pv3_format.h"
 
 namespace veltaro {
 
@@ -36,7 +37,7 @@ Gtk::Widget* portfolioRow(ui::BuildContext& ctx, const Portfolio& portfolio, boo
                        .minHeight = 10}),
       ui::gap(10),
       ui::expanded(ui::text(
-          portfolioShownName(portfolio.name),
+          Pv3Format::titleCase(portfolio.name),
           DeskText::body(p).color(active ? p.text : p.textSecondary).weight(active ? 600 : 500),
           {.maxLines = 1}))};
   if (portfolio.isDefault) {

@@ -77,13 +77,21 @@ Gtk::Widget* estimateRow(const DividendEstimate& e, std::int64_t now,
 
 Gtk::Widget* totals(const DividendSummary& summary) {
   const Color gain = AppColors::gain();
-  ui::Children row = {ui::expanded(ui::column(
-      {pv3Stat("Cash after tax", Pv3Format::rupees(summary.totalNetCash(), 0), gain),
-       ui::text(Pv3Format::rupees(summary.totalTax(), 0) + " tax", pv3Text(10).textTertiary())}))};
+  ui::Children row = {
+      ui::expanded(Pv3Stat{.label = "Cash after tax",
+                           .value = Pv3Format::rupees(summary.totalNetCash(), 0),
+                           .valueColor = gain,
+                           .large = true,
+                           .caption = Pv3Format::rupees(summary.totalTax(), 0) + " tax"}
+                       .build())};
   if (summary.totalBonusUnits() > 0) {
-    row.push_back(ui::column(
-        {pv3Stat("Bonus shares", Pv3Format::units(summary.totalBonusUnits()), kBrandGreen),
-         ui::text("extra units", pv3Text(10).textTertiary())}));
+    row.push_back(Pv3Stat{.label = "Bonus shares",
+                          .value = Pv3Format::units(summary.totalBonusUnits()),
+                          .valueColor = kBrandGreen,
+                          .large = true,
+                          .alignEnd = true,
+                          .caption = "extra units"}
+                      .build());
   }
   return ui::row(std::move(row));
 }

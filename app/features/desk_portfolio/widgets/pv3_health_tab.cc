@@ -218,9 +218,11 @@ Gtk::Widget* whatCouldHurt(ui::BuildContext& ctx, const PortfolioAnalysis& a,
   }
   col.push_back(ui::gap(12));
   col.push_back(ui::row(
-      {ui::expanded(pv3Stat("Stocks", std::to_string(a.holdingCount), AppColors::textPrimary())),
-       pv3Stat("Sectors", a.sectorCount == 0 ? "\u2014" : std::to_string(a.sectorCount),
-               AppColors::textPrimary())}));
+      {ui::expanded(Pv3Stat{.label = "Stocks", .value = std::to_string(a.holdingCount)}.build()),
+       Pv3Stat{.label = "Sectors",
+               .value = a.sectorCount == 0 ? "\u2014" : std::to_string(a.sectorCount),
+               .alignEnd = true}
+           .build()}));
   return pv3Card(ui::column(std::move(col)));
 }
 
@@ -316,10 +318,11 @@ Gtk::Widget* movement(ui::BuildContext& ctx, const RiskAnalysis& r, bool loading
 Gtk::Widget* costs(const CostDrag& d) {
   ui::Children col = {cardHeader("receipt", AppColors::textSecondary(), "What it costs you")};
   if (d.charges + d.taxPaid > 0) {
-    col.push_back(
-        ui::row({ui::expanded(pv3Stat("Broker charges", Pv3Format::rupees(d.charges, 0),
-                                      AppColors::textPrimary())),
-                 pv3Stat("Tax paid", Pv3Format::rupees(d.taxPaid, 0), AppColors::textPrimary())}));
+    col.push_back(ui::row(
+        {ui::expanded(
+             Pv3Stat{.label = "Broker charges", .value = Pv3Format::rupees(d.charges, 0)}.build()),
+         Pv3Stat{.label = "Tax paid", .value = Pv3Format::rupees(d.taxPaid, 0), .alignEnd = true}
+             .build()}));
     if (auto pct = d.percentOfProfit()) {
       col.push_back(ui::gap(10));
       const std::string lead = "Charges and tax have taken ";

@@ -7,6 +7,7 @@
 
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/timestamp_converters.h"
+#include "app/desk_kit/widgets/desk_hover_tooltip.h"
 #include "app/features/desk_smart_money/kit/sm_view_rules.h"
 
 namespace veltaro {
@@ -61,8 +62,8 @@ std::string smPairKey(const MatchingPair& p) {
 
 // ---- Big buys and big sells ---------------------------------------------------------------------
 
-std::vector<DeskColumn<SmShareRow>> SmShareToolDesk::columns(SmSide side, double width,
-                                                             const SmStocksPtr& stocks) {
+std::vector<DeskColumn<SmShareRow>> SmShareTool::columns(SmSide side, double width,
+                                                         const SmStocksPtr& stocks) {
   using R = SmShareRow;
   const bool narrow = width < 640;
   const bool buy = side == SmSide::buy;
@@ -88,27 +89,26 @@ std::vector<DeskColumn<SmShareRow>> SmShareToolDesk::columns(SmSide side, double
          .sortKey = [](const R& r) -> std::optional<DeskSortKey> { return double(r.tierRank); },
          .cell =
              [](const R& r) {
-               return smPill(r.tierLabel, DeskPalette::of().fromApp(r.bandColor));
+               return smPill(r.tierLabel, DeskPalette::of().fromApp(r.tierColor));
              }});
   }
   out.push_back(numeric<R>(
-      buy ? "Bought" : "Sold", 92, [](const R& r) { return double(r.quantity); },
+      buy ? "Bought" : "Sold", 92, [](const R& r) { return double(r.qty); },
       [buy](const R& r) {
         const DeskPalette& p = DeskPalette::of();
-        return num(DeskFormat::whole(double(r.quantity)), buy ? p.gain : p.loss);
+        return num(DeskFormat::whole(double(r.qty)), buy ? p.gain : p.loss);
       }));
   out.push_back(numeric<R>(
-      "Share", narrow ? 78 : 100, [](const R& r) { return r.shareOfVolume; },
+      "Share", narrow ? 78 : 100, [](const R& r) { return r.pctShare; },
       [narrow, buy](const R& r) -> Gtk::Widget* {
         const DeskPalette& p = DeskPalette::of();
-        const Color tier = p.fromApp(r.bandColor);
-        if (!narrow) return smShareCell(r.shareOfVolume, tier, buy ? 40 : 20);
+        const Color tier = p.fromApp(r.tierColor);
+        if (!narrow) return smShareCell(r.pctShare, tier, buy ? 40 : 20);
         auto* dot = ui::box(
             nullptr,
             BoxStyle{.color = tier, .radius = Corners(3), .minWidth = 6.0, .minHeight = 6.0});
-        auto* cell =
-            ui::row({ui::sized(dot, 6, 6), ui::gap(7), num(fixed(r.shareOfVolume, 1, "%"))});
-        cell->set_tooltip_text(r.tierLabel);
+        auto* cell = ui::row({ui::sized(dot, 6, 6), ui::gap(7), num(fixed(r.pctShare, 1, "%"))});
+        deskHoverTooltip(cell, r.tierLabel);
         return cell;
       },
       "Share of the stock's volume"));
@@ -127,16 +127,16 @@ std::vector<DeskColumn<SmShareRow>> SmShareToolDesk::columns(SmSide side, double
   return out;
 }
 
-Gtk::Widget* SmShareToolDesk::build(ui::BuildContext& ctx, const SmShareToolHandover& h) {
+Gtk::Widget* SmShareTool::build(ui::BuildContext& ctx, const SmShareToolHandover& h) {
   const SmSide side = h.side;
   const bool buy = side == SmSide::buy;
   const std::string word = buy ? "big buys" : "big sells";
   std::vector<SmShareRow> sorted = h.rows;
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const auto& a, const auto& b) { return a.quantity > b.quantity; });
+                   [](const auto& a, const auto& b) { return a.qty > b.qty; });
   const DeskPalette& p = DeskPalette::of();
   std::vector<DeskOption<std::optional<SmTier>>> tiers;
-  for (const SmTierChoice& c : h.tierChoices) {
+  for (const SmTierChoice& c : h.tiers) {
     DeskOption<std::optional<SmTier>> o{.value = c.tier, .label = c.label};
     if (c.color) o.color = p.fromApp(*c.color);
     if (!h.loading && !h.error && h.allRows) {
@@ -152,7 +152,7 @@ Gtk::Widget* SmShareToolDesk::build(ui::BuildContext& ctx, const SmShareToolHand
   f.title = h.title;
   f.icon = buy ? smToolIcon("trending-up") : smToolIcon("trending-down", p.loss);
   f.freshness = smFreshness(h.dateRange);
-  f.actions = {smRefreshButton(h.refresh)};
+  f.actions = {smRefreshButton(h.onRefresh)};
   f.filters = {
       DeskPaneSection{
           .title = "Period",
@@ -173,7 +173,7 @@ Gtk::Widget* SmShareToolDesk::build(ui::BuildContext& ctx, const SmShareToolHand
       DeskPaneSection{.title = "Sector", .child = smSectorList(ctx, h.sector, h.onSector)}.build()};
   f.loading = h.loading;
   f.error = h.error;
-  f.onRetry = h.retry;
+  f.onRetry = h.onRetry;
   f.rows = sorted;
   f.columnsFor = [side](double w, const SmStocksPtr& s) { return columns(side, w, s); };
   f.keyOf = [](const SmShareRow& r) { return r.key(); };
@@ -195,8 +195,8 @@ Gtk::Widget* SmShareToolDesk::build(ui::BuildContext& ctx, const SmShareToolHand
       for (const auto& r : sorted) {
         stocks.insert(r.symbol);
         brokers.insert(r.brokerId);
-        qty += r.quantity;
-        if (largest == nullptr || r.shareOfVolume > largest->shareOfVolume) largest = &r;
+        qty += r.qty;
+        if (largest == nullptr || r.pctShare > largest->pctShare) largest = &r;
       }
       return smStatStrip({DeskStat{.label = "Stocks", .value = std::to_string(stocks.size())},
                           DeskStat{.label = "Brokers", .value = std::to_string(brokers.size())},
@@ -204,7 +204,7 @@ Gtk::Widget* SmShareToolDesk::build(ui::BuildContext& ctx, const SmShareToolHand
                                    .value = DeskFormat::compact(double(qty)),
                                    .color = buy ? pal.gain : pal.loss},
                           DeskStat{.label = "Largest share",
-                                   .value = fixed(largest->shareOfVolume, 1, "%"),
+                                   .value = fixed(largest->pctShare, 1, "%"),
                                    .sub = largest->symbol + " \xC2\xB7 " + largest->brokerId}});
     };
   }
@@ -213,15 +213,15 @@ Gtk::Widget* SmShareToolDesk::build(ui::BuildContext& ctx, const SmShareToolHand
                                    std::function<void(const SmShareRow&)> select) {
     const DeskPalette& pal = DeskPalette::of();
     const Color tone = buy ? pal.gain : pal.loss;
-    auto* size = smPill(r.tierLabel, pal.fromApp(r.bandColor));
-    size->set_tooltip_text(r.bandText);
+    auto* size = smPill(r.tierLabel, pal.fromApp(r.tierColor));
+    size->set_tooltip_text(r.tierNote);
     std::vector<SmFact> facts{
         {.label = "Broker", .child = smBrokerTag(r.brokerId, tone)},
         {.label = buy ? "Bought" : "Sold",
-         .value = DeskFormat::whole(double(r.quantity)),
+         .value = DeskFormat::whole(double(r.qty)),
          .color = tone},
         {.label = "Stock vol", .value = DeskFormat::whole(double(r.totalVolume))},
-        {.label = "Share of vol", .value = fixed(r.shareOfVolume, 2, "%")},
+        {.label = "Share of vol", .value = fixed(r.pctShare, 2, "%")},
         {.label = "Size", .child = size}};
     if (r.date) facts.push_back({.label = "Date", .value = DeskFormat::date(deskTimeOf(*r.date))});
     ui::Children parts{smFacts(facts)};
@@ -232,9 +232,8 @@ Gtk::Widget* SmShareToolDesk::build(ui::BuildContext& ctx, const SmShareToolHand
       if (o.brokerId == r.brokerId) sameBroker.push_back(o);
     }
     auto byShare = [](std::vector<SmShareRow>& v) {
-      std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) {
-        return a.shareOfVolume > b.shareOfVolume;
-      });
+      std::stable_sort(v.begin(), v.end(),
+                       [](const auto& a, const auto& b) { return a.pctShare > b.pctShare; });
     };
     byShare(sameStock);
     byShare(sameBroker);
@@ -244,8 +243,8 @@ Gtk::Widget* SmShareToolDesk::build(ui::BuildContext& ctx, const SmShareToolHand
         const auto& o = sameStock[i];
         rows.push_back({.title = smBrokerLabel(o.brokerId, o.brokerName),
                         .tag = o.brokerId,
-                        .value = fixed(o.shareOfVolume, 1, "%"),
-                        .valueColor = pal.fromApp(o.bandColor),
+                        .value = fixed(o.pctShare, 1, "%"),
+                        .valueColor = pal.fromApp(o.tierColor),
                         .onTap = [select, o] { select(o); }});
       }
       parts.push_back(ui::gap(16));
@@ -256,9 +255,9 @@ Gtk::Widget* SmShareToolDesk::build(ui::BuildContext& ctx, const SmShareToolHand
       for (std::size_t i = 0; i < sameBroker.size() && i < 5; ++i) {
         const auto& o = sameBroker[i];
         rows.push_back({.title = o.symbol,
-                        .subtitle = DeskFormat::whole(double(o.quantity)) + " units",
-                        .value = fixed(o.shareOfVolume, 1, "%"),
-                        .valueColor = pal.fromApp(o.bandColor),
+                        .subtitle = DeskFormat::whole(double(o.qty)) + " units",
+                        .value = fixed(o.pctShare, 1, "%"),
+                        .valueColor = pal.fromApp(o.tierColor),
                         .onTap = [select, o] { select(o); }});
       }
       parts.push_back(ui::gap(16));
@@ -273,7 +272,7 @@ Gtk::Widget* SmShareToolDesk::build(ui::BuildContext& ctx, const SmShareToolHand
 
 // ---- Aggressive holdings ------------------------------------------------------------------------
 
-std::vector<DeskColumn<AggressiveHolding>> SmHoldingsDesk::columns(double width,
+std::vector<DeskColumn<AggressiveHolding>> SmHoldingsView::columns(double width,
                                                                    const SmStocksPtr& stocks) {
   using H = AggressiveHolding;
   const bool compact = width < 640;
@@ -336,7 +335,7 @@ std::vector<DeskColumn<AggressiveHolding>> SmHoldingsDesk::columns(double width,
   return out;
 }
 
-Gtk::Widget* SmHoldingsDesk::build(ui::BuildContext& ctx, const SmHoldingsHandover& h) {
+Gtk::Widget* SmHoldingsView::build(ui::BuildContext& ctx, const SmHoldingsHandover& h) {
   using H = AggressiveHolding;
   const std::vector<DeskOption<HoldingThreshold>> thresholds{
       {.value = HoldingThreshold::fiveLakh, .label = "5L+ units"},
@@ -437,7 +436,7 @@ Gtk::Widget* SmHoldingsDesk::build(ui::BuildContext& ctx, const SmHoldingsHandov
 
 // ---- Matching buy/sell --------------------------------------------------------------------------
 
-std::vector<DeskColumn<MatchingPair>> SmMatchingDesk::columns(double width,
+std::vector<DeskColumn<MatchingPair>> SmMatchingView::columns(double width,
                                                               const SmStocksPtr& stocks) {
   using M = MatchingPair;
   const bool compact = width < 640;
@@ -506,7 +505,7 @@ std::vector<DeskColumn<MatchingPair>> SmMatchingDesk::columns(double width,
   return out;
 }
 
-Gtk::Widget* SmMatchingDesk::build(ui::BuildContext& ctx, const SmMatchingHandover& h) {
+Gtk::Widget* SmMatchingView::build(ui::BuildContext& ctx, const SmMatchingHandover& h) {
   using M = MatchingPair;
   std::vector<M> sorted = h.pairs;
   std::stable_sort(sorted.begin(), sorted.end(),

@@ -8,7 +8,7 @@
 
 namespace veltaro {
 
-class SmShareToolDesk {
+class SmShareTool {
  public:
   Gtk::Widget* build(ui::BuildContext& ctx, const SmShareToolHandover& handover);
   static std::vector<DeskColumn<SmShareRow>> columns(SmSide side, double width,
@@ -18,7 +18,7 @@ class SmShareToolDesk {
   SmToolPage<SmShareRow> frame_;
 };
 
-class SmHoldingsDesk {
+class SmHoldingsView {
  public:
   Gtk::Widget* build(ui::BuildContext& ctx, const SmHoldingsHandover& handover);
   static std::vector<DeskColumn<AggressiveHolding>> columns(double width,
@@ -28,7 +28,7 @@ class SmHoldingsDesk {
   SmToolPage<AggressiveHolding> frame_;
 };
 
-class SmMatchingDesk {
+class SmMatchingView {
  public:
   Gtk::Widget* build(ui::BuildContext& ctx, const SmMatchingHandover& handover);
   static std::vector<DeskColumn<MatchingPair>> columns(double width, const SmStocksPtr& stocks);

@@ -394,7 +394,7 @@ Gtk::Widget* summaryHeader(const StockSignals& s) {
       "summary-header");
 }
 
-Gtk::Widget* verdictCard(const TechnicalSummary& t, std::shared_ptr<bool> unfolded) {
+Gtk::Widget* edgeVerdictCard(const TechnicalSummary& t, std::shared_ptr<bool> unfolded) {
   if (!unfolded) unfolded = std::make_shared<bool>(false);
   const Color bias = biasColor(t.bias());
   const std::int64_t score = t.score();
@@ -532,7 +532,7 @@ Gtk::Widget* liveCardMark(bool staleRead) {
   return mark;
 }
 
-Gtk::Widget* liveCard(const LiveRead& live) {
+Gtk::Widget* edgeLiveCard(const LiveRead& live) {
   if (!live.isLive()) return nullptr;
   const auto rsi = live.rsi();
   const auto boll = live.bollinger();
@@ -633,10 +633,12 @@ Gtk::Widget* proofChartCard(const ui::BuildContext& ctx, const StockSignals& s) 
   return ui::named(frame(ui::column(std::move(col)), AppColors::border()), "proof-chart-card");
 }
 
-Gtk::Widget* indicatorGrid(const std::optional<RsiRead>& rsi, const std::optional<MacdRead>& macd,
-                           const std::optional<BollingerRead>& bollinger,
-                           const std::optional<EmaRead>& ema, const std::optional<LiveRead>& live,
-                           const std::optional<IndicatorSeries>& series) {
+Gtk::Widget* edgeIndicatorGrid(const std::optional<RsiRead>& rsi,
+                               const std::optional<MacdRead>& macd,
+                               const std::optional<BollingerRead>& bollinger,
+                               const std::optional<EmaRead>& ema,
+                               const std::optional<LiveRead>& live,
+                               const std::optional<IndicatorSeries>& series) {
   if (!rsi && !macd && !bollinger && !ema) return nullptr;
   const bool isLive = live && live->isLive();
   Children rows;
@@ -756,7 +758,7 @@ Gtk::Widget* lastCandleDiagram(const LastCandle& c) {
       "last-candle");
 }
 
-Gtk::Widget* candlestickList(const std::vector<CandlestickHit>& hits) {
+Gtk::Widget* edgeCandlestickList(const std::vector<CandlestickHit>& hits) {
   if (hits.empty()) return nullptr;
   Children rows;
   for (size_t i = 0; i < hits.size() && i < 6; ++i) {
@@ -799,7 +801,7 @@ Gtk::Widget* candlestickList(const std::vector<CandlestickHit>& hits) {
   return ui::named(ui::column(std::move(rows)), "candlestick-list");
 }
 
-Gtk::Widget* levelsCard(const StockSignals& s) {
+Gtk::Widget* edgeLevelsCard(const StockSignals& s) {
   auto levels = collectLevels(s);
   if (levels.empty()) return nullptr;
   const double p = s.ltp;
@@ -860,7 +862,8 @@ Gtk::Widget* levelsCard(const StockSignals& s) {
   return ui::named(frame(ui::column(std::move(col)), AppColors::border()), "levels-card");
 }
 
-Gtk::Widget* volumeCard(const std::optional<PvaRow>& pva, const std::optional<VolumeEval>& volume) {
+Gtk::Widget* edgeVolumeCard(const std::optional<PvaRow>& pva,
+                            const std::optional<VolumeEval>& volume) {
   const auto ratio = volumeRatio(pva, volume);
   if (!ratio) return nullptr;
   const bool spike = volume && volume->isSpike();
@@ -920,8 +923,8 @@ Gtk::Widget* dowSection(DowKind kind, const std::vector<DowRow>& rows) {
   return edgeSection("git-branch", dowTitle(kind), ui::column(std::move(tiles)));
 }
 
-Gtk::Widget* seasonalityCard(const SeasonalityBrief& brief, const std::string& symbol,
-                             std::function<void()> openSeasonality) {
+Gtk::Widget* edgeSeasonalityCard(const SeasonalityBrief& brief, const std::string& symbol,
+                                 std::function<void()> openSeasonality) {
   const auto month = brief.currentMonth();
   if (!month) return nullptr;
   Children head{
@@ -1032,7 +1035,7 @@ Gtk::Widget* seasonalityCard(const SeasonalityBrief& brief, const std::string& s
   return ui::named(frame(ui::column(std::move(col)), AppColors::border(), 14), "seasonality-card");
 }
 
-Gtk::Widget* predictCard(const CandlePredict& p) {
+Gtk::Widget* edgePredictCard(const CandlePredict& p) {
   if (p.insufficient()) {
     return ui::named(
         ui::box(ui::row({ui::icon("circle-help", 14, AppColors::textTertiary()), ui::gap(8),

@@ -102,18 +102,18 @@ Gtk::Widget* content(const ui::BuildContext& ctx, const StockSignals& s,
     col.push_back(ui::gap(gapBefore));
     col.push_back(w);
   };
-  if (s.technicalSummary) add(verdictCard(*s.technicalSummary, votesOpen));
+  if (s.technicalSummary) add(edgeVerdictCard(*s.technicalSummary, votesOpen));
   if (s.capitalization) add(capitalizationStrip(*s.capitalization), 10);
-  if (s.isLiveNow()) add(liveCard(*s.live));
+  if (s.isLiveNow()) add(edgeLiveCard(*s.live));
   add(proofChartCard(ctx, s));
   if (s.rsi || s.macd || s.bollinger || s.ema) {
     add(edgeSection("gauge", "Indicators",
-                    indicatorGrid(s.rsi, s.macd, s.bollinger, s.ema, s.live, s.series)));
+                    edgeIndicatorGrid(s.rsi, s.macd, s.bollinger, s.ema, s.live, s.series)));
   }
   if (s.lastCandle || !s.candlestick.empty()) {
     ui::Children candles;
     Gtk::Widget* diagram = s.lastCandle ? lastCandleDiagram(*s.lastCandle) : nullptr;
-    Gtk::Widget* list = candlestickList(s.candlestick);
+    Gtk::Widget* list = edgeCandlestickList(s.candlestick);
     if (diagram) candles.push_back(diagram);
     if (diagram && list) {
       candles.push_back(ui::gap(12));
@@ -123,13 +123,13 @@ Gtk::Widget* content(const ui::BuildContext& ctx, const StockSignals& s,
     if (list) candles.push_back(list);
     add(edgeSection("chart-candlestick", "Candles", ui::column(std::move(candles))));
   }
-  if (hasLevels(s)) add(levelsCard(s));
-  add(volumeCard(s.pva, s.volume));
+  if (hasLevels(s)) add(edgeLevelsCard(s));
+  add(edgeVolumeCard(s.pva, s.volume));
   for (DowKind kind : {DowKind::level, DowKind::swing, DowKind::trendline, DowKind::range}) {
     add(dowSection(kind, s.dowRows(kind)));
   }
-  if (s.seasonality) add(seasonalityCard(*s.seasonality, s.symbol, openSeasonality));
-  if (s.candlePredict) add(predictCard(*s.candlePredict));
+  if (s.seasonality) add(edgeSeasonalityCard(*s.seasonality, s.symbol, openSeasonality));
+  if (s.candlePredict) add(edgePredictCard(*s.candlePredict));
 
   Gtk::Widget* column = ui::padding(ui::column(std::move(col)), Insets::only(14, 16, 24, 16));
   const std::string site = productSiteUrl();

@@ -27,7 +27,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/alert_views/kit/desk_alert_rules.h"
 #include "app/features/alert_views/widgets/desk_price_alert_dialog.h"
-#include "app/features/desk_watchlist/widgets/desk_hover_tooltip.h"
+#include "app/desk_kit/widgets/desk_hover_tooltip.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/utils/desk_stock_picker_rules.h"
 #include "app/features/market/widgets/desk_stock_autocomplete.h"
@@ -158,21 +158,25 @@ Gtk::Widget* rangeCell(const DeskPalette& p, const DeskWlRow& r) {
         auto rgb = [&cr](Color c) {
           cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
         };
+        // The track is at most 112 wide, and 8 less than the cell where the cell is narrower;
+        // it ends at the cell's right edge, as the column's figures do.
+        const double tw = std::max(8.0, std::min(112.0, w - 8));
+        const double x0 = w - tw;
         const double y = h / 2;
         rgb(track);
-        cr->rectangle(0, y - 2, w, 4);
+        cr->rectangle(x0, y - 2, tw, 4);
         cr->fill();
         rgb(fill);
-        cr->rectangle(0, y - 2, w * value, 4);
+        cr->rectangle(x0, y - 2, tw * value, 4);
         cr->fill();
         rgb(marker);
-        cr->arc(std::clamp(w * value, 4.0, w - 4), y, 4, 0, 2 * G_PI);
+        cr->arc(x0 + std::clamp(tw * value, 4.0, tw - 4), y, 4, 0, 2 * G_PI);
         cr->fill();
       },
-      {.width = 104, .height = 14});
+      {.height = 14});
   deskHoverTooltip(bar, "52W low " + DeskFormat::price(r.stock->fiftyTwoWeekLow) + " · high " +
                             DeskFormat::price(r.stock->fiftyTwoWeekHigh));
-  bar->set_halign(Gtk::ALIGN_END);
+  bar->set_hexpand(true);
   return bar;
 }
 

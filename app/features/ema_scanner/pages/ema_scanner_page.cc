@@ -633,7 +633,15 @@ void EmaScannerPage::showRows() {
     rows_ = std::move(rows);
     return;
   }
-  list->set_opacity(s.isRescanning ? 0.5 : 1.0);
+  // The cards dim to half while a new scan runs, and back, over 200 ms.
+  const double opacity = s.isRescanning ? 0.5 : 1.0;
+  if (dimmedList_ != list) {
+    list->set_opacity(opacity);  // a list built anew shows at once as it should
+  } else if (dimmedTo_ != opacity) {
+    deskFadeOpacity(*list, list->get_opacity(), opacity, 200);
+  }
+  dimmedList_ = list;
+  dimmedTo_ = opacity;
   if (rows == rows_ && list->count() == rows_.size()) return;
   rows_ = std::move(rows);
   list->setCount(rows_.size());

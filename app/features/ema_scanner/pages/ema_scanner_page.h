@@ -49,6 +49,9 @@ class EmaScannerPage : public ui::Page {
   DeskScannerFrame<ema_scanner::EmaScannerRow> frame_;
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   std::vector<ema_scanner::EmaScannerRow> rows_;  // the phone list's rows
+  // The list last dimmed (or not) for a running scan, and the opacity it was taken to.
+  const void* dimmedList_ = nullptr;
+  double dimmedTo_ = 1.0;
   WeakWidgetRef list_;
   std::shared_ptr<ui::ScrollPlace> listPlace_ = std::make_shared<ui::ScrollPlace>();
   ProviderSubscription stateSub_;

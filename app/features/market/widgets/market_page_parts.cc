@@ -25,6 +25,7 @@ Gtk::Widget* marketDropdown(MarketDropdownOptions o) {
   auto items = std::make_shared<std::vector<std::string>>(std::move(o.items));
   auto selected = o.selected;
   auto onChosen = std::move(o.onChosen);
+  const int maxMenuHeight = o.maxMenuHeight;
   Gtk::Button* button = ui::tap(
       content, {},
       {.style =
@@ -35,14 +36,16 @@ Gtk::Widget* marketDropdown(MarketDropdownOptions o) {
                             .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04),
                             .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.08)},
        .name = o.name});
-  button->signal_clicked().connect([button, items, selected, onChosen] {
-    CustomDropdown::show(button, *items, selected, AppColors::surface(), 8,
-                         AppTextStyle::text13Medium().textPrimary(),
-                         [onChosen](std::optional<std::size_t> chosen) {
-                           if (!chosen) return;
-                           ui::Haptics::selectionClick();
-                           if (onChosen) onChosen(*chosen);
-                         });
+  button->signal_clicked().connect([button, items, selected, onChosen, maxMenuHeight] {
+    CustomDropdown::show(
+        button, *items, selected, AppColors::surface(), 8,
+        AppTextStyle::text13Medium().textPrimary(),
+        [onChosen](std::optional<std::size_t> chosen) {
+          if (!chosen) return;
+          ui::Haptics::selectionClick();
+          if (onChosen) onChosen(*chosen);
+        },
+        maxMenuHeight);
   });
   return button;
 }

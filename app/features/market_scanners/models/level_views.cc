@@ -769,16 +769,13 @@ LevelPreviewReadout levelPreviewReadout(MarketScannerKind kind, const MarketScan
       LevelPreviewReadout r{"near " + text(row, "nearestLevelLabel"), "", "", LevelTone::brand,
                             "fib-row-" + trend};
       r.caption = plainFixed(row.distancePct(), 2) + "% away";
-      // A trend the row does not name is not read as either direction.
+      // Only an uptrend reads as a bounce; any other trend, a missing one too, as a pullback.
       if (trend == "up") {
         r.headline = "Bouncing in an uptrend";
         r.tone = LevelTone::gain;
-      } else if (trend == "down") {
+      } else {
         r.headline = "Pulling back in a downtrend";
         r.tone = LevelTone::loss;
-      } else {
-        r.headline = "Near a Fibonacci level";
-        r.tone = LevelTone::brand;
       }
       return r;
     }

@@ -744,10 +744,16 @@ Gtk::Widget* previewCard(MarketScannerKind kind, const MarketScannerState& s,
        ui::text(r.context,
                 AppTextStyle::text11Regular().color(AppColors::textTertiary()).letterSpacing(0.4),
                 {.maxLines = 1})});
-  const char* icon = r.key == "pivot-breakout" || r.key == "fib-row-up"      ? "trending-up"
-                     : r.key == "pivot-breakdown" || r.key == "fib-row-down" ? "trending-down"
-                     : kind == MarketScannerKind::supportResistance          ? "layers"
-                                                                             : "crosshair";
+  // The two Fibonacci readouts have their own icons, which the pivot breakout and breakdown
+  // share; every other readout has one of its own.
+  const std::string icon = r.key == "pivot-breakout" || r.key == "fib-row-up" ? "trending-up"
+                           : r.key == "pivot-breakdown" || r.key.starts_with("fib-row-")
+                               ? "trending-down"
+                           : r.key == "pivot-near"    ? "crosshair"
+                           : r.key == "pivot-all"     ? "rows-3"
+                           : r.key == "sr-support"    ? "arrow-up-from-line"
+                           : r.key == "sr-resistance" ? "arrow-down-to-line"
+                                                      : "layers";
   Gtk::Widget* readout =
       ui::row({ui::icon(icon, 16, tone), ui::gap(8),
                ui::expanded(ui::text(r.headline, AppTextStyle::text13SemiBold().color(tone),

@@ -27,7 +27,6 @@ struct FixedTarget {
 const std::map<std::string, FixedTarget>& fixedTargets() {
   static const std::map<std::string, FixedTarget> kTargets = {
       {"target_alert", {"/target-alerts", "Open price alerts"}},
-      {"journal_alert", {"/trading-journal", "Open trade journal"}},
       {"watchlist", {"/watchlist", "Open watchlist"}},
       {"weekly_watchlist", {"/watchlist", "Open watchlist"}},
       {"bulk_transaction", {"/bulk-transactions", "Open bulk transactions"}},

@@ -591,10 +591,10 @@ Gtk::Widget* KivoPaperTradingPage::buildTradeTab(ui::BuildContext& ctx) {
            ui::figureText(westernMoney(value), AppTextStyle::text14SemiBold().textPrimary())},
           {.spacing = 2, .cross = end ? ui::CrossAxis::end : ui::CrossAxis::start});
     };
-    // What can be spent is the balance the portfolio tab shows, fees of past buys taken off.
+    // What remains to spend is the balance the portfolio tab shows, fees of past buys taken off.
     return ui::row({figure("wallet", "My Collateral", s ? s->totalCollateral : 0, false),
                     ui::spacer(),
-                    figure("piggy-bank", "Balance", s ? spendableCash(*s) : 0, true)});
+                    figure("piggy-bank", "Remaining", s ? spendableCash(*s) : 0, true)});
   });
   Gtk::Widget* chips = ui::row(
       {fixedChip(ui::row({ui::text("Product Type ", AppTextStyle::text11Regular().textSecondary()),

@@ -78,8 +78,10 @@ struct Portfolio {
   CloudJson toJson() const;
 };
 
-// A portfolio's name as every screen shows it: as its owner typed and stored it, without the
-// blanks around it and with its letter case kept ("Long term" stays "Long term").
+// A portfolio's name as the classic screens, the import sheet and the desktop home show it: as
+// its owner typed and stored it, without the blanks around it and with its letter case kept
+// ("Long term" stays "Long term"). The new-style portfolio's pages and cards show it title-cased
+// (`Pv3Format::titleCase`).
 std::string portfolioShownName(const std::string& name);
 // The shown name as its owner's: "Ram's", "core holdings'" (only the apostrophe after a final
 // "s" or "S"); empty for a blank name. The home cards compose their titles from it.

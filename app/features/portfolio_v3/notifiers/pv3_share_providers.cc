@@ -5,6 +5,7 @@
 #include "app/core/utils/text.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
+#include "app/features/portfolio_v3/utils/pv3_format.h"
 
 namespace veltaro {
 
@@ -36,7 +37,7 @@ const ProviderFamily<std::optional<ShareablePortfolio>, ShareableRequest>
           common.asOf = DateTime::now();
           if (const auto& active = ref.watch(activePortfolioProvider)) {
             if (!trimmed(active->name).empty()) {
-              common.portfolioName = portfolioShownName(active->name);
+              common.portfolioName = Pv3Format::titleCase(active->name);
             }
           }
           switch (request.kind) {

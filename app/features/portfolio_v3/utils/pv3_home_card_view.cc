@@ -5,6 +5,7 @@
 
 #include "app/core/utils/text.h"
 #include "app/features/portfolio/models/portfolio_models.h"
+#include "app/features/portfolio_v3/utils/pv3_format.h"
 
 namespace veltaro {
 
@@ -19,7 +20,7 @@ Pv3HomeCardShape pv3HomeCardShape(const LiveList<Portfolio>& portfolios, bool is
 }
 
 std::string pv3HomeCardTitle(const std::string& name) {
-  const std::string title = portfolioShownName(name);
+  const std::string title = Pv3Format::titleCase(name);
   if (title.empty()) return "Your Portfolio";
   std::string lower = title;
   std::transform(lower.begin(), lower.end(), lower.begin(),

@@ -266,9 +266,25 @@ Gtk::Widget* pv3GrowingBar(double fraction, Color fill, Color track, int height,
   return area;
 }
 
+Gtk::Widget* Pv3Stat::build() const {
+  const ui::TextAlign align = alignEnd ? ui::TextAlign::end : ui::TextAlign::start;
+  Gtk::Widget* shown = ui::text(value,
+                                (large ? pv3Text(18, 700) : pv3Text(14, 600))
+                                    .color(valueColor.value_or(AppColors::textPrimary())),
+                                {.maxLines = 1, .align = align});
+  if (!valueName.empty()) shown = ui::named(shown, valueName);
+  ui::Children col = {ui::text(label, pv3Text(11).textTertiary(), {.align = align}), ui::gap(3),
+                      shown};
+  if (caption) {
+    col.push_back(ui::gap(2));
+    col.push_back(ui::text(*caption, pv3Text(10).textTertiary(), {.align = align}));
+  }
+  return ui::column(std::move(col),
+                    {.cross = alignEnd ? ui::CrossAxis::end : ui::CrossAxis::start});
+}
+
 Gtk::Widget* pv3Stat(const std::string& label, const std::string& value, Color valueColour) {
-  return ui::column({ui::text(label, pv3Text(11).textTertiary()), ui::gap(3),
-                     ui::text(value, pv3Text(14, 600).color(valueColour), {.maxLines = 1})});
+  return Pv3Stat{.label = label, .value = value, .valueColor = valueColour}.build();
 }
 
 Color pv3ToneColour(Pv3Tone tone) {

@@ -101,6 +101,19 @@ struct Pv3GrowMemory {
 // figures under the same `key` draw at their width at once.
 Gtk::Widget* pv3GrowingBar(double fraction, Color fill, Color track, int height, int growMs,
                            std::shared_ptr<Pv3GrowMemory> memory = {}, const std::string& key = {});
+// A small labelled figure: the label over the value (18 bold when `large`, else 14 semibold) in
+// `valueColor` (the primary text colour when none), then the caption when given; aligned to the
+// end edge with `alignEnd`. `valueName` names the value's label.
+struct Pv3Stat {
+  std::string label;
+  std::string value;
+  std::optional<Color> valueColor;
+  bool large = false;
+  bool alignEnd = false;
+  std::optional<std::string> caption;
+  std::string valueName;
+  Gtk::Widget* build() const;
+};
 // A label over a value, the value coloured.
 Gtk::Widget* pv3Stat(const std::string& label, const std::string& value, Color valueColour);
 

@@ -186,19 +186,36 @@ Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t cu
           const double start = static_cast<double>(i) * M_PI / 6 - M_PI / 2;
           const double sweep = 0.88 * M_PI / 6;
           const double r = wheelWedgeRadius(v, m, side);
-          cr->move_to(cx, cy);
-          cr->arc(cx, cy, r, start, start + sweep);
-          cr->close_path();
-          setSource(cr, v >= 0 ? AppColors::gain() : AppColors::loss(), faint ? 0.2 : 0.78);
+          const Color tone = v >= 0 ? AppColors::gain() : AppColors::loss();
+          auto wedge = [&] {
+            cr->move_to(cx, cy);
+            cr->arc(cx, cy, r, start, start + sweep);
+            cr->close_path();
+          };
+          wedge();
+          setSource(cr, tone, faint ? 0.2 : 0.78);
+          cr->fill();
+          if (faint) {
+            // A month too weak to lean on is hatched too: 45° lines 5 px apart inside its wedge.
+            cr->save();
+            wedge();
+            cr->clip();
+            setSource(cr, tone, 0.25);
+            cr->set_line_width(1);
+            for (double x = -h; x < w; x += 5) {
+              cr->move_to(x, 0);
+              cr->line_to(x + h, h);
+            }
+            cr->stroke();
+            cr->restore();
+          }
           const bool isCurrent = mo.bsMonth() == current;
           const bool isFocus = focus && *focus == mo.bsMonth() && !isCurrent;
           if (isCurrent || isFocus) {
-            cr->fill_preserve();
+            wedge();
             setSource(cr, isCurrent ? AppColors::textPrimary() : kBrandGreen);
             cr->set_line_width(isCurrent ? 2 : 1.6);
             cr->stroke();
-          } else {
-            cr->fill();
           }
           const double a = start + sweep / 2;
           const std::string label = shortMonthName(mo.monthName());

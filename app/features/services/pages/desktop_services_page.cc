@@ -252,12 +252,8 @@ Gtk::Widget* DesktopServicesPage::header(ui::BuildContext& ctx) {
 Gtk::Widget* DesktopServicesPage::categoryPane(ui::BuildContext& ctx) {
   const DeskPalette& p = DeskPalette::of();
   auto* trailing = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
     if (c.watch(query_).empty()) {
-      return ui::box(
-          ui::text("Ctrl F", DeskText::caption(p).color(p.textMuted)),
-          BoxStyle{
-              .color = p.neutralFill(), .radius = Corners(4), .padding = Insets::symmetric(5, 1)});
+      return DeskKeyHint{.keys = "Ctrl F"}.build();
     }
     return DeskIconButton{.icon = "x",
                           .onPressed = [this] { clearSearch(); },

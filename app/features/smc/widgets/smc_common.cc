@@ -64,7 +64,7 @@ Gtk::Widget* SmcSegmentBar::build() const {
         paint::setColor(cr, fill);
         cr->fill();
       },
-      {.height = 34});
+      {.height = 32});
   track->set_name("smc-segment-thumb");
   if (thumb) {
     thumb->drive(*track, [at, track](double v) {
@@ -80,7 +80,7 @@ Gtk::Widget* SmcSegmentBar::build() const {
         ui::box(ui::center(ui::text(
                     label, AppTextStyle::text13SemiBold().color(on ? AppColors::textPrimary()
                                                                    : AppColors::textSecondary()))),
-                BoxStyle{.minHeight = 34});
+                BoxStyle{.minHeight = 32});
     auto fn = onChanged;
     cells.push_back(ui::expanded(ui::tap(face,
                                          [fn, label] {

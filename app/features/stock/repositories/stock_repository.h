@@ -135,6 +135,9 @@ class StockRepository {
   virtual void getStockBySymbol(const std::string& symbol, LifetimeToken owner,
                                 std::function<void(Outcome<std::optional<StockModel>>)> done);
   // One page of price history (whole market for an empty symbol); `cursor` is the page number.
+  // A failed read (no answer, another status than 200, a body that is no page) completes as a
+  // failure, not as an empty last page: the list then says it could not load instead of showing
+  // a stock that has no history.
   virtual void fetchPriceHistory(const std::optional<std::string>& symbol,
                                  std::optional<std::int64_t> cursor, LifetimeToken owner,
                                  std::function<void(Outcome<PriceHistoryResult>)> done);

@@ -22,6 +22,7 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
+#include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -454,11 +455,7 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
   // Search trigger.
   const Color fill = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x0D0F172A);
   const Color hoverFill = p.isDark ? Color::argb(0x1FFFFFFF) : Color::argb(0x170F172A);
-  auto* hint = ui::box(ui::text("Ctrl K", DeskText::caption(p).weight(600)),
-                       BoxStyle{.color = fill,
-                                .radius = 5,
-                                .padding = Insets::symmetric(6, 2),
-                                .border = Border{1, p.border}});
+  auto* hint = DeskKeyHint{.keys = "Ctrl K"}.build();
   auto* trigger = deskHover(
       ui::sized(ui::row({ui::icon("search", 14, p.textMuted), ui::gap(7),
                          ui::expanded(ui::text("Search", DeskText::body(p).color(p.textMuted),

@@ -339,8 +339,8 @@ TEST(DeskIntelHandovers, ShareRowsTiersAndStates) {
   const SmShareRow row = aaDeskRow(a);
   EXPECT_EQ(row.tierRank, 2);
   EXPECT_EQ(row.tierLabel, "Apex");
-  EXPECT_EQ(row.bandText, "Over 25% of volume");
-  EXPECT_EQ(row.bandColor, Color::argb(0xFF8B5CF6));
+  EXPECT_EQ(row.tierNote, "Over 25% of volume");
+  EXPECT_EQ(row.tierColor, Color::argb(0xFF8B5CF6));
   EXPECT_EQ(row.key(), "NABIL|58|" + a.date->toIso8601());
 
   // The selling side's labels by rank differ from the tier's own label.
@@ -348,8 +348,8 @@ TEST(DeskIntelHandovers, ShareRowsTiersAndStates) {
   d.tier = DistributorTier::highSupply;
   const SmShareRow sell = dlDeskRow(d);
   EXPECT_EQ(sell.tierLabel, "High supply");
-  EXPECT_EQ(sell.bandText, "5 to 10% of volume");
-  EXPECT_EQ(sell.bandColor, Color::argb(0xFFFB7185));
+  EXPECT_EQ(sell.tierNote, "5 to 10% of volume");
+  EXPECT_EQ(sell.tierColor, Color::argb(0xFFFB7185));
 
   std::optional<SmTier> picked;
   SmShareActions actions{{}, {}, {}, [&](std::optional<SmTier> t) { picked = t; }};
@@ -360,9 +360,9 @@ TEST(DeskIntelHandovers, ShareRowsTiersAndStates) {
   EXPECT_FALSE(loading.allRows.has_value());
   EXPECT_EQ(loading.side, SmSide::sell);
   std::vector<std::string> labels;
-  for (const auto& c : loading.tierChoices) labels.push_back(c.label);
+  for (const auto& c : loading.tiers) labels.push_back(c.label);
   EXPECT_EQ(labels, (std::vector<std::string>{"All sizes", "Pressure", "High supply", "Peak"}));
-  loading.onTier(loading.tierChoices[3].tier);
+  loading.onTier(loading.tiers[3].tier);
   ASSERT_TRUE(picked.has_value());
   EXPECT_EQ(std::get<DistributorTier>(*picked), DistributorTier::distributionPeak);
 

@@ -316,10 +316,11 @@ TEST(LevelViewsTest, StockSheetFiguresAndPreview) {
   EXPECT_EQ(up.caption, "0.46% away");
   EXPECT_EQ(up.context, "near 61.8%");
   EXPECT_EQ(readout(K::fibonacci, R"({"trend": "down"})").tone, LevelTone::loss);
-  // A missing trend claims neither direction.
+  // A missing trend reads as the pullback.
   const auto unknown = readout(K::fibonacci, "{}");
-  EXPECT_EQ(unknown.headline, "Near a Fibonacci level");
-  EXPECT_EQ(unknown.tone, LevelTone::brand);
+  EXPECT_EQ(unknown.headline, "Pulling back in a downtrend");
+  EXPECT_EQ(unknown.tone, LevelTone::loss);
+  EXPECT_EQ(unknown.key, "fib-row-");
 }
 
 TEST(LevelViewsTest, CapitalizationScaleAndFloat) {

@@ -17,9 +17,12 @@ namespace {
 struct Draft {
   CalculationSettings settings;
   bool saving = false;
+  // The selling-costs line's reveal, carried across the body's rebuilds.
+  std::shared_ptr<Pv3SwitchMemory> sellingCosts = std::make_shared<Pv3SwitchMemory>();
 };
 
-Gtk::Widget* preview(const std::vector<Holding>& holdings, const CalculationSettings& draft) {
+Gtk::Widget* preview(const std::vector<Holding>& holdings, const CalculationSettings& draft,
+                     const std::shared_ptr<Pv3SwitchMemory>& sellingCostsMemory) {
   const Pv3SettingsPreview p =
       pv3SettingsPreview(holdings, draft, DateTime::now().microsecondsSinceEpoch);
   if (p.openCount == 0) return nullptr;
@@ -28,21 +31,26 @@ Gtk::Widget* preview(const std::vector<Holding>& holdings, const CalculationSett
       ui::text("Your portfolio with these settings", pv3Text(11, 600).color(kBrandGreen)),
       ui::gap(10),
       ui::row(
-          {ui::expanded(ui::column(
-               {ui::text(draft.deductExitCharges ? "You would get" : "Market value",
-                         pv3Text(11).textTertiary()),
-                ui::named(ui::text(Pv3Format::rupees(p.total, 0), pv3Text(18, 700).textPrimary()),
-                          "preview-total")})),
-           ui::column({ui::text("Profit", pv3Text(11).textTertiary()),
-                       ui::named(ui::text(Pv3Format::signedRupees(profit),
-                                          pv3Text(18, 700).color(pv3ChangeColour(profit))),
-                                 "preview-profit")},
-                      {.cross = ui::CrossAxis::end})})};
-  if (draft.deductExitCharges && p.sellingCosts > 0) {
-    col.push_back(ui::gap(6));
-    col.push_back(ui::text("After " + Pv3Format::rupees(p.sellingCosts, 0) + " in selling costs",
-                           pv3Text(10).textTertiary()));
-  }
+          {ui::expanded(Pv3Stat{.label = draft.deductExitCharges ? "You would get" : "Market value",
+                                .value = Pv3Format::rupees(p.total, 0),
+                                .large = true,
+                                .valueName = "preview-total"}
+                            .build()),
+           Pv3Stat{.label = "Profit",
+                   .value = Pv3Format::signedRupees(profit),
+                   .valueColor = pv3ChangeColour(profit),
+                   .large = true,
+                   .alignEnd = true,
+                   .valueName = "preview-profit"}
+               .build()})};
+  // The selling-costs line comes and goes with the switch, its height and fade animated.
+  const std::string costs = "After " + Pv3Format::rupees(p.sellingCosts, 0) + " in selling costs";
+  col.push_back(pv3Reveal(
+      draft.deductExitCharges && p.sellingCosts > 0,
+      [costs] {
+        return ui::padding(ui::text(costs, pv3Text(10).textTertiary()), Insets::only(6, 0, 0, 0));
+      },
+      sellingCostsMemory));
   return ui::box(ui::column(std::move(col)),
                  BoxStyle{.color = kBrandGreen.withOpacityFactor(0.07),
                           .radius = 16,
@@ -96,7 +104,7 @@ void Pv3CalculationSettingsSheet::show(ui::BuildContext& ctx) {
         body->rebuild();
       };
       ui::Children col;
-      if (Gtk::Widget* card = preview(holdings, d)) {
+      if (Gtk::Widget* card = preview(holdings, d, draft->sellingCosts)) {
         col.push_back(card);
         col.push_back(ui::gap(18));
       }

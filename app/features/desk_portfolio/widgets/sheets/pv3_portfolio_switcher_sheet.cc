@@ -108,7 +108,7 @@ void deletePortfolio(const std::shared_ptr<EditorState>& s) {
       s->body ? s->body->holder() : nullptr,
       "This permanently deletes the portfolio and every transaction in it. This cannot be "
       "undone.",
-      "Delete \"" + portfolioShownName(p.name) + "\"?", [weak, p](bool confirmed) {
+      "Delete \"" + Pv3Format::titleCase(p.name) + "\"?", [weak, p](bool confirmed) {
         auto st = weak.lock();
         if (!st || !confirmed || st->busy) return;
         st->busy = true;
@@ -251,8 +251,8 @@ void Pv3PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
       for (const Portfolio& p : portfolios) {
         const bool isActive = active && active->id == p.id;
         const Color colour = colourOf(p.colorValue);
-        ui::Children nameLine = {
-            ui::text(portfolioShownName(p.name), pv3Text(13, 600).textPrimary(), {.maxLines = 1})};
+        ui::Children nameLine = {ui::text(Pv3Format::titleCase(p.name),
+                                          pv3Text(13, 600).textPrimary(), {.maxLines = 1})};
         if (p.isDefault) {
           nameLine.push_back(ui::gap(6));
           nameLine.push_back(pv3Pill("Default", kBrandGreen));

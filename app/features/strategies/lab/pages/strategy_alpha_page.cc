@@ -169,9 +169,6 @@ Gtk::Widget* alphaStockCard(const AlphaSlot& slot, bool sell, const std::string&
       .child = [copy] {
         ui::Children rows;
         for (const auto& [l, v] : alphaSlotDetails(copy)) rows.push_back(strategyDetailRow(l, v));
-        if (rows.empty())
-          rows.push_back(
-              ui::text("No extra details.", AppTextStyle::text12Regular().textTertiary()));
         return ui::column(rows);
       }}.build());
   const std::string symbol = slot.symbol;

@@ -65,9 +65,16 @@ TEST_P(AuthActionPageTest, ResetLinkSetsANewPasswordAndGoesHome) {
   ASSERT_TRUE(tester->tap("action-update-password"));
   EXPECT_TRUE(shows("Password must be at least 8 characters"));
   tester->screenshot("auth-action-reset-" + theme());
+  // Enter in the new password moves to its confirmation, and Enter there submits.
   ASSERT_TRUE(tester->enter("New password", "longer-pass"));
+  tester->find("action-new-password")->grab_focus();
+  tester->key(GDK_KEY_Return);
+  Gtk::Widget* confirmEntry = tester->find("action-confirm-password");
+  ASSERT_NE(confirmEntry, nullptr);
+  EXPECT_TRUE(confirmEntry->has_focus());
   ASSERT_TRUE(tester->enter("Confirm password", "longer-pass"));
-  ASSERT_TRUE(tester->tap("action-update-password"));
+  confirmEntry->grab_focus();
+  tester->key(GDK_KEY_Return);
   EXPECT_TRUE(tester->pumpUntil([] { return router().location() == "/home"; }, 20000));
 }
 

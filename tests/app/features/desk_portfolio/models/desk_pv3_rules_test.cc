@@ -344,7 +344,7 @@ TEST(DeskPv3Actions, Messages) {
             "This deletes all 3 transactions for NABIL. This cannot be undone.");
   EXPECT_EQ(deskPv3SyncMessage(1), "Added 1 transaction from MeroShare");
   EXPECT_EQ(deskPv3SyncMessage(2), "Added 2 transactions from MeroShare");
-  EXPECT_EQ(deskPv3DeleteTitle("long term"), "Delete \"long term\"?");
+  EXPECT_EQ(deskPv3DeleteTitle("long term"), "Delete \"Long Term\"?");
   EXPECT_EQ(deskPortfolioColors().size(), 8u);
   EXPECT_EQ(deskPortfolioColors().front(), 0xFF009E72);
 }

@@ -242,7 +242,7 @@ TEST_F(DeskPortfolioPage, FirstPortfolioTableFiguresInspectorAndSort) {
   t.screenshot("desk-portfolio-editor-1280-dark");
   ASSERT_TRUE(t.tap("save-portfolio"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("no-stocks-yet") != nullptr; }, 20000));
-  EXPECT_TRUE(t.hasText("long term"));
+  EXPECT_TRUE(t.hasText("Long Term"));
   EXPECT_EQ(t.container().read(activePortfolioProvider)->name, "long term");
   EXPECT_TRUE(t.container().read(activePortfolioProvider)->isDefault);
   EXPECT_EQ(t.find("kpi-strip"), nullptr);
@@ -590,23 +590,23 @@ TEST_F(DeskPortfolioPage, EditorMakesDefaultDeletesAndTheStyleChooserIsADialog) 
       },
       20000));
 
-  // Deleting asks about "long term"; Cancel keeps it, Delete removes it and the page falls back
+  // Deleting asks about "Long Term"; Cancel keeps it, Delete removes it and the page falls back
   // to the one left.
   ASSERT_TRUE(t.tap("edit-portfolio-long term"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("delete-portfolio") != nullptr; }));
   EXPECT_FALSE(t.hasText("Make this my default"));
   ASSERT_TRUE(t.tap("delete-portfolio"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete \"long term\"?"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete \"Long Term\"?"); }));
   EXPECT_TRUE(t.hasText(
       "This permanently deletes the portfolio and every transaction in it. This cannot be "
       "undone."));
   t.screenshot("desk-portfolio-delete-question-light");
   ASSERT_TRUE(t.tap("Cancel"));
-  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Delete \"long term\"?"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Delete \"Long Term\"?"); }));
   EXPECT_TRUE(stored("long term").has_value());
   ASSERT_NE(t.find("delete-portfolio"), nullptr);  // the editor is still open
   ASSERT_TRUE(t.tap("delete-portfolio"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete \"long term\"?"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete \"Long Term\"?"); }));
   ASSERT_TRUE(t.tap("Delete"));
   ASSERT_TRUE(t.pumpUntil(
       [&] {

@@ -191,7 +191,7 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   EXPECT_TRUE(t.hasText("Default"));
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Bring in your shares"); }, 20000));
-  EXPECT_TRUE(t.hasText("long term"));
+  EXPECT_TRUE(t.hasText("Long Term"));
   ASSERT_NE(t.find("add-transaction"), nullptr);
 
   // Two buys from the store; the page follows the live list.
@@ -271,7 +271,7 @@ TEST_F(PortfolioV3Journey, TwoPortfoliosTransactionsSwitchAndShareWithAmountsHid
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-long term") != nullptr; }));
   ASSERT_TRUE(t.tap("portfolio-long term"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-NABIL") != nullptr; }, 20000));
-  EXPECT_TRUE(t.hasText("long term"));
+  EXPECT_TRUE(t.hasText("Long Term"));
 
   // The dividend counts the 10 units held when the book closed; recorded once, it offers no
   // second "Add".

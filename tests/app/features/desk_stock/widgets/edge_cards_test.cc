@@ -60,7 +60,7 @@ TEST(EdgeCardsTest, IndicatorRowsReadTheirBoundariesAndPreferALiveValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.rsi) + " " + c.live);
     test::UiTester t({.width = 420, .height = 400});
-    t.mount(indicatorGrid(read<RsiRead>(c.rsi), std::nullopt, std::nullopt, std::nullopt,
+    t.mount(edgeIndicatorGrid(read<RsiRead>(c.rsi), std::nullopt, std::nullopt, std::nullopt,
                           read<LiveRead>(c.live), std::nullopt));
     t.pump();
     for (const auto& s : c.shown) EXPECT_TRUE(t.hasText(s)) << s;
@@ -68,7 +68,7 @@ TEST(EdgeCardsTest, IndicatorRowsReadTheirBoundariesAndPreferALiveValue) {
   }
 
   test::UiTester t({.width = 420, .height = 600});
-  t.mount(indicatorGrid(std::nullopt, read<MacdRead>(R"({"histogram": 0, "aboveZero": true})"),
+  t.mount(edgeIndicatorGrid(std::nullopt, read<MacdRead>(R"({"histogram": 0, "aboveZero": true})"),
                         read<BollingerRead>(R"({"percentB": 1.04, "squeeze": true})"),
                         read<EmaRead>(R"({"fast": 9, "direction": "Uptrend"})"),
                         read<LiveRead>(R"({"isLive": true, "bollinger": {"period": 5}})"),
@@ -89,7 +89,7 @@ TEST(EdgeCardsTest, IndicatorRowsReadTheirBoundariesAndPreferALiveValue) {
 
 TEST(EdgeCardsTest, TheTrustPillHasCornersOfSix) {
   test::UiTester t({.width = 420, .height = 500});
-  t.mount(predictCard(*read<CandlePredict>(
+  t.mount(edgePredictCard(*read<CandlePredict>(
       R"({"headlineDirection": "UP", "headlineProbPct": 62, "ciHalfWidthPct": 8,
           "trust": "low", "sampleSize": 140})")));
   t.pump();
@@ -105,7 +105,7 @@ TEST(EdgeCardsTest, TheTrustPillHasCornersOfSix) {
 
 TEST(EdgeCardsTest, FoldedVotesLeaveTwelveAboveTheContextDivider) {
   test::UiTester t({.width = 420, .height = 700});
-  t.mount(verdictCard(*read<TechnicalSummary>(
+  t.mount(edgeVerdictCard(*read<TechnicalSummary>(
       R"({"score": 64, "bias": "bullish", "contributingCount": 3,
           "signals": [{"label": "RSI rising", "lean": "bullish", "weight": 0.6}],
           "atr": {"atrPct": 2.4, "volatility": "high"}})")));

@@ -1,4 +1,4 @@
-#include "app/features/desk_watchlist/widgets/desk_hover_tooltip.h"
+#include "app/desk_kit/widgets/desk_hover_tooltip.h"
 
 #include <gtest/gtest.h>
 

@@ -475,7 +475,7 @@ TEST(PaperTradingTerminal, BothTabsShowOneBalanceAfterASettledBuy) {
   EXPECT_TRUE(t.hasText("Rs. 494,956.25"));
   ASSERT_TRUE(t.tap("TRADE"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("494,956.25"); }));
-  EXPECT_TRUE(t.hasText("Balance"));
+  EXPECT_TRUE(t.hasText("Remaining"));
   EXPECT_FALSE(t.hasText("495,000.00"));
 }
 
