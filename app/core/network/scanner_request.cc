@@ -15,59 +15,40 @@ namespace veltaro {
 namespace {
 
 std::optional<std::string> friendlyOf(const std::string& text,
-                                      const std::map<std::string, std::string>& table, bool trim,
-                                      bool knownOnly) {
+                                      const std::map<std::string, std::string>& table, bool trim) {
   auto it = table.find(trimmed(text));
   if (it != table.end()) return it->second;
-  if (knownOnly) return std::nullopt;
   return trim ? trimmed(text) : text;
-}
-
-// A known code's sentence. Any other server text is logged and gives none.
-std::optional<std::string> knownSentence(const ScannerWording& wording, const std::string& path,
-                                         const nlohmann::json& body) {
-  if (auto known = scannerBodyMessage(body, wording.friendly, false, false, true)) return known;
-  if (scannerBodyMessage(body, wording.friendly)) {
-    AppLogger::w(wording.logPrefix + ": " + path + " replied with a text that is no known code");
-  }
-  return std::nullopt;
-}
-
-// The body's message by the wording; a server text the wording leaves unshown (no known code) is
-// logged, so that it is not lost.
-std::optional<std::string> wordedMessage(const nlohmann::json& body, const ScannerWording& w,
-                                         const std::string& path) {
-  auto message =
-      scannerBodyMessage(body, w.friendly, w.objectBodiesOnly, w.trimMessages, w.knownCodesOnly);
-  if (!message && w.knownCodesOnly) {
-    if (auto raw = scannerBodyMessage(body, {}, w.objectBodiesOnly, true, false)) {
-      AppLogger::e(w.logPrefix + ": " + path + " sent an unknown message: " + *raw);
-    }
-  }
-  return message;
 }
 
 }  // namespace
 
 std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
                                               const std::map<std::string, std::string>& friendly,
-                                              bool objectBodiesOnly, bool trimMessages,
-                                              bool knownCodesOnly) {
+                                              bool objectBodiesOnly, bool trimMessages) {
   if (body.is_object()) {
     auto pick = body.find("message");
     if (pick == body.end() || pick->is_null()) pick = body.find("error");
     if (pick != body.end() && pick->is_string() &&
         !trimmed(pick->get_ref<const std::string&>()).empty()) {
-      return friendlyOf(pick->get<std::string>(), friendly, trimMessages, knownCodesOnly);
+      return friendlyOf(pick->get<std::string>(), friendly, trimMessages);
     }
     return std::nullopt;
   }
   if (!objectBodiesOnly && body.is_string() &&
       !trimmed(body.get_ref<const std::string&>()).empty()) {
-    return friendlyOf(body.get<std::string>(), friendly, trimMessages, knownCodesOnly);
+    return friendlyOf(body.get<std::string>(), friendly, trimMessages);
   }
   return std::nullopt;
 }
+
+namespace {
+
+std::optional<std::string> bodyMessage(const nlohmann::json& body, const ScannerWording& w) {
+  return scannerBodyMessage(body, w.friendly, w.objectBodiesOnly, w.trimMessages);
+}
+
+}  // namespace
 
 void scannerGet(VeltaroApiClient& client, const std::string& path, QueryParameters query,
                 const ScannerWording& wording, LifetimeToken owner,
@@ -90,73 +71,15 @@ void scannerGetReply(VeltaroApiClient& client, const std::string& path, QueryPar
       [path, wording, done = std::move(done)](Outcome<HttpResponse> result) {
         if (!result.ok()) {
           const std::exception_ptr error = result.error();
-          AppLogger::e(wording.logPrefix + ": " + path + " failed", error);
-          std::optional<std::string> message;
-          try {
-            std::rethrow_exception(error);
-          } catch (const HttpFailure& failure) {
-            if (failure.response()) {
-              message = failure.response()->statusCode == 404 && wording.notFound
-                            ? wording.notFound
-                            : wordedMessage(failure.response()->data, wording, path);
-            }
-          } catch (...) {
-          }
-          done(Result::failure(wording.fail(message.value_or(safeErrorMessage(error)))));
-          return;
-        }
-        const HttpResponse& response = result.value();
-        if (response.statusCode == 404 && wording.notFound) {
-          done(Result::failure(wording.fail(*wording.notFound)));
-          return;
-        }
-        if (response.statusCode != 200) {
-          done(Result::failure(wording.fail(
-              wordedMessage(response.data, wording, path)
-                  .value_or(wording.couldNotLoad + std::to_string(response.statusCode) + ")."))));
-          return;
-        }
-        if (!response.data.is_object()) {
-          done(Result::failure(wording.fail(wording.notAnObject)));
-          return;
-        }
-        done(Result::success(std::move(result).value()));
-      },
-      std::move(query));
-}
-
-void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path, QueryParameters query,
-                          const ScannerWording& wording, LifetimeToken owner,
-                          std::function<void(Outcome<nlohmann::json>)> done) {
-  scannerGetKnownCodesReply(
-      client, path, std::move(query), wording, std::move(owner),
-      [done = std::move(done)](Outcome<HttpResponse> result) {
-        if (!result.ok()) {
-          return done(Outcome<nlohmann::json>::failure(result.error()));
-        }
-        done(Outcome<nlohmann::json>::success(std::move(result).value().data));
-      });
-}
-
-void scannerGetKnownCodesReply(VeltaroApiClient& client, const std::string& path,
-                               QueryParameters query, const ScannerWording& wording,
-                               LifetimeToken owner,
-                               std::function<void(Outcome<HttpResponse>)> done) {
-  using Result = Outcome<HttpResponse>;
-  client.get(
-      path, std::move(owner),
-      [path, wording, done = std::move(done)](Outcome<HttpResponse> result) {
-        if (!result.ok()) {
-          const std::exception_ptr error = result.error();
           std::optional<std::string> message;
           try {
             std::rethrow_exception(error);
           } catch (const HttpFailure& failure) {
             AppLogger::e(wording.logPrefix + ": " + path + " failed", error);
-            if (failure.response() && failure.response()->statusCode == 404 && wording.notFound) {
-              message = wording.notFound;
-            } else if (failure.response()) {
-              message = knownSentence(wording, path, failure.response()->data);
+            if (failure.response()) {
+              message = failure.response()->statusCode == 404 && wording.notFound
+                            ? wording.notFound
+                            : bodyMessage(failure.response()->data, wording);
             }
           } catch (...) {
             done(Result::failure(error));
@@ -172,7 +95,7 @@ void scannerGetKnownCodesReply(VeltaroApiClient& client, const std::string& path
         }
         if (response.statusCode != 200) {
           done(Result::failure(wording.fail(
-              knownSentence(wording, path, response.data)
+              bodyMessage(response.data, wording)
                   .value_or(wording.couldNotLoad + std::to_string(response.statusCode) + ")."))));
           return;
         }

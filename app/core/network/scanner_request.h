@@ -1,8 +1,9 @@
 #pragma once
 
 // One GET of a scanner or chart endpoint whose failures become a sentence ready to show: the
-// backend's message (error codes turned into fixed sentences), else the tool's "could not load"
-// sentence with the status, else the app's sentence for a transport failure.
+// backend's message (its error codes turned into fixed sentences, any other text as it came),
+// else the tool's "could not load" sentence with the status, else the app's sentence for a
+// transport failure.
 
 #include <exception>
 #include <functional>
@@ -36,12 +37,9 @@ struct ScannerWording {
   // Wraps a sentence in the tool's own exception type.
   std::function<std::exception_ptr(const std::string&)> fail;
   // Whether only an object body can carry a message (a text body then carries none), and whether
-  // the message is shown trimmed.
+  // a message that is no known code is shown trimmed (else as it came).
   bool objectBodiesOnly = false;
   bool trimMessages = false;
-  // Whether only a known code counts as a message: any other server text is logged, left
-  // unshown, and the fixed sentence of the failure is used instead.
-  bool knownCodesOnly = false;
 };
 
 // The message a failure body carries: an object's "message" (or, when that is absent or null,
@@ -50,10 +48,12 @@ struct ScannerWording {
 std::optional<std::string> scannerBodyMessage(const nlohmann::json& body,
                                               const std::map<std::string, std::string>& friendly,
                                               bool objectBodiesOnly = false,
-                                              bool trimMessages = false,
-                                              bool knownCodesOnly = false);
+                                              bool trimMessages = false);
 
 // GET `path`; `done` gets the 200 reply's JSON object, or the failure as wording.fail(sentence).
+// A failure of the client is logged as wording.logPrefix + ": " + path + " failed"; a reply with
+// another status is not logged, and an error that is no failure of the client is handed on
+// unchanged.
 void scannerGet(VeltaroApiClient& client, const std::string& path, QueryParameters query,
                 const ScannerWording& wording, LifetimeToken owner,
                 std::function<void(Outcome<nlohmann::json>)> done);
@@ -62,21 +62,6 @@ void scannerGet(VeltaroApiClient& client, const std::string& path, QueryParamete
 void scannerGetReply(VeltaroApiClient& client, const std::string& path, QueryParameters query,
                      const ScannerWording& wording, LifetimeToken owner,
                      std::function<void(Outcome<HttpResponse>)> done);
-
-// GET `path` for a tool that shows only its known codes: a failure body's known code becomes its
-// sentence; any other server text is logged (never shown) and the fixed sentence stands in (for a
-// status, wording.couldNotLoad + status + ")."; for a transport failure, the app's sentence).
-// Transport failures are logged as wording.logPrefix + ": " + path + " failed"; an error that
-// is no failure of the client is handed on unchanged. `done` gets the 200 reply's JSON object.
-void scannerGetKnownCodes(VeltaroApiClient& client, const std::string& path, QueryParameters query,
-                          const ScannerWording& wording, LifetimeToken owner,
-                          std::function<void(Outcome<nlohmann::json>)> done);
-
-// The same, handing over the whole 200 reply (its object in `data`, the body as sent in `text`).
-void scannerGetKnownCodesReply(VeltaroApiClient& client, const std::string& path,
-                               QueryParameters query, const ScannerWording& wording,
-                               LifetimeToken owner,
-                               std::function<void(Outcome<HttpResponse>)> done);
 
 // The symbol as one path segment: trimmed, upper-cased and percent-encoded.
 std::string symbolSegment(const std::string& symbol);

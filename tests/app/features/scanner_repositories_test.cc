@@ -161,11 +161,10 @@ std::vector<Scanner> scanners() {
                {400, R"({"message": null, "error": " invalid_limit "})",
                 "Please choose a result limit between 1 and 500."},
                {404, "", "Fundamental scanner could not load right now (404)."},
-               // A server text that is no known code is not shown: the status sentence stands in.
-               {400, R"({"message": "Traceback: db down"})",
-                "Fundamental scanner could not load right now (400)."},
+               {400, R"({"message": " Try after the close. "})", " Try after the close. "},
                {500, R"({"message": "invalid_range"})",
                 "Please check the min and max range values."},
+               {500, R"({"message": "Scanner is warming up."})", "Scanner is warming up."},
                {200, "[]", "Fundamental scan returned an unknown response."},
            },
        .start = scanOf<FundamentalScannerRepository, FundamentalScannerException,

@@ -14,20 +14,18 @@ namespace {
 
 constexpr const char* kNotInUniverse = "This stock isn't in the screener universe yet.";
 
-// `notFound`: what a 404 says. Only a stock's own read can say the stock is not screened; the
-// scan and the options give the backend's code as it is.
-ScannerWording wording(std::string notAnObject, std::string notFound = "not_found") {
+// A 404 gives the backend's code as it is.
+ScannerWording wording(std::string notAnObject) {
   return ScannerWording{
       .logPrefix = "AiWatchlist",
       .notAnObject = std::move(notAnObject),
       .couldNotLoad = "The screener could not load right now (",
-      .notFound = std::move(notFound),
+      .notFound = "not_found",
       .friendly = {{"not_found", kNotInUniverse},
                    {"invalid_sector", "Please choose a valid sector."},
                    {"invalid_preset", "Please choose a valid preset."},
                    {"invalid_limit", "Please choose a smaller result limit."}},
       .fail = [](const std::string& m) { return std::make_exception_ptr(WatchlistException(m)); },
-      .knownCodesOnly = true,
   };
 }
 
@@ -63,47 +61,43 @@ WatchlistQuery WatchlistQuery::fromDiscovery(const WatchlistDiscovery& d) {
 void AiWatchlistRepository::scan(const WatchlistQuery& query, LifetimeToken owner,
                                  std::function<void(Outcome<WatchlistResponse>)> done) {
   QueryParameters params = query.toQueryParameters();
-  scannerGetKnownCodes(
-      *client_, "/api/watchlist/scan", std::move(params),
-      wording("The screener returned no results."), std::move(owner),
-      [done = std::move(done)](Outcome<nlohmann::json> r) {
-        if (!r.ok()) return done(Outcome<WatchlistResponse>::failure(r.error()));
-        done(Outcome<WatchlistResponse>::success(WatchlistResponse::fromJson(r.value())));
-      });
+  scannerGet(*client_, "/api/watchlist/scan", std::move(params),
+             wording("The screener returned no results."), std::move(owner),
+             [done = std::move(done)](Outcome<nlohmann::json> r) {
+               if (!r.ok()) return done(Outcome<WatchlistResponse>::failure(r.error()));
+               done(Outcome<WatchlistResponse>::success(WatchlistResponse::fromJson(r.value())));
+             });
 }
 
 void AiWatchlistRepository::fetchDiscovery(LifetimeToken owner,
                                            std::function<void(Outcome<WatchlistDiscovery>)> done) {
-  scannerGetKnownCodes(
-      *client_, "/api/watchlist/list", {}, wording("AI Watchlist is not available yet."),
-      std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> r) {
-        if (!r.ok()) return done(Outcome<WatchlistDiscovery>::failure(r.error()));
-        done(Outcome<WatchlistDiscovery>::success(WatchlistDiscovery::fromJson(r.value())));
-      });
+  scannerGet(*client_, "/api/watchlist/list", {}, wording("AI Watchlist is not available yet."),
+             std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> r) {
+               if (!r.ok()) return done(Outcome<WatchlistDiscovery>::failure(r.error()));
+               done(Outcome<WatchlistDiscovery>::success(WatchlistDiscovery::fromJson(r.value())));
+             });
 }
 
 void AiWatchlistRepository::fetchSymbol(
     const std::string& symbol, WatchlistPreset preset, LifetimeToken owner,
     std::function<void(Outcome<std::optional<WatchlistRow>>)> done) {
   using Result = Outcome<std::optional<WatchlistRow>>;
-  scannerGetKnownCodes(*client_, "/api/watchlist/symbol/" + symbolSegment(symbol),
-                       {{"preset", watchlistPresetKey(preset)}},
-                       wording("The screener returned no results.", kNotInUniverse),
-                       std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> r) {
-                         if (!r.ok()) {
-                           try {
-                             std::rethrow_exception(r.error());
-                           } catch (const WatchlistException&) {
-                             return done(Result::success(std::nullopt));
-                           } catch (...) {
-                             return done(Result::failure(r.error()));
-                           }
-                         }
-                         const auto* result = member(r.value(), "result");
-                         if (!result || !result->is_object())
-                           return done(Result::success(std::nullopt));
-                         done(Result::success(WatchlistRow::fromJson(*result)));
-                       });
+  scannerGet(*client_, "/api/watchlist/symbol/" + symbolSegment(symbol),
+             {{"preset", watchlistPresetKey(preset)}}, wording("The screener returned no results."),
+             std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> r) {
+               if (!r.ok()) {
+                 try {
+                   std::rethrow_exception(r.error());
+                 } catch (const WatchlistException&) {
+                   return done(Result::success(std::nullopt));
+                 } catch (...) {
+                   return done(Result::failure(r.error()));
+                 }
+               }
+               const auto* result = member(r.value(), "result");
+               if (!result || !result->is_object()) return done(Result::success(std::nullopt));
+               done(Result::success(WatchlistRow::fromJson(*result)));
+             });
 }
 
 const Provider<std::shared_ptr<AiWatchlistRepository>> aiWatchlistRepositoryProvider(

@@ -12,19 +12,15 @@ namespace {
 
 constexpr const char* kNoData = "No comparison data for this stock yet.";
 
-// `noDataSentence` is what the backend's "no data" code reads as for this request: a stock
-// without peers, or the movers that could not be listed.
-ScannerWording comparableWording(std::string notAnObject, std::string noDataSentence,
-                                 std::optional<std::string> notFound) {
+// The backend's "no data" code reads the same for the peers and the movers.
+ScannerWording comparableWording(std::string notAnObject) {
   return ScannerWording{
       .logPrefix = "Comparable",
       .notAnObject = std::move(notAnObject),
       .couldNotLoad = "Could not load right now (",
-      .notFound = std::move(notFound),
-      .friendly = {{"symbol_not_found_or_no_data", std::move(noDataSentence)}},
+      .friendly = {{"symbol_not_found_or_no_data", kNoData}},
       .fail = [](const std::string& m) { return std::make_exception_ptr(ComparableException(m)); },
       .trimMessages = true,
-      .knownCodesOnly = true,
   };
 }
 
@@ -33,8 +29,8 @@ ScannerWording comparableWording(std::string notAnObject, std::string noDataSent
 void ComparableRepository::fetchComparable(const std::string& symbol, LifetimeToken owner,
                                            std::function<void(Outcome<ComparableResult>)> done) {
   scannerGet(*client_, "/api/comparable/" + symbolSegment(symbol), {{"limit", "10"}},
-             comparableWording("No comparison data available.", kNoData, std::nullopt),
-             std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> r) {
+             comparableWording("No comparison data available."), std::move(owner),
+             [done = std::move(done)](Outcome<nlohmann::json> r) {
                if (!r.ok()) return done(Outcome<ComparableResult>::failure(r.error()));
                done(Outcome<ComparableResult>::success(ComparableResult::fromJson(r.value())));
              });
@@ -42,9 +38,8 @@ void ComparableRepository::fetchComparable(const std::string& symbol, LifetimeTo
 
 void ComparableRepository::fetchMovers(LifetimeToken owner,
                                        std::function<void(Outcome<MoversResult>)> done) {
-  const std::string unavailable = "Top Movers is unavailable right now.";
   scannerGet(*client_, "/api/movers", {{"count", "10"}},
-             comparableWording(unavailable, unavailable, std::nullopt), std::move(owner),
+             comparableWording("Top Movers is unavailable right now."), std::move(owner),
              [done = std::move(done)](Outcome<nlohmann::json> r) {
                if (!r.ok()) return done(Outcome<MoversResult>::failure(r.error()));
                done(Outcome<MoversResult>::success(MoversResult::fromJson(r.value())));

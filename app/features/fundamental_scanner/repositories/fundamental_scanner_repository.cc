@@ -26,7 +26,6 @@ ScannerWording fundamentalWording(std::string notAnObject) {
           [](const std::string& m) {
             return std::make_exception_ptr(FundamentalScannerException(m));
           },
-      .knownCodesOnly = true,
   };
 }
 

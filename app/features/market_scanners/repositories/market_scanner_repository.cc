@@ -31,8 +31,6 @@ ScannerWording wordingFor(MarketScannerKind kind, std::string notAnObject) {
   w.fail = [](const std::string& message) {
     return std::make_exception_ptr(MarketScannerException(message));
   };
-  // A server's own words are not shown: an unknown text gives the fixed sentence.
-  w.knownCodesOnly = true;
   return w;
 }
 

@@ -32,12 +32,13 @@ void pvaGet(VeltaroApiClient& client, const std::string& path, QueryParameters q
       .notAnObject = std::move(notAnObject),
       .couldNotLoad = "Price & Volume could not load right now (",
       .friendly = friendlyCodes(),
-      .fail = [](const std::string& m) { return std::make_exception_ptr(PvaException(m)); }};
-  scannerGetKnownCodes(client, path, std::move(query), wording, std::move(owner),
-                       [done = std::move(done)](Outcome<nlohmann::json> r) {
-                         if (!r.ok()) return done(Outcome<T>::failure(r.error()));
-                         done(Outcome<T>::success(T::fromJson(r.value())));
-                       });
+      .fail = [](const std::string& m) { return std::make_exception_ptr(PvaException(m)); },
+      .trimMessages = true};
+  scannerGet(client, path, std::move(query), wording, std::move(owner),
+             [done = std::move(done)](Outcome<nlohmann::json> r) {
+               if (!r.ok()) return done(Outcome<T>::failure(r.error()));
+               done(Outcome<T>::success(T::fromJson(r.value())));
+             });
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ const ScannerWording& wording() {
       .notFound = kNotFound,
       .friendly = {{"not_found", kNotFound}},
       .fail = [](const std::string& m) { return std::make_exception_ptr(SeasonalityException(m)); },
+      .objectBodiesOnly = true,
       .trimMessages = true,
-      .knownCodesOnly = true,
   };
   return w;
 }
@@ -34,18 +34,18 @@ QueryParameters yearParams(std::optional<std::int64_t> minBsYear) {
 template <typename T>
 void getView(VeltaroApiClient& client, const std::string& path, QueryParameters query,
              LifetimeToken owner, std::function<void(Outcome<T>)> done) {
-  scannerGetKnownCodes(client, path, std::move(query), wording(), std::move(owner),
-                       [done = std::move(done)](Outcome<nlohmann::json> r) {
-                         if (!r.ok()) return done(Outcome<T>::failure(r.error()));
-                         done(Outcome<T>::success(T{std::move(r).value()}));
-                       });
+  scannerGet(client, path, std::move(query), wording(), std::move(owner),
+             [done = std::move(done)](Outcome<nlohmann::json> r) {
+               if (!r.ok()) return done(Outcome<T>::failure(r.error()));
+               done(Outcome<T>::success(T{std::move(r).value()}));
+             });
 }
 
 }  // namespace
 
 void SeasonalityRepository::fetchCatalogue(
     LifetimeToken owner, std::function<void(Outcome<SeasonalityCatalogue>)> done) {
-  scannerGetKnownCodes(
+  scannerGet(
       *client_, "/api/seasonality/list", {}, wording(), std::move(owner),
       [done = std::move(done)](Outcome<nlohmann::json> r) {
         if (!r.ok()) return done(Outcome<SeasonalityCatalogue>::failure(r.error()));

@@ -39,8 +39,7 @@ void smcGet(VeltaroApiClient& client, SmcConcept kind, const std::string& path,
                          .couldNotLoad = title + " could not load right now (",
                          .friendly = friendlyCodes(),
                          .fail = fail};
-  scannerGetKnownCodesReply(client, path, std::move(query), wording, std::move(owner),
-                            std::move(done));
+  scannerGetReply(client, path, std::move(query), wording, std::move(owner), std::move(done));
 }
 
 }  // namespace

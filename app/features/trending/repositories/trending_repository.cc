@@ -54,27 +54,29 @@ TrendingRepository::TrendingRepository(std::shared_ptr<VeltaroApiClient> client)
 void TrendingRepository::fetchTrending(const TrendingQuery& query, LifetimeToken owner,
                                        std::function<void(Outcome<TrendingResponse>)> done) {
   QueryParameters params = query.toQueryParameters();
-  scannerGetKnownCodes(
-      *client_, "/api/trending", std::move(params),
-      wording("Trending stocks returned an unexpected response."), std::move(owner),
-      [done = std::move(done)](Outcome<nlohmann::json> r) {
-        if (!r.ok()) return done(Outcome<TrendingResponse>::failure(r.error()));
-        done(Outcome<TrendingResponse>::success(TrendingResponse::fromJson(r.value())));
-      });
+  scannerGet(*client_, "/api/trending", std::move(params),
+             wording("Trending stocks returned an unexpected response."), std::move(owner),
+             [done = std::move(done)](Outcome<nlohmann::json> r) {
+               if (!r.ok()) return done(Outcome<TrendingResponse>::failure(r.error()));
+               done(Outcome<TrendingResponse>::success(TrendingResponse::fromJson(r.value())));
+             });
 }
 
 void TrendingRepository::fetchDiscovery(LifetimeToken owner,
                                         std::function<void(TrendingDiscovery)> done) {
-  scannerGetKnownCodes(*client_, "/api/trending/list", {},
-                       wording("Trending discovery returned an unexpected response."),
-                       std::move(owner), [done = std::move(done)](Outcome<nlohmann::json> r) {
-                         if (!r.ok()) {
-                           AppLogger::w("Trending discovery failed, using fallback: " +
-                                        trendingErrorText(r.error()));
-                           return done(TrendingDiscovery::builtIn());
-                         }
-                         done(TrendingDiscovery::fromJson(r.value()));
-                       });
+  // A 200 reply that is no object is no failure: it gives the built-in discovery, unlogged.
+  static const std::string kNotAnObject = "Trending discovery returned an unexpected response.";
+  scannerGet(*client_, "/api/trending/list", {}, wording(kNotAnObject), std::move(owner),
+             [done = std::move(done)](Outcome<nlohmann::json> r) {
+               if (!r.ok()) {
+                 const std::string text = trendingErrorText(r.error());
+                 if (text != kNotAnObject) {
+                   AppLogger::w("Trending discovery failed, using fallback: " + text);
+                 }
+                 return done(TrendingDiscovery::builtIn());
+               }
+               done(TrendingDiscovery::fromJson(r.value()));
+             });
 }
 
 const Provider<std::shared_ptr<TrendingRepository>> trendingRepositoryProvider(

@@ -42,11 +42,11 @@ void volumeGet(VeltaroApiClient& client, const std::string& path, QueryParameter
                          .couldNotLoad = "Volume scanner could not load right now (",
                          .friendly = friendlyCodes(),
                          .fail = fail};
-  scannerGetKnownCodes(client, path, std::move(query), wording, std::move(owner),
-                       [done = std::move(done)](Outcome<nlohmann::json> r) {
-                         if (!r.ok()) return done(Outcome<T>::failure(r.error()));
-                         done(Outcome<T>::success(T::fromJson(r.value())));
-                       });
+  scannerGet(client, path, std::move(query), wording, std::move(owner),
+             [done = std::move(done)](Outcome<nlohmann::json> r) {
+               if (!r.ok()) return done(Outcome<T>::failure(r.error()));
+               done(Outcome<T>::success(T::fromJson(r.value())));
+             });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The comparable-stock tool's data: lenient records, captions and formats, the sentences of its
-// failures (a movers failure reads as one, an unknown server text is not shown), and its two
-// state holders with overlapping picks and loads.
+// failures (the same for the peers and the movers), and its two state holders with overlapping
+// picks and loads.
 #include "app/features/comparable_stocks/models/comparable_models.h"
 
 #include <gtest/gtest.h>
@@ -180,11 +180,14 @@ TEST(ComparableRepositoryTest, FailuresBecomeSentences) {
     const char* peers;
     const char* movers;
   } cases[] = {
+      // The backend's "no data" code reads the same for both.
       {404, R"({"error": "symbol_not_found_or_no_data"})", "No comparison data for this stock yet.",
-       "Top Movers is unavailable right now."},
+       "No comparison data for this stock yet."},
       {404, "", "Could not load right now (404).", "Could not load right now (404)."},
-      {400, R"({"message": " stale cache "})", "Could not load right now (400).",
-       "Could not load right now (400)."},
+      {400, R"({"message": " Try after the close. "})", "Try after the close.",
+       "Try after the close."},
+      {400, R"(" symbol_not_found_or_no_data ")", "No comparison data for this stock yet.",
+       "No comparison data for this stock yet."},
       {200, "[]", "No comparison data available.", "Top Movers is unavailable right now."},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,7 @@
-// The fundamental scanner's backend client: an unknown server text is logged, not shown; the
-// sentence each failed request becomes, the encoded symbol path, and the sample backend
-// answering every request in the shape the records read. The sentence each failed scan becomes
-// is in the scanners' table, tests/app/features/scanner_repositories_test.cc.
+// The fundamental scanner's backend client: what is logged, the sentence each failed request
+// becomes, the encoded symbol path, and the sample backend answering every request in the shape
+// the records read. The sentence each failed scan becomes is in the scanners' table,
+// tests/app/features/scanner_repositories_test.cc.
 #include "app/features/fundamental_scanner/repositories/fundamental_scanner_repository.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,8 @@ std::shared_ptr<FundamentalScannerRepository> repositoryAt(const std::string& ba
 using FundamentalScannerRepositoryTest =
     test::scanners::ScannerRepositoryTest<FundamentalScannerRepository>;
 
-TEST_F(FundamentalScannerRepositoryTest, AServerTextIsLoggedNotShown) {
+// Only a failure of the client is logged, with the path; a refused reply is not.
+TEST_F(FundamentalScannerRepositoryTest, OnlyClientFailuresAreLogged) {
   auto log = std::make_shared<ErrorLines>();
   AppLogger::setSinkForTesting(log);
   auto scan = [&] {
@@ -54,14 +55,13 @@ TEST_F(FundamentalScannerRepositoryTest, AServerTextIsLoggedNotShown) {
       repo_->scan({}, FundamentalDiscovery::fallback(), owner_.token(), done);
     }));
   };
-  reply(400, R"({"message": "Traceback: db down"})");
-  EXPECT_EQ(scan(), "Fundamental scanner could not load right now (400).");
-  AppLogger::setSinkForTesting(nullptr);
-  // The unshown server text is kept in the log.
-  EXPECT_TRUE(log->mention("Traceback: db down"));
-  reply(503, R"({"message": "kaput"})");
-  EXPECT_NE(scan(), "kaput");
+  reply(400, R"({"message": "Try after the close."})");
+  EXPECT_EQ(scan(), "Try after the close.");
+  EXPECT_TRUE(log->lines.empty());
+  reply(503, "");
   EXPECT_NE(scan(), "(no failure)");
+  AppLogger::setSinkForTesting(nullptr);
+  EXPECT_TRUE(log->mention("FundamentalScanner: /api/fundamental/scan failed"));
 
   reply(200, "[]");
   auto list = await<Outcome<FundamentalDiscovery>>(

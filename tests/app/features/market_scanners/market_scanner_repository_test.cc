@@ -89,9 +89,8 @@ TEST_F(MarketScannerRepositoryTest, FailureSentences) {
       {400, R"({"message": null, "error": "invalid_type"})",
        "Please choose support or resistance."},
       {404, "", "Pivot Points could not load right now (404)."},
-      // The server's own words are not shown: the fixed sentence stands in.
-      {422, R"({"message": "column px missing in table"})",
-       "Pivot Points could not load right now (422)."},
+      // Any other server text is shown as it came.
+      {422, R"({"message": " Try a shorter lookback "})", " Try a shorter lookback "},
       {400, R"({"message": "  ", "error": "invalid_sort"})",
        "Pivot Points could not load right now (400)."},
       {200, "[1, 2]", "Pivot Points returned no results."},
@@ -101,10 +100,11 @@ TEST_F(MarketScannerRepositoryTest, FailureSentences) {
     reply(c.status, c.body);
     EXPECT_EQ(failureText(scan(MarketScannerKind::pivot)), c.message) << c.status << c.body;
   }
-  reply(500, R"({"message": "db down at 10.0.0.5"})");
-  const std::string shared = failureText(scan(MarketScannerKind::pivot));
-  EXPECT_EQ(shared.find("10.0.0.5"), std::string::npos) << shared;
-  EXPECT_NE(shared, "(no failure)");
+  reply(500, R"({"message": "Levels are being rebuilt "})");
+  EXPECT_EQ(failureText(scan(MarketScannerKind::pivot)), "Levels are being rebuilt ");
+  reply(500, "");
+  EXPECT_EQ(failureText(scan(MarketScannerKind::pivot)),
+            "Something went wrong. Please try again later.");
 
   reply(200, "[]");
   EXPECT_EQ(failureText(wait<MarketScannerDiscovery>([&](auto done) {

@@ -1,5 +1,5 @@
-// The smart-money backend client: paths and parameters, and the sentence every failure becomes.
-// A server's own text is never shown: it is logged and the concept's sentence stands in for it.
+// The smart-money backend client: paths and parameters, and the sentence every failure becomes
+// (a known code's sentence, any other server text as it came).
 #include "app/features/smc/repositories/smc_repository.h"
 
 #include <gtest/gtest.h>
@@ -113,10 +113,10 @@ TEST_F(SmcRepositoryTest, FailureSentences) {
       {400, R"({"message": " ", "error": "invalid_sort"})", "application/json",
        "Order Blocks could not load right now (400)."},
       {429, "{}", "application/json", "Order Blocks could not load right now (429)."},
-      // The server's own words are logged, never shown.
-      {404, "No such thing here", "text/plain", "Order Blocks could not load right now (404)."},
-      {400, R"({"message": "  boom at line 3  "})", "application/json",
-       "Order Blocks could not load right now (400)."},
+      // Any other server text is shown as it came, blanks and all.
+      {404, "No such thing here", "text/plain", "No such thing here"},
+      {400, R"({"message": "  Try a shorter window  "})", "application/json",
+       "  Try a shorter window  "},
       {503, R"({"message": "invalid_limit"})", "application/json",
        "Please choose a smaller result limit."},
   };
@@ -124,12 +124,10 @@ TEST_F(SmcRepositoryTest, FailureSentences) {
     reply(c.status, c.body, c.type);
     EXPECT_EQ(sentence(scan(SmcConcept::orderBlocks)), c.scanSentence) << c.body;
   }
-  EXPECT_NE(log_->all.find("Order Blocks: /api/smc/order-blocks/scan replied with a text that is "
-                           "no known code"),
-            std::string::npos);
-  EXPECT_EQ(log_->all.find("boom"), std::string::npos);
-  // A 5xx is a client error: logged with the path, without the query.
-  EXPECT_NE(log_->all.find("Order Blocks: /api/smc/order-blocks/scan failed"), std::string::npos);
+  // Only the 5xx, a client error, is logged: with the path, without the query.
+  const std::string line = "Order Blocks: /api/smc/order-blocks/scan failed";
+  EXPECT_NE(log_->all.find(line), std::string::npos);
+  EXPECT_EQ(log_->all.find(line), log_->all.rfind(line)) << log_->all;
 
   reply(200, "null");
   EXPECT_EQ(sentence(discovery(SmcConcept::structure)), "Market Structure is not available yet.");

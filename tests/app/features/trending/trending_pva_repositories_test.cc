@@ -1,6 +1,6 @@
 // The trending, price-volume, seasonality and AI watchlist backend clients: paths and
-// parameters, the sentence every failure becomes (known codes only; any other server text is
-// logged, the status sentence shown), and the trending discovery's fallback.
+// parameters, the sentence every failure becomes (a known code's sentence, any other server text
+// trimmed or as it came, by the tool), and the trending discovery's fallback.
 #include "app/features/trending/repositories/trending_repository.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +76,8 @@ TEST_F(TrendingPvaRepositoriesTest, TrendingFailureSentences) {
       // A blank "message" is taken and refused; "error" is not consulted.
       {400, R"({"message": "  ", "error": "invalid_window"})",
        "Trending stocks could not load right now (400)."},
-      {400, R"({"message": "db.c:12 exploded"})",
-       "Trending stocks could not load right now (400)."},
+      {400, R"({"message": " Try a shorter window "})", " Try a shorter window "},
+      {422, R"("Markets are resting.")", "Markets are resting."},
   };
   for (const Case& c : cases) {
     reply(c.status, c.body);
@@ -85,14 +85,23 @@ TEST_F(TrendingPvaRepositoriesTest, TrendingFailureSentences) {
         [&](auto done) { repo.fetchTrending(TrendingQuery{}, owner_.token(), done); });
     EXPECT_EQ(failureText(r), c.sentence) << c.body;
   }
-  EXPECT_EQ(log_->all.find("db.c"), std::string::npos);
+  // A refused reply is not logged; only a failure of the client is.
+  EXPECT_EQ(log_->all.find("Trending: "), std::string::npos) << log_->all;
 
+  // The discovery falls back to the built-in one: for a body that is no object without a
+  // warning, for a failure with one.
+  const auto discovery = [&] {
+    std::optional<TrendingDiscovery> d;
+    repo.fetchDiscovery(owner_.token(), [&](TrendingDiscovery got) { d = std::move(got); });
+    EXPECT_TRUE(test::pumpUntil([&] { return d.has_value(); }, 10000));
+    return d.value_or(TrendingDiscovery{});
+  };
+  reply(200, "[]");
+  EXPECT_EQ(discovery(), TrendingDiscovery::builtIn());
+  EXPECT_EQ(log_->all.find("Trending discovery failed"), std::string::npos) << log_->all;
   reply(500, R"({"message": "boom"})");
-  std::optional<TrendingDiscovery> d;
-  repo.fetchDiscovery(owner_.token(), [&](TrendingDiscovery got) { d = std::move(got); });
-  ASSERT_TRUE(test::pumpUntil([&] { return d.has_value(); }, 10000));
-  EXPECT_EQ(*d, TrendingDiscovery::builtIn());
-  EXPECT_NE(log_->all.find("Trending discovery failed, using fallback: "), std::string::npos);
+  EXPECT_EQ(discovery(), TrendingDiscovery::builtIn());
+  EXPECT_NE(log_->all.find("Trending discovery failed, using fallback: boom"), std::string::npos);
 }
 
 // The four base keys first, then the company filters in the order they were set.
@@ -155,7 +164,8 @@ TEST_F(TrendingPvaRepositoriesTest, PvaPathsAndSentences) {
       {400, R"({"error": " invalid_bucket "})", "Please choose a valid group."},
       {204, "", "Price & Volume could not load right now (204)."},
       {200, "[]", "Price & Volume returned no results."},
-      {400, R"({"message": "something else"})", "Price & Volume could not load right now (400)."},
+      {400, R"({"message": " Try after the close "})", "Try after the close"},
+      {503, "", "Something went wrong. Please try again later."},
   };
   for (const Case& c : cases) {
     reply(c.status, c.body);
@@ -182,9 +192,13 @@ TEST_F(TrendingPvaRepositoriesTest, SeasonalityAndScreenerSentences) {
       // A scan is about no one stock: its 404 gives the backend's code.
       {404, R"({"error": "not_found"})", "No seasonality data for this yet.", "not_found"},
       {404, "", "No seasonality data for this yet.", "not_found"},
-      {400, R"({"message": "KeyError: 'pe' at scan.py:88"})",
-       "Seasonality could not load right now (400).",
-       "The screener could not load right now (400)."},
+      {400, R"({"error": "not_found"})", "No seasonality data for this yet.",
+       "This stock isn't in the screener universe yet."},
+      // Seasonality trims a server's text and reads none from a text body.
+      {400, R"({"message": " Try after the close "})", "Try after the close",
+       " Try after the close "},
+      {400, R"("not_found")", "Seasonality could not load right now (400).",
+       "This stock isn't in the screener universe yet."},
   };
   for (const Case& c : cases) {
     reply(c.status, c.body);
@@ -198,9 +212,14 @@ TEST_F(TrendingPvaRepositoriesTest, SeasonalityAndScreenerSentences) {
               c.screen)
         << c.body;
   }
-  // The unknown text is noted in the log, never in a sentence the user reads.
-  EXPECT_NE(log_->all.find("Seasonality: /api/seasonality/banking"), std::string::npos);
-  EXPECT_NE(log_->all.find("AiWatchlist: /api/watchlist/scan"), std::string::npos);
+  // Refused replies are not logged.
+  EXPECT_TRUE(log_->all.empty()) << log_->all;
+  reply(503, R"({"message": " Catalogue is rebuilding "})");
+  EXPECT_EQ(failureText(wait<SeasonalityReport>([&](auto done) {
+              seasons.fetchTarget("banking", std::nullopt, owner_.token(), done);
+            })),
+            "Catalogue is rebuilding");
+  EXPECT_NE(log_->all.find("Seasonality: /api/seasonality/banking failed"), std::string::npos);
   reply(200, "{}");
   ASSERT_TRUE(wait<SeasonalityReport>([&](auto done) {
                 seasons.fetchSymbol(" nabil ", owner_.token(), done);

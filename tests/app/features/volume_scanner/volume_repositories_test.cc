@@ -1,6 +1,5 @@
 // The volume scanner's and the volume-spike alert's backend clients: paths and parameters, the
-// sentence every failure becomes, and which statuses count as done. A server's own words never
-// reach the user.
+// sentence every failure becomes, and which statuses count as done.
 #include "app/features/volume_scanner/repositories/volume_scanner_repository.h"
 
 #include <gtest/gtest.h>
@@ -132,25 +131,19 @@ TEST_F(VolumeRepositoriesTest, ScannerFailureSentences) {
        "Trend window must be between 1 and 20 days."},
       {400, "invalid_sector", "text/plain", "Please pick a valid sector."},
       {204, "", "application/json", "Volume scanner could not load right now (204)."},
-      // A text that is no known code is logged, and the scanner's own sentence shown.
-      {400, R"({"message": "stack trace at db.c:12"})", "application/json",
-       "Volume scanner could not load right now (400)."},
-      {503, R"({"message": "boom inside"})", "application/json",
-       "Something went wrong on our end. Please try again later."},
+      // A text that is no known code is shown as it came, from a reply or a rejected one.
+      {400, R"({"message": " Pick a later day "})", "application/json", " Pick a later day "},
+      {503, R"({"message": "Scanner is warming up"})", "application/json", "Scanner is warming up"},
+      {503, R"({"message": ""})", "application/json",
+       "Something went wrong. Please try again later."},
   };
   for (const Case& c : cases) {
     reply(c.status, c.body, c.type);
     const auto r =
         wait<VolumeScanResponse>([&](auto done) { repo.scan({}, owner_.token(), done); });
-    if (c.status == 503) {
-      EXPECT_FALSE(r.ok());
-      EXPECT_EQ(sentence(r).find("boom"), std::string::npos);
-      continue;
-    }
     EXPECT_EQ(sentence(r), c.sentence) << c.body;
   }
   EXPECT_NE(log_->all.find("VolumeScanner: /api/volume/scan failed"), std::string::npos);
-  EXPECT_EQ(log_->all.find("db.c"), std::string::npos);
 }
 
 TEST_F(VolumeRepositoriesTest, AlertReadsConfigFromItsPlaces) {
