@@ -962,7 +962,7 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* bar =
       customAppBar({.title = "Bollinger Scanner",
                     .subtitle = "Squeezes, breakouts & band setups",
-                    .actions = {ui::tap(ui::icon("book-open", 20, AppColors::textPrimary()), learn,
+                    .actions = {ui::tap(ui::icon("circle-help", 20, AppColors::textPrimary()), learn,
                                         {.tooltip = "About this scanner", .name = "boll-about"}),
                                 ui::gap(8)}});
   Gtk::Widget* body = ui::consumer(ctx, [this, learn](ui::BuildContext& c) -> Gtk::Widget* {
