@@ -232,7 +232,8 @@ Gtk::Widget* driverRow(TrendingDriver d, double value, bool strongest) {
   const DeskPalette& p = DeskPalette::of();
   return ui::padding(
       ui::column(
-          {ui::row({ui::icon(trendingDriverIcon(d), 14, strongest ? p.text : p.textMuted), ui::gap(8),
+          {ui::row({ui::icon(trendingDriverIcon(d), 14, strongest ? p.text : p.textMuted),
+                    ui::gap(8),
                     ui::text(partLabel(d),
                              strongest ? DeskText::label(p).weight(600).color(p.text)
                                        : DeskText::label(p).weight(500).color(p.textSecondary),

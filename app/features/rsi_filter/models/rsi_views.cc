@@ -217,8 +217,8 @@ RsiEmptyCopy rsiEmptyCopy(const RsiScanQuery& q, const RsiDiscovery* d) {
             "Clear this signal", "This is a rare signal \u2014 often none all day."};
   }
   if (q.minVolume) {
-    return {"chart-column", "Nothing this actively traded",
-            "No match above your volume floor.", "Lower the volume", std::nullopt};
+    return {"chart-column", "Nothing this actively traded", "No match above your volume floor.",
+            "Lower the volume", std::nullopt};
   }
   if (q.useCustomRange) {
     return {"sliders-horizontal", "No stock in that range",

@@ -879,11 +879,11 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       if (s.isLoadingDiscovery) {
         parts.push_back(ScannerLoadingCard{.message = "Loading RSI filter..."}.build());
       } else if (s.discoveryError) {
-        parts.push_back(ScannerErrorCard{
-            .title = "RSI filter could not load",
-            .message = *s.discoveryError,
-            .onRetry = [n] { n->loadDiscovery(); },
-            .retryIcon = "refresh-cw"}.build());
+        parts.push_back(ScannerErrorCard{.title = "RSI filter could not load",
+                                         .message = *s.discoveryError,
+                                         .onRetry = [n] { n->loadDiscovery(); },
+                                         .retryIcon = "refresh-cw"}
+                            .build());
       }
       return ui::column(parts);
     }
