@@ -157,22 +157,22 @@ const std::vector<DeskDestination>& deskDestinations() {
   static const std::vector<DeskDestination> all = [] {
     auto list = makeDestinations();
     const std::pair<const char*, const char*> icons[] = {
-        {"dashboard", "layout-dashboard"},
-        {"workspace", "columns-3"},
+        {"dashboard", "house"},
+        {"workspace", "layout-panel-left"},
         {"live", "activity"},
-        {"heatmap", "grid-3x3"},
+        {"heatmap", "blocks"},
         {"news", "newspaper"},
-        {"portfolio", "briefcase"},
-        {"watchlist", "star"},
-        {"alerts", "bell-ring"},
+        {"portfolio", "briefcase-business"},
+        {"watchlist", "eye"},
+        {"alerts", "bell-dot"},
         {"journal", "book-open"},
         {"notes", "notebook-pen"},
         {"smart_money", "landmark"},
         {"scanner", "scan-search"},
         {"trade_lab", "flask-conical"},
         {"trade_tools", "calculator"},
-        {"premium", "crown"},
-        {"services", "layout-grid"},
+        {"premium", "lock-open"},
+        {"services", "layout-dashboard"},
     };
     for (auto& d : list) {
       for (const auto& [id, name] : icons) {

@@ -116,7 +116,7 @@ std::string watchlistPresetTagline(WatchlistPreset p) {
 std::string watchlistPresetIcon(WatchlistPreset p) {
   switch (p) {
     case WatchlistPreset::invest:
-      return "badge-check";
+      return "gem";
     case WatchlistPreset::hold:
       return "shield-check";
     case WatchlistPreset::momentum:
@@ -148,13 +148,13 @@ struct FactorWords {
 };
 const FactorWords& wordsOf(WatchlistFactor f) {
   static const FactorWords w[] = {
-      {"value", "Value", "Val", "Cheap", "coins"},
+      {"value", "Value", "Val", "Cheap", "tag"},
       {"quality", "Quality", "Qual", "Profitable", "award"},
       {"momentum", "Momentum", "Mom", "Rising", "trending-up"},
       {"rsi", "RSI", "RSI", "Good entry", "gauge"},
       {"trend", "Trend", "Trend", "Uptrend", "chart-line"},
       {"volume", "Volume", "Vol", "High volume", "chart-column"},
-      {"squeeze", "Squeeze", "Sqz", "Ready to move", "shrink"},
+      {"squeeze", "Squeeze", "Sqz", "Ready to move", "unfold-vertical"},
   };
   return w[static_cast<int>(f)];
 }

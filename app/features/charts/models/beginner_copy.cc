@@ -290,12 +290,12 @@ std::vector<GlossaryEntry> entriesFor(const IndicatorChartConfig& config) {
                    "Measures how fast and how much price has moved over the last " + p +
                        " trading days, on a scale of 0 to 100. High values mean the stock has "
                        "rallied quickly; low values mean it has fallen quickly."});
-    out.push_back({"Overbought zone (above 70)", AppColors::loss(), "trending-up",
+    out.push_back({"Overbought zone (above 70)", AppColors::loss(), "trending-down",
                    "Red wash at the top of the panel. When RSI sits in this zone the stock has "
                    "rallied \"too far too fast\" by recent history. Pullback risk is elevated. "
                    "Strong uptrends can stay overbought for weeks though, so this is a caution, "
                    "not an automatic sell."});
-    out.push_back({"Oversold zone (below 30)", AppColors::gain(), "trending-down",
+    out.push_back({"Oversold zone (below 30)", AppColors::gain(), "trending-up",
                    "Green wash at the bottom of the panel. When RSI sits in this zone the stock "
                    "has sold off \"too far too fast\" by recent history. Bounce potential is "
                    "elevated. Strong downtrends can stay oversold for weeks though, so this is a "
@@ -304,7 +304,7 @@ std::vector<GlossaryEntry> entriesFor(const IndicatorChartConfig& config) {
                    "The dashed line through the middle of the panel. Above 50 = buyers in "
                    "control. Below 50 = sellers in control. The 50 cross is a common momentum "
                    "signal in trending markets."});
-    out.push_back({"Divergence pins", kBrandGreenColor, "triangle-alert",
+    out.push_back({"Divergence pins", kBrandGreenColor, "shuffle",
                    "Triangles mark where price moved one way but RSI moved the opposite way "
                    "(e.g., price new low, RSI higher low). These are classic early-warning signs "
                    "of a possible reversal."});
@@ -321,15 +321,15 @@ std::vector<GlossaryEntry> entriesFor(const IndicatorChartConfig& config) {
                    "The gap between MACD and signal, drawn as bars. Green bars growing taller = "
                    "bullish momentum is accelerating. Red bars growing taller = bearish momentum "
                    "is accelerating. Bars shrinking back toward zero = momentum is fading."});
-    out.push_back({"Zero line", AppColors::textSecondary(), "move-vertical",
+    out.push_back({"Zero line", AppColors::textSecondary(), "move",
                    "The dashed line through the middle of the MACD panel. When MACD is above zero "
                    "the overall trend is up; below zero, it is down. A MACD crossover above zero "
                    "is considered a stronger bullish signal than one below."});
-    out.push_back({"Crossover dots", kBrandGreenColor, "circle-dot",
+    out.push_back({"Crossover dots", kBrandGreenColor, "crosshair",
                    "A ringed dot marks where MACD crossed its signal line. The dot that matches "
                    "the scanner's direction is highlighted; older crosses are dimmed so you can "
                    "still see history."});
-    out.push_back({"Divergence", AppColors::loss(), "triangle-alert",
+    out.push_back({"Divergence", AppColors::loss(), "shuffle",
                    "When price makes a new high (or low) but MACD does NOT, that is called "
                    "divergence — a common early warning that the trend is weakening. The status "
                    "banner above the chart flags these when they appear."});
@@ -342,10 +342,10 @@ std::vector<GlossaryEntry> entriesFor(const IndicatorChartConfig& config) {
     out.push_back({n + " " + s + " — Slow line", kAmber, "activity",
                    "A smoothed average of the last " + s +
                        " closing prices. Lags behind, showing the longer-term trend."});
-    out.push_back({"Crossover arrows", AppColors::gain(), "circle-dot",
+    out.push_back({"Crossover arrows", AppColors::gain(), "crosshair",
                    "Triangles mark where fast crosses above slow (bullish) or below (bearish). "
                    "These are common buy/sell signals."});
-    out.push_back({"Background zones", AppColors::textSecondary(), "rows-3",
+    out.push_back({"Background zones", AppColors::textSecondary(), "square",
                    "A faint green wash means fast sits above slow (bullish territory). A red wash "
                    "means fast is below slow (bearish)."});
   }

@@ -336,8 +336,7 @@ Gtk::Widget* FeatureChartCard::build(const ui::BuildContext& ctx) const {
                                                   [](const OhlcPoint& p) { return p.complete(); });
         if (!usable) {
           return ui::named(
-              centredBox(ui::column({ui::center(ui::icon("chart-no-axes-column",
-                                                         static_cast<int>(scaled(26)),
+              centredBox(ui::column({ui::center(ui::icon("chart-line", static_cast<int>(scaled(26)),
                                                          AppColors::textTertiary())),
                                      ui::gap(8),
                                      ui::text("Chart unavailable for this stock",

@@ -160,7 +160,7 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ui::BuildContext bc = ctx;
   Gtk::Widget* info =
-      ui::tap(ui::padding(ui::icon("info", 20, AppColors::textPrimary()), Insets::all(8)),
+      ui::tap(ui::padding(ui::icon("circle-help", 20, AppColors::textPrimary()), Insets::all(8)),
               [bc]() mutable {
                 ui::Haptics::selectionClick();
                 showWatchlistInfoSheet(bc);
@@ -219,7 +219,7 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
       const bool active = s.filtersActive();
       strip.push_back(ui::tap(
           ui::box(
-              ui::icon("funnel", 16, active ? kBrandGreen : AppColors::textSecondary()),
+              ui::icon("sliders-horizontal", 16, active ? kBrandGreen : AppColors::textSecondary()),
               BoxStyle{.color = active ? kBrandGreen.withOpacityFactor(0.12) : AppColors::card(),
                        .radius = 17,
                        .padding = Insets::all(8),
@@ -238,20 +238,22 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
         body = ScannerLoadingCard{.message = "Getting things ready\u2026"}.build();
       } else if (s.discoveryError) {
         kind = "discovery-error";
-        body = ScannerErrorCard{
-            .title = "Couldn't load", .message = *s.discoveryError, .onRetry = [n] {
-              n->loadDiscovery();
-            }}.build();
+        body = ScannerErrorCard{.title = "Couldn't load",
+                                .message = *s.discoveryError,
+                                .onRetry = [n] { n->loadDiscovery(); },
+                                .retryIcon = "refresh-cw"}
+                   .build();
       }
     } else if (s.isScanning && !s.response) {
       kind = "scoring";
       body = ScannerLoadingCard{.message = "Scoring stocks\u2026"}.build();
     } else if (s.scanError && !s.response) {
       kind = "scan-error";
-      body = ScannerErrorCard{
-          .title = "Couldn't build the list", .message = *s.scanError, .onRetry = [n] {
-            n->scan();
-          }}.build();
+      body = ScannerErrorCard{.title = "Couldn't build the list",
+                              .message = *s.scanError,
+                              .onRetry = [n] { n->scan(); },
+                              .retryIcon = "refresh-cw"}
+                 .build();
     } else if (!s.response || s.response->results.empty()) {
       kind = "empty";
       body = wlEmptyCard("No stocks matched. Try another sector.");

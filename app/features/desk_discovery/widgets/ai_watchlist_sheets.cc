@@ -479,7 +479,7 @@ Gtk::Widget* wlStaggered(const std::shared_ptr<WlSheetMotion>& motion, int index
 Gtk::Widget* chartUnavailable() {
   return ui::sized(
       ui::center(ui::column(
-          {ui::center(ui::icon("chart-no-axes-combined", 26, AppColors::textTertiary())),
+          {ui::center(ui::icon("chart-area", 26, AppColors::textTertiary())),
            ui::text("Not enough price history to chart.\nThe factor scores below still apply.",
                     AppTextStyle::text12Regular().textTertiary().height(1.4),
                     {.align = ui::TextAlign::center})},
@@ -730,7 +730,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
     if (row.structureBonus != 0) {
       const bool up = row.structureBonus > 0;
       lines.push_back(ui::row(
-          {ui::icon("chart-candlestick", 14, up ? AppColors::gain() : AppColors::loss()),
+          {ui::icon("git-branch", 14, up ? AppColors::gain() : AppColors::loss()),
            ui::expanded(
                ui::text(up ? "Fresh bullish structure break" : "Fresh bearish structure break",
                         AppTextStyle::text12Medium().textPrimary())),
@@ -739,7 +739,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
           {.spacing = 8}));
     }
     if (row.accumulationBonus != 0) {
-      lines.push_back(ui::row({ui::icon("hand-coins", 14, AppColors::gain()),
+      lines.push_back(ui::row({ui::icon("building-2", 14, AppColors::gain()),
                                ui::expanded(ui::text("One broker accumulating",
                                                      AppTextStyle::text12Medium().textPrimary())),
                                ui::text("+" + plainFixed(row.accumulationBonus, 1),
@@ -747,7 +747,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                               {.spacing = 8}));
     }
     blocks.push_back(wlStaggered(motion, static_cast<int>(blocks.size()),
-                                 ui::column({sectionHead("Big-player activity", "users"),
+                                 ui::column({sectionHead("Big-player activity", "zap"),
                                              wlPanel(ui::column(lines, {.spacing = 10}))},
                                             {.spacing = 12})));
   }
@@ -1093,7 +1093,7 @@ void showWatchlistInfoSheet(ui::BuildContext& ctx) {
               "wl-guide-preset-" + watchlistPresetKey(p));
         };
         ui::Children parts{
-            ui::row({ui::icon("gauge", 18, kBrandGreen),
+            ui::row({ui::icon("circle-gauge", 18, kBrandGreen),
                      ui::text("How the score works", AppTextStyle::text16Bold().textPrimary())},
                     {.spacing = 8}),
             ui::text("Every stock gets one score from 0 to 100. We rate it on seven things, then "
@@ -1113,7 +1113,7 @@ void showWatchlistInfoSheet(ui::BuildContext& ctx) {
         parts.push_back(para("git-branch", AppColors::gain(), "Trend shift",
                              "A few extra points when the price just made a fresh move up, or a "
                              "few off when it broke down."));
-        parts.push_back(para("hand-coins", AppColors::gain(), "Brokers buying",
+        parts.push_back(para("building-2", AppColors::gain(), "Brokers buying",
                              "Extra points when one broker is doing most of the buying over the "
                              "past week, which can hint at quiet accumulation."));
         parts.push_back(ui::box(para("info", kBrandGreen, "",

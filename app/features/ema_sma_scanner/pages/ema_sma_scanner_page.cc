@@ -1134,7 +1134,7 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
   ProviderContainer* pc = container_;
   DeskScannerFrame<EmaStockResult>::LiveFields live;
   live.fixed.title = "Crossover Scanner";
-  live.fixed.icon = "git-compare-arrows";
+  live.fixed.icon = "git-merge";
   live.fixed.onRefresh = [pc] {
     notifierOf(pc).loadDiscovery([pc] {
       if (stateOf(pc).hasApplied) notifierOf(pc).scan();
@@ -1171,7 +1171,7 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
     if (s.hasApplied && s.response) r.rows = s.response->results;
     r.showProgressOf(s);
     r.showFailureOf(s, [this] { applyFilter(); });
-    r.readyToScan(s, "git-compare-arrows", [this] { applyFilter(); });
+    r.readyToScan(s, "git-merge", [this] { applyFilter(); });
     DeskEmpty empty{.icon = "search-x", .title = crossResultTitle(0, q)};
     if (q.sector) {
       empty.actionLabel = "All sectors";

@@ -81,10 +81,10 @@ std::string macdSignalWord(const std::string& key, const std::optional<std::stri
 std::string signalIcon(const std::string& key) {
   if (key == "bullish_crossover") return kBullishIcon;
   if (key == "bearish_crossover") return kBearishIcon;
-  if (key == "above_zero") return "arrow-up-from-line";
-  if (key == "below_zero") return "arrow-down-to-line";
-  if (key == "histogram_expanding") return "chart-column-increasing";
-  if (key == "histogram_contracting") return "chart-column-decreasing";
+  if (key == "above_zero") return "arrow-up";
+  if (key == "below_zero") return "arrow-down";
+  if (key == "histogram_expanding") return "activity";
+  if (key == "histogram_contracting") return "minimize-2";
   return kMacdIcon;
 }
 

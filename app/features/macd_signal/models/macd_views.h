@@ -30,7 +30,7 @@ std::string macdSignalWord(const std::string& key, const std::optional<std::stri
 // The icon of a signal key; the tool's own icon for any other key.
 std::string signalIcon(const std::string& key);
 // The tool's own icon, the bullish and the bearish icons.
-inline constexpr const char* kMacdIcon = "activity";
+inline constexpr const char* kMacdIcon = "git-compare-arrows";
 inline constexpr const char* kBullishIcon = "trending-up";
 inline constexpr const char* kBearishIcon = "trending-down";
 // The desktop tone of a signal: gain, loss, info for an unknown key.

@@ -615,7 +615,7 @@ Gtk::Widget* MacdSignalPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ui::BuildContext bc = ctx;
   Gtk::Widget* info = ui::tooltip(
-      ui::tap(ui::padding(ui::icon("info", 20, AppColors::textPrimary()), Insets::all(8)),
+      ui::tap(ui::padding(ui::icon("circle-help", 20, AppColors::textPrimary()), Insets::all(8)),
               [this, bc]() mutable { openLearn(bc); }, {.name = "macd-about"}),
       "About this scanner");
   Gtk::Widget* bar = customAppBar(

@@ -70,21 +70,6 @@ std::string partLabel(TrendingDriver d) {
   return "";
 }
 
-// The icon of a score component, as the breakdown and the Driver column draw it.
-const char* partIcon(TrendingDriver d) {
-  switch (d) {
-    case TrendingDriver::turnover:
-      return "banknote";
-    case TrendingDriver::volume:
-      return "chart-column";
-    case TrendingDriver::transactions:
-      return "arrow-left-right";
-    case TrendingDriver::movement:
-      return "activity";
-  }
-  return "activity";
-}
-
 Gtk::Widget* activityCell(double score) {
   const DeskPalette& p = DeskPalette::of();
   const TrendingHeat heat = heatForScore(score);
@@ -163,7 +148,7 @@ std::vector<DiscoCol<Stock>> columns(std::shared_ptr<const std::map<std::string,
            .cell =
                [&p](const Stock& s) {
                  const TrendingDriver d = mainDriver(s.components);
-                 return ui::row({ui::icon(partIcon(d), 13, p.textMuted), ui::gap(6),
+                 return ui::row({ui::icon(trendingDriverIcon(d), 13, p.textMuted), ui::gap(6),
                                  ui::text(partLabel(d), DeskText::label(p), {.maxLines = 1})});
                }},
        .priority = 5},
@@ -247,7 +232,8 @@ Gtk::Widget* driverRow(TrendingDriver d, double value, bool strongest) {
   const DeskPalette& p = DeskPalette::of();
   return ui::padding(
       ui::column(
-          {ui::row({ui::icon(partIcon(d), 14, strongest ? p.text : p.textMuted), ui::gap(8),
+          {ui::row({ui::icon(trendingDriverIcon(d), 14, strongest ? p.text : p.textMuted),
+                    ui::gap(8),
                     ui::text(partLabel(d),
                              strongest ? DeskText::label(p).weight(600).color(p.text)
                                        : DeskText::label(p).weight(500).color(p.textSecondary),

@@ -33,7 +33,7 @@ constexpr Color kGreen = Color::hex(0x009E72);
 const Color kBarrier = Color::argb(0x8C000000);  // black at 55 %
 
 std::string presetIcon(const TrendingPreset& p) {
-  static const std::map<std::string, std::string> icons = {{"all", "layout-grid"},
+  static const std::map<std::string, std::string> icons = {{"all", "layers"},
                                                            {"profitable", "badge-check"},
                                                            {"big", "building-2"},
                                                            {"fairPe", "scale"},

@@ -128,7 +128,7 @@ std::string trendingHeatIcon(TrendingHeat heat) {
     case TrendingHeat::hot:
       return "flame";
     case TrendingHeat::warm:
-      return "thermometer";
+      return "sun";
     case TrendingHeat::active:
       break;
   }
@@ -140,7 +140,7 @@ std::string trendingDriverIcon(TrendingDriver driver) {
     case TrendingDriver::turnover:
       return "banknote";
     case TrendingDriver::volume:
-      return "layers";
+      return "package";
     case TrendingDriver::transactions:
       return "users";
     case TrendingDriver::movement:
@@ -205,7 +205,7 @@ Gtk::Widget* TrendingRankBadge::build() const {
   const bool medal = rank >= 1 && rank <= 3;
   const Color c = medal ? argb(kMedals[rank - 1]) : AppColors::textSecondary();
   ui::Children parts;
-  if (medal) parts.push_back(ui::icon("medal", static_cast<int>(std::lround(0.26 * size)), c));
+  if (medal) parts.push_back(ui::icon("crown", static_cast<int>(std::lround(0.26 * size)), c));
   parts.push_back(ui::text(std::to_string(rank), AppTextStyle::text14Bold().color(c).height(1.05),
                            {.align = ui::TextAlign::center}));
   BoxStyle style{.color = medal ? c.withOpacityFactor(0.16)
@@ -310,7 +310,7 @@ Gtk::Widget* TrendingPulseCard::build() const {
   if (p.topSector) {
     caption = std::to_string(p.topSectorCount) + " of " + std::to_string(p.total()) + " stocks";
   }
-  Gtk::Widget* sector = stat("building-2", "Busiest sector",
+  Gtk::Widget* sector = stat("chart-pie", "Busiest sector",
                              ui::text(p.topSector ? shortSector(*p.topSector) : "-",
                                       AppTextStyle::text15Bold().textPrimary(), {.maxLines = 1}),
                              caption);

@@ -436,12 +436,12 @@ void showTrendingFiltersSheet(ui::BuildContext& ctx) {
                     modal.close();
                   },
               .resetIcon = "rotate-ccw",
-              .applyIcon = "circle-check",
+              .applyIcon = "check",
               .applyEnabled = state->value().refused.empty()}
               .build();
         });
         Gtk::Widget* title = ui::padding(
-            ui::row({ui::icon("sliders-horizontal", 18, kBrandGreen),
+            ui::row({ui::icon("settings-2", 18, kBrandGreen),
                      ui::text("More options", AppTextStyle::text16SemiBold().textPrimary())},
                     {.spacing = 8}),
             Insets::only(4, 16, 10, 16));

@@ -235,7 +235,7 @@ Gtk::Widget* errorCard(const std::string& title, const std::string& message,
   return pvaPanel(ui::column(
       {ui::text(title, AppTextStyle::text14SemiBold().textPrimary()), ui::gap(4),
        ui::text(message, AppTextStyle::text12Regular().textSecondary()), ui::gap(8),
-       ui::align(ui::tap(ui::row({ui::icon("rotate-cw", 15, kBrandGreen),
+       ui::align(ui::tap(ui::row({ui::icon("refresh-cw", 15, kBrandGreen),
                                   ui::text("Try again",
                                            AppTextStyle::text13SemiBold().color(kBrandGreen))},
                                  {.spacing = 6}),

@@ -134,7 +134,7 @@ Gtk::Widget* detailSheet(const ui::BuildContext& ctx, const PvaRow& row, ui::Mod
        divider(), ui::expanded(bigStat("VOLUME", pvaTrimNum(row.volumeRatio()) + "\u00d7 avg", c))},
       {.spacing = 12}));
   Gtk::Widget* section =
-      ui::row({ui::icon("bar-chart-2", 13, AppColors::textSecondary()),
+      ui::row({ui::icon("chart-bar", 13, AppColors::textSecondary()),
                ui::text("VOLUME", AppTextStyle::text11SemiBold().textTertiary().letterSpacing(1.1),
                         {.maxLines = 1, .wrap = false})},
               {.spacing = 6});

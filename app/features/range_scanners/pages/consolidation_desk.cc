@@ -29,11 +29,11 @@ using Row = ConsolidationRow;
 using Cols = DeskScanCols<Row>;
 
 constexpr Color kAccent = Color::hex(0x009E72);
-const char* const kToolIcon = "box";
+const char* const kToolIcon = "square-dashed";
 
 std::string deskBandIcon(const std::string& band) {
-  if (band == "lowerBand") return "arrow-down-to-line";
-  if (band == "upperBand") return "arrow-up-to-line";
+  if (band == "lowerBand") return "chevrons-down";
+  if (band == "upperBand") return "chevrons-up";
   return "minus";
 }
 

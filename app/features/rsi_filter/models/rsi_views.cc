@@ -70,7 +70,7 @@ std::string divergenceIcon(const std::optional<std::string>& key) {
   if (key == "bullish_divergence" || key == "bullish_confirmation") return "trending-up";
   if (key == "bearish_divergence" || key == "bearish_confirmation") return "trending-down";
   if (key == "none") return "minus";
-  return "git-compare";
+  return "signal";
 }
 
 std::string prettyKey(const std::optional<std::string>& key) {
@@ -206,7 +206,7 @@ RsiEmptyCopy rsiEmptyCopy(const RsiScanQuery& q, const RsiDiscovery* d) {
       zone ? std::optional<std::string>(lower(zone->friendlyName())) : std::nullopt;
   if (q.crossingKey) {
     const RsiCrossing* c = d ? d->crossingByKey(q.crossingKey) : nullptr;
-    return {"radar", "Nothing has crossed yet",
+    return {"arrow-right-left", "Nothing has crossed yet",
             c ? "No stock has " + lower(c->shortLabel()) + " today."
               : "No stock has crossed that level today.",
             "Show all stocks", "Crossings appear as the market moves."};
@@ -217,8 +217,8 @@ RsiEmptyCopy rsiEmptyCopy(const RsiScanQuery& q, const RsiDiscovery* d) {
             "Clear this signal", "This is a rare signal \u2014 often none all day."};
   }
   if (q.minVolume) {
-    return {"chart-column-increasing", "Nothing this actively traded",
-            "No match above your volume floor.", "Lower the volume", std::nullopt};
+    return {"chart-column", "Nothing this actively traded", "No match above your volume floor.",
+            "Lower the volume", std::nullopt};
   }
   if (q.useCustomRange) {
     return {"sliders-horizontal", "No stock in that range",

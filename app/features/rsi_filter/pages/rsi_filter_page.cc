@@ -469,7 +469,7 @@ Gtk::Widget* resultCard(const RsiStockResult& r, std::function<void()> onTap) {
       score.push_back(ui::text(mark.text, AppTextStyle::text10Medium().textTertiary()));
     } else {
       const Color c = mark.up ? AppColors::gain() : AppColors::loss();
-      score.push_back(ui::row({ui::icon("arrow-up-down", 8, c), ui::gap(2),
+      score.push_back(ui::row({ui::icon("triangle", 8, c), ui::gap(2),
                                ui::text(mark.text, AppTextStyle::text10Bold().color(c))}));
     }
   }
@@ -843,7 +843,7 @@ void RsiFilterPage::openPreview(ui::BuildContext& ctx, const RsiStockResult& row
                                        },
                                    .resetLabel = "Details",
                                    .applyLabel = "View chart",
-                                   .resetIcon = "info",
+                                   .resetIcon = "external-link",
                                    .applyIcon = "chart-candlestick"}
                  .build()});
       },
@@ -879,10 +879,11 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       if (s.isLoadingDiscovery) {
         parts.push_back(ScannerLoadingCard{.message = "Loading RSI filter..."}.build());
       } else if (s.discoveryError) {
-        parts.push_back(ScannerErrorCard{
-            .title = "RSI filter could not load", .message = *s.discoveryError, .onRetry = [n] {
-              n->loadDiscovery();
-            }}.build());
+        parts.push_back(ScannerErrorCard{.title = "RSI filter could not load",
+                                         .message = *s.discoveryError,
+                                         .onRetry = [n] { n->loadDiscovery(); },
+                                         .retryIcon = "refresh-cw"}
+                            .build());
       }
       return ui::column(parts);
     }
@@ -1024,13 +1025,13 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       title.push_back(ui::gap(6));
       title.push_back(count);
       parts.push_back(ui::tap(
-          ui::box(ui::row({ui::icon("sliders-horizontal", 18, lead), ui::gap(10),
+          ui::box(ui::row({ui::icon("settings-2", 18, lead), ui::gap(10),
                            ui::expanded(
                                ui::column({ui::row(title), ui::gap(2),
                                            ui::text(rsiAdvancedSummary(q),
                                                     AppTextStyle::text11Regular().textTertiary(),
                                                     {.maxLines = 1})})),
-                           ui::icon("sliders-vertical", 16, AppColors::textTertiary())},
+                           ui::icon("sliders-horizontal", 16, AppColors::textTertiary())},
                           {.cross = ui::CrossAxis::center}),
                   BoxStyle{.color = AppColors::card(),
                            .radius = Corners(16),
@@ -1043,6 +1044,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
     // Results.
     // Before the first scan the list ends with the advanced trigger: no prompt of its own.
     auto results = ScannerResultSection::of(s, s.hasApplied, [this] { applyFilter(); });
+    results.retryIcon = "refresh-cw";
     results.header = [&](ui::Children& parts) {
       parts.push_back(liveResultHeaderOf(*s.response, open.value_or(false), s.isScanning).build());
     };

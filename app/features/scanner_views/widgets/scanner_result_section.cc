@@ -13,7 +13,10 @@ ui::Children ScannerResultSection::build() const {
     case ScanResultsCase::loading:
       return {ScannerLoadingCard{.message = "Scanning stocks..."}.build()};
     case ScanResultsCase::failed:
-      return {ScannerErrorCard{.title = "Scan did not finish", .message = error, .onRetry = onRetry}
+      return {ScannerErrorCard{.title = "Scan did not finish",
+                               .message = error,
+                               .onRetry = onRetry,
+                               .retryIcon = retryIcon}
                   .build()};
     case ScanResultsCase::shown:
       break;

@@ -28,6 +28,8 @@ struct ScannerResultSection {
   std::optional<std::chrono::system_clock::time_point> staleSince;
   // The error card's and the stale notice's retry.
   std::function<void()> onRetry;
+  // The error card's retry glyph.
+  std::string retryIcon = "rotate-ccw";
   // `shown`: adds the header (a gap of 10 follows it); none: no header.
   std::function<void(ui::Children&)> header;
   // `shown`: the stale notice above the header rather than under it.

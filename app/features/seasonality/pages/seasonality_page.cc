@@ -27,7 +27,7 @@ const ScannerEducation& education() {
   static const ScannerEducation e{
       .title = "Seasonality",
       .subtitle = "What each Nepali month has done before",
-      .icon = "calendar-range",
+      .icon = "calendar-days",
       .whatItIs =
           "This tool lines up years of NEPSE history by Bikram Sambat month. It answers one "
           "question: in past years, how did this sector finish in Baisakh, in Bhadra, in Poush, "
@@ -82,7 +82,7 @@ std::string errorMessage(const std::exception_ptr& error, const std::string& fal
 }
 
 Gtk::Widget* emptyCard(const std::string& message) {
-  return ScannerEmptyCard{.title = "Nothing here yet", .message = message, .icon = "calendar-x"}
+  return ScannerEmptyCard{.title = "Nothing here yet", .message = message, .icon = "search-x"}
       .build();
 }
 
@@ -238,7 +238,7 @@ Gtk::Widget* SeasonalityPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ui::BuildContext bc = ctx;
   Gtk::Widget* hero = ScannerHero{
-      .icon = "calendar-range",
+      .icon = "calendar-days",
       .title = "Seasonality",
       .subtitle =
           "What each Nepali month has done in past years. History only, "

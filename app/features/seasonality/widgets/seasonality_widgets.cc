@@ -45,11 +45,11 @@ std::string reliabilityIcon(SeasonalReliability r) {
     case SeasonalReliability::strong:
       return "shield-check";
     case SeasonalReliability::moderate:
-      return "scale";
+      return "shield";
     case SeasonalReliability::weak:
       return "shield-alert";
     default:
-      return "circle-help";
+      return "shield-off";
   }
 }
 
@@ -346,7 +346,7 @@ Gtk::Widget* focusPanel(const SeasonalMonth& m, bool isCurrent, std::function<vo
   if (!m.monthNameNe().empty()) {
     header.push_back(ui::text(m.monthNameNe(), AppTextStyle::text13Medium().textTertiary()));
   }
-  if (isCurrent) header.push_back(notePill("This month", "calendar-check", kBrandGreen));
+  if (isCurrent) header.push_back(notePill("This month", "map-pin", kBrandGreen));
   header.push_back(ui::expanded(ui::gap(0)));
   header.push_back(reliabilityBadge(parseSeasonalReliability(m.reliabilityRaw()), m.years()));
   ui::Children parts{ui::row(header, {.spacing = 8}),
@@ -365,7 +365,7 @@ Gtk::Widget* focusPanel(const SeasonalMonth& m, bool isCurrent, std::function<vo
   parts.push_back(outcomeDots(m.years(), m.hitRatePct()));
   parts.push_back(ui::tap(
       ui::row({ui::text("Full detail", AppTextStyle().size(11).semiBold().color(kBrandGreen)),
-               ui::icon("chevron-right", 13, kBrandGreen)},
+               ui::icon("arrow-right", 13, kBrandGreen)},
               {.spacing = 2}),
       [openSheet] {
         ui::Haptics::selectionClick();
@@ -381,7 +381,7 @@ Gtk::Widget* windowsPanel(const std::vector<SeasonalWindow>& windows) {
     ui::Children title{ui::text(w.entryMonthName() + " \u2192 " + w.exitMonthName(),
                                 AppTextStyle::text12SemiBold().textPrimary(),
                                 {.maxLines = 1, .ellipsis = true})};
-    if (w.significant()) title.push_back(ui::icon("check", 12, kBrandGreen));
+    if (w.significant()) title.push_back(ui::icon("badge-check", 12, kBrandGreen));
     Gtk::Widget* left =
         ui::column({ui::row(title, {.spacing = 4}),
                     ui::text(std::to_string(w.spanMonths()) + " months \u00b7 " +
@@ -469,7 +469,7 @@ Gtk::Widget* driftPanel(const MonthDrift& d, const std::string& monthName) {
   ui::Children head{label("HAS " + capsOf(monthName) + " CHANGED")};
   if (d.hasDrifted()) {
     head.push_back(ui::expanded(ui::gap(0)));
-    head.push_back(notePill("Pattern moved", "move-horizontal", kAmber));
+    head.push_back(notePill("Pattern moved", "trending-down", kAmber));
   }
   return panel(ui::column(
       {ui::row(head, {.spacing = 8}), driftChart(d),
@@ -519,7 +519,7 @@ Gtk::Widget* seasonMonthReport(ui::BuildContext& ctx, const SeasonalityReport& r
   if (months.empty()) {
     return ScannerEmptyCard{.title = "Nothing here yet",
                             .message = "No month history for this target yet.",
-                            .icon = "calendar-x"}
+                            .icon = "search-x"}
         .build();
   }
   const std::int64_t current = report.currentMonth();
@@ -528,7 +528,7 @@ Gtk::Widget* seasonMonthReport(ui::BuildContext& ctx, const SeasonalityReport& r
   ui::Children parts;
   if (const auto s = report.summary(); s && !s->narrative().empty()) {
     parts.push_back(
-        panel(ui::row({ui::align(ui::icon("sparkles", 14, kBrandGreen), ui::Alignment::topCenter),
+        panel(ui::row({ui::align(ui::icon("quote", 14, kBrandGreen), ui::Alignment::topCenter),
                        ui::expanded(ui::text(plainSeasonText(s->narrative()),
                                              AppTextStyle::text12Medium().textPrimary().height(1.5),
                                              {.wrap = true}))},

@@ -498,7 +498,7 @@ Gtk::Widget* strongDesktopWhy(const StrongRow& row, const std::optional<std::str
 DeskEmpty strongDesktopEmpty(const StrongTrendState& s, StrongTrendNotifier* n) {
   if (s.query.proximity) {
     return DeskEmpty{
-        .icon = "map-pin",
+        .icon = "crosshair",
         .title = "Nothing " + class_scan::lowerCase(st::proximityLabel(*s.query.proximity)),
         .actionLabel = "Any",
         .onAction = [n] { n->setProximity(std::nullopt); }};
@@ -785,7 +785,7 @@ Gtk::Widget* StrongTrendPage::buildDesktop(ui::BuildContext& ctx) {
   ProviderContainer* pc = container_;
   DeskScannerFrame<StrongRow>::LiveFields live;
   live.fixed.title = "Strong Trend";
-  live.fixed.icon = "trending-up";
+  live.fixed.icon = "badge-check";
   live.fixed.accent = kBrandGreen;
   live.fixed.onRefresh = [pc] { pc->notifier(strongTrendProvider).refresh(); };
   live.filters = [this](ui::BuildContext& c) { return deskFilters(c); };

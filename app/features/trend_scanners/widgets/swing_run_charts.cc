@@ -181,9 +181,9 @@ Gtk::Widget* labeledRunChart(ui::BuildContext& ctx, const StrongRow& row) {
     if (series.isLoading() && !series.value()) {
       return trendShimmer(256, 12);
     }
-    if (!series.value()) return chartNote("circle-alert", "Chart unavailable right now.");
+    if (!series.value()) return chartNote("unplug", "Chart unavailable right now.");
     auto bars = std::make_shared<std::vector<OhlcPoint>>(completeBars(series.value()->points));
-    if (bars->size() < 4) return chartNote("info", "Not enough price history yet.");
+    if (bars->size() < 4) return chartNote("chart-candlestick", "Not enough price history yet.");
     auto t = std::make_shared<double>(1.0);
     Gtk::DrawingArea* area =
         ui::paint([bars, row, t](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {

@@ -38,7 +38,7 @@ Gtk::Widget* leading(const DeskPalette& p, const DeskPaletteRow& row, bool selec
   if (row.stock) return DeskSymbolBadge{.symbol = row.stock->symbol, .size = 28}.build();
   const Color iconColor = selected ? DeskPalette::brandGreen : p.textSecondary;
   // The row's own icon; a generic item icon for a row without one.
-  const std::string& name = row.iconName.empty() ? std::string("circle-dot") : row.iconName;
+  const std::string& name = row.iconName.empty() ? std::string("circle") : row.iconName;
   return ui::box(ui::sized(ui::center(ui::icon(name, 14, iconColor)), 28, 28),
                  BoxStyle{.color = tile, .radius = 7});
 }

@@ -123,7 +123,7 @@ void showTradingDeskMenu(ProviderContainer& container, Gtk::Widget* entry,
   ProviderContainer* c = &container;
   const ServiceItem* t = &tool;
   std::vector<std::optional<DeskMenuEntry>> entries;
-  entries.push_back(DeskMenuEntry{"Open", "external-link", [t] {
+  entries.push_back(DeskMenuEntry{"Open", "arrow-up-right", [t] {
                                     DeskNav::popToHome();
                                     t->onTap(DeskNav::target())();
                                   }});
@@ -137,7 +137,7 @@ void showTradingDeskMenu(ProviderContainer& container, Gtk::Widget* entry,
   }
   entries.push_back(std::nullopt);
   entries.push_back(
-      DeskMenuEntry{"Edit Trading Desk", "pencil",
+      DeskMenuEntry{"Edit Trading Desk", "settings-2",
                     [c] { showDeskTradingDeskEditor(*c, rootNavigatorKey().currentState()); }});
   showDeskContextMenu(entry, std::move(entries), deskPointerIn(entry));
 }

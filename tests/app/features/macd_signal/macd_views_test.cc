@@ -26,8 +26,15 @@ TEST(MacdWordsTest, KeysBecomeWords) {
     EXPECT_EQ(macdSignalWord(c.key, c.label), c.word) << c.key;
   }
   EXPECT_EQ(signalLabel("histogram_contracting"), "Histogram Contracting");
-  EXPECT_EQ(signalIcon("mystery"), kMacdIcon);
-  EXPECT_NE(signalIcon("above_zero"), signalIcon("below_zero"));
+  // Each signal's glyph, and the tool's own for a key the table does not know.
+  const std::pair<const char*, const char*> icons[] = {
+      {"bullish_crossover", "trending-up"}, {"bearish_crossover", "trending-down"},
+      {"above_zero", "arrow-up"},           {"below_zero", "arrow-down"},
+      {"histogram_expanding", "activity"},  {"histogram_contracting", "minimize-2"},
+      {"mystery", "git-compare-arrows"},
+  };
+  for (const auto& [key, icon] : icons) EXPECT_EQ(signalIcon(key), icon) << key;
+  EXPECT_EQ(kMacdPresets().back().icon, "git-compare-arrows");
   EXPECT_EQ(macdDeskTone("mystery"), MacdTone::info);
   EXPECT_EQ(macdDeskTone("below_zero"), MacdTone::loss);
   EXPECT_EQ(signalTone("mystery"), MacdTone::brand);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 
 #include "app/core/state/provider.h"
 
@@ -41,6 +42,31 @@ TEST(DeskPaletteRows, EmptyQueryListsThePlacesThenTheActions) {
   for (const auto& r : rows) EXPECT_FALSE(r.iconName.empty()) << r.title;
   EXPECT_EQ(rows[0].iconName, deskDestinations()[0].iconName);
   EXPECT_NE(rows[16].iconName, rows[17].iconName);
+}
+
+TEST(DeskPaletteRows, PlacesAndActionsDrawTheGlyphOfTheirCodePoint) {
+  // The icon font's own names for the code points the places and actions keep.
+  const std::map<char32_t, std::string> font = {
+      {0xE0F5, "house"},         {0xE470, "layout-panel-left"},
+      {0xE038, "activity"},      {0xE4FA, "blocks"},
+      {0xE348, "newspaper"},     {0xE5D5, "briefcase-business"},
+      {0xE0BA, "eye"},           {0xE42B, "bell-dot"},
+      {0xE05F, "book-open"},     {0xE596, "notebook-pen"},
+      {0xE23A, "landmark"},      {0xE537, "scan-search"},
+      {0xE0D5, "flask-conical"}, {0xE1BC, "calculator"},
+      {0xE10C, "lock-open"},     {0xE1C1, "layout-dashboard"},
+      {0xE059, "bell"},          {0xE154, "settings"},
+      {0xE19F, "user"},          {0xE2B2, "sun-moon"},
+      {0xE12A, "panel-left"},
+  };
+  const auto rows = deskPaletteRows("", {});
+  ASSERT_EQ(rows.size(), font.size());
+  for (const auto& r : rows) {
+    ASSERT_TRUE(r.icon) << r.title;
+    const auto it = font.find(*r.icon);
+    ASSERT_NE(it, font.end()) << r.title;
+    EXPECT_EQ(r.iconName, it->second) << r.title;
+  }
 }
 
 TEST(DeskPaletteRows, StocksStartingWithTheQueryComeFirstShortestFirstThenContainsHits) {
@@ -136,10 +162,11 @@ TEST(DeskPaletteRows, EveryPageIsFoundByItsTitleAmongTheFirstThreeRows) {
     for (std::size_t i = 0; i < rows.size() && i < 3; ++i) {
       found = found || opens(rows[i]) == page.path;
       // The tool of that very name, which is what a person typing it means.
-      found = found || (std::holds_alternative<DeskPaletteService>(rows[i].choice) &&
-                        rows[i].title.size() == page.title.size() &&
-                        std::equal(rows[i].title.begin(), rows[i].title.end(), page.title.begin(),
-                                   [](char a, char b) { return std::tolower(a) == std::tolower(b); }));
+      found =
+          found || (std::holds_alternative<DeskPaletteService>(rows[i].choice) &&
+                    rows[i].title.size() == page.title.size() &&
+                    std::equal(rows[i].title.begin(), rows[i].title.end(), page.title.begin(),
+                               [](char a, char b) { return std::tolower(a) == std::tolower(b); }));
       // The rail entry of that name that owns the page (the portfolio in either style).
       if (const auto* d = std::get_if<DeskPaletteDestination>(&rows[i].choice)) {
         found = found || (d->destination->owns(page.path) && rows[i].title == page.title);

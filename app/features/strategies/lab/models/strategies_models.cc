@@ -15,27 +15,27 @@ const StrategyKindInfo kInfos[] = {
     {"alpha", "/api/strategies/alpha", "VeltaroAlpha", "The all-in-one plan",
      "Our flagship. It mixes dividend picks with steady stocks and knows when to wait in cash. If "
      "you only follow one, follow this.",
-     "sparkles", false},
+     "target", false},
     {"low-vol", "/api/strategies/low-vol", "Steady Stocks", "Calmest stocks",
      "Holds the ten calmest, least jumpy stocks. A smoother ride with fewer surprises. Sits in "
      "cash during a few historically bad months.",
-     "waves", false},
+     "shield", false},
     {"conservative", "/api/strategies/conservative", "Safe & Steady", "Slow and steady",
      "Picks calm stocks that are also rising and pay good dividends. The lowest-churn plan, "
      "meaning you trade the least.",
-     "shield-check", false},
+     "landmark", false},
     {"book-closure", "/api/strategies/book-closure", "Dividend Hunter", "Catch the dividend",
      "Finds companies about to pay a bonus (a dividend) and tells you when to buy and, "
      "importantly, when to sell before the deadline.",
-     "calendar-check", false},
+     "gift", false},
     {"trend-pullback", "/api/strategies/trend-pullback", "Buy the Dip", "Buy the dip in an uptrend",
      "In a rising stock, waits for a small dip to buy at a better price. Only works when the "
      "whole market is healthy, so it rests otherwise.",
-     "arrow-down-right", true},
+     "trending-up", true},
     {"support-bounce", "/api/strategies/support-bounce", "Bounce Play", "Bounce off a floor",
      "Spots stocks bouncing up off a price \"floor\" they have held before, with a clear exit if "
      "it fails. Only runs in a healthy market.",
-     "arrow-up-from-line", true},
+     "arrow-up-from-dot", true},
 };
 
 std::string lower(std::string s) {

@@ -12,8 +12,8 @@ namespace veltaro {
 
 namespace {
 
-constexpr const char* kHold = "circle-check";
-constexpr const char* kSell = "log-out";
+constexpr const char* kHold = "check";
+constexpr const char* kSell = "arrow-up-from-line";
 constexpr const char* kWatch = "eye";
 
 std::string lower(std::string s) {
