@@ -11,7 +11,12 @@
 
 namespace veltaro {
 
+// `widget` must have a window of its own (a drawing area, a button, an event box) to see the
+// pointer come and go.
 void deskHoverTooltip(Gtk::Widget* widget, std::string text,
                       std::chrono::milliseconds delay = std::chrono::milliseconds(400));
+// The same for any widget: `child` in a clear event box that shows the tooltip, returned.
+Gtk::Widget* deskWithHoverTooltip(Gtk::Widget* child, std::string text,
+                                  std::chrono::milliseconds delay = std::chrono::milliseconds(400));
 
 }  // namespace veltaro

@@ -65,8 +65,8 @@ Gtk::Widget* entryCard(const AccDistEntry& e, bool acc) {
                        {.cross = ui::CrossAxis::end})},
            {.spacing = 8}),
        ui::row({ui::icon("building-2", 14, AppColors::textSecondary()),
-                ui::expanded(ui::text(e.brokerName.empty() ? "Broker" : e.brokerName,
-                                      AppTextStyle::text13Medium().textPrimary(), {.maxLines = 1})),
+                ui::expanded(ui::text(e.brokerName, AppTextStyle::text13Medium().textPrimary(),
+                                      {.maxLines = 1})),
                 ui::text("#" + e.brokerId, AppTextStyle::text12Regular().textSecondary())},
                {.spacing = 6}),
        ui::box(

@@ -205,16 +205,16 @@ Gtk::Widget* transactionRow(const StockTransaction& t, std::function<void()> onT
   } else if (t.type == TransactionType::bonus && t.price <= 0) {
     price = ui::text("Free", DeskText::label(p));
   } else {
-    price = ui::text(DeskFormat::price(t.price), DeskText::numberSmall(p));
+    price = ui::text(DeskFormat::price(t.price), DeskText::numberSmall(p).color(p.text));
   }
-  Gtk::Widget* row =
-      ui::row({ui::sized(ui::text(type, DeskText::label(p).weight(600).color(color)), 48, -1),
-               ui::expanded(ui::column(
-                   {ui::text(deskUnits(t.units) + " units", DeskText::label(p).weight(600)),
-                    ui::text(DeskFormat::date(DeskTime(
-                                 std::chrono::microseconds(t.date.microsecondsSinceEpoch))),
-                             DeskText::caption(p))})),
-               price, ui::gap(8), ui::icon("pencil", 12, p.textMuted)});
+  Gtk::Widget* row = ui::row(
+      {ui::sized(ui::text(type, DeskText::label(p).weight(600).color(color)), 48, -1),
+       ui::expanded(ui::column(
+           {ui::text(deskUnits(t.units) + " units", DeskText::label(p).weight(600).color(p.text)),
+            ui::text(DeskFormat::date(
+                         DeskTime(std::chrono::microseconds(t.date.microsecondsSinceEpoch))),
+                     DeskText::caption(p))})),
+       price, ui::gap(8), ui::icon("pencil", 12, p.textMuted)});
   return deskHover(row, {.onTap = std::move(onTap),
                          .borderRadius = Corners(6),
                          .padding = Insets::symmetric(6, 6),
@@ -344,9 +344,10 @@ Gtk::Widget* DeskPv3HoldingDetail::build(ui::BuildContext& parent) const {
         col.push_back(ui::row(std::move(actionRow)));
         if (shape.missingPrice) {
           col.push_back(ui::gap(12));
-          col.push_back(DeskNotice{.icon = "triangle-alert",
-                                   .color = p.warning,
-                                   .message = ui::text("A buy has no price", DeskText::label(p))}
+          col.push_back(DeskNotice{
+              .icon = "triangle-alert",
+              .color = p.warning,
+              .message = ui::text("A buy has no price", DeskText::label(p).color(p.text))}
                             .build());
         }
         col.push_back(sectionLabel(shape.open ? "Position" : "Closed position"));

@@ -108,8 +108,7 @@ std::vector<DeskColumn<SmShareRow>> SmShareTool::columns(SmSide side, double wid
             nullptr,
             BoxStyle{.color = tier, .radius = Corners(3), .minWidth = 6.0, .minHeight = 6.0});
         auto* cell = ui::row({ui::sized(dot, 6, 6), ui::gap(7), num(fixed(r.pctShare, 1, "%"))});
-        deskHoverTooltip(cell, r.tierLabel);
-        return cell;
+        return deskWithHoverTooltip(cell, r.tierLabel);
       },
       "Share of the stock's volume"));
   if (width >= 780) {

@@ -11,6 +11,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/desk_kit/widgets/desk_hover_tooltip.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/market_views/widgets/live_parts.h"
 
@@ -95,7 +96,8 @@ Gtk::Widget* DeskKeyValue::build() const {
            ui::gap(8), ui::text(value, DeskText::number(p, valueColor), {.maxLines = 1})},
           {.cross = ui::CrossAxis::center}),
       -1, 34);
-  return tooltip.empty() ? row : ui::tooltip(row, tooltip);
+  // The whole row names its figure after the pointer rests 400 ms.
+  return tooltip.empty() ? row : deskWithHoverTooltip(row, tooltip);
 }
 
 Gtk::Widget* DeskPv3Figures::build() const {

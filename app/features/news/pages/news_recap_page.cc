@@ -22,6 +22,7 @@
 #include "app/core/ui/focus_guard.h"
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/pulse_ticker.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/safe_launch_url.h"
@@ -93,17 +94,40 @@ Gtk::Widget* message(const char* icon, const std::string& title,
 }
 
 Gtk::Widget* loadingCard() {
-  auto bar = [](int width, int height) {
-    return ui::sized(ui::box(ui::gap(0), BoxStyle{.color = white(0.09), .radius = 6}), width,
-                     height);
-  };
-  return ui::box(ui::align(ui::padding(ui::column({bar(70, 18), ui::gap(14), bar(280, 20),
-                                                   ui::gap(8), bar(280, 20), ui::gap(8),
-                                                   bar(180, 20), ui::gap(14), bar(120, 12)},
-                                                  {.cross = ui::CrossAxis::start}),
-                                       Insets::all(22)),
-                           ui::Alignment::bottomLeft),
-                 BoxStyle{.color = kPage});
+  // The story's outline while it loads: a tag, two full-width lines, a shorter one and a date
+  // line, bottom left, their opacity pulsing between 6 % and 12 % over 1.1 s each way, the page
+  // brightening a little with them.
+  auto phase = std::make_shared<double>(0);
+  Gtk::DrawingArea* area = ui::paint([phase](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                             double h) {
+    const double t = *phase;
+    paint::setColor(cr, kPage.mix(kWhite, 0.02 * t));
+    cr->paint();
+    const double pad = 22;
+    const double full = std::max(0.0, w - 2 * pad);
+    struct Bar {
+      double width, height, gapBefore;
+    };
+    const Bar bars[] = {{70, 18, 0}, {full, 20, 14}, {full, 20, 8}, {180, 20, 8}, {120, 12, 14}};
+    double total = 0;
+    for (const Bar& b : bars) total += b.gapBefore + b.height;
+    double y = h - pad - total;
+    paint::setColor(cr, white(0.06 + 0.06 * t));
+    for (const Bar& b : bars) {
+      y += b.gapBefore;
+      paint::roundedRect(cr, pad, y, std::min(b.width, full), b.height, 6);
+      cr->fill();
+      y += b.height;
+    }
+  });
+  ui::attachPulse(*area, [phase](double ms) {
+    // Back and forth: 1.1 s up, 1.1 s down.
+    const double cycle = std::fmod(ms, 2200.0) / 1100.0;
+    *phase = cycle <= 1 ? cycle : 2 - cycle;
+  });
+  area->set_hexpand(true);
+  area->set_vexpand(true);
+  return area;
 }
 
 Gtk::Widget* roundButton(const char* icon, const std::string& label, std::function<void()> onTap,
@@ -715,9 +739,10 @@ Gtk::Widget* NewsRecapPage::endCard() {
         ui::row({thumbs.empty() ? nullptr
                                 : ui::sized(ui::stack(thumbs),
                                             static_cast<int>(42 + 28 * (thumbs.size() - 1)), 50),
-                 ui::expanded(
-                     ui::column({ui::text("UP NEXT", AppTextStyle::text10Bold().color(white(0.5))),
-                                 ui::text(line, AppTextStyle::text14SemiBold().color(kWhite))})),
+                 ui::expanded(ui::column(
+                     {ui::text("UP NEXT",
+                               AppTextStyle::text10Bold().color(white(0.5)).letterSpacing(1.0)),
+                      ui::text(line, AppTextStyle::text14SemiBold().color(kWhite))})),
                  ui::icon("chevron-right", 18, white(0.7))},
                 {.spacing = 12}),
         BoxStyle{.color = white(0.07), .radius = 14, .padding = Insets::all(12)});
@@ -737,8 +762,13 @@ Gtk::Widget* NewsRecapPage::endCard() {
   parts.push_back(
       ui::center(ui::tap(ui::text("Browse all news", AppTextStyle::text14SemiBold().color(kWhite)),
                          [this] { browseAll(); }, {.name = "recap-browse"})));
-  return ui::box(ui::center(ui::padding(ui::column(parts), Insets::symmetric(28, 0))),
-                 BoxStyle{.color = kPage});
+  // Two parts of the free room above the column and three below it.
+  auto* column =
+      ui::column({ui::spacer(), ui::spacer(),
+                  ui::row({ui::spacer(), ui::padding(ui::column(parts), Insets::symmetric(28, 0)),
+                           ui::spacer()}),
+                  ui::spacer(), ui::spacer(), ui::spacer()});
+  return ui::box(column, BoxStyle{.color = kPage});
 }
 
 Gtk::Widget* NewsRecapPage::guideDemo(RecapGestureDemo demo) {

@@ -49,7 +49,7 @@ Gtk::Widget* refRow(const TradeLabRef& ref) {
   const DeskPalette& p = DeskPalette::of();
   const bool alert = ref.fromAlert && ref.alertPrice > 0;
   return ui::box(
-      ui::row({ui::icon("map-pin", 12, p.deepBrandGreen()), ui::gap(8),
+      ui::row({ui::icon("map-pin", 12, DeskPalette::brandGreen), ui::gap(8),
                ui::expanded(ui::text(alert ? "Alert price" : "LTP",
                                      DeskText::label(p).size(12.5).weight(600).color(p.text))),
                ui::text(DeskFormat::price(ref.price), DeskText::number(p).weight(700)),

@@ -111,7 +111,7 @@ Gtk::Widget* group(const std::optional<std::string>& title, const std::vector<Ro
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i > 0) {
       lines.push_back(ui::padding(ui::box(ui::gap(0), BoxStyle{.color = separator, .minHeight = 1}),
-                                  Insets::only(0, 16, 0, 0)));
+                                  Insets::only(0, 0, 0, 16)));
     }
     lines.push_back(rows[i].build());
   }
@@ -403,7 +403,7 @@ Gtk::Widget* DeskAccountWindow::sidePane(const UserModel* user, bool isAdmin) {
       ui::row({avatar(user, 36), ui::gap(10), ui::expanded(ui::column(std::move(nameLines)))}),
       {.onTap = [this] { select(DeskAccountSection::profile); },
        .borderRadius = 8,
-       .padding = Insets::only(8, 8, 8, 10),
+       .padding = Insets::only(8, 10, 8, 8),
        .selected = section_ == DeskAccountSection::profile,
        .selectedColor = p.isDark ? Color{0xFFFFFF, 0.12} : Color{0x0F172A, 0x17 / 255.0},
        .name = "account-tile"});
@@ -547,14 +547,15 @@ Gtk::Widget* DeskAccountWindow::appearance() {
   const ThemeMode mode = container_->read(themeProvider);
   ui::Children tiles;
   for (ThemeMode m : {ThemeMode::system, ThemeMode::light, ThemeMode::dark}) {
-    if (!tiles.empty()) tiles.push_back(ui::gap(6));
     ProviderContainer* c = container_;
+    // Each tile has 6 px of room on its left.
+    tiles.push_back(ui::gap(6));
     tiles.push_back(
         themeTile(m, m == mode, [c, m] { c->notifier(themeProvider).setThemeMode(m); }));
   }
   return group(std::nullopt, {Row{.label = "Appearance",
                                   .trailing = ui::row(std::move(tiles)),
-                                  .insets = Insets::only(14, 16, 12, 12)}});
+                                  .insets = Insets::only(14, 12, 12, 16)}});
 }
 
 Gtk::Widget* DeskAccountWindow::portfolio() {

@@ -456,10 +456,14 @@ Gtk::Widget* resultCard(const RsiStockResult& r, std::function<void()> onTap) {
     meta.push_back(
         ui::text(" \u00b7 " + *vol + " vol", AppTextStyle::text11Regular().textTertiary()));
   }
-  ui::Children title{ui::text(r.symbol, AppTextStyle::text15Bold().textPrimary())};
+  ui::Children title{
+      ui::text(r.symbol, AppTextStyle::text15SemiBold().textPrimary(), {.maxLines = 1})};
   if (r.stale) {
     title.push_back(ui::gap(6));
-    title.push_back(ui::pill("no trades", AppTextStyle::text10Medium().textTertiary()));
+    title.push_back(ui::box(ui::text("no trades", AppTextStyle::text10Medium().textTertiary()),
+                            BoxStyle{.color = AppColors::textTertiary().withOpacityFactor(0.15),
+                                     .radius = 5,
+                                     .padding = Insets::symmetric(6, 2)}));
   }
   ui::Children score{ui::text(std::to_string(static_cast<int>(std::lround(r.rsi))),
                               AppTextStyle::text18Bold().color(tone))};
@@ -499,8 +503,8 @@ Gtk::Widget* resultCard(const RsiStockResult& r, std::function<void()> onTap) {
     body.push_back(ui::gap(10));
     body.push_back(line);
   }
-  return ui::tap(ScannerPanel{.child = ui::column(body)}.build(), std::move(onTap),
-                 {.name = "rsi-card-" + r.symbol});
+  return ui::tap(ScannerPanel{.child = ui::column(body), .insets = Insets::all(14)}.build(),
+                 std::move(onTap), {.name = "rsi-card-" + r.symbol});
 }
 
 // The custom range's "From" and "To" fields. Each change scans at once. A bound is a whole

@@ -48,28 +48,23 @@ Gtk::Widget* LiveTimeframeRail::build() const {
   items.insert(items.end(), timeframes.begin(), timeframes.end());
   const std::string wanted = live ? kLiveKey : timeframe;
   const bool known = std::find(items.begin(), items.end(), wanted) != items.end();
-  return AppPillRail{
-      .items = items,
-      .selected = known ? wanted : kLiveKey,
-      .labelOf =
-          [](const std::string& item) {
-            if (item == kLiveKey) return std::string("Live");
-            std::string label = item;  // "daily" reads "Daily"
-            if (!label.empty()) {
-              label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
-            }
-            return label;
-          },
-      .onSelected =
-          [live = onLive, pick = onTimeframe](const std::string& item) {
-            if (item == kLiveKey) {
-              if (live) live();
-            } else if (pick) {
-              pick(item);
-            }
-          },
-      .accentOf = liveAccent(marketOpen),
-      .fullWidth = true}
+  return AppPillRail{.items = items,
+                     .selected = known ? wanted : kLiveKey,
+                     .labelOf =
+                         [](const std::string& item) {
+                           // A timeframe reads as the discovery names it ("daily", "1W").
+                           return item == kLiveKey ? std::string("Live") : item;
+                         },
+                     .onSelected =
+                         [live = onLive, pick = onTimeframe](const std::string& item) {
+                           if (item == kLiveKey) {
+                             if (live) live();
+                           } else if (pick) {
+                             pick(item);
+                           }
+                         },
+                     .accentOf = liveAccent(marketOpen),
+                     .fullWidth = true}
       .build();
 }
 

@@ -312,17 +312,18 @@ Gtk::Widget* RiskRewardPage::buildPhone(ui::BuildContext& ctx) {
     } else {
       inner = ui::text("Search and select a stock", AppTextStyle::text14Regular().textSecondary());
     }
-    ui::Children row = {ui::icon("search", 18, AppColors::textSecondary()),
-                        ui::expanded(ui::tap(inner, open, {.name = "select-stock"}))};
+    ui::Children row = {ui::icon("search", 18, AppColors::textSecondary()), ui::expanded(inner)};
     if (stock_) {
       row.push_back(ui::tap(ui::icon("x", 18, AppColors::textSecondary()), [this] { clearStock(); },
                             {.tooltip = "Clear", .name = "clear-stock"}));
     }
-    return ui::box(ui::row(row, {.spacing = 10}),
-                   BoxStyle{.color = AppColors::card(),
-                            .radius = 10,
-                            .padding = Insets::symmetric(14, 12),
-                            .border = Border{1, AppColors::border()}});
+    // The whole box opens the search; its clear button only clears.
+    return ui::tap(
+        ui::box(ui::row(row, {.spacing = 10}), BoxStyle{.color = AppColors::card(),
+                                                        .radius = 10,
+                                                        .padding = Insets::symmetric(14, 12),
+                                                        .border = Border{1, AppColors::border()}}),
+        open, {.name = "select-stock"});
   });
   // The strip keeps its place while it has nothing to show: the entry price under it is where
   // the person is typing when the strip comes, and must not move under the caret.

@@ -18,6 +18,7 @@
 #include "app/features/broker_views/widgets/dominance_breakdown.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/notifiers/stock_broker_notifiers.h"
+#include "app/features/brokers/repositories/broker_dominance_repository.h"
 #include "app/features/stock/utils/number_text.h"
 
 namespace veltaro {
@@ -87,8 +88,9 @@ Gtk::Widget* brokerDominanceTabView(ui::BuildContext& ctx, const std::string& sy
       std::string message = "Please check your connection and try again.";
       try {
         std::rethrow_exception(flow.error());
-      } catch (const std::exception& e) {
+      } catch (const BrokerDominanceException& e) {
         message = e.what();
+      } catch (...) {
       }
       body = brokerMessage("circle-alert", "Could not load broker data", message,
                            [reload] { reload({}); });
