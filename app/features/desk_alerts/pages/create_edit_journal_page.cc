@@ -74,25 +74,42 @@ Gtk::Widget* readOnlyField(const std::string& caption, const std::string& value,
 }
 
 // A text the field's rule refuses stays as typed, with the rule's line under it.
+// A number field under `rule`, outlined in `focus` while focused (none: brand green).
 Gtk::Widget* numberField(const std::string& caption, std::shared_ptr<TextController> controller,
                          const std::string& hint, std::function<void()> onChanged,
-                         const std::string& name, DeskFigure figure) {
-  return ui::column({label(caption), ui::gap(4),
-                     appTextField({.hint = hint,
-                                   .controller = std::move(controller),
-                                   .numeric = true,
-                                   .onChanged =
-                                       [onChanged](const std::string&) {
-                                         if (onChanged) onChanged();
-                                       },
-                                   .name = name,
-                                   .check =
-                                       [figure](const std::string& text) {
-                                         return deskFormNumberMessage(text, deskFigureRule(figure),
-                                                                      std::nullopt)
-                                             .value_or("");
-                                       },
-                                   .look = AppTextFieldLook::journalCompact})});
+                         const std::string& name, DeskNumberRule rule,
+                         std::optional<Color> focus = std::nullopt) {
+  return ui::column(
+      {label(caption), ui::gap(4),
+       appTextField({.hint = hint,
+                     .controller = std::move(controller),
+                     .numeric = true,
+                     .onChanged =
+                         [onChanged](const std::string&) {
+                           if (onChanged) onChanged();
+                         },
+                     .name = name,
+                     .focusColor = focus,
+                     .check =
+                         [rule](const std::string& text) {
+                           return deskFormNumberMessage(text, rule, std::nullopt).value_or("");
+                         },
+                     .look = AppTextFieldLook::journalCompact})});
+}
+Gtk::Widget* numberField(const std::string& caption, std::shared_ptr<TextController> controller,
+                         const std::string& hint, std::function<void()> onChanged,
+                         const std::string& name, DeskFigure figure,
+                         std::optional<Color> focus = std::nullopt) {
+  return numberField(caption, std::move(controller), hint, std::move(onChanged), name,
+                     deskFigureRule(figure), focus);
+}
+
+// An amount to invest in whole rupees.
+DeskNumberRule wholeRupees() {
+  DeskNumberRule rule = deskFigureRule(DeskFigure::money);
+  rule.decimal = false;
+  rule.places.reset();
+  return rule;
 }
 
 // "Alert on" / "Alert"; a tap while disabled explains why.
@@ -155,7 +172,10 @@ Gtk::Widget* noteField(bool expanded, std::shared_ptr<TextController> controller
                 ui::tap(ui::icon("x", 14, AppColors::textSecondary()), std::move(toggle),
                         {.tooltip = "Hide note", .name = name})}),
        ui::gap(4),
-       appTextField({.hint = hint, .controller = std::move(controller), .name = name + "-text"})});
+       appTextField({.hint = hint,
+                     .controller = std::move(controller),
+                     .name = name + "-text",
+                     .focusColor = accent})});
 }
 
 }  // namespace
@@ -506,7 +526,7 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
        ui::row(
            {ui::expanded(numberField(
                 "Amount to Invest (Rs)", row->amount, "e.g. 50000",
-                [this, row] { numbersChanged(row); }, "entry-amount-" + n, DeskFigure::money)),
+                [this, row] { numbersChanged(row); }, "entry-amount-" + n, wholeRupees())),
             ui::expanded(numberField(
                 "Price per Share (Rs)", row->price, lastPrice() > 0 ? fmt0(lastPrice()) : "Price",
                 [this, row] { numbersChanged(row); }, "entry-price-" + n, DeskFigure::price))},
@@ -609,9 +629,9 @@ Gtk::Widget* CreateEditJournalPage::riskCard() {
            {.spacing = 6}),
        ui::gap(10),
        ui::row({ui::expanded(numberField("Stop Loss (Rs)", stopLoss_, "e.g. 1250", changed,
-                                         "stop-loss", DeskFigure::price)),
+                                         "stop-loss", DeskFigure::price, kAmberTone)),
                 ui::expanded(numberField("Trailing SL (Rs)", trailing_, "e.g. 40", changed,
-                                         "trailing-stop", DeskFigure::price))},
+                                         "trailing-stop", DeskFigure::price, kAmberTone))},
                {.spacing = 10}),
        ui::gap(10), toggles, ui::gap(8),
        ui::text("Stop Loss is an absolute price. Trailing SL is the gap (Rs) kept below the peak.",

@@ -726,11 +726,17 @@ Gtk::Widget* NewsRecapPage::endCard() {
     const std::size_t shown = std::min<std::size_t>(upNext.size(), 3);
     for (std::size_t i = 0; i < shown; ++i) {
       const double lift = static_cast<double>(i) * 4;
-      thumbs.push_back(
-          ui::align(ui::padding(ui::box(newsThumbnail(upNext[i], 42, 42, 10),
-                                        BoxStyle{.radius = 12, .border = Border{2, kPage}}),
-                                Insets::only(8 - lift, 0, lift, static_cast<double>(i) * 28)),
-                    ui::Alignment::topLeft));
+      thumbs.push_back(ui::align(
+          ui::padding(
+              ui::box(upNext[i].hasImage()
+                          ? newsThumbnail(upNext[i], 42, 42, 10)
+                          : ui::sized(ui::box(ui::center(ui::icon("newspaper", 19, kWhite)),
+                                              BoxStyle{.color = kBrandGreen.withOpacityFactor(0.3),
+                                                       .radius = 10}),
+                                      42, 42),
+                      BoxStyle{.radius = 12, .border = Border{2, kPage}}),
+              Insets::only(8 - lift, 0, lift, static_cast<double>(i) * 28)),
+          ui::Alignment::topLeft));
     }
     const std::string line = today < 1 ? "Earlier news"
                                        : std::to_string(today) + " more " +

@@ -1,6 +1,7 @@
 #include "app/features/premium_content/widgets/premium_pick_kit.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/grid.h>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -123,10 +124,19 @@ Gtk::Widget* premiumLevelRow(const PremiumLevelRow& r) {
       ui::text(r.label, AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})};
   if (r.reached) label.push_back(ui::icon("circle-check", 14, r.color));
   const Color distanceColor = r.negative ? AppColors::loss() : AppColors::gain();
+  // The label takes three shares of the width and the level two, so the levels of the rows line
+  // up in one column.
+  auto* shares = Gtk::make_managed<Gtk::Grid>();
+  shares->set_column_homogeneous(true);
+  shares->set_column_spacing(8);
+  shares->attach(*ui::row(label, {.spacing = 4}), 0, 0, 3, 1);
+  Gtk::Widget* level = ui::text(money(r.level), AppTextStyle::text12SemiBold().color(r.color),
+                                {.maxLines = 1, .align = ui::TextAlign::end});
+  level->set_halign(Gtk::ALIGN_END);
+  shares->attach(*level, 3, 0, 2, 1);
+  shares->show_all();
   Gtk::Widget* content =
-      ui::row({ui::expanded(ui::row(label, {.spacing = 4})),
-               ui::text(money(r.level), AppTextStyle::text12SemiBold().color(r.color),
-                        {.maxLines = 1, .align = ui::TextAlign::end}),
+      ui::row({ui::expanded(shares),
                ui::sized(ui::text(r.distance, AppTextStyle::text12Medium().color(distanceColor),
                                   {.maxLines = 1, .align = ui::TextAlign::end}),
                          70, -1)},
