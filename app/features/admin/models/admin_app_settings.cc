@@ -37,6 +37,8 @@ AppConfigModel settingsFromFields(const std::array<std::string, kSettingsFieldCo
   return m;
 }
 
+// The settings' links go to every user's app and open in their browser: an address that is no
+// http or https link (a "javascript:" or "file:" one, a typo) is refused here, before it is saved.
 std::optional<std::string> settingsAddressCheck(const std::string& text) {
   const std::string t = trimmed(text);
   if (t.empty() || isWebLink(t)) return std::nullopt;

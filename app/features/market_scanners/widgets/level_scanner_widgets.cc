@@ -428,14 +428,22 @@ Gtk::Widget* pivotLadder(const nlohmann::json& detail, double price) {
 
 Gtk::Widget* statCell(const std::string& label, const std::string& value,
                       std::optional<Color> color = std::nullopt) {
-  return ui::expanded(panel(
+  // A figure of the stat grid: the upper-case label over its value on the surface colour.
+  return ui::expanded(ui::box(
       ui::column(
-          {ui::text(upper(label), AppTextStyle::text10Medium().color(AppColors::textTertiary())),
-           ui::gap(4),
-           ui::text(value,
-                    AppTextStyle::text14SemiBold().color(color.value_or(AppColors::textPrimary())),
-                    {.maxLines = 1})}),
-      Insets::all(12)));
+          {ui::text(
+               upper(label),
+               AppTextStyle::text10Medium().color(AppColors::textTertiary()).letterSpacing(0.6),
+               {.maxLines = 1}),
+           ui::gap(2),
+           ui::text(
+               value,
+               AppTextStyle().size(13).weight(600).color(color.value_or(AppColors::textPrimary())),
+               {.maxLines = 1})}),
+      BoxStyle{.color = AppColors::surface(),
+               .radius = 12,
+               .padding = Insets::symmetric(10, 8),
+               .border = Border{1, AppColors::border()}}));
 }
 
 Gtk::Widget* legendDot(Color color, const std::string& text) {

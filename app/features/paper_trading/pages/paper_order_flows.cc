@@ -47,6 +47,8 @@ void executePaperOrder(ui::Page& page, ui::BuildContext& ctx, const PaperTicketO
       return;
     }
     const std::string message = orderPlacedMessage(isBuy, order.quantity, order.symbol);
+    // A placed sell is a success like a placed buy: it is not shown in the error style, which
+    // would tell the person the sale had failed.
     if (reporting.neutral) {
       SnackBarExtension::showSnackBar(MessageAnchor(host), message);
     } else {

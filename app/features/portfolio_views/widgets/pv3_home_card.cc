@@ -64,12 +64,10 @@ Gtk::Widget* firstRun() {
 }
 
 Gtk::Widget* header(const std::optional<Portfolio>& active) {
-  Gtk::Widget* open = ui::tap(
+  Gtk::Widget* open = pv3Pressable(
       ui::row({ui::text("Open", poppins(AppTextStyle::text13SemiBold()).color(kBrandGreen)),
                ui::icon("chevron-right", 16, kBrandGreen)}),
-      openPortfolioV3,
-      {.style = InteractiveStyle{.box = BoxStyle{.radius = 6, .padding = Insets::symmetric(4, 2)}},
-       .name = "Open"});
+      openPortfolioV3, "Open", BoxStyle{.radius = 6, .padding = Insets::symmetric(4, 2)});
   return ui::row({ui::expanded(ui::text(pv3HomeCardTitle(active ? active->name : ""),
                                         AppTextStyle::text16Bold().spaceGrotesk().textPrimary(),
                                         {.maxLines = 1})),
@@ -169,12 +167,10 @@ Gtk::Widget* summaryCard(const PortfolioTotals& totals, const std::vector<Holdin
     }
     if (open.size() > 3) {
       children.push_back(ui::divider({.color = AppColors::border()}));
-      children.push_back(
-          ui::tap(ui::center(ui::text("+ " + std::to_string(open.size() - 3) + " more",
-                                      poppins(AppTextStyle::text12SemiBold()).color(kBrandGreen))),
-                  openPortfolioV3,
-                  {.style = InteractiveStyle{.box = BoxStyle{.padding = Insets::symmetric(0, 10)}},
-                   .name = "pv3-home-more"}));
+      children.push_back(pv3Pressable(
+          ui::center(ui::text("+ " + std::to_string(open.size() - 3) + " more",
+                              poppins(AppTextStyle::text12SemiBold()).color(kBrandGreen))),
+          openPortfolioV3, "pv3-home-more", BoxStyle{.padding = Insets::symmetric(0, 10)}));
     }
   }
   return pv3Card(ui::column(std::move(children)), Insets(), "pv3-home-summary");

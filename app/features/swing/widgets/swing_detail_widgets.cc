@@ -716,7 +716,8 @@ Gtk::Widget* swingLayerChips(const SwingAnalysis& analysis, SwingChartChoice& ch
         },
         {.tooltip = c.label + " layer", .name = "swing-layer-" + c.label}));
   }
-  return ui::wrap(row, {.spacing = 6, .runSpacing = 6});
+  // One row of layers that scrolls sideways where the card is too narrow for it.
+  return ui::scroll(ui::row(row, {.spacing = 6}), {.vertical = false, .horizontal = true});
 }
 
 Gtk::Widget* swingChartCard(const SwingAnalysis& analysis, const AsyncValue<CandleSeries>& candles,

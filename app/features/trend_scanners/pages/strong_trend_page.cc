@@ -569,7 +569,7 @@ Gtk::Widget* StrongTrendPage::buildPhone(ui::BuildContext& ctx) {
     StrongTrendNotifier* n = &c.notifier(strongTrendProvider);
     if (s.isLoadingDiscovery && !s.result) {
       return ui::column({st::trendShimmer(44, 12), ui::gap(18), st::trendShimmer(38, 12),
-                         ui::gap(18), trendListSkeleton(4, 268, 18)});
+                         ui::gap(18), trendListSkeleton(4, 268, 12)});
     }
     if (s.discoveryError && !s.result) {
       return trendErrorCard(*s.discoveryError, [n] { n->loadAndScan(); });
