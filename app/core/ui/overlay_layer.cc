@@ -646,7 +646,7 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
     handle->set_size_request(o.handleWidth, 4);
     if (o.handleColor) {
       auto& registry = StyleRegistry::instance();
-      registry.addLook(*handle, registry.classFor(BoxStyle{.color = *o.handleColor, .radius = 2}));
+      registry.addLook(*handle, registry.classFor(BoxStyle{.color = *o.handleColor, .radius = 3}));
     }
     setProbeState(GTK_WIDGET(handle->gobj()), "drag-handle");
     handle->show();

@@ -15,6 +15,7 @@
 #include <cairomm/surface.h>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/core/theme/app_colors.h"
@@ -144,6 +145,38 @@ TEST(Overlay, ADesktopSheetIsADialogInsideTheWindow) {
       sheet.close();
       t.pump();
     }
+  }
+}
+
+// The drag handle is the tertiary text colour at 40 % unless the sheet gives its own colour.
+TEST(Overlay, TheDragHandleIsTertiaryAt40PercentUnlessGivenItsOwn) {
+  const struct {
+    bool dark;
+    std::optional<Color> own;
+  } cases[] = {{true, std::nullopt}, {false, std::nullopt}, {true, Color::hex(0x336699)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dark);
+    test::UiTester t({.width = 420, .height = 700, .dark = c.dark});
+    ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+    auto sheet = host.overlay().showSheet([](ui::ModalRef) { return tallContent(2); },
+                                          {.handleColor = c.own});
+    t.pump();
+    auto handles = t.findAll(
+        [](Gtk::Widget* w) { return w->get_style_context()->has_class("vx-sheet-handle"); });
+    ASSERT_EQ(handles.size(), 1u);
+    auto ctx = handles.front()->get_style_context();
+    GdkRGBA* fill = nullptr;
+    gtk_style_context_get(ctx->gobj(), gtk_style_context_get_state(ctx->gobj()), "background-color",
+                          &fill, nullptr);
+    const Gdk::RGBA drawn(fill, true);
+    gdk_rgba_free(fill);
+    const Color want = c.own.value_or(AppColors::textTertiary().withOpacityFactor(0.4));
+    EXPECT_NEAR(drawn.get_red() * 255, want.red(), 1);
+    EXPECT_NEAR(drawn.get_green() * 255, want.green(), 1);
+    EXPECT_NEAR(drawn.get_blue() * 255, want.blue(), 1);
+    EXPECT_NEAR(drawn.get_alpha(), want.alpha, 0.01);
+    sheet.close();
+    t.pump();
   }
 }
 
