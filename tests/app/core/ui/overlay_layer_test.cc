@@ -14,8 +14,9 @@
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "app/core/theme/app_colors.h"
@@ -148,35 +149,51 @@ TEST(Overlay, ADesktopSheetIsADialogInsideTheWindow) {
   }
 }
 
-// The drag handle is the tertiary text colour at 40 % unless the sheet gives its own colour.
+// The colour the drag handle of the open sheet is drawn in.
+Color handleFill(test::UiTester& t) {
+  auto handles = t.findAll(
+      [](Gtk::Widget* w) { return w->get_style_context()->has_class("vx-sheet-handle"); });
+  if (handles.size() != 1) {
+    ADD_FAILURE() << handles.size() << " handles";
+    return Color::transparent();
+  }
+  auto ctx = handles.front()->get_style_context();
+  GdkRGBA* fill = nullptr;
+  gtk_style_context_get(ctx->gobj(), gtk_style_context_get_state(ctx->gobj()), "background-color",
+                        &fill, nullptr);
+  const Gdk::RGBA drawn(fill, true);
+  gdk_rgba_free(fill);
+  auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+  return Color{byte(drawn.get_red()) << 16 | byte(drawn.get_green()) << 8 | byte(drawn.get_blue()),
+               drawn.get_alpha()};
+}
+
+void expectSameColor(Color got, Color want) {
+  EXPECT_EQ(got.rgb, want.rgb);
+  EXPECT_NEAR(got.alpha, want.alpha, 0.01);
+}
+
+// The drag handle is the tertiary text colour at 40 % unless the sheet gives its own colour; a
+// palette colour of its own follows a theme switch with the sheet.
 TEST(Overlay, TheDragHandleIsTertiaryAt40PercentUnlessGivenItsOwn) {
-  const struct {
-    bool dark;
-    std::optional<Color> own;
-  } cases[] = {{true, std::nullopt}, {false, std::nullopt}, {true, Color::hex(0x336699)}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.dark);
-    test::UiTester t({.width = 420, .height = 700, .dark = c.dark});
+  for (bool dark : {true, false}) {
+    SCOPED_TRACE(dark);
+    test::UiTester t({.width = 420, .height = 700, .dark = dark});
     ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
-    auto sheet = host.overlay().showSheet([](ui::ModalRef) { return tallContent(2); },
-                                          {.handleColor = c.own});
+    auto plain = host.overlay().showSheet([](ui::ModalRef) { return tallContent(2); });
     t.pump();
-    auto handles = t.findAll(
-        [](Gtk::Widget* w) { return w->get_style_context()->has_class("vx-sheet-handle"); });
-    ASSERT_EQ(handles.size(), 1u);
-    auto ctx = handles.front()->get_style_context();
-    GdkRGBA* fill = nullptr;
-    gtk_style_context_get(ctx->gobj(), gtk_style_context_get_state(ctx->gobj()), "background-color",
-                          &fill, nullptr);
-    const Gdk::RGBA drawn(fill, true);
-    gdk_rgba_free(fill);
-    const Color want = c.own.value_or(AppColors::textTertiary().withOpacityFactor(0.4));
-    EXPECT_NEAR(drawn.get_red() * 255, want.red(), 1);
-    EXPECT_NEAR(drawn.get_green() * 255, want.green(), 1);
-    EXPECT_NEAR(drawn.get_blue() * 255, want.blue(), 1);
-    EXPECT_NEAR(drawn.get_alpha(), want.alpha, 0.01);
-    sheet.close();
+    expectSameColor(handleFill(t), AppColors::textTertiary().withOpacityFactor(0.4));
+    plain.close();
     t.pump();
+
+    auto own = host.overlay().showSheet([](ui::ModalRef) { return tallContent(2); },
+                                        {.handleColor = AppColors::border(), .followTheme = true});
+    t.pump();
+    expectSameColor(handleFill(t), AppColors::border());
+    t.setDark(!dark);
+    t.advance(std::chrono::milliseconds(600));
+    t.settle();
+    expectSameColor(handleFill(t), AppColors::border());
   }
 }
 
