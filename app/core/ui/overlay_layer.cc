@@ -628,9 +628,10 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
   auto* sheet = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   sheet->get_style_context()->add_class("vx-sheet");
   // A dialog's edge is drawn; a sheet's meets the window's unless it asks for its outline.
-  auto look = [outline = desk || o.outline, radius = o.radius](Color color) {
+  auto look = [outline = desk || o.outline, outlineColor = o.outlineColor,
+               radius = o.radius](Color color) {
     BoxStyle style{.color = color, .radius = radius};
-    if (outline) style.border = Border{1, AppColors::border()};
+    if (outline) style.border = Border{1, outlineColor.value_or(AppColors::border())};
     return style;
   };
   const std::string surfaceClass =

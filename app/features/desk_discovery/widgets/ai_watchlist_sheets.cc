@@ -1043,7 +1043,13 @@ void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
         onWidgetDestroyed(body, [sub, sliders, price, turnover] { sub->close(); });
         return body;
       },
-      {.scrollControlled = true});
+      // 16 between the handle and the title, with the content's own 8.
+      {.scrollControlled = true,
+       .handleGap = 8,
+       .color = AppColors::background(),
+       .radius = Corners::top(22),
+       .outline = true,
+       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55)});
 }
 
 void showWatchlistInfoSheet(ui::BuildContext& ctx) {

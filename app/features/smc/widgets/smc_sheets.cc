@@ -531,6 +531,7 @@ void showSmcFiltersSheet(ui::BuildContext& ctx, SmcConcept c) {
        .maxHeightFactor = 0.8,
        .color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .barrierColor = kBarrier,
        .followTheme = true});
 }

@@ -224,7 +224,7 @@ void showSwingSortSheet(ui::BuildContext& ctx) {
         tiles.push_back(ui::gap(14));
         return ui::column(tiles);
       },
-      {.barrierColor = kSheetBarrier});
+      {.outline = true, .barrierColor = kSheetBarrier});
 }
 
 std::vector<SwingSection> swingLearnOrder(std::optional<SwingSection> focus) {
