@@ -183,8 +183,8 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
   css << ".vx-barrier-clear { background-color: transparent; }\n";
   css << ".vx-sheet { background-color: " << p.surface.css()
       << "; border-radius: 20px 20px 0 0; box-shadow: 0 -4px 24px rgba(0,0,0,0.25); }\n";
-  css << ".vx-sheet-handle { background-color: " << p.textTertiary.withOpacityFactor(0.5).css()
-      << "; border-radius: 2px; }\n";
+  css << ".vx-sheet-handle { background-color: " << p.textTertiary.withOpacityFactor(0.4).css()
+      << "; border-radius: 3px; }\n";
   css << ".vx-dialog { background-color: " << p.surface.css()
       << "; border-radius: 16px; box-shadow: 0 12px 40px rgba(0,0,0,0.35); }\n";
   css << ".vx-menu { background-color: " << p.surface.css() << "; border: 1px solid "

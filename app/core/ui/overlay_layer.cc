@@ -628,15 +628,19 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
   auto* sheet = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   sheet->get_style_context()->add_class("vx-sheet");
   // A dialog's edge is drawn; a sheet's meets the window's unless it asks for its outline.
-  auto look = [outline = desk || o.outline, radius = o.radius](Color color) {
+  auto look = [outline = desk || o.outline, outlineColor = o.outlineColor,
+               radius = o.radius](Color color) {
     BoxStyle style{.color = color, .radius = radius};
-    if (outline) style.border = Border{1, AppColors::border()};
+    if (outline) style.border = Border{1, outlineColor.value_or(AppColors::border())};
     return style;
   };
   const std::string surfaceClass =
       StyleRegistry::instance().classFor(look(o.color.value_or(AppColors::surface())));
   StyleRegistry::instance().addLook(*sheet, surfaceClass);
   if (desk) sheet->get_style_context()->add_class("vx-desk-sheet");
+  // A handle of its own colour keeps the class it shows, so that a theme switch can swap it.
+  Gtk::Box* ownHandle = nullptr;
+  auto handleClass = std::make_shared<std::string>();
   if (o.showDragHandle) {
     auto* handle = Gtk::make_managed<Gtk::Box>();
     handle->get_style_context()->add_class("vx-sheet-handle");
@@ -646,7 +650,9 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
     handle->set_size_request(o.handleWidth, 4);
     if (o.handleColor) {
       auto& registry = StyleRegistry::instance();
-      registry.addLook(*handle, registry.classFor(BoxStyle{.color = *o.handleColor, .radius = 2}));
+      registry.swapLook(*handle, *handleClass,
+                        registry.classFor(BoxStyle{.color = *o.handleColor, .radius = 3}));
+      ownHandle = handle;
     }
     setProbeState(GTK_WIDGET(handle->gobj()), "drag-handle");
     handle->show();
@@ -750,13 +756,18 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
     auto shownClass = std::make_shared<std::string>(surfaceClass);
     state->themeRebuild = [weak, build, header = o.header, color = o.color, look,
                            opened = AppColors::current(), sheet, headerHolder, contentHolder,
-                           shownClass] {
+                           shownClass, ownHandle, handleColor = o.handleColor, handleClass] {
       auto s = weak.lock();
       if (!s) return;
       const Color now =
           color ? samePaletteColor(*color, opened, AppColors::current()) : AppColors::surface();
       auto& registry = StyleRegistry::instance();
       registry.swapLook(*sheet, *shownClass, registry.classFor(look(now)));
+      if (ownHandle != nullptr) {
+        const Color handleNow = samePaletteColor(*handleColor, opened, AppColors::current());
+        registry.swapLook(*ownHandle, *handleClass,
+                          registry.classFor(BoxStyle{.color = handleNow, .radius = 3}));
+      }
       discardChildren(*headerHolder);
       discardChildren(*contentHolder);
       if (header) {

@@ -74,15 +74,17 @@ struct SheetOptions {
   double maxHeightFactor = 0.9;
   bool dismissible = true;  // barrier tap and Escape close it
   bool showDragHandle = true;
-  // The handle: 10 px down, `handleWidth` by 4, then `handleGap` above what follows.
+  // The handle: 10 px down, `handleWidth` by 4 with corners of 3, then `handleGap` above what
+  // follows.
   int handleWidth = 40;
   int handleGap = 6;
-  std::optional<Color> handleColor;  // none: the tertiary text colour at half strength
+  std::optional<Color> handleColor;  // none: the tertiary text colour at 40 %
   std::optional<Color> color;        // default `AppColors.surface`
   Corners radius = Corners::top(20);
-  // A 1 px line in the theme's border colour round the surface (a desktop dialog always has
-  // one); the sheet's content stays as it was built.
+  // A 1 px line in the theme's border colour (or `outlineColor`) round the surface (a desktop
+  // dialog always has one); the sheet's content stays as it was built.
   bool outline = false;
+  std::optional<Color> outlineColor;
   int maxWidth = 640;  // wider windows centre the sheet
   ClosedFn onClosed;
   // Asked before a barrier tap or Escape dismisses the sheet; false keeps it open.

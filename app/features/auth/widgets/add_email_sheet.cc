@@ -30,6 +30,8 @@ ui::SheetOptions sheetOptions(bool dismissible, ui::ClosedFn onClosed) {
   options.showDragHandle = false;
   options.color = AppColors::background();
   options.radius = Corners::top(24);
+  options.outline = true;
+  options.outlineColor = AppColors::border().withOpacityFactor(0.5);
   options.onClosed = std::move(onClosed);
   options.barrierColor = Color::hex(0x000000).withOpacityFactor(0.55);
   return options;

@@ -258,11 +258,14 @@ void showDowDetailSheet(const ui::BuildContext& ctx, DowKind kind, const DowRow&
       [bc, kind, row](ui::ModalRef ref) { return sheetBody(bc, kind, row, ref); },
       ui::SheetOptions{.color = AppColors::background(),
                        .radius = Corners::top(22),
+                       .outline = true,
+                       // The stock's page opens only while the scanner page that asked lives.
                        .onClosed =
-                           [symbol](std::any result) {
+                           [symbol, alive = ctx.lifetime()](std::any result) {
                              const auto* text = std::any_cast<std::string>(&result);
-                             if (text != nullptr && *text == "open")
+                             if (alive.alive() && text != nullptr && *text == "open") {
                                StockDetailRoute{.symbol = symbol}.push();
+                             }
                            },
                        .barrierColor = Color{0x000000, 0.55},
                        .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95}});

@@ -172,6 +172,7 @@ void showTrendlineDetailSheet(const ui::BuildContext& ctx, const DowRow& row) {
        .maxHeightFactor = 0.92,
        .color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
        .header = [row](ui::ModalRef modal) -> Gtk::Widget* {
          return ui::column({sheetHeader(row, modal), ui::divider({.color = AppColors::border()})});

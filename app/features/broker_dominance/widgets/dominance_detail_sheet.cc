@@ -237,6 +237,7 @@ void showBrokerDominanceDetailSheet(ui::BuildContext& ctx, BrokerDominanceGroup 
       },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .barrierColor = Color::argb(0x8C000000),
        // Opens at 90 % of the height and is dragged between 50 % and 95 %.
        .drag = SheetDrag{.initial = 0.9, .min = 0.5, .max = 0.95},

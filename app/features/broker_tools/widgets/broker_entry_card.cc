@@ -198,6 +198,7 @@ void showBrokerEntrySheet(ui::BuildContext& ctx, std::optional<std::string> acti
       },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .onClosed =
            [onAction](std::any result) {
              if (auto* done = std::any_cast<bool>(&result); done && *done && onAction) onAction();

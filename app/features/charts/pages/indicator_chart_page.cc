@@ -111,6 +111,7 @@ void IndicatorChartPage::openGlossary() {
       },
       {.scrollControlled = true,
        .maxHeightFactor = 1.0,
+       .handleColor = AppColors::border(),
        .color = AppColors::card(),
        .radius = Corners::top(scaled(20))});
 }

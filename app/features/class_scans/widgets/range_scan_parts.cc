@@ -119,7 +119,7 @@ void pickFrom(ui::BuildContext& ctx, Gtk::Widget* anchor, const std::vector<std:
                          {.itemHeight = 42, .selected = current});
 }
 
-void showDetailSheet(ui::BuildContext& ctx, const std::string& symbol, double initial,
+void showDetailSheet(ui::BuildContext& ctx, const std::string& symbol, double initial, bool outline,
                      std::function<Gtk::Widget*(ui::BuildContext&)> header,
                      std::function<Gtk::Widget*(ui::BuildContext&, ui::ModalRef)> content) {
   ProviderContainer* c = &ctx.container();
@@ -130,10 +130,13 @@ void showDetailSheet(ui::BuildContext& ctx, const std::string& symbol, double in
       },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = outline,
        .onClosed =
-           [symbol](std::any result) {
+           [symbol, alive = ctx.lifetime()](std::any result) {
              const auto* r = std::any_cast<std::string>(&result);
-             if (r != nullptr && *r == "open") StockDetailRoute{.symbol = symbol}.push();
+             if (alive.alive() && r != nullptr && *r == "open") {
+               StockDetailRoute{.symbol = symbol}.push();
+             }
            },
        .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
        .drag = SheetDrag{.initial = initial, .min = 0.5, .max = 0.95},

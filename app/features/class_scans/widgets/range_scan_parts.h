@@ -119,10 +119,11 @@ std::optional<std::size_t> indexOf(const std::vector<T>& values, const T& value)
   }
   return std::nullopt;
 }
-// Opens the detail sheet of `symbol`: a 55 % black barrier, the page background, dragged between
-// 50 % and 95 % of the window from `initial`, `header` above the scrolling `content`. Closed by
-// its open-stock button, it opens the stock's page.
-void showDetailSheet(ui::BuildContext& ctx, const std::string& symbol, double initial,
+// Opens the detail sheet of `symbol`: a 55 % black barrier, the page background (with a 1 px
+// border when `outline`), dragged between 50 % and 95 % of the window from `initial`, `header`
+// above the scrolling `content`. Closed by its open-stock button, it opens the stock's page while
+// the page that asked lives.
+void showDetailSheet(ui::BuildContext& ctx, const std::string& symbol, double initial, bool outline,
                      std::function<Gtk::Widget*(ui::BuildContext&)> header,
                      std::function<Gtk::Widget*(ui::BuildContext&, ui::ModalRef)> content);
 

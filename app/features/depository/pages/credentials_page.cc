@@ -131,6 +131,7 @@ void CredentialsPage::openTypePicker() {
   ui::SheetOptions options;
   options.color = AppColors::background();
   options.radius = Corners::top(22);
+  options.outline = true;
   options.barrierColor = Color::hex(0x000000).withOpacityFactor(0.55);
   options.onClosed = [this, alive = lifetime()](std::any result) {
     if (!alive.alive() || !mounted()) return;

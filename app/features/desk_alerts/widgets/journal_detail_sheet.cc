@@ -221,6 +221,7 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
   options.drag = SheetDrag{.initial = 0.78, .min = 0.5, .max = 0.95};
   options.color = AppColors::background();
   options.radius = Corners::top(18);
+  options.handleColor = Color::hex(0x9CA3AF).withOpacityFactor(0.3);
   options.onClosed = [state](std::any) {};
   state->modal = overlay->showSheet([content](ui::ModalRef) { return content; }, options);
 }

@@ -936,7 +936,9 @@ void showWatchlistDetailSheet(ui::BuildContext& ctx, WatchlistPreset preset,
         });
         return ui::scroll(root);
       },
-      {.onClosed = [alive](std::any) {},
+      {.color = AppColors::background(),
+       .onClosed = [alive](std::any) {},
+       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
        .drag = SheetDrag{.initial = 0.92, .min = 0.55, .max = 0.96},
        .followTheme = true});
 }
@@ -1041,7 +1043,13 @@ void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
         onWidgetDestroyed(body, [sub, sliders, price, turnover] { sub->close(); });
         return body;
       },
-      {.scrollControlled = true});
+      // 16 between the handle and the title, with the content's own 8.
+      {.scrollControlled = true,
+       .handleGap = 8,
+       .color = AppColors::background(),
+       .radius = Corners::top(22),
+       .outline = true,
+       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55)});
 }
 
 void showWatchlistInfoSheet(ui::BuildContext& ctx) {
@@ -1126,7 +1134,10 @@ void showWatchlistInfoSheet(ui::BuildContext& ctx) {
                                          .border = Border{1, kBrandGreen.withOpacityFactor(0.2)}}));
         return ui::padding(ui::column(parts, {.spacing = 12}), Insets::only(4, 18, 24, 18));
       },
-      {.drag = SheetDrag{.initial = 0.72, .min = 0.5, .max = 0.92}, .followTheme = true});
+      {.color = AppColors::background(),
+       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
+       .drag = SheetDrag{.initial = 0.72, .min = 0.5, .max = 0.92},
+       .followTheme = true});
 }
 
 }  // namespace veltaro

@@ -79,6 +79,7 @@ void NoteDetailBottomSheet::show(Gtk::Widget* context, const NoteModel& note,
   options.drag = SheetDrag{.initial = 0.75, .min = 0.5, .max = 0.95};
   options.color = AppColors::surface();
   options.radius = Corners::top(20);
+  options.handleColor = AppColors::textTertiary();
   *modal = overlay->showSheet([content](ui::ModalRef) { return content; }, options);
 }
 

@@ -375,6 +375,7 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
         });
       },
       {.scrollControlled = true,
+       .handleColor = AppColors::border(),
        .color = AppColors::card(),
        .onClosed = [pc, symbol, alive = lifetime()](std::any result) {
          if (!alive.alive()) return;

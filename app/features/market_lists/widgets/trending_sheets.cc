@@ -392,6 +392,7 @@ void showTrendingStockSheet(ui::BuildContext& ctx, const TrendingStock& stock, s
       },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .onClosed =
            [page, symbol = stock.symbol](std::any result) {
              const bool* open = std::any_cast<bool>(&result);

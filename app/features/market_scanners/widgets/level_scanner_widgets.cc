@@ -855,10 +855,13 @@ void showLevelStockSheet(ui::BuildContext& ctx, MarketScannerKind kind,
       },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .onClosed =
-           [symbol](std::any result) {
+           [symbol, alive = ctx.lifetime()](std::any result) {
              const auto* r = std::any_cast<std::string>(&result);
-             if (r != nullptr && *r == "open") StockDetailRoute{.symbol = symbol}.push();
+             if (alive.alive() && r != nullptr && *r == "open") {
+               StockDetailRoute{.symbol = symbol}.push();
+             }
            },
        .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
        // Opens at 88 % of the height and is dragged between 50 % and 95 %.

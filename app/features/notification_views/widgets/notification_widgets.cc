@@ -112,6 +112,7 @@ void NotificationDetailSheet::show(ui::BuildContext& ctx, const std::string& tit
       },
       {.scrollControlled = true,
        .maxHeightFactor = 0.8,
+       .handleColor = AppColors::border(),
        .color = AppColors::card(),
        .radius = Corners::top(20)});
 }

@@ -234,7 +234,8 @@ void openPvaStockSheet(ui::BuildContext& ctx, LifetimeToken page, const PvaRow& 
   ui::BuildContext bc = ctx;
   ctx.overlay().showSheet(
       [bc, row](ui::ModalRef modal) mutable { return detailSheet(bc, row, modal); },
-      {.color = AppColors::card(),
+      {.handleColor = AppColors::border(),
+       .color = AppColors::card(),
        .onClosed =
            [page, symbol = row.symbol()](std::any result) {
              const auto* text = std::any_cast<std::string>(&result);

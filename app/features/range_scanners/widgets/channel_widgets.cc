@@ -142,7 +142,7 @@ Gtk::Widget* channelCard(ui::BuildContext& ctx, const ChannelRow& row) {
 
 void showChannelDetailSheet(ui::BuildContext& ctx, const ChannelRow& row) {
   range_scan::showDetailSheet(
-      ctx, row.symbol(), 0.78,
+      ctx, row.symbol(), 0.78, /*outline=*/false,
       [row](ui::BuildContext&) {
         return range_scan::sheetHeader(row.symbol(), bandChipOf(row.band()), row.companyName(),
                                        row.ltp(), row.changePct());

@@ -145,7 +145,7 @@ Gtk::Widget* consolidationCard(ui::BuildContext& ctx, const ConsolidationRow& ro
 
 void showConsolidationDetailSheet(ui::BuildContext& ctx, const ConsolidationRow& row) {
   range_scan::showDetailSheet(
-      ctx, row.symbol(), 0.82,
+      ctx, row.symbol(), 0.82, /*outline=*/true,
       [row](ui::BuildContext&) {
         return range_scan::sheetHeader(row.symbol(), scoreBadge(row.score()), row.companyName(),
                                        row.ltp(), row.changePct());

@@ -738,6 +738,8 @@ void showAdvancedSheet(ui::BuildContext& ctx) {
       // nearest of the three.
       {.color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
+       .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
        .drag =
            SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95, .snap = true, .snapSizes = {0.88}},
        .followTheme = true});
@@ -851,8 +853,10 @@ void RsiFilterPage::openPreview(ui::BuildContext& ctx, const RsiStockResult& row
                                    .applyIcon = "chart-candlestick"}
                  .build()});
       },
-      {.color = AppColors::background(),
+      {.handleWidth = 42,
+       .color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
        // Opens at 62 % of the height, is dragged between 40 % and 92 % and settles at 40, 62
        // or 92 %; the action bar stays under the scrolling list.

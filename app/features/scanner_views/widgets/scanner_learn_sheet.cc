@@ -127,6 +127,7 @@ ui::ModalRef showScannerLearnSheet(ui::BuildContext& ctx, const ScannerEducation
       ui::SheetOptions{.showDragHandle = false,
                        .color = AppColors::background(),
                        .radius = Corners::top(scaled(22)),
+                       .outline = true,
                        .onClosed =
                            [onClosed](std::any) {
                              if (onClosed) onClosed();

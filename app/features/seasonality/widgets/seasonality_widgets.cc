@@ -698,7 +698,9 @@ void showMonthDetailSheet(ui::BuildContext& ctx, std::optional<MonthDrift> drift
         parts.push_back(disclaimer({}));
         return ui::padding(ui::column(parts), Insets::only(14, 18, 28, 18));
       },
-      {.drag = SheetDrag{.initial = 0.72, .min = 0.45, .max = 0.94},
+      {.handleWidth = 38,
+       .handleColor = AppColors::border(),
+       .drag = SheetDrag{.initial = 0.72, .min = 0.45, .max = 0.94},
        // The month's name and grade stay in view above the scrolling explanation.
        .header = [m, subtitle](ui::ModalRef) -> Gtk::Widget* {
          ui::Children head{ui::text(m.monthName(), AppTextStyle().size(18).bold().textPrimary())};

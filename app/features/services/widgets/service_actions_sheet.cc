@@ -110,6 +110,7 @@ ui::ModalRef ServiceActionsSheet::show(ui::BuildContext& ctx, const ServiceItem&
       },
       ui::SheetOptions{.color = AppColors::background(),
                        .radius = Corners::top(scaled(22)),
+                       .outline = true,
                        .barrierColor = Color{0x000000, 0.55}});
 }
 
@@ -171,10 +172,12 @@ ui::ModalRef TradingDeskEditBottomSheet::show(ui::BuildContext& ctx) {
                  {.thickness = 1, .color = AppColors::textTertiary().withOpacityFactor(0.15)}),
              ui::padding(list, Insets::only(0, scaled(20), scaled(20), scaled(20)))});
       },
-      ui::SheetOptions{.scrollControlled = true,
-                       .maxHeightFactor = 0.7,
+      // Opens at 70 % of the height and is dragged between 40 % and 90 %.
+      ui::SheetOptions{.handleWidth = static_cast<int>(scaled(40)),
+                       .handleColor = AppColors::textTertiary().withOpacityFactor(0.3),
                        .color = AppColors::card(),
-                       .radius = Corners::top(scaled(16))});
+                       .radius = Corners::top(scaled(16)),
+                       .drag = SheetDrag{.initial = 0.7, .min = 0.4, .max = 0.9}});
 }
 
 }  // namespace veltaro

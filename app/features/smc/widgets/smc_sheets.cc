@@ -314,6 +314,7 @@ void showSmcDetailSheet(ui::BuildContext& ctx, const SmcRow& row) {
       },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .barrierColor = kBarrier,
        .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
        .header = [row](ui::ModalRef) -> Gtk::Widget* {
@@ -372,8 +373,10 @@ void showSmcInfoSheet(ui::BuildContext& ctx, SmcConcept c) {
             ui::padding(ui::column(items, {.spacing = 14}), Insets::only(16, 16, 24, 16)),
             "smc-info-sheet");
       },
-      {.color = AppColors::background(),
+      {.handleColor = AppColors::textTertiary(),
+       .color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .barrierColor = kBarrier,
        .drag = SheetDrag{.initial = 0.82, .min = 0.5, .max = 0.95},
        .header = [c](ui::ModalRef) -> Gtk::Widget* {
@@ -528,6 +531,7 @@ void showSmcFiltersSheet(ui::BuildContext& ctx, SmcConcept c) {
        .maxHeightFactor = 0.8,
        .color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .barrierColor = kBarrier,
        .followTheme = true});
 }

@@ -184,6 +184,7 @@ void showSwingSettingsSheet(ui::BuildContext& ctx) {
                                .build()});
       },
       {.scrollControlled = true,
+       .outline = true,
        .barrierColor = kSheetBarrier,
        .drag = SheetDrag{.initial = 0.72, .min = 0.45, .max = 0.92}});
 }
@@ -223,7 +224,7 @@ void showSwingSortSheet(ui::BuildContext& ctx) {
         tiles.push_back(ui::gap(14));
         return ui::column(tiles);
       },
-      {.barrierColor = kSheetBarrier});
+      {.outline = true, .barrierColor = kSheetBarrier});
 }
 
 std::vector<SwingSection> swingLearnOrder(std::optional<SwingSection> focus) {
@@ -350,6 +351,8 @@ void showSwingLearnSheet(ui::BuildContext& ctx, std::optional<SwingSection> focu
              ui::expanded(ui::scroll(ui::padding(ui::column(items), Insets::all(16))))});
       },
       {.scrollControlled = true,
+       .color = AppColors::background(),
+       .outline = true,
        .barrierColor = kSheetBarrier,
        .drag = SheetDrag{.initial = 0.85, .min = 0.5, .max = 0.95}});
 }

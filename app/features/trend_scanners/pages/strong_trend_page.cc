@@ -522,6 +522,7 @@ void showStrongDetailSheet(ui::BuildContext& ctx, const StrongRow& row) {
       [bc, row](ui::ModalRef modal) mutable -> Gtk::Widget* { return strongSheet(bc, row, modal); },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .barrierColor = Color::argb(0x8C000000),
        .drag = SheetDrag{.initial = 0.92, .min = 0.55, .max = 0.96},
        .followTheme = true});

@@ -554,6 +554,7 @@ void showVolumeAdvancedSheet(ui::BuildContext& ctx, const VolumeDiscovery& disco
       },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .barrierColor = kBarrier,
        .drag = SheetDrag{.initial = 0.7, .min = 0.5, .max = 0.92},
        .header = [context](ui::ModalRef) mutable -> Gtk::Widget* {
@@ -717,6 +718,7 @@ void showVolumePreviewSheet(ui::BuildContext& ctx, const VolumeStockResult& resu
       },
       {.color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .onClosed =
            [opened, closed](std::any) {
              if (closed) closed(*opened);

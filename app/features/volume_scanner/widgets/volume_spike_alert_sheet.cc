@@ -333,8 +333,10 @@ void showVolumeSpikeAlertSheet(ui::BuildContext& ctx) {
       [context](ui::ModalRef ref) mutable -> Gtk::Widget* {
         return volumeSpikeAlertSheet(context, [ref]() mutable { ref.close(); });
       },
-      {.color = AppColors::background(),
+      {.handleColor = AppColors::border(),
+       .color = AppColors::background(),
        .radius = Corners::top(22),
+       .outline = true,
        .barrierColor = kBarrier,
        .drag = SheetDrag{.initial = 0.88, .min = 0.5, .max = 0.95},
        .followTheme = true});

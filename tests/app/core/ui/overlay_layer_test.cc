@@ -14,6 +14,8 @@
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -144,6 +146,54 @@ TEST(Overlay, ADesktopSheetIsADialogInsideTheWindow) {
       sheet.close();
       t.pump();
     }
+  }
+}
+
+// The colour the drag handle of the open sheet is drawn in.
+Color handleFill(test::UiTester& t) {
+  auto handles = t.findAll(
+      [](Gtk::Widget* w) { return w->get_style_context()->has_class("vx-sheet-handle"); });
+  if (handles.size() != 1) {
+    ADD_FAILURE() << handles.size() << " handles";
+    return Color::transparent();
+  }
+  auto ctx = handles.front()->get_style_context();
+  GdkRGBA* fill = nullptr;
+  gtk_style_context_get(ctx->gobj(), gtk_style_context_get_state(ctx->gobj()), "background-color",
+                        &fill, nullptr);
+  const Gdk::RGBA drawn(fill, true);
+  gdk_rgba_free(fill);
+  auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+  return Color{byte(drawn.get_red()) << 16 | byte(drawn.get_green()) << 8 | byte(drawn.get_blue()),
+               drawn.get_alpha()};
+}
+
+void expectSameColor(Color got, Color want) {
+  EXPECT_EQ(got.rgb, want.rgb);
+  EXPECT_NEAR(got.alpha, want.alpha, 0.01);
+}
+
+// The drag handle is the tertiary text colour at 40 % unless the sheet gives its own colour; a
+// palette colour of its own follows a theme switch with the sheet.
+TEST(Overlay, TheDragHandleIsTertiaryAt40PercentUnlessGivenItsOwn) {
+  for (bool dark : {true, false}) {
+    SCOPED_TRACE(dark);
+    test::UiTester t({.width = 420, .height = 700, .dark = dark});
+    ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+    auto plain = host.overlay().showSheet([](ui::ModalRef) { return tallContent(2); });
+    t.pump();
+    expectSameColor(handleFill(t), AppColors::textTertiary().withOpacityFactor(0.4));
+    plain.close();
+    t.pump();
+
+    auto own = host.overlay().showSheet([](ui::ModalRef) { return tallContent(2); },
+                                        {.handleColor = AppColors::border(), .followTheme = true});
+    t.pump();
+    expectSameColor(handleFill(t), AppColors::border());
+    t.setDark(!dark);
+    t.advance(std::chrono::milliseconds(600));
+    t.settle();
+    expectSameColor(handleFill(t), AppColors::border());
   }
 }
 

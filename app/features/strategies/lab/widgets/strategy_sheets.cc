@@ -116,7 +116,8 @@ void showStrategyStockSheet(ui::BuildContext& ctx, StrategyKind kind, const Stra
       [bc, kind, row, spec](ui::ModalRef) mutable -> Gtk::Widget* {
         return labStockSheetBody(bc, kind, row, spec);
       },
-      {.color = AppColors::surface(),
+      {.handleColor = AppColors::border(),
+       .color = AppColors::surface(),
        .radius = Corners::top(22),
        .barrierColor = Color::argb(0x8C000000),
        .drag = SheetDrag{.initial = 0.82, .min = 0.5, .max = 0.95},

@@ -12,6 +12,7 @@
 #include "app/features/stock/notifiers/market_rankings.h"
 #include "app/features/trending/notifiers/trending_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/support/ui/pointer_drag.h"
 
 namespace veltaro {
 namespace {
@@ -154,6 +155,7 @@ TEST(TrendingStocksPageTest, PeriodsQuickScansSortAndOpeningAStock) {
   t.click(t.find("trending-row-" + sorted.front().symbol));
   const std::string open = "Open " + sorted.front().symbol + " details";
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("WHY IT IS BUSY") && t.hasText(open); }));
+  test::expectSheetOutline(t, true);
   ASSERT_TRUE(t.tap(open));
   EXPECT_TRUE(t.pumpUntil([&] {
     return router().location() == StockDetailRoute{.symbol = sorted.front().symbol}.location();

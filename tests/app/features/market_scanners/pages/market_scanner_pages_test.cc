@@ -156,6 +156,7 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(blockText); }, 30000));
   // The sheet opens at 88 % of the height and is dragged between 50 % and 95 %.
   const ui::ModalRef sheet = t.host()->overlay().topModal();
+  test::expectSheetOutline(t, true);
   test::expectSheetDrags(t, 0.88, 0.5, 0.95);
   // A theme switch builds the open sheet again in the new theme.
   const auto lightClasses = sheet.surface()->get_style_context()->list_classes();

@@ -21,6 +21,7 @@
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -139,6 +140,7 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-card-" + shown.symbol) != nullptr; }));
   ASSERT_TRUE(t.tap("volume-card-" + shown.symbol));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open " + shown.symbol + " details"); }));
+  test::expectSheetOutline(t, true);
   ASSERT_TRUE(t.pumpUntil(
       [&] {
         return state(t).seriesBySymbol.count(shown.symbol) &&
