@@ -13,6 +13,7 @@
 #include "app/core/ui/builders.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_v3/utils/pv3_home_card_view.h"
+#include "app/features/portfolio_views/widgets/pv3_kit.h"
 
 namespace veltaro {
 

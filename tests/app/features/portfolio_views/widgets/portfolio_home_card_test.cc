@@ -120,8 +120,8 @@ TEST(PortfolioHomeCard, FollowsTheStyleAndSyncsTheClassicHoldings) {
     ASSERT_TRUE(t.pumpUntil([&] { return switched.has_value(); }, 10000));
     ASSERT_TRUE(switched->ok());
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("pv3-home-summary") != nullptr; }, 20000));
-    // The name as stored ("sita"), as every other page shows it.
-    EXPECT_TRUE(t.hasText("sita's Portfolio"));
+    // The stored name ("sita") title-cased, as the new-style pages show it.
+    EXPECT_TRUE(t.hasText("Sita's Portfolio"));
     EXPECT_TRUE(t.hasText("Portfolio value"));
     EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("NTIN") && t.hasText("PAMC"); }, 10000));
     // Once the fade is over the classic panel is gone.
