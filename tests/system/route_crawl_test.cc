@@ -251,35 +251,11 @@ const KnownFaults& knownKeyRebuildFaults() {
       {"/strategy-build", "at times: its name field: about 49 widgets, one key"},
       {"/trading-journal/edit", "at times: its plan's figures and title: about 76 widgets a key"},
       {"/trending-stocks", "at times: its market-cap range: about 104 widgets, one key"},
-      {"/fundamental-scanner",
-       "at times: the inspector follows the first company a key leaves in the table and shows "
-       "its detail anew, about 220 widgets; the table, its count and the cards stay"},
       {"/broker-favourite-stocks", "at times: its broker search: about 18 widgets, one key"},
       {"/risk-reward", "at times: its figures and stock search: about 72 widgets a key"},
       {"/sector-stocks", "at times: its search: about 148 widgets, one key"},
       {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
       {"/admin/app-settings", "at times: its settings' fields, one key"},
-      {"/distribution-leaders",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
-      {"/broker-dominance",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
-      {"/aggressive-holding",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
-      {"/slow-accumulation",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
-      {"/sectorwise-broker-data",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
-      {"/matching-buy-sell",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
-      {"/aggressive-accumulators",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
   };
   return routes;
 }

@@ -149,11 +149,12 @@ class SmToolPage {
       const auto& stocks = c.read(smStocksBySymbolProvider);
       const T* row = selected(stocks);
       if (row == nullptr) return smInspectorHint(false);
-      return inspectorFor(c, *row,
-                          [this, alive](const T& other) {
-                            if (*alive) select(other);
-                          },
-                          {});
+      return inspectorFor(
+          c, *row,
+          [this, alive](const T& other) {
+            if (*alive) select(other);
+          },
+          {}, &inspected_);
     });
 
     ui::Children actions = fields_->actions;
@@ -365,20 +366,21 @@ class SmToolPage {
     return out;
   }
 
+  // `held`: the pane's, which keeps its quick view as the row shown changes.
   Gtk::Widget* inspectorFor(ui::BuildContext& ctx, const T& row,
-                            std::function<void(const T&)> select, std::function<void()> onClose) {
+                            std::function<void(const T&)> select, std::function<void()> onClose,
+                            DeskHeldQuickView* held = nullptr) {
     Gtk::Widget* extra =
         fields_->inspectorExtra ? fields_->inspectorExtra(ctx, row, std::move(select)) : nullptr;
     const std::string symbol = fields_->symbolOf(row);
-    auto* view =
-        DeskStockQuickView{
-            .symbol = symbol,
-            .extra = extra,
-            .extraTitle = fields_->inspectorTitleOf
-                              ? std::optional<std::string>(fields_->inspectorTitleOf(row))
-                              : std::nullopt,
-            .onClose = std::move(onClose)}
-            .build(ctx);
+    const DeskStockQuickView quick{
+        .symbol = symbol,
+        .extra = extra,
+        .extraTitle = fields_->inspectorTitleOf
+                          ? std::optional<std::string>(fields_->inspectorTitleOf(row))
+                          : std::nullopt,
+        .onClose = std::move(onClose)};
+    Gtk::Widget* view = held != nullptr ? held->in(ctx, quick) : quick.build(ctx);
     view->set_name("sm-inspect-" + symbol);
     return view;
   }
@@ -426,6 +428,7 @@ class SmToolPage {
     std::vector<std::string> labels;                       // its columns
   };
   ShownTable shownTable_;
+  DeskHeldQuickView inspected_;  // the inspector pane's
   ui::Region* tableRegion_ = nullptr;
   LifetimeToken tableAlive_;
   Gtk::Widget* anchor_ = nullptr;

@@ -1067,9 +1067,11 @@ Gtk::Widget* explanation(ui::BuildContext& ctx, const FundamentalStock& row) {
   ui::Children parts{DeskScanCallout{
       .title = deskCalloutTitle(s, row.symbol), .icon = "trophy", .color = kFundBrand}
                          .build()};
-  if (s.loadingSymbol == row.symbol) {
-    parts.push_back(ui::box(ui::gap(2), BoxStyle{.color = kFundBrand, .radius = Corners(2)}));
-  }
+  // The bar under the callout while the stock's own figures load: hidden, not left out, so the
+  // detail shown for another stock takes this one's in place.
+  Gtk::Widget* loading = ui::box(ui::gap(2), BoxStyle{.color = kFundBrand, .radius = Corners(2)});
+  loading->set_visible(s.loadingSymbol == row.symbol);
+  parts.push_back(loading);
   std::vector<DeskScanFact> facts;
   for (const FundFact& f : deskFacts(s, shown)) {
     facts.push_back({.label = f.label,
