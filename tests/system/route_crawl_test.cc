@@ -242,7 +242,6 @@ const KnownFaults& knownPullFaults() {
 // on how many keys a field takes before its matches settle, so each is listed as seen at times.
 const KnownFaults& knownKeyRebuildFaults() {
   static const KnownFaults routes = {
-      {"/services", "at times: its tools' search: about 116 widgets a key"},
       {"/admin/users", "at times: its users' search: about 237 widgets, one key"},
       {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
       {"/calculator", "at times: its figures' fields: about 38 widgets a key"},
@@ -272,7 +271,8 @@ const std::map<std::string, std::string>& labelsCutOnPurpose() {
       {"desk-broker-name", "a broker's name in a tool's broker picker: one line"},
       {"desk-picked-stock-name",
        "the picked stock's company name in a tool's filter pane: one line"},
-      {"quick-view-name", "the stock's name under its symbol in an inspector's quick view: one line"},
+      {"quick-view-name",
+       "the stock's name under its symbol in an inspector's quick view: one line"},
   };
   return labels;
 }

@@ -49,7 +49,8 @@ Gtk::Widget* well(Gtk::Widget* content) {
 // Folds the live price of the stock shown into its candles while the candle style is chosen and
 // the market is open. A region of no size that runs on every update of the stock and keeps the one
 // widget it shows.
-Gtk::Widget* liveTicks(ui::BuildContext& ctx, std::shared_ptr<const ui::Observable<std::string>> of) {
+Gtk::Widget* liveTicks(ui::BuildContext& ctx,
+                       std::shared_ptr<const ui::Observable<std::string>> of) {
   return ui::consumer(ctx, [of](ui::BuildContext& c) {
     auto shown = [&c]() -> Gtk::Widget* {
       const auto children =

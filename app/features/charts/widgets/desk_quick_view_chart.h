@@ -16,7 +16,7 @@
 namespace veltaro {
 
 Gtk::Widget* deskQuickViewChart(ui::BuildContext& ctx,
-                                 std::shared_ptr<const ui::Observable<std::string>> symbol);
+                                std::shared_ptr<const ui::Observable<std::string>> symbol);
 
 // Gives the stock inspector its chart block (once, at start-up).
 void installDeskQuickViewChart();

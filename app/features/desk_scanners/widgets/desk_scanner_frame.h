@@ -801,7 +801,7 @@ class DeskScannerFrame {
   Gtk::Widget* anchor_ = nullptr;
   ui::Observable<std::optional<std::string>> selection_;
   ui::Observable<std::uint64_t> inspected_;
-  DeskHeldQuickView paneView_;                     // the inspector pane's
+  DeskHeldQuickView paneView_;                       // the inspector pane's
   ui::detail::ShownWidget<Gtk::Widget> paneDetail_;  // the detail region in it
   std::optional<T> inspectedRow_;
 };

@@ -318,8 +318,9 @@ Gtk::Widget* smMiniList(const std::string& title, const std::vector<SmMiniRow>& 
         {.maxLines = 1}));
     auto* content = ui::sized(ui::row(parts), -1, r.subtitle ? 40 : 34);
     // A row shown for another row of the tool takes its tap in place (it picks a row by value).
-    items.push_back(deskPatchableHover(ui::padding(content, Insets::symmetric(10, 0)),
-                              DeskHoverOptions{.onTap = r.onTap, .name = "sm-mini-" + r.title}));
+    items.push_back(
+        deskPatchableHover(ui::padding(content, Insets::symmetric(10, 0)),
+                           DeskHoverOptions{.onTap = r.onTap, .name = "sm-mini-" + r.title}));
     if (i + 1 < rows.size()) {
       items.push_back(ui::box(nullptr, BoxStyle{.color = hairline(p), .minHeight = 1.0}));
     }

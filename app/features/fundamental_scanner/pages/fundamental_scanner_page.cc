@@ -772,6 +772,13 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
   };
   syncSearch(pc->read(fundamentalScannerProvider));
   subscriptions_.push_back(pc->listen(fundamentalScannerProvider, syncSearch));
+  auto filterView = filterView_;
+  const auto syncFilters = [filterView](const FundamentalScannerState& s) {
+    filterView->set(FilterView{
+        .discovery = s.discovery, .isLoadingDiscovery = s.isLoadingDiscovery, .query = s.query});
+  };
+  syncFilters(pc->read(fundamentalScannerProvider));
+  subscriptions_.push_back(pc->listen(fundamentalScannerProvider, syncFilters));
   ui::Region* cards = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const FundamentalScannerState& s = c.watch(fundamentalScannerProvider);
     if (!s.discovery || !s.hasApplied || !s.response) return ui::gap(0);
@@ -1088,7 +1095,7 @@ Gtk::Widget* explanation(ui::BuildContext& ctx, const FundamentalStock& row) {
 }  // namespace
 
 ui::Children FundamentalScannerPage::deskFilters(ui::BuildContext& c) {
-  const FundamentalScannerState& s = c.watch(fundamentalScannerProvider);
+  const FilterView& s = c.watch(*filterView_);
   c.watch(*rangeTick_);
   FundamentalScannerNotifier* n = &c.notifier(fundamentalScannerProvider);
   const DeskPalette& p = DeskPalette::of();
@@ -1225,6 +1232,13 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
   };
   syncSearch(pc->read(fundamentalScannerProvider));
   subscriptions_.push_back(pc->listen(fundamentalScannerProvider, syncSearch));
+  auto filterView = filterView_;
+  const auto syncFilters = [filterView](const FundamentalScannerState& s) {
+    filterView->set(FilterView{
+        .discovery = s.discovery, .isLoadingDiscovery = s.isLoadingDiscovery, .query = s.query});
+  };
+  syncFilters(pc->read(fundamentalScannerProvider));
+  subscriptions_.push_back(pc->listen(fundamentalScannerProvider, syncFilters));
 
   DeskScannerFrame<FundamentalStock>::LiveFields live;
   live.fixed.title = "Fundamental Scanner";
@@ -1241,8 +1255,7 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
   };
   live.filters = [this](ui::BuildContext& c) { return deskFilters(c); };
   live.onReset = [this](ui::BuildContext& c) -> std::function<void()> {
-    const FundamentalScannerState& s = c.watch(fundamentalScannerProvider);
-    if (!s.discovery) return {};
+    if (!c.watch(*filterView_).discovery) return {};
     FundamentalScannerNotifier* n = &c.notifier(fundamentalScannerProvider);
     return [this, n] {
       n->resetFilters();

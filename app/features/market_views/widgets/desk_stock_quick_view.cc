@@ -80,10 +80,10 @@ Gtk::Widget* keyValues(const std::vector<std::pair<std::string, std::string>>& r
   for (std::size_t i = 0; i < rows.size(); ++i) {
     Gtk::Label* value = ui::text(
         rows[i].second, DeskText::base(600, p.text, 13, 1.25, {.tabular = true}), {.maxLines = 1});
-    auto* row = ui::row({ui::expanded(ui::text(
-                             rows[i].first, DeskText::label(p).size(12.5).weight(500),
-                             {.maxLines = 1})),
-                         value});
+    auto* row =
+        ui::row({ui::expanded(ui::text(rows[i].first, DeskText::label(p).size(12.5).weight(500),
+                                       {.maxLines = 1})),
+                 value});
     Gtk::Widget* sized =
         ui::sized(ui::padding(row, Insets::symmetric(12, 0)), -1, i + 1 < rows.size() ? 31 : 32);
     col.push_back(sized);
@@ -364,13 +364,12 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
             !DeskSymbolBadge{.symbol = q.symbol, .size = 36}.update(*shown->badge)) {
           return false;
         }
-        if (q.known && (shown->price == nullptr || shown->change == nullptr ||
-                        shown->pill == nullptr ||
-                        !DeskChangePill{.value = q.changePercent, .showArrow = true}.update(
-                            *shown->pill) ||
-                        !deskShowFigure(*shown->price, DeskFormat::price(q.ltp), priceStyle()) ||
-                        !deskShowFigure(*shown->change, DeskFormat::signedValue(q.change),
-                                        changeStyle(q.change)))) {
+        if (q.known &&
+            (shown->price == nullptr || shown->change == nullptr || shown->pill == nullptr ||
+             !DeskChangePill{.value = q.changePercent, .showArrow = true}.update(*shown->pill) ||
+             !deskShowFigure(*shown->price, DeskFormat::price(q.ltp), priceStyle()) ||
+             !deskShowFigure(*shown->change, DeskFormat::signedValue(q.change),
+                             changeStyle(q.change)))) {
           return false;
         }
         ui::setText(shown->symbol, q.symbol);
@@ -433,8 +432,8 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
     auto* button = DeskIconButton{.icon = desk_icons::kPriceAlert,
                                   .onPressed =
                                       [open, container, self, state] {
-                                        open(*container, *self, state->name,
-                                             state->symbol->value(), state->ltp);
+                                        open(*container, *self, state->name, state->symbol->value(),
+                                             state->ltp);
                                       },
                                   .tooltip = "Set a price alert",
                                   .size = 34,
@@ -547,10 +546,9 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
   scroller->set_vexpand(true);
   if (auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(scroller))
     sw->set_propagate_natural_height(true);
-  g_object_set_data_full(G_OBJECT(scroller->gobj()), kQuickViewKey,
-                         new std::shared_ptr<QuickViewState>(state), [](gpointer kept) {
-                           delete static_cast<std::shared_ptr<QuickViewState>*>(kept);
-                         });
+  g_object_set_data_full(
+      G_OBJECT(scroller->gobj()), kQuickViewKey, new std::shared_ptr<QuickViewState>(state),
+      [](gpointer kept) { delete static_cast<std::shared_ptr<QuickViewState>*>(kept); });
   // Once on screen (and again whenever a new inspector replaces this one), the inspected symbol
   // goes to the workspace pane around it, after the frame.
   auto published = std::make_shared<bool>(false);
