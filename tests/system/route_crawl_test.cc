@@ -245,7 +245,6 @@ const KnownFaults& knownKeyRebuildFaults() {
       {"/admin/users", "at times: its users' search: about 237 widgets, one key"},
       {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
       {"/calculator", "at times: its figures' fields: about 38 widgets a key"},
-      {"/ema-scanner", "at times: its search: about 402 widgets a key"},
       {"/admin/broadcast-notification", "at times: its title field: about 17 widgets a key"},
       {"/strategy-build", "at times: its name field: about 49 widgets, one key"},
       {"/trading-journal/edit", "at times: its plan's figures and title: about 76 widgets a key"},
