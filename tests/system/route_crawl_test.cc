@@ -248,8 +248,6 @@ const KnownFaults& knownKeyRebuildFaults() {
       {"/admin/broadcast-notification", "at times: its title field: about 17 widgets a key"},
       {"/strategy-build", "at times: its name field: about 49 widgets, one key"},
       {"/trading-journal/edit", "at times: its plan's figures and title: about 76 widgets a key"},
-      {"/trending-stocks", "at times: its market-cap range: about 104 widgets, one key"},
-      {"/broker-favourite-stocks", "at times: its broker search: about 18 widgets, one key"},
       {"/risk-reward", "at times: its figures and stock search: about 72 widgets a key"},
       {"/sector-stocks", "at times: its search: about 148 widgets, one key"},
       {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
