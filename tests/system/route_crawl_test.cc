@@ -243,12 +243,10 @@ const KnownFaults& knownPullFaults() {
 const KnownFaults& knownKeyRebuildFaults() {
   static const KnownFaults routes = {
       {"/admin/users", "at times: its users' search: about 237 widgets, one key"},
-      {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
       {"/calculator", "at times: its figures' fields: about 38 widgets a key"},
-      {"/admin/broadcast-notification", "at times: its title field: about 17 widgets a key"},
-      {"/strategy-build", "at times: its name field: about 49 widgets, one key"},
-      {"/trading-journal/edit", "at times: its plan's figures and title: about 76 widgets a key"},
-      {"/risk-reward", "at times: its figures and stock search: about 72 widgets a key"},
+      {"/trading-journal/edit",
+       "at times: its plan's figures and title: about 76 widgets a key (at 900 px)"},
+      {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
       {"/sector-stocks", "at times: its search: about 148 widgets, one key"},
       {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
       {"/admin/app-settings", "at times: its settings' fields, one key"},

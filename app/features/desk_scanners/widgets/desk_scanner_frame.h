@@ -507,16 +507,10 @@ class DeskScannerFrame {
           kept->is_ancestor(*view) && !ui::discardedTree(*view)) {
         extra = kept;
       } else {
-        auto shown = std::make_shared<ui::detail::ShownWidget<Gtk::Widget>>();
-        extra = ui::consumer(ctx, [this, shown](ui::BuildContext& c) -> Gtk::Widget* {
+        extra = ui::patchingRegion(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
           c.watch(inspected_);
           const T* now = selectedRow();
-          Gtk::Widget* fresh = now != nullptr ? detailOf(c, *now) : ui::column({});
-          Gtk::Widget* was = shown->get();
-          if (was != nullptr && was->get_parent() == c.region() && ui::patchAndFree(*was, fresh))
-            return was;
-          shown->set(fresh);
-          return fresh;
+          return now != nullptr ? detailOf(c, *now) : ui::column({});
         });
         paneDetail_.set(extra);
       }

@@ -772,13 +772,6 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
   };
   syncSearch(pc->read(fundamentalScannerProvider));
   subscriptions_.push_back(pc->listen(fundamentalScannerProvider, syncSearch));
-  auto filterView = filterView_;
-  const auto syncFilters = [filterView](const FundamentalScannerState& s) {
-    filterView->set(FilterView{
-        .discovery = s.discovery, .isLoadingDiscovery = s.isLoadingDiscovery, .query = s.query});
-  };
-  syncFilters(pc->read(fundamentalScannerProvider));
-  subscriptions_.push_back(pc->listen(fundamentalScannerProvider, syncFilters));
   ui::Region* cards = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const FundamentalScannerState& s = c.watch(fundamentalScannerProvider);
     if (!s.discovery || !s.hasApplied || !s.response) return ui::gap(0);
