@@ -247,7 +247,6 @@ const KnownFaults& knownKeyRebuildFaults() {
       {"/trading-journal/edit",
        "at times: its plan's figures and title: about 76 widgets a key (at 900 px)"},
       {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
-      {"/sector-stocks", "at times: its search: about 148 widgets, one key"},
       {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
       {"/admin/app-settings", "at times: its settings' fields, one key"},
   };
