@@ -242,44 +242,13 @@ const KnownFaults& knownPullFaults() {
 // on how many keys a field takes before its matches settle, so each is listed as seen at times.
 const KnownFaults& knownKeyRebuildFaults() {
   static const KnownFaults routes = {
-      {"/services", "at times: its tools' search: about 116 widgets a key"},
       {"/admin/users", "at times: its users' search: about 237 widgets, one key"},
-      {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
       {"/calculator", "at times: its figures' fields: about 38 widgets a key"},
-      {"/ema-scanner", "at times: its search: about 402 widgets a key"},
-      {"/admin/broadcast-notification", "at times: its title field: about 17 widgets a key"},
-      {"/strategy-build", "at times: its name field: about 49 widgets, one key"},
-      {"/trading-journal/edit", "at times: its plan's figures and title: about 76 widgets a key"},
-      {"/trending-stocks", "at times: its market-cap range: about 104 widgets, one key"},
-      {"/fundamental-scanner",
-       "at times: the inspector follows the first company a key leaves in the table and shows "
-       "its detail anew, about 220 widgets; the table, its count and the cards stay"},
-      {"/broker-favourite-stocks", "at times: its broker search: about 18 widgets, one key"},
-      {"/risk-reward", "at times: its figures and stock search: about 72 widgets a key"},
-      {"/sector-stocks", "at times: its search: about 148 widgets, one key"},
+      {"/trading-journal/edit",
+       "at times: its plan's figures and title: about 76 widgets a key (at 900 px)"},
+      {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
       {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
       {"/admin/app-settings", "at times: its settings' fields, one key"},
-      {"/distribution-leaders",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
-      {"/broker-dominance",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
-      {"/aggressive-holding",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
-      {"/slow-accumulation",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
-      {"/sectorwise-broker-data",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
-      {"/matching-buy-sell",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
-      {"/aggressive-accumulators",
-       "at times: with no row chosen the inspector follows the first row a key leaves, and shows "
-       "that stock's quick view anew, about 150 widgets; the table's rows stay"},
   };
   return routes;
 }
@@ -296,7 +265,8 @@ const std::map<std::string, std::string>& labelsCutOnPurpose() {
       {"desk-broker-name", "a broker's name in a tool's broker picker: one line"},
       {"desk-picked-stock-name",
        "the picked stock's company name in a tool's filter pane: one line"},
-      {"quick-view-name", "the stock's name under its symbol in an inspector's quick view: one line"},
+      {"quick-view-name",
+       "the stock's name under its symbol in an inspector's quick view: one line"},
   };
   return labels;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// A column of rows, one for each item of a list, kept by the item's identity (a symbol, an id).
+// A column of rows, one for each item of a list, kept by the item's identity (a symbol, an id);
+// `KeyedWrap` is the same for tiles that flow onto lines (a grid of tools).
 //
 // Showing a new list (a search narrowed by a key, a push) keeps the widget of every item the list
 // still has: moved to its new place and, when what it shows changed, given the new content in
@@ -28,6 +29,7 @@
 
 #include "app/core/ui/patch.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/ui/wrap_box.h"
 
 namespace veltaro::ui {
 
@@ -45,6 +47,28 @@ struct KeyedRowsOptions {
   PatchScope scope = PatchScope::plain;
 };
 
+namespace detail {
+
+// The rows shown, by key, and how a new list reaches them; the container adds a row and puts
+// them in order.
+class KeyedChildren {
+ public:
+  void show(std::size_t count, const std::function<KeyedRow(std::size_t)>& rowAt, PatchScope scope,
+            const std::function<void(Gtk::Widget&)>& add,
+            const std::function<void(const std::vector<Gtk::Widget*>&)>& arrange);
+  Gtk::Widget* widgetFor(const std::string& key) const;
+  std::size_t size() const { return shown_.size(); }
+
+ private:
+  struct Shown {
+    Gtk::Widget* widget = nullptr;
+    std::string content;
+  };
+  std::map<std::string, Shown> shown_;
+};
+
+}  // namespace detail
+
 class KeyedRows : public Gtk::Box {
  public:
   explicit KeyedRows(KeyedRowsOptions options);
@@ -53,19 +77,37 @@ class KeyedRows : public Gtk::Box {
   // row that is not shown yet or whose content changed).
   void setRows(std::size_t count, const std::function<KeyedRow(std::size_t)>& rowAt);
   // The widget of the row shown for `key` (null: none).
-  Gtk::Widget* rowFor(const std::string& key) const;
-  std::size_t size() const { return shown_.size(); }
+  Gtk::Widget* rowFor(const std::string& key) const { return rows_.widgetFor(key); }
+  std::size_t size() const { return rows_.size(); }
 
  private:
-  struct Shown {
-    Gtk::Widget* widget = nullptr;
-    std::string content;
-  };
   KeyedRowsOptions options_;
-  std::map<std::string, Shown> shown_;
+  detail::KeyedChildren rows_;
 };
 
 KeyedRows* keyedRows(KeyedRowsOptions options = {});
+
+struct KeyedWrapOptions {
+  int spacing = 0;     // between tiles on a line
+  int runSpacing = 0;  // between lines
+  PatchScope scope = PatchScope::plain;
+};
+
+// Tiles kept by key that flow left to right and onto further lines, as `KeyedRows` keeps rows.
+class KeyedWrap : public WrapBox {
+ public:
+  explicit KeyedWrap(KeyedWrapOptions options);
+
+  void setTiles(std::size_t count, const std::function<KeyedRow(std::size_t)>& tileAt);
+  Gtk::Widget* tileFor(const std::string& key) const { return tiles_.widgetFor(key); }
+  std::size_t size() const { return tiles_.size(); }
+
+ private:
+  KeyedWrapOptions options_;
+  detail::KeyedChildren tiles_;
+};
+
+KeyedWrap* keyedWrap(KeyedWrapOptions options = {});
 
 // The keyed column a region shows, kept across the region's builds: `in` hands back the column
 // the region shows when it still stands there (the build before returned it), else a new one from

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -239,6 +240,18 @@ bool patchAndFree(Gtk::Widget& shown, Gtk::Widget* fresh, PatchScope scope) {
   if (fresh == nullptr || fresh == &shown || !patch(shown, *fresh, scope)) return false;
   discardNow(fresh);
   return true;
+}
+
+Region* patchingRegion(const BuildContext& parent, BuildFn build, PatchScope scope) {
+  auto shown = std::make_shared<detail::ShownWidget<Gtk::Widget>>();
+  return consumer(parent, [shown, build = std::move(build), scope](BuildContext& c) {
+    Gtk::Widget* fresh = build(c);
+    Gtk::Widget* was = shown->get();
+    if (was != nullptr && was->get_parent() == c.region() && patchAndFree(*was, fresh, scope))
+      return was;
+    shown->set(fresh);
+    return fresh;
+  });
 }
 
 }  // namespace veltaro::ui

@@ -173,6 +173,13 @@ struct NoShape {
 
 }  // namespace detail
 
+// A region each of whose builds is carried into the widgets it shows where the fresh tree has
+// their structure (`ui::patch`), else shown in their place: for a part built from plain builders
+// straight from what it watches (a form's result, a detail block), so a key in a field changes
+// its texts and figures in place.
+Region* patchingRegion(const BuildContext& parent, BuildFn build,
+                       PatchScope scope = PatchScope::plain);
+
 template <typename Select, typename Shape, typename Build>
 Region* patchRegion(const BuildContext& parent, Select select, Shape shapeOf, Build build) {
   using View = std::decay_t<std::invoke_result_t<Select&, BuildContext&>>;

@@ -11,6 +11,18 @@ std::vector<Gtk::Widget*> ChildListContainer::shownChildren() const {
   return out;
 }
 
+void ChildListContainer::arrange(const std::vector<Gtk::Widget*>& order) {
+  std::vector<Gtk::Widget*> next;
+  next.reserve(children_.size());
+  for (Gtk::Widget* w : order)
+    if (std::find(children_.begin(), children_.end(), w) != children_.end()) next.push_back(w);
+  for (Gtk::Widget* w : children_)
+    if (std::find(next.begin(), next.end(), w) == next.end()) next.push_back(w);
+  if (next == children_) return;
+  children_ = std::move(next);
+  queue_resize();
+}
+
 void ChildListContainer::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
   // The callback may remove the child it is given.
   std::vector<Gtk::Widget*> copy = children_;

@@ -18,6 +18,8 @@ class ChildListContainer : public Gtk::Container {
   const std::vector<Gtk::Widget*>& children() const { return children_; }
   // The children shown, in order.
   std::vector<Gtk::Widget*> shownChildren() const;
+  // Puts the children in this order (those not named keep their places after them).
+  void arrange(const std::vector<Gtk::Widget*>& order);
 
   void forall_vfunc(gboolean includeInternals, GtkCallback callback, gpointer data) override;
   void on_add(Gtk::Widget* child) override;

@@ -1,5 +1,7 @@
 #include "app/core/widgets/sheet_body.h"
+
 #include "app/core/ui/discard.h"
+#include "app/core/ui/patch.h"
 
 #include "app/core/state/async.h"
 
@@ -22,8 +24,9 @@ void* SheetBody::holderGone(void* self) {
   return nullptr;
 }
 
-Gtk::Widget* SheetBody::create(std::function<Gtk::Widget*()> build) {
+Gtk::Widget* SheetBody::create(std::function<Gtk::Widget*()> build, Update update) {
   build_ = std::move(build);
+  update_ = update;
   hold(Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL));
   Gtk::Box* box = holder_;
   rebuildNow();
@@ -33,8 +36,14 @@ Gtk::Widget* SheetBody::create(std::function<Gtk::Widget*()> build) {
 void SheetBody::rebuildNow() {
   pending_ = false;
   if (holder_ == nullptr || !build_) return;
+  Gtk::Widget* fresh = build_();
+  if (update_ == Update::patch) {
+    const std::vector<Gtk::Widget*> shown = holder_->get_children();
+    fresh->show_all();  // as a body packed anew shows
+    if (shown.size() == 1 && ui::patchAndFree(*shown.front(), fresh)) return;
+  }
   ui::discardChildren(*holder_);
-  holder_->pack_start(*build_(), Gtk::PACK_EXPAND_WIDGET);
+  holder_->pack_start(*fresh, Gtk::PACK_EXPAND_WIDGET);
   holder_->show_all();
 }
 

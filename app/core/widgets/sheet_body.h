@@ -20,8 +20,12 @@ class SheetBody {
   SheetBody& operator=(const SheetBody&) = delete;
   ~SheetBody();
 
+  // How a rebuild shows the new content: in place of the content shown, or carried into it
+  // where it has its structure (`ui::patch`: texts and figures change where they are), for a body
+  // built from plain builders whose build keeps no widget of its own.
+  enum class Update { replace, patch };
   // The box to hand to the sheet, holding the first content `build` makes.
-  Gtk::Widget* create(std::function<Gtk::Widget*()> build);
+  Gtk::Widget* create(std::function<Gtk::Widget*()> build, Update update = Update::replace);
   void rebuild();
   void rebuildNow();
   // The sheet has gone: drops the box and ends `token()`.
@@ -38,6 +42,7 @@ class SheetBody {
   std::function<Gtk::Widget*()> build_;
   Gtk::Box* holder_ = nullptr;
   bool pending_ = false;
+  Update update_ = Update::replace;
   Lifetime alive_;
 };
 

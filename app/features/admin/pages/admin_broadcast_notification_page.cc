@@ -7,6 +7,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_dialogs.h"
@@ -97,8 +98,11 @@ Gtk::Widget* AdminBroadcastNotificationPage::buildPhone(ui::BuildContext& ctx) {
       ui::text("Stock symbols in capitals (NABIL) become tappable. Type a feature key like "
                "broker_dominance to show it as a tappable name.",
                AppTextStyle::text12Regular().color(AppColors::textTertiary()), {.wrap = true}),
-      ui::consumer(ctx, [this](ui::BuildContext& c) { return pickerCard(c); }),
-      ui::consumer(ctx, [this](ui::BuildContext& c) { return preview(c); }),
+      // A key in the title or message shows in the card and preview shown (their taps reach the
+      // page alone, whatever they show).
+      ui::patchingRegion(
+          ctx, [this](ui::BuildContext& c) { return pickerCard(c); }, ui::PatchScope::shaped),
+      ui::patchingRegion(ctx, [this](ui::BuildContext& c) { return preview(c); }),
       saveSwitch,
       ui::gap(4),
       sendButton,

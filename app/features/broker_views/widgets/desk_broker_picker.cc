@@ -5,6 +5,9 @@
 #include <cctype>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
+#include "app/core/ui/keyed_rows.h"
+#include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -145,8 +148,15 @@ Gtk::Widget* DeskBrokerPicker::build(ui::BuildContext& ctx) const {
   const auto pick = onPick;
   const auto retry = onRetry;
   const double height = listHeight;
+  // The list shown, kept across keys: a search narrows it in the rows shown (kept by broker).
+  struct ShownList {
+    ui::detail::ShownWidget<Gtk::Widget> scroller;
+    ui::detail::ShownWidget<ui::KeyedRows> rows;
+  };
+  auto held = std::make_shared<ShownList>();
   auto* list = ui::consumer(
-      ctx, [mem, brokersCopy, selected, pick, retry, height](ui::BuildContext& c) -> Gtk::Widget* {
+      ctx,
+      [mem, brokersCopy, selected, pick, retry, height, held](ui::BuildContext& c) -> Gtk::Widget* {
         const DeskPalette& pp = DeskPalette::of();
         const std::string q = c.watch(mem->query);
         if (brokersCopy.hasError() && brokersCopy.value() == nullptr) {
@@ -164,14 +174,11 @@ Gtk::Widget* DeskBrokerPicker::build(ui::BuildContext& ctx) const {
           return ui::center(ui::text(deskBrokerPickerEmptyText(all.empty(), q),
                                      DeskText::bodyMuted(pp).size(12.5)));
         }
-        const Color accent = Color::hex(0x009E72);
-        const Color accentText = pp.isDark ? accent : Color::hex(0x007A58);
-        ui::Children rows;
-        std::optional<std::size_t> reveal;
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-          const BrokerModel& b = shown[i];
+        auto rowOf = [pick, selected](const BrokerModel& b) -> Gtk::Widget* {
+          const DeskPalette& pp = DeskPalette::of();
+          const Color accent = Color::hex(0x009E72);
+          const Color accentText = pp.isDark ? accent : Color::hex(0x007A58);
           const bool isSel = selected && *selected == b.memberCode;
-          if (isSel) reveal = i;
           ui::Children r{
               ui::box(ui::center(
                           ui::text(std::to_string(b.memberCode),
@@ -193,20 +200,36 @@ Gtk::Widget* DeskBrokerPicker::build(ui::BuildContext& ctx) const {
                            {.maxLines = 1}),
                   "desk-broker-name"))};
           if (isSel) r.push_back(ui::icon("check", 14, accent));
-          rows.push_back(ui::sized(
-              Gtk::make_managed<DeskHover>(
-                  ui::row(r),
-                  DeskHoverOptions{.onTap =
-                                       [pick, b] {
-                                         if (pick) pick(b);
-                                       },
-                                   .borderRadius = 6,
-                                   .padding = Insets::symmetric(8, 0),
-                                   .selected = isSel,
-                                   .name = "desk-broker-" + std::to_string(b.memberCode)}),
-              -1, static_cast<int>(kDeskBrokerRowHeight)));
+          return ui::sized(Gtk::make_managed<DeskHover>(
+                               ui::row(r), DeskHoverOptions{.onTap =
+                                                                [pick, b] {
+                                                                  if (pick) pick(b);
+                                                                },
+                                                            .borderRadius = 6,
+                                                            .padding = Insets::symmetric(8, 0),
+                                                            .selected = isSel,
+                                                            .name = "desk-broker-" +
+                                                                    std::to_string(b.memberCode)}),
+                           -1, static_cast<int>(kDeskBrokerRowHeight));
+        };
+        Gtk::Widget* scroller = held->scroller.get();
+        ui::KeyedRows* rows = held->rows.get();
+        if (scroller == nullptr || rows == nullptr || scroller->get_parent() != c.region() ||
+            ui::discardedTree(*scroller)) {
+          rows = ui::keyedRows();
+          scroller = ui::scroll(rows);
+          held->scroller.set(scroller);
+          held->rows.set(rows);
         }
-        auto* scroller = ui::scroll(ui::column(rows));
+        std::optional<std::size_t> reveal;
+        rows->setRows(shown.size(), [&](std::size_t i) {
+          const BrokerModel& b = shown[i];
+          const bool isSel = selected && *selected == b.memberCode;
+          if (isSel) reveal = i;
+          return ui::KeyedRow{.key = std::to_string(b.memberCode),
+                              .content = b.name + (isSel ? "\x1fpicked" : ""),
+                              .build = [&rowOf, b] { return rowOf(b); }};
+        });
         auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
         if (sw != nullptr && reveal && selected && mem->revealedCode != selected && q.empty()) {
           mem->revealedCode = selected;

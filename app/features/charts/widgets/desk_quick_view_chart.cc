@@ -46,16 +46,18 @@ Gtk::Widget* well(Gtk::Widget* content) {
   return ui::sized(box, -1, 210);
 }
 
-// Folds the stock's live price into its candles while the candle style is chosen and the market
-// is open. A region of no size that runs on every update of the stock and keeps the one widget it
-// shows.
-Gtk::Widget* liveTicks(ui::BuildContext& ctx, const std::string& symbol) {
-  return ui::consumer(ctx, [symbol](ui::BuildContext& c) {
+// Folds the live price of the stock shown into its candles while the candle style is chosen and
+// the market is open. A region of no size that runs on every update of the stock and keeps the one
+// widget it shows.
+Gtk::Widget* liveTicks(ui::BuildContext& ctx,
+                       std::shared_ptr<const ui::Observable<std::string>> of) {
+  return ui::consumer(ctx, [of](ui::BuildContext& c) {
     auto shown = [&c]() -> Gtk::Widget* {
       const auto children =
           c.region() != nullptr ? c.region()->get_children() : std::vector<Gtk::Widget*>{};
       return children.empty() ? ui::gap(0) : children.front();
     };
+    const std::string symbol = c.watch(*of);
     const std::optional<StockModel>& stock = c.watch(deskLiveStockProvider(symbol));
     if (!stock || !(stock->ltp > 0)) return shown();
     if (c.read(chartStyleProvider) != ChartStyle::candle) return shown();
@@ -67,28 +69,55 @@ Gtk::Widget* liveTicks(ui::BuildContext& ctx, const std::string& symbol) {
   });
 }
 
-// What fixes the chart block's widgets: the timeframe chosen and whether there are bars. New
+// What fixes the well's content: the stock, the timeframe chosen and whether there are bars. New
 // bars of the same series (a live tick folded in) reach the chart shown.
 struct QuickChartFrame {
+  std::string symbol;
   CandleTimeframe timeframe = CandleTimeframe::oneDay;
   enum class Kind { loading, failed, empty, bars } kind = Kind::loading;
   std::string seriesLabel;
   bool operator==(const QuickChartFrame&) const = default;
 };
 
+CandleTimeframe shownTimeframe(const CandleChartState& chart) {
+  for (CandleTimeframe t : kQuickViewTimeframes) {
+    if (t == chart.timeframe) return t;
+  }
+  return CandleTimeframe::oneDay;
+}
+
 }  // namespace
 
-Gtk::Widget* deskQuickViewChart(ui::BuildContext& ctx, const std::string& symbol) {
-  auto memory = memoryOf(ctx, symbol);
+Gtk::Widget* deskQuickViewChart(ui::BuildContext& ctx,
+                                std::shared_ptr<const ui::Observable<std::string>> of) {
   ProviderContainer* container = ctx.hasContainer() ? &ctx.container() : nullptr;
-  Gtk::Widget* block = ui::viewRegion(
+  // A press reaches the chart of the stock shown when it is pressed.
+  Gtk::Widget* timeframes = ui::viewRegion(
       ctx,
-      [symbol](ui::BuildContext& c) {
-        const CandleChartState& chart = c.watch(candleChartProvider(symbol));
-        QuickChartFrame f;
-        for (CandleTimeframe t : kQuickViewTimeframes) {
-          if (t == chart.timeframe) f.timeframe = t;
-        }
+      [of](ui::BuildContext& c) {
+        return shownTimeframe(c.watch(candleChartProvider(c.watch(*of))));
+      },
+      [container, of](const CandleTimeframe& selected) -> Gtk::Widget* {
+        Gtk::Widget* control = DeskSegmented<CandleTimeframe>{
+            .values = {kQuickViewTimeframes.begin(), kQuickViewTimeframes.end()},
+            .selected = selected,
+            .labelOf = [](const CandleTimeframe& t) { return label(t); },
+            .onChanged =
+                [container, of](const CandleTimeframe& t) {
+                  if (container != nullptr)
+                    container->notifier(candleChartProvider(of->value())).selectTimeframe(t);
+                },
+            .dense = true}
+                                   .build();
+        control->set_halign(Gtk::ALIGN_START);
+        return control;
+      });
+  Gtk::Widget* content = ui::viewRegion(
+      ctx,
+      [of](ui::BuildContext& c) {
+        QuickChartFrame f{.symbol = c.watch(*of)};
+        const CandleChartState& chart = c.watch(candleChartProvider(f.symbol));
+        f.timeframe = shownTimeframe(chart);
         // As the stock page's chart reads the same state: a failed load is an error with
         // Retry, never an empty chart.
         if (chart.isLoading && !chart.hasData()) {
@@ -103,27 +132,15 @@ Gtk::Widget* deskQuickViewChart(ui::BuildContext& ctx, const std::string& symbol
         }
         return f;
       },
-      [ctx, container, symbol, memory](const QuickChartFrame& f) -> Gtk::Widget* {
+      [ctx, container](const QuickChartFrame& f) -> Gtk::Widget* {
         const DeskPalette& p = DeskPalette::of();
-        Gtk::Widget* timeframes = DeskSegmented<CandleTimeframe>{
-            .values = {kQuickViewTimeframes.begin(), kQuickViewTimeframes.end()},
-            .selected = f.timeframe,
-            .labelOf = [](const CandleTimeframe& t) { return label(t); },
-            .onChanged =
-                [container, symbol](const CandleTimeframe& t) {
-                  if (container != nullptr)
-                    container->notifier(candleChartProvider(symbol)).selectTimeframe(t);
-                },
-            .dense = true}
-                                      .build();
-        timeframes->set_halign(Gtk::ALIGN_START);
-
-        Gtk::Widget* content;
+        const std::string symbol = f.symbol;
         if (f.kind == QuickChartFrame::Kind::loading) {
           auto* spinner = ui::spinner(18);
-          content = ui::named(ui::center(spinner), "quick-view-chart-loading");
-        } else if (f.kind == QuickChartFrame::Kind::failed) {
-          content = ui::named(
+          return ui::named(ui::center(spinner), "quick-view-chart-loading");
+        }
+        if (f.kind == QuickChartFrame::Kind::failed) {
+          return ui::named(
               DeskError{.onRetry =
                             [container, symbol] {
                               if (container != nullptr)
@@ -132,36 +149,38 @@ Gtk::Widget* deskQuickViewChart(ui::BuildContext& ctx, const std::string& symbol
                         .compact = true}
                   .build(),
               "quick-view-chart-error");
-        } else if (f.kind == QuickChartFrame::Kind::empty) {
-          content = ui::center(ui::text("No chart data", DeskText::caption(p)));
-        } else {
-          const CandleVolumeChartOptions shape{.intraday = isIntraday(f.timeframe),
-                                               .height = 196,
-                                               .showControls = false,
-                                               .initialBars = 60,
-                                               .key = "candle_" + symbol + "_" + f.seriesLabel,
-                                               .memory = memory};
-          auto withBars = [shape](const CandleSeries& series) {
-            CandleVolumeChartOptions o = shape;
-            o.series = series;
-            return o;
-          };
-          Gtk::Widget* candles = ui::viewRegion(
-              ctx,
-              [symbol](ui::BuildContext& c) { return c.watch(candleChartProvider(symbol)).series; },
-              [withBars](const CandleSeries& series) {
-                return CandleVolumeChart::create(withBars(series))->widget();
-              },
-              [withBars](Gtk::Widget& shown, const CandleSeries& series) {
-                CandleVolumeChart* chart = CandleVolumeChart::around(&shown);
-                return chart != nullptr && chart->update(withBars(series));
-              });
-          content = ui::padding(ui::named(candles, "quick-view-chart"), Insets::only(6, 0, 0, 0));
-          content->set_valign(Gtk::ALIGN_START);
         }
-        return ui::column({timeframes, ui::gap(8), well(content)});
+        if (f.kind == QuickChartFrame::Kind::empty) {
+          return ui::center(ui::text("No chart data", DeskText::caption(p)));
+        }
+        ui::BuildContext c = ctx;
+        const CandleVolumeChartOptions shape{.intraday = isIntraday(f.timeframe),
+                                             .height = 196,
+                                             .showControls = false,
+                                             .initialBars = 60,
+                                             .key = "candle_" + symbol + "_" + f.seriesLabel,
+                                             .memory = memoryOf(c, symbol)};
+        auto withBars = [shape](const CandleSeries& series) {
+          CandleVolumeChartOptions o = shape;
+          o.series = series;
+          return o;
+        };
+        Gtk::Widget* candles = ui::viewRegion(
+            ctx,
+            [symbol](ui::BuildContext& c) { return c.watch(candleChartProvider(symbol)).series; },
+            [withBars](const CandleSeries& series) {
+              return CandleVolumeChart::create(withBars(series))->widget();
+            },
+            [withBars](Gtk::Widget& shown, const CandleSeries& series) {
+              CandleVolumeChart* chart = CandleVolumeChart::around(&shown);
+              return chart != nullptr && chart->update(withBars(series));
+            });
+        Gtk::Widget* padded =
+            ui::padding(ui::named(candles, "quick-view-chart"), Insets::only(6, 0, 0, 0));
+        padded->set_valign(Gtk::ALIGN_START);
+        return padded;
       });
-  return ui::column({block, liveTicks(ctx, symbol)});
+  return ui::column({timeframes, ui::gap(8), well(content), liveTicks(ctx, std::move(of))});
 }
 
 void installDeskQuickViewChart() {

@@ -368,7 +368,7 @@ void CreateEditJournalPage::numbersChanged(EntryRowController* row) {
     row->figures.rebuild();
   }
   summary_.rebuild();
-  actions_.rebuild();
+  refreshActions();
 }
 
 void CreateEditJournalPage::save(bool asDraft, std::function<void(bool)> stored) {
@@ -557,7 +557,7 @@ Gtk::Widget* CreateEditJournalPage::targetCard(std::size_t index, TargetRowContr
   auto changed = [this, row] {
     row->derived.rebuild();
     summary_.rebuild();
-    actions_.rebuild();
+    refreshActions();
   };
   return cardBox(ui::column({ui::row(
                                  {ui::box(ui::gap(0), BoxStyle{.color = AppColors::loss(),
@@ -602,7 +602,7 @@ Gtk::Widget* CreateEditJournalPage::riskCard() {
   auto changed = [this] {
     risk_.rebuild();
     summary_.rebuild();
-    actions_.rebuild();
+    refreshActions();
   };
   Gtk::Widget* toggles = risk_.create([this]() -> Gtk::Widget* {
     return ui::row({alertToggle(
@@ -820,7 +820,8 @@ Gtk::Widget* CreateEditJournalPage::phoneContent() {
   col.push_back(ui::gap(24));
   // The buttons wait while a number field holds a text its rule refuses.
   Gtk::Widget* bar = actions_.create([this] {
-    const bool ready = !saving_ && !journalNumbersRefusal(draft());
+    const bool ready = actionsReady();
+    shownActions_ = {ready, saving_};
     return ui::box(ui::row({ui::expanded(customButton({.label = "Save Draft",
                                                        .onPressed = ready ? [this] { save(true); }
                                                                           : std::function<void()>(),
@@ -938,50 +939,67 @@ std::string deskMoney(double v) {
 }  // namespace
 
 Gtk::Widget* CreateEditJournalPage::figuresColumn() {
-  return summary_.create([this]() -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    std::vector<EntryRowValues> entries;
-    std::vector<TargetRowValues> targets;
-    for (const auto& r : entryRows_) entries.push_back(r->values());
-    for (const auto& r : targetRows_) targets.push_back(r->values());
-    const JournalSummary s = journalSummary(entries, targets, stopLoss_->text(), marketPrice());
-    const bool show = s.hasLastPrice && s.totalQuantity > 0 && s.wacc > 0;
-    const Color pnl = s.profit >= 0 ? p.gain : p.loss;
-    const std::string profit =
-        show ? std::string(s.profit >= 0 ? "+" : "-") + "Rs " + fmt2(std::fabs(s.profit))
-             : "\u2014";
-    std::optional<std::string> percent;
-    if (show) {
-      percent = std::string(s.profitPercent >= 0 ? "+" : "") + toFixed(s.profitPercent, 2) + "%";
-    }
-    Gtk::Widget* position = DeskFormStats{.items = {{"Shares", fmt0(s.totalQuantity)},
-                                                    {"Capital", "Rs " + fmt0(s.totalCapital)}}}
-                                .build();
-    Gtk::Widget* standing = DeskFormStats{
-        .items = {{"WACC", "Rs " + fmt2(s.wacc)},
-                  {"Profit", profit, show ? std::optional<Color>(pnl) : std::nullopt,
-                   percent}}}.build();
-    Gtk::Widget* risk =
-        DeskFormGroup{
-            .rows = {DeskFormFigure{.label = "Fees", .value = "Rs " + fmt2(s.feesPaid)}.build(),
-                     DeskFormFigure{.label = "Risk",
-                                    .value = s.risk ? "Rs " + fmt2(*s.risk) : "\u2014",
-                                    .color = s.risk ? std::optional<Color>(p.loss) : std::nullopt}
-                         .build(),
-                     DeskFormFigure{.label = "Reward",
-                                    .value = s.reward ? "Rs " + fmt2(*s.reward) : "\u2014",
-                                    .color = s.reward ? std::optional<Color>(p.gain) : std::nullopt}
-                         .build(),
-                     ui::named(DeskFormFigure{.label = "R:R",
-                                              .value = deskRatioLabel(s.rewardToRisk),
-                                              .color = deskRatioColor(p, s.rewardToRisk)}
-                                   .build(),
-                               "desk-ratio")}}
-            .build();
-    Gtk::Widget* column = ui::column({position, standing, risk}, {.spacing = 12});
-    column->set_size_request(300, -1);
-    return column;
-  });
+  return summary_.create(
+      [this]() -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        std::vector<EntryRowValues> entries;
+        std::vector<TargetRowValues> targets;
+        for (const auto& r : entryRows_) entries.push_back(r->values());
+        for (const auto& r : targetRows_) targets.push_back(r->values());
+        const JournalSummary s = journalSummary(entries, targets, stopLoss_->text(), marketPrice());
+        const bool show = s.hasLastPrice && s.totalQuantity > 0 && s.wacc > 0;
+        const Color pnl = s.profit >= 0 ? p.gain : p.loss;
+        const std::string profit =
+            show ? std::string(s.profit >= 0 ? "+" : "-") + "Rs " + fmt2(std::fabs(s.profit))
+                 : "\u2014";
+        std::optional<std::string> percent;
+        if (show) {
+          percent =
+              std::string(s.profitPercent >= 0 ? "+" : "") + toFixed(s.profitPercent, 2) + "%";
+        }
+        Gtk::Widget* position = DeskFormStats{.items = {{"Shares", fmt0(s.totalQuantity)},
+                                                        {"Capital", "Rs " + fmt0(s.totalCapital)}}}
+                                    .build();
+        Gtk::Widget* standing = DeskFormStats{
+            .items = {{"WACC", "Rs " + fmt2(s.wacc)},
+                      {"Profit", profit, show ? std::optional<Color>(pnl) : std::nullopt,
+                       percent}}}.build();
+        Gtk::Widget* risk =
+            DeskFormGroup{
+                .rows = {DeskFormFigure{.label = "Fees", .value = "Rs " + fmt2(s.feesPaid)}.build(),
+                         DeskFormFigure{
+                             .label = "Risk",
+                             .value = s.risk ? "Rs " + fmt2(*s.risk) : "\u2014",
+                             .color = s.risk ? std::optional<Color>(p.loss) : std::nullopt}
+                             .build(),
+                         DeskFormFigure{
+                             .label = "Reward",
+                             .value = s.reward ? "Rs " + fmt2(*s.reward) : "\u2014",
+                             .color = s.reward ? std::optional<Color>(p.gain) : std::nullopt}
+                             .build(),
+                         ui::named(
+                             DeskFormFigure{
+                                 .label = "R:R",
+                                 .value = deskRatioLabel(s.rewardToRisk),
+                                 .color = deskRatioColor(p, s.rewardToRisk)}
+                                 .build(),
+                             "desk-ratio")}}
+                .build();
+        Gtk::Widget* column = ui::column({position, standing, risk}, {.spacing = 12});
+        column->set_size_request(300, -1);
+        return column;
+      },
+      SheetBody::Update::patch);
+}
+
+bool CreateEditJournalPage::actionsReady() {
+  return !saving_ && !journalNumbersRefusal(draft());
+}
+
+void CreateEditJournalPage::refreshActions() {
+  // A key that leaves the buttons as they are (ready or waiting) builds none.
+  if (shownActions_ && *shownActions_ == std::make_pair(actionsReady(), saving_)) return;
+  actions_.rebuild();
 }
 
 bool CreateEditJournalPage::takeRowFocus(const void* row) {
@@ -1084,7 +1102,7 @@ Gtk::Widget* CreateEditJournalPage::deskTargetRow(std::size_t index, TargetRowCo
   auto changed = [this, row](const std::string&) {
     row->derived.rebuild();
     summary_.rebuild();
-    actions_.rebuild();
+    refreshActions();
   };
   Gtk::Widget* figures = row->derived.create([this, row, n]() -> Gtk::Widget* {
     const TargetRowValues v = row->values();
@@ -1159,7 +1177,8 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
   head.push_back(ui::spacer());
   // The buttons wait while a number field holds a text its rule refuses.
   head.push_back(actions_.create([this, activates] {
-    const bool ready = !saving_ && !journalNumbersRefusal(draft());
+    const bool ready = actionsReady();
+    shownActions_ = {ready, saving_};
     return ui::row(
         {customButton({.label = "Save draft",
                        .onPressed = ready ? [this] { save(true); } : std::function<void()>(),
@@ -1248,7 +1267,7 @@ Gtk::Widget* CreateEditJournalPage::desktopContent() {
     risk_.rebuild();
     trailingToggle_.rebuild();
     summary_.rebuild();
-    actions_.rebuild();
+    refreshActions();
   };
   auto levelRow = [](const std::string& caption, SheetBody& body, bool& flag,
                      std::shared_ptr<TextController> level, const std::string& hint,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/root/unsaved_work.h"
@@ -127,9 +128,14 @@ class CreateEditJournalPage : public ui::Page {
   // in the form rather than on its buttons.
   bool focusTitle_ = true;
 
-  SheetBody structure_;       // the whole form, rebuilt when rows, tab or stock change
-  SheetBody summary_;         // the running figures, rebuilt on every number edit
-  SheetBody actions_;         // the save buttons, waiting while a number field is refused
+  SheetBody structure_;  // the whole form, rebuilt when rows, tab or stock change
+  SheetBody summary_;    // the running figures, rebuilt on every number edit
+  SheetBody actions_;    // the save buttons, waiting while a number field is refused
+  // Whether the buttons shown take a press, and whether they say a save is under way.
+  std::optional<std::pair<bool, bool>> shownActions_;
+  bool actionsReady();
+  // Builds the buttons again when whether they take a press changed.
+  void refreshActions();
   SheetBody risk_;            // the risk card's alert toggles (desktop: the stop loss's)
   SheetBody trailingToggle_;  // desktop: the trailing gap's alert toggle
   ProviderContainer* container_ = nullptr;

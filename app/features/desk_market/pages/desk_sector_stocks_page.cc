@@ -13,8 +13,8 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
-#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/desk_market/widgets/desk_shown_table.h"
+#include "app/features/market_views/widgets/desk_market_cells.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
@@ -185,9 +185,10 @@ Gtk::Widget* DeskSectorStocksPage::body(ui::BuildContext& ctx) {
     const auto rows = matching(sectorStocks(stocks, sector.id), query);
     std::string title = "Stocks";
     if (!loading) title = std::to_string(rows.size()) + (rows.size() == 1 ? " stock" : " stocks");
-    // The empty table says whether a search found nothing.
-    const std::string shape =
-        std::to_string(sector.id) + (deskSearchNeedle(query).empty() ? "" : "|search");
+    // The empty table says whether a search found nothing; a search that leaves rows keeps the
+    // table shown.
+    const std::string shape = std::to_string(sector.id) +
+                              (rows.empty() && !deskSearchNeedle(query).empty() ? "|search" : "");
     Gtk::Widget* area = nullptr;
     DeskMarketTableView* table = nullptr;
     if (loading) {
@@ -266,7 +267,8 @@ Gtk::Widget* DeskSectorStocksPage::build(ui::BuildContext& ctx) {
                           })},
                           .headerTrailing = DeskMarketFreshness{}.build(c),
                           .filters = {side(c)},
-                          .body = deskStaleBody(c, token, [this] { refresh(); }, body(c)),
+                          .body = deskStaleBody(
+                              c, token, [this] { refresh(); }, body(c)),
                           .detail = detail}
         .build();
   };

@@ -493,27 +493,36 @@ class DeskScannerFrame {
     return ui::column(parts);
   }
 
-  // `inPane`: the inspector pane of the live form, whose detail follows the selected row's data.
+  // `inPane`: the inspector pane, which keeps its quick view as the row shown changes; in the live
+  // form its detail follows the selected row's data, in the widgets shown where they fit it.
   Gtk::Widget* inspectorFor(ui::BuildContext& ctx, const T& row, std::function<void()> onClose,
                             bool inPane = false) {
     const auto& r = fields_->results;
     Gtk::Widget* extra = nullptr;
     if ((r.detail || r.onChart) && inPane && live_) {
-      extra = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-        c.watch(inspected_);
-        const T* now = selectedRow();
-        return now != nullptr ? detailOf(c, *now) : ui::column({});
-      });
+      // The detail shown stays in the quick view kept, following the selection by itself.
+      Gtk::Widget* view = paneView_.shown();
+      Gtk::Widget* kept = paneDetail_.get();
+      if (view != nullptr && kept != nullptr && view->get_parent() == ctx.region() &&
+          kept->is_ancestor(*view) && !ui::discardedTree(*view)) {
+        extra = kept;
+      } else {
+        extra = ui::patchingRegion(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+          c.watch(inspected_);
+          const T* now = selectedRow();
+          return now != nullptr ? detailOf(c, *now) : ui::column({});
+        });
+        paneDetail_.set(extra);
+      }
     } else if (r.detail || r.onChart) {
       extra = detailOf(ctx, row);
     }
-    auto* view =
-        DeskStockQuickView{
-            .symbol = r.symbolOf(row),
-            .extra = extra,
-            .extraTitle = r.detail ? std::optional<std::string>(r.detailTitle) : std::nullopt,
-            .onClose = std::move(onClose)}
-            .build(ctx);
+    const DeskStockQuickView quick{
+        .symbol = r.symbolOf(row),
+        .extra = extra,
+        .extraTitle = r.detail ? std::optional<std::string>(r.detailTitle) : std::nullopt,
+        .onClose = std::move(onClose)};
+    Gtk::Widget* view = inPane ? paneView_.in(ctx, quick) : quick.build(ctx);
     view->set_name("scan-inspector-" + r.symbolOf(row));
     return view;
   }
@@ -786,6 +795,8 @@ class DeskScannerFrame {
   Gtk::Widget* anchor_ = nullptr;
   ui::Observable<std::optional<std::string>> selection_;
   ui::Observable<std::uint64_t> inspected_;
+  DeskHeldQuickView paneView_;                       // the inspector pane's
+  ui::detail::ShownWidget<Gtk::Widget> paneDetail_;  // the detail region in it
   std::optional<T> inspectedRow_;
 };
 

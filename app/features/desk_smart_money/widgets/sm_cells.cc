@@ -318,8 +318,10 @@ Gtk::Widget* smMiniList(const std::string& title, const std::vector<SmMiniRow>& 
         AppTextStyle(DeskText::number(p, r.valueColor ? *r.valueColor : p.text)).weight(600),
         {.maxLines = 1}));
     auto* content = ui::sized(ui::row(parts), -1, r.subtitle ? 40 : 34);
-    items.push_back(deskHover(ui::padding(content, Insets::symmetric(10, 0)),
-                              DeskHoverOptions{.onTap = r.onTap, .name = "sm-mini-" + r.title}));
+    // A row shown for another row of the tool takes its tap in place (it picks a row by value).
+    items.push_back(
+        deskPatchableHover(ui::padding(content, Insets::symmetric(10, 0)),
+                           DeskHoverOptions{.onTap = r.onTap, .name = "sm-mini-" + r.title}));
     if (i + 1 < rows.size()) {
       items.push_back(ui::box(nullptr, BoxStyle{.color = hairline(p), .minHeight = 1.0}));
     }

@@ -149,11 +149,12 @@ class SmToolPage {
       const auto& stocks = c.read(smStocksBySymbolProvider);
       const T* row = selected(stocks);
       if (row == nullptr) return smInspectorHint(false);
-      return inspectorFor(c, *row,
-                          [this, alive](const T& other) {
-                            if (*alive) select(other);
-                          },
-                          {});
+      return inspectorFor(
+          c, *row,
+          [this, alive](const T& other) {
+            if (*alive) select(other);
+          },
+          {}, &inspected_);
     });
 
     ui::Children actions = fields_->actions;
@@ -263,14 +264,13 @@ class SmToolPage {
     // An empty result names the query. Another query that still finds nothing names the new one
     // in the message shown (a keystroke builds no table); one emptied or typed anew while
     // nothing is found has another icon, and the message is built again with the table.
+    // The title is found by the table's empty state as it builds (it may build after the next
+    // key): until then the query it names is read when it does.
     Gtk::Label* emptyTitle = nullptr;
     bool keep = true;
     if (t.shownEmpty && shown.empty() && t.query && *t.query != query_.value()) {
-      const bool sameIcon =
-          smSearchQuery(*t.query).empty() == smSearchQuery(query_.value()).empty();
-      if (sameIcon && t.holder != nullptr)
-        emptyTitle = ui::labelWithText(t.holder, smEmptyTitle(fields_->emptyLabel, *t.query));
-      keep = emptyTitle != nullptr;
+      keep = smSearchQuery(*t.query).empty() == smSearchQuery(query_.value()).empty();
+      if (keep && t.emptyTitle) emptyTitle = t.emptyTitle->get();
     }
     if (t.holder != nullptr && t.holder->get_parent() == c.region() && keep) {
       // The columns' cells read the live stocks held here: new stocks are seen by every cell.
@@ -321,12 +321,15 @@ class SmToolPage {
                      .isSelected = [keyOf = fields_->keyOf, selKey = t.selected](
                                        const T& row) { return *selKey && keyOf(row) == **selKey; },
                      .empty =
-                         [label = fields_->emptyLabel, icon = fields_->emptyIcon, query = t.query] {
+                         [label = fields_->emptyLabel, icon = fields_->emptyIcon, query = t.query,
+                          title = t.emptyTitle] {
                            const bool none = smSearchQuery(*query).empty();
-                           return ui::center(DeskEmpty{.icon = none ? icon : "search-x",
-                                                       .title = smEmptyTitle(label, *query),
-                                                       .compact = true}
-                                                 .build());
+                           const std::string text = smEmptyTitle(label, *query);
+                           Gtk::Widget* shown = ui::center(DeskEmpty{
+                               .icon = none ? icon : "search-x", .title = text, .compact = true}
+                                                               .build());
+                           title->set(ui::labelWithText(shown, text));
+                           return shown;
                          },
                      .sortState = place_.sort,
                      .scrollPlace = place_.scroll,
@@ -365,20 +368,21 @@ class SmToolPage {
     return out;
   }
 
+  // `held`: the pane's, which keeps its quick view as the row shown changes.
   Gtk::Widget* inspectorFor(ui::BuildContext& ctx, const T& row,
-                            std::function<void(const T&)> select, std::function<void()> onClose) {
+                            std::function<void(const T&)> select, std::function<void()> onClose,
+                            DeskHeldQuickView* held = nullptr) {
     Gtk::Widget* extra =
         fields_->inspectorExtra ? fields_->inspectorExtra(ctx, row, std::move(select)) : nullptr;
     const std::string symbol = fields_->symbolOf(row);
-    auto* view =
-        DeskStockQuickView{
-            .symbol = symbol,
-            .extra = extra,
-            .extraTitle = fields_->inspectorTitleOf
-                              ? std::optional<std::string>(fields_->inspectorTitleOf(row))
-                              : std::nullopt,
-            .onClose = std::move(onClose)}
-            .build(ctx);
+    const DeskStockQuickView quick{
+        .symbol = symbol,
+        .extra = extra,
+        .extraTitle = fields_->inspectorTitleOf
+                          ? std::optional<std::string>(fields_->inspectorTitleOf(row))
+                          : std::nullopt,
+        .onClose = std::move(onClose)};
+    Gtk::Widget* view = held != nullptr ? held->in(ctx, quick) : quick.build(ctx);
     view->set_name("sm-inspect-" + symbol);
     return view;
   }
@@ -422,10 +426,14 @@ class SmToolPage {
     std::shared_ptr<SmStocksBySymbol> stocks;              // what its cells read
     std::shared_ptr<std::optional<std::string>> selected;  // the key of the row shown selected
     std::shared_ptr<std::string> query;                    // for its empty state
-    bool shownEmpty = false;                               // it shows the empty state
-    std::vector<std::string> labels;                       // its columns
+    // The empty state's title, once built.
+    std::shared_ptr<ui::detail::ShownWidget<Gtk::Label>> emptyTitle =
+        std::make_shared<ui::detail::ShownWidget<Gtk::Label>>();
+    bool shownEmpty = false;          // it shows the empty state
+    std::vector<std::string> labels;  // its columns
   };
   ShownTable shownTable_;
+  DeskHeldQuickView inspected_;  // the inspector pane's
   ui::Region* tableRegion_ = nullptr;
   LifetimeToken tableAlive_;
   Gtk::Widget* anchor_ = nullptr;

@@ -16,6 +16,7 @@
 #include "app/core/ui/patch.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/scroll_place.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/scanner_kit_text.h"
@@ -146,17 +147,21 @@ Gtk::Widget* signalBadge(EmaSignal s, Color c) {
                    .border = Border{.width = 1, .color = c.withOpacityFactor(0.40)}});
 }
 
+// The day's change: an arrow and the percent, or a muted word without the arrow. One shape for
+// every stock, so a card bound to another stock takes its texts in place.
 Gtk::Widget* dayChange(const EmaScannerRow& r) {
-  if (r.stale) {
-    return ui::text("Not traded", AppTextStyle::text11Regular().color(AppColors::textTertiary()));
-  }
-  if (!r.dayChangePct) {
-    return ui::text("\u2014", AppTextStyle::text11Regular().color(AppColors::textTertiary()));
-  }
-  const Color c = *r.dayChangePct >= 0 ? kEmaFastColor : AppColors::loss();
-  return ui::row({ui::icon(*r.dayChangePct >= 0 ? "arrow-up" : "arrow-down", 10, c), ui::gap(2),
-                  ui::text(plainFixed(std::fabs(*r.dayChangePct), 2) + "%",
-                           AppTextStyle::text12SemiBold().color(c))});
+  const bool moved = !r.stale && r.dayChangePct;
+  const Color c = moved && *r.dayChangePct >= 0 ? kEmaFastColor : AppColors::loss();
+  Gtk::Widget* arrow = ui::icon(moved && *r.dayChangePct < 0 ? "arrow-down" : "arrow-up", 10, c);
+  Gtk::Widget* gap = ui::gap(2);
+  arrow->set_visible(moved);
+  gap->set_visible(moved);
+  Gtk::Widget* text =
+      moved ? ui::text(plainFixed(std::fabs(*r.dayChangePct), 2) + "%",
+                       AppTextStyle::text12SemiBold().color(c))
+            : ui::text(r.stale ? "Not traded" : "\u2014",
+                       AppTextStyle::text11Regular().color(AppColors::textTertiary()));
+  return ui::row({arrow, gap, text});
 }
 
 Gtk::Widget* signalCard(const EmaScannerRow& r, std::function<void()> onTap) {
@@ -167,9 +172,10 @@ Gtk::Widget* signalCard(const EmaScannerRow& r, std::function<void()> onTap) {
                ui::gap(8), signalBadge(r.signal, sc)}),
       ui::text(r.companyName.empty() ? r.symbol : r.companyName,
                AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1, .ellipsis = true})};
-  if (!r.sector.empty()) {
-    left.push_back(ui::text(r.sector, tertiary, {.maxLines = 1, .ellipsis = true}));
-  }
+  // Every part has its place on each card, hidden where a stock has none of it.
+  Gtk::Widget* sector = ui::text(r.sector, tertiary, {.maxLines = 1, .ellipsis = true});
+  sector->set_visible(!r.sector.empty());
+  left.push_back(sector);
   const Color gapColor = r.gapPct >= 0 ? kEmaFastColor : AppColors::loss();
   Gtk::Widget* averages = ui::row(
       {ui::box(ui::sized(ui::gap(0), 8, 8), BoxStyle{.color = kEmaFastColor, .radius = 4}),
@@ -183,22 +189,21 @@ Gtk::Widget* signalCard(const EmaScannerRow& r, std::function<void()> onTap) {
        ui::icon(r.gapPct >= 0 ? "trending-up" : "trending-down", 12, gapColor), ui::gap(3),
        ui::text(plainFixed(std::fabs(r.gapPct), 2) + "% gap",
                 AppTextStyle::text11SemiBold().color(gapColor))});
-  ui::Children signalRow;
-  if (!r.signalPrice) {
-    signalRow.push_back(ui::text("No recent cross", tertiary));
-  } else {
-    signalRow.push_back(ui::text(std::string(signalWord(r.signal)) + " at ", tertiary));
-    signalRow.push_back(ui::text("Rs. " + phonePrice(*r.signalPrice),
-                                 AppTextStyle::text12SemiBold().textPrimary()));
-  }
-  signalRow.push_back(ui::spacer());
-  if (r.fromSignalPct) {
-    const Color c = *r.fromSignalPct >= 0 ? kEmaFastColor : AppColors::loss();
-    signalRow.push_back(ui::text("From signal: ", tertiary));
-    signalRow.push_back(
-        ui::text((*r.fromSignalPct >= 0 ? "+" : "") + plainFixed(*r.fromSignalPct, 2) + "%",
-                 AppTextStyle::text12Bold().color(c)));
-  }
+  Gtk::Widget* signalPrice =
+      ui::text(r.signalPrice ? "Rs. " + phonePrice(*r.signalPrice) : std::string(),
+               AppTextStyle::text12SemiBold().textPrimary());
+  signalPrice->set_visible(r.signalPrice.has_value());
+  const double from = r.fromSignalPct.value_or(0);
+  Gtk::Widget* fromLabel = ui::text("From signal: ", tertiary);
+  Gtk::Widget* fromValue =
+      ui::text((from >= 0 ? "+" : "") + plainFixed(from, 2) + "%",
+               AppTextStyle::text12Bold().color(from >= 0 ? kEmaFastColor : AppColors::loss()));
+  fromLabel->set_visible(r.fromSignalPct.has_value());
+  fromValue->set_visible(r.fromSignalPct.has_value());
+  ui::Children signalRow{
+      ui::text(r.signalPrice ? std::string(signalWord(r.signal)) + " at " : "No recent cross",
+               tertiary),
+      signalPrice, ui::spacer(), fromLabel, fromValue};
   Gtk::Widget* content = ui::column(
       {ui::row({ui::expanded(ui::column(left)),
                 ui::column({ui::align(ui::text("Rs. " + phonePrice(r.close),
@@ -547,47 +552,95 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
   });
   // The count line with the trading day, and the empty view; the cards below are a virtual
   // list that a new scan or a keystroke only binds again, so it keeps its place.
-  Gtk::Widget* head = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const EmaScannerState& s = c.watch(emaScannerProvider);
-    const std::string& term = c.watch(search_);
-    EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
-    if (!s.response) return ui::gap(0);
-    const std::size_t shown = searchRows(s.visibleRows(), term).size();
-    ui::Children header{
-        ui::text(resultCountLabel(shown), AppTextStyle::text11SemiBold().textSecondary())};
-    if (s.isRescanning) {
-      header.push_back(ui::gap(8));
-      header.push_back(ui::spinner(12, kEmaFastColor));
+  // A key in the search shows the new count in the label shown; the rest is built again only
+  // when it changes.
+  struct HeadView {
+    bool answered = false;
+    std::size_t shown = 0;
+    bool rescanning = false;
+    std::optional<Day> shownDay;
+    std::optional<Day> asked;
+    bool loading = false;
+    EmaSignalFilter filter{};
+    bool searching = false;
+    bool operator==(const HeadView&) const = default;
+    bool sameBut(const HeadView& o) const {
+      HeadView a = *this;
+      a.shown = o.shown;
+      return a == o && (shown == 0) == (o.shown == 0);
     }
-    header.push_back(ui::spacer());
-    const std::optional<Day> shownDay = s.response ? s.response->date : s.date;
-    Gtk::Widget* region = c.region();
-    const std::optional<Day> asked = s.date;
-    header.push_back(ScannerDateSelector{.date = calendarOf(shownDay),
-                                         .isLatest = !s.date,
-                                         .onPick =
-                                             [region, asked, shownDay, n] {
-                                               ScannerDateSelector::pickDate(
-                                                   region, calendarOf(asked ? asked : shownDay),
-                                                   [n](std::optional<CalendarDay> d) {
-                                                     if (d) n->setDate(dayOf(*d));
-                                                   });
-                                             },
-                                         .onClear = [n] { n->setDate(std::nullopt); },
-                                         .enabled = !s.isLoading}
-                         .build());
-    ui::Children parts{ui::row(header), ui::gap(10)};
-    if (shown == 0) {
-      parts.push_back(ui::column(
-          {ui::gap(30),
-           ui::align(ui::icon("search-x", 40, AppColors::textTertiary()), ui::Alignment::center),
-           ui::gap(10),
-           ui::text(emptyText(s.filter, !term.empty()),
-                    AppTextStyle::text13Regular().textSecondary(),
-                    {.align = ui::TextAlign::center})}));
-    }
-    return ui::column(parts);
-  });
+  };
+  auto count = std::make_shared<ui::detail::ShownWidget<Gtk::Label>>();
+  auto shownHead = std::make_shared<HeadView>();
+  EmaScannerNotifier* notifier = &ctx.notifier(emaScannerProvider);
+  Gtk::Widget* head = ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        const EmaScannerState& s = c.watch(emaScannerProvider);
+        const std::string& term = c.watch(search_);
+        HeadView v{.answered = s.response.has_value()};
+        if (!s.response) return v;
+        v.shown = searchRows(s.visibleRows(), term).size();
+        v.rescanning = s.isRescanning;
+        v.shownDay = s.response->date;
+        v.asked = s.date;
+        v.loading = s.isLoading;
+        v.filter = s.filter;
+        v.searching = !term.empty();
+        return v;
+      },
+      [count, shownHead, notifier](const HeadView& v) -> Gtk::Widget* {
+        *shownHead = v;
+        count->set(nullptr);
+        if (!v.answered) return ui::gap(0);
+        EmaScannerNotifier* n = notifier;
+        Gtk::Label* label =
+            ui::text(resultCountLabel(v.shown), AppTextStyle::text11SemiBold().textSecondary());
+        count->set(label);
+        ui::Children header{label};
+        if (v.rescanning) {
+          header.push_back(ui::gap(8));
+          header.push_back(ui::spinner(12, kEmaFastColor));
+        }
+        header.push_back(ui::spacer());
+        const std::optional<Day> shownDay = v.shownDay;
+        const std::optional<Day> asked = v.asked;
+        // The picker opens over the page the header is on.
+        auto anchor = std::make_shared<Gtk::Widget*>(nullptr);
+        header.push_back(ScannerDateSelector{
+            .date = calendarOf(shownDay),
+            .isLatest = !asked,
+            .onPick =
+                [anchor, asked, shownDay, n] {
+                  ScannerDateSelector::pickDate(*anchor, calendarOf(asked ? asked : shownDay),
+                                                [n](std::optional<CalendarDay> d) {
+                                                  if (d) n->setDate(dayOf(*d));
+                                                });
+                },
+            .onClear = [n] { n->setDate(std::nullopt); },
+            .enabled = !v.loading}
+                             .build());
+        Gtk::Widget* row = ui::row(header);
+        *anchor = row;
+        ui::Children parts{row, ui::gap(10)};
+        if (v.shown == 0) {
+          parts.push_back(ui::column({ui::gap(30),
+                                      ui::align(ui::icon("search-x", 40, AppColors::textTertiary()),
+                                                ui::Alignment::center),
+                                      ui::gap(10),
+                                      ui::text(emptyText(v.filter, v.searching),
+                                               AppTextStyle::text13Regular().textSecondary(),
+                                               {.align = ui::TextAlign::center})}));
+        }
+        return ui::column(parts);
+      },
+      [count, shownHead](Gtk::Widget&, const HeadView& v) {
+        Gtk::Label* label = count->get();
+        if (label == nullptr || !v.answered || !shownHead->sameBut(v)) return false;
+        ui::setText(label, resultCountLabel(v.shown));
+        *shownHead = v;
+        return true;
+      });
   ui::BuildContext bc = ctx;
   auto* list = ui::virtualList(
       kEmaCardSlot,

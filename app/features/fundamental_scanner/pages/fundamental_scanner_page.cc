@@ -1067,9 +1067,11 @@ Gtk::Widget* explanation(ui::BuildContext& ctx, const FundamentalStock& row) {
   ui::Children parts{DeskScanCallout{
       .title = deskCalloutTitle(s, row.symbol), .icon = "trophy", .color = kFundBrand}
                          .build()};
-  if (s.loadingSymbol == row.symbol) {
-    parts.push_back(ui::box(ui::gap(2), BoxStyle{.color = kFundBrand, .radius = Corners(2)}));
-  }
+  // The bar under the callout while the stock's own figures load: hidden, not left out, so the
+  // detail shown for another stock takes this one's in place.
+  Gtk::Widget* loading = ui::box(ui::gap(2), BoxStyle{.color = kFundBrand, .radius = Corners(2)});
+  loading->set_visible(s.loadingSymbol == row.symbol);
+  parts.push_back(loading);
   std::vector<DeskScanFact> facts;
   for (const FundFact& f : deskFacts(s, shown)) {
     facts.push_back({.label = f.label,
@@ -1086,7 +1088,7 @@ Gtk::Widget* explanation(ui::BuildContext& ctx, const FundamentalStock& row) {
 }  // namespace
 
 ui::Children FundamentalScannerPage::deskFilters(ui::BuildContext& c) {
-  const FundamentalScannerState& s = c.watch(fundamentalScannerProvider);
+  const FilterView& s = c.watch(*filterView_);
   c.watch(*rangeTick_);
   FundamentalScannerNotifier* n = &c.notifier(fundamentalScannerProvider);
   const DeskPalette& p = DeskPalette::of();
@@ -1223,6 +1225,13 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
   };
   syncSearch(pc->read(fundamentalScannerProvider));
   subscriptions_.push_back(pc->listen(fundamentalScannerProvider, syncSearch));
+  auto filterView = filterView_;
+  const auto syncFilters = [filterView](const FundamentalScannerState& s) {
+    filterView->set(FilterView{
+        .discovery = s.discovery, .isLoadingDiscovery = s.isLoadingDiscovery, .query = s.query});
+  };
+  syncFilters(pc->read(fundamentalScannerProvider));
+  subscriptions_.push_back(pc->listen(fundamentalScannerProvider, syncFilters));
 
   DeskScannerFrame<FundamentalStock>::LiveFields live;
   live.fixed.title = "Fundamental Scanner";
@@ -1239,8 +1248,7 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
   };
   live.filters = [this](ui::BuildContext& c) { return deskFilters(c); };
   live.onReset = [this](ui::BuildContext& c) -> std::function<void()> {
-    const FundamentalScannerState& s = c.watch(fundamentalScannerProvider);
-    if (!s.discovery) return {};
+    if (!c.watch(*filterView_).discovery) return {};
     FundamentalScannerNotifier* n = &c.notifier(fundamentalScannerProvider);
     return [this, n] {
       n->resetFilters();

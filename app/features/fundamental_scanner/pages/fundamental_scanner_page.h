@@ -59,6 +59,15 @@ class FundamentalScannerPage : public FramePage<fundamental::FundamentalStock> {
   // The range editor's chosen metric, kept across rebuilds of the filter pane.
   std::shared_ptr<std::string> rangeMetric_;
   std::shared_ptr<ui::Observable<int>> rangeTick_;
+  // What the desktop filter pane and its reset show: a key in the search leaves them as they are.
+  struct FilterView {
+    std::optional<fundamental::FundamentalDiscovery> discovery;
+    bool isLoadingDiscovery = true;
+    fundamental::FundamentalScanQuery query;
+    bool operator==(const FilterView&) const = default;
+  };
+  std::shared_ptr<ui::Observable<FilterView>> filterView_ =
+      std::make_shared<ui::Observable<FilterView>>();
   // The ranks of the last reply, by symbol; the table's rank cells read them.
   std::shared_ptr<std::map<std::string, std::int64_t>> ranks_;
   std::vector<ProviderSubscription> subscriptions_;

@@ -365,112 +365,135 @@ DeskTrendingPage::~DeskTrendingPage() = default;
 
 Gtk::Widget* DeskTrendingPage::filterPane(ui::BuildContext& ctx) {
   ProviderContainer* container = &ctx.container();
-  // The choices: rebuilt on a choice or a load (no text is typed there).
-  Gtk::Widget* choices = ui::consumer(ctx, [this, container](ui::BuildContext& c) {
-    const TrendingState& s = c.watch(trendingNotifierProvider);
-    const auto& pending = c.watch(pending_);
-    const TrendingQuery work = working(pending, s.query);
-    const bool dirty = !trendingSameOptions(work, s.query);
-    auto edit = [this](TrendingQuery q) { pending_.set(std::move(q)); };
-    std::vector<std::int64_t> windows;
-    for (TrendingPeriod period : kTrendingPeriods) windows.push_back(periodDays(period));
-    ui::Children parts;
-    parts.push_back(
-        DeskPaneSection{.title = "Period",
-                        .child = DeskSegmented<std::int64_t>{
-                            .values = windows,
-                            .selected = periodDays(trendingNearestPeriod(s.query.windowDays)),
-                            .labelOf =
-                                [](const std::int64_t& d) {
-                                  const auto period = periodFromDays(d);
-                                  return period ? periodLabel(*period) : std::to_string(d);
-                                },
-                            .onChanged =
-                                [container](const std::int64_t& d) {
-                                  container->notifier(trendingNotifierProvider).setWindow(d);
-                                },
-                            .fullWidth = true}
-                                     .build()}
-            .build());
-    std::vector<DeskOption<std::string>> presets;
-    for (const auto& preset : TrendingPreset::all())
-      presets.push_back({.value = preset.key, .label = preset.label});
-    const TrendingPreset* matched = TrendingPreset::matching(s.query.filters);
-    parts.push_back(DeskPaneSection{
-        .title = "Quick scans",
-        .child =
-            DeskOptionList<std::string>{
-                .options = presets,
-                .selected = matched ? matched->key : std::string(),
-                .onSelect =
-                    [this, container, dirty, work, matched](const std::string& key) {
-                      if (matched && matched->key == key) return;
-                      const TrendingPreset* chosen = nullptr;
-                      for (const auto& preset : TrendingPreset::all()) {
-                        if (preset.key == key) chosen = &preset;
-                      }
-                      if (chosen == nullptr) return;
-                      auto& n = container->notifier(trendingNotifierProvider);
-                      if (dirty) {
-                        TrendingQuery q = work;
-                        q.windowDays = container->read(trendingNotifierProvider).query.windowDays;
-                        q.filters = chosen->filters;
-                        pending_.set(std::nullopt);
-                        n.applyQuery(q);
-                      } else {
-                        n.setFilters(chosen->filters);
-                      }
+  // The choices: built again for what they show (a choice, a load), not for a key in a
+  // fundamentals field. A press reads the choices being made when it comes.
+  struct ChoicesView {
+    std::int64_t windowDays = 0;
+    std::string preset;  // the quick scan the applied filters match
+    std::int64_t limit = 0;
+    double minTurnover = 0;
+    std::int64_t minTxns = 0;
+    bool operator==(const ChoicesView&) const = default;
+  };
+  auto current = [this, container] {
+    return working(pending_.value(), container->read(trendingNotifierProvider).query);
+  };
+  Gtk::Widget* choices = ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        const TrendingState& s = c.watch(trendingNotifierProvider);
+        const TrendingQuery work = working(c.watch(pending_), s.query);
+        const TrendingPreset* matched = TrendingPreset::matching(s.query.filters);
+        return ChoicesView{.windowDays = s.query.windowDays,
+                           .preset = matched ? matched->key : std::string(),
+                           .limit = work.limit,
+                           .minTurnover = work.minTurnover,
+                           .minTxns = work.minTxns};
+      },
+      [this, container, current](const ChoicesView& v) -> Gtk::Widget* {
+        auto edit = [this](TrendingQuery q) { pending_.set(std::move(q)); };
+        std::vector<std::int64_t> windows;
+        for (TrendingPeriod period : kTrendingPeriods) windows.push_back(periodDays(period));
+        ui::Children parts;
+        parts.push_back(
+            DeskPaneSection{.title = "Period",
+                            .child = DeskSegmented<std::int64_t>{
+                                .values = windows,
+                                .selected = periodDays(trendingNearestPeriod(v.windowDays)),
+                                .labelOf =
+                                    [](const std::int64_t& d) {
+                                      const auto period = periodFromDays(d);
+                                      return period ? periodLabel(*period) : std::to_string(d);
+                                    },
+                                .onChanged =
+                                    [container](const std::int64_t& d) {
+                                      container->notifier(trendingNotifierProvider).setWindow(d);
+                                    },
+                                .fullWidth = true}
+                                         .build()}
+                .build());
+        std::vector<DeskOption<std::string>> presets;
+        for (const auto& preset : TrendingPreset::all())
+          presets.push_back({.value = preset.key, .label = preset.label});
+        const std::string matched = v.preset;
+        parts.push_back(DeskPaneSection{
+            .title = "Quick scans",
+            .child =
+                DeskOptionList<std::string>{
+                    .options = presets,
+                    .selected = matched,
+                    .onSelect =
+                        [this, container, current, matched](const std::string& key) {
+                          if (!matched.empty() && matched == key) return;
+                          const TrendingPreset* chosen = nullptr;
+                          for (const auto& preset : TrendingPreset::all()) {
+                            if (preset.key == key) chosen = &preset;
+                          }
+                          if (chosen == nullptr) return;
+                          auto& n = container->notifier(trendingNotifierProvider);
+                          const TrendingQuery work = current();
+                          if (!trendingSameOptions(
+                                  work, container->read(trendingNotifierProvider).query)) {
+                            TrendingQuery q = work;
+                            q.windowDays =
+                                container->read(trendingNotifierProvider).query.windowDays;
+                            q.filters = chosen->filters;
+                            pending_.set(std::nullopt);
+                            n.applyQuery(q);
+                          } else {
+                            n.setFilters(chosen->filters);
+                          }
+                        },
+                    .dense = true}
+                    .build()}
+                            .build());
+        parts.push_back(
+            DeskPaneSection{.title = "Show top",
+                            .child = DeskSegmented<std::int64_t>{
+                                .values = {10, 30, 50, 100},
+                                .selected = trendingNearestLimit(v.limit),
+                                .labelOf = [](const std::int64_t& v) { return std::to_string(v); },
+                                .onChanged =
+                                    [edit, current](const std::int64_t& v) {
+                                      TrendingQuery q = current();
+                                      q.limit = v;
+                                      edit(q);
+                                    },
+                                .fullWidth = true}
+                                         .build()}
+                .build());
+        parts.push_back(DeskPaneSection{
+            .title = "Min turnover",
+            .child = DeskSegmented<double>{
+                .values = trendingWithCurrent({0, 1000000, 10000000, 100000000}, v.minTurnover),
+                .selected = v.minTurnover,
+                .labelOf = [](const double& v) { return trendingTurnoverLabel(v); },
+                .onChanged =
+                    [edit, current](const double& v) {
+                      TrendingQuery q = current();
+                      q.minTurnover = v;
+                      edit(q);
                     },
-                .dense = true}
-                .build()}
-                        .build());
-    parts.push_back(
-        DeskPaneSection{.title = "Show top",
-                        .child = DeskSegmented<std::int64_t>{
-                            .values = {10, 30, 50, 100},
-                            .selected = trendingNearestLimit(work.limit),
-                            .labelOf = [](const std::int64_t& v) { return std::to_string(v); },
-                            .onChanged =
-                                [edit, work](const std::int64_t& v) {
-                                  TrendingQuery q = work;
-                                  q.limit = v;
-                                  edit(q);
-                                },
-                            .fullWidth = true}
-                                     .build()}
-            .build());
-    parts.push_back(DeskPaneSection{
-        .title = "Min turnover",
-        .child = DeskSegmented<double>{
-            .values = trendingWithCurrent({0, 1000000, 10000000, 100000000}, work.minTurnover),
-            .selected = work.minTurnover,
-            .labelOf = [](const double& v) { return trendingTurnoverLabel(v); },
-            .onChanged =
-                [edit, work](const double& v) {
-                  TrendingQuery q = work;
-                  q.minTurnover = v;
-                  edit(q);
-                },
-            .fullWidth = true}
-                     .build()}
-                        .build());
-    parts.push_back(DeskPaneSection{
-        .title = "Min trades",
-        .child = DeskSegmented<double>{
-            .values = trendingWithCurrent({0, 50, 200, 1000}, static_cast<double>(work.minTxns)),
-            .selected = static_cast<double>(work.minTxns),
-            .labelOf = [](const double& v) { return trendingTradesLabel(v); },
-            .onChanged =
-                [edit, work](const double& v) {
-                  TrendingQuery q = work;
-                  q.minTxns = static_cast<std::int64_t>(std::llround(v));
-                  edit(q);
-                },
-            .fullWidth = true}
-                     .build()}
-                        .build());
-    return ui::column(parts);
-  });
+                .fullWidth = true}
+                         .build()}
+                            .build());
+        parts.push_back(DeskPaneSection{
+            .title = "Min trades",
+            .child = DeskSegmented<double>{
+                .values = trendingWithCurrent({0, 50, 200, 1000}, static_cast<double>(v.minTxns)),
+                .selected = static_cast<double>(v.minTxns),
+                .labelOf = [](const double& v) { return trendingTradesLabel(v); },
+                .onChanged =
+                    [edit, current](const double& v) {
+                      TrendingQuery q = current();
+                      q.minTxns = static_cast<std::int64_t>(std::llround(v));
+                      edit(q);
+                    },
+                .fullWidth = true}
+                         .build()}
+                            .build());
+        return ui::column(parts);
+      });
   // Fundamentals: the same fields take new bounds in place, so typing keeps the caret.
   struct RangeView {
     std::vector<std::string> keys;

@@ -582,6 +582,12 @@ Gtk::Widget* deskInspectorRegion(ui::BuildContext& ctx,
         if (!symbol && !placeholder) return ui::column({});
         ui::BuildContext c = base;
         return deskInspector(c, symbol);
+      },
+      // Another stock shows in the quick view shown (a search that leaves another first row).
+      [](Gtk::Widget& shown, const std::optional<std::string>& symbol) {
+        if (!symbol || !DeskStockQuickView{.symbol = *symbol}.showIn(shown)) return false;
+        shown.set_name("desk-inspector-" + *symbol);
+        return true;
       });
 }
 

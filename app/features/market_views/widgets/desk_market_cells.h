@@ -160,8 +160,9 @@ Gtk::Widget* deskSectorPaneItem(const std::string& label, bool selected,
 Gtk::Widget* deskRefreshButton(std::function<void()> onRefresh);
 Gtk::Widget* deskInspector(ui::BuildContext& ctx, const std::optional<std::string>& symbol);
 // The inspector beside a live table, as a region: `pick` works out the symbol shown from what it
-// watches (on every push); the inspector is built again only when that symbol changes, so a push
-// reaches only its figures and a press on its buttons or chart is never lost to a rebuild.
+// watches (on every push); a push reaches only its figures, and another symbol shows in the quick
+// view shown (`DeskStockQuickView::showIn`), so a press on its buttons or chart is never lost to a
+// rebuild.
 // Without `placeholder` no symbol shows nothing.
 Gtk::Widget* deskInspectorRegion(ui::BuildContext& ctx,
                                  std::function<std::optional<std::string>(ui::BuildContext&)> pick,

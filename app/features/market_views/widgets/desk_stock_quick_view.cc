@@ -6,11 +6,15 @@
 #include <sigc++/adaptors/track_obj.h>
 
 #include <gtkmm/label.h>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
+#include "app/core/ui/observable.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/overlay_access.h"
@@ -46,17 +50,6 @@ void openStock(const std::string& symbol) {
   }
 }
 
-// The labels under `root`, in tree order.
-std::vector<Gtk::Label*> labelsIn(Gtk::Widget* root) {
-  std::vector<Gtk::Label*> out;
-  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& w) {
-    if (auto* label = dynamic_cast<Gtk::Label*>(&w)) out.push_back(label);
-    for (Gtk::Widget* child : deskChildren(w)) walk(*child);
-  };
-  walk(*root);
-  return out;
-}
-
 // Raised by `dy` pixels from the bottom of a bottom-aligned row.
 Gtk::Widget* raised(Gtk::Widget* w, int dy) {
   w->set_valign(Gtk::ALIGN_END);
@@ -71,20 +64,45 @@ DeskStockInspectorHooks& DeskStockInspectorHooks::instance() {
   return hooks;
 }
 
-Gtk::Widget* deskKeyValues(const std::vector<std::pair<std::string, std::string>>& rows) {
+namespace {
+
+// The rows of a box of label and value rows, its lines between them and its values' labels.
+struct KeyValueParts {
+  std::vector<Gtk::Widget*> rows;
+  std::vector<Gtk::Widget*> dividers;
+  std::vector<Gtk::Label*> values;
+};
+
+Gtk::Widget* keyValues(const std::vector<std::pair<std::string, std::string>>& rows,
+                       KeyValueParts* parts) {
   const DeskPalette& p = DeskPalette::of();
   ui::Children col;
   for (std::size_t i = 0; i < rows.size(); ++i) {
+    Gtk::Label* value = ui::text(
+        rows[i].second, DeskText::base(600, p.text, 13, 1.25, {.tabular = true}), {.maxLines = 1});
     auto* row =
         ui::row({ui::expanded(ui::text(rows[i].first, DeskText::label(p).size(12.5).weight(500),
                                        {.maxLines = 1})),
-                 ui::text(rows[i].second, DeskText::base(600, p.text, 13, 1.25, {.tabular = true}),
-                          {.maxLines = 1})});
-    col.push_back(
-        ui::sized(ui::padding(row, Insets::symmetric(12, 0)), -1, i + 1 < rows.size() ? 31 : 32));
-    if (i + 1 < rows.size()) col.push_back(ui::divider({.color = p.hairline()}));
+                 value});
+    Gtk::Widget* sized =
+        ui::sized(ui::padding(row, Insets::symmetric(12, 0)), -1, i + 1 < rows.size() ? 31 : 32);
+    col.push_back(sized);
+    if (parts != nullptr) {
+      parts->rows.push_back(sized);
+      parts->values.push_back(value);
+    }
+    if (i + 1 < rows.size()) {
+      col.push_back(ui::divider({.color = p.hairline()}));
+      if (parts != nullptr) parts->dividers.push_back(col.back());
+    }
   }
   return ui::box(ui::column(col), Desk::surface(p.neutralFill(), Desk::shape(10)));
+}
+
+}  // namespace
+
+Gtk::Widget* deskKeyValues(const std::vector<std::pair<std::string, std::string>>& rows) {
+  return keyValues(rows, nullptr);
 }
 
 namespace {
@@ -175,15 +193,69 @@ ui::ModalRef modalAround(Gtk::Widget* widget) {
 
 }  // namespace
 
+namespace {
+
+// What a quick view shows now, kept on its scroller: the stock it follows (its parts watch it),
+// what its buttons act on when pressed and the slot of the page's own block.
+const char* const kQuickViewKey = "desk-quick-view";
+struct QuickViewState {
+  std::shared_ptr<ui::Observable<std::string>> symbol =
+      std::make_shared<ui::Observable<std::string>>();
+  std::string name;  // the stock's display name, as shown
+  double ltp = 0;    // the price shown: an alert starts from it
+  bool closes = false;
+  Gtk::Box* own = nullptr;  // holds the page's block and its title
+  Gtk::Widget* extra = nullptr;
+};
+
+// The page's block under its title, or nothing.
+Gtk::Widget* ownBlock(Gtk::Widget* extra, const std::optional<std::string>& title) {
+  if (extra == nullptr) return nullptr;
+  const DeskPalette& p = DeskPalette::of();
+  ui::Children blocks{ui::gap(16)};
+  if (title) {
+    blocks.push_back(ui::text(*title, DeskText::overline(p)));
+    blocks.push_back(ui::gap(8));
+  }
+  blocks.push_back(extra);
+  return ui::column(blocks);
+}
+
+// Once on screen, and again for each stock it shows after, the inspected symbol goes to the
+// workspace pane around it, after the frame (dropped if the view is gone by then).
+void publishWhenShown(Gtk::Widget* scroller, const std::string& symbol) {
+  Glib::signal_idle().connect_once(sigc::track_obj(
+      [scroller, symbol] {
+        if (scroller->get_mapped()) DeskWorkspaceLink::publish(scroller, symbol);
+      },
+      *scroller));
+}
+
+// The key figures shown, by name: a stock without one of them hides its row.
+const std::vector<std::string>& keyFigureNames() {
+  static const std::vector<std::string> names = [] {
+    StockModel s;
+    s.totalTrades = 0;
+    std::vector<std::string> out;
+    for (const auto& [name, value] : deskStockKeyValues(s)) out.push_back(name);
+    return out;
+  }();
+  return names;
+}
+
+}  // namespace
+
 Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
-  const std::string sym = symbol;
-  Gtk::Widget* extraWidget = extra;
-  const auto title = extraTitle;
+  auto state = std::make_shared<QuickViewState>();
+  state->symbol->set(symbol);
+  state->closes = static_cast<bool>(onClose);
+  const auto of = state->symbol;
   const auto close = onClose;
-  // The scroll container stays; the region inside it follows the live stock: a new price shows
-  // in the figures shown, and the rest (the chart below them) stays. Another name, sector,
-  // market state or watchlist mark builds it again.
+  // The scroll container stays, and so do the parts inside it as the stock they show changes:
+  // a new stock or price shows in the texts, figures and colours shown. Only a part that comes or
+  // goes is built (the price once the stock is known, the live dot as the market opens).
   struct Quote {
+    std::string symbol;
     bool known = false;
     std::string name;
     double ltp = 0;
@@ -191,19 +263,21 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
     double changePercent = 0;
     bool open = false;
     std::string sector;
-    bool saved = false;
     bool operator==(const Quote&) const = default;
-    bool sameFrame(const Quote& o) const {
-      return known == o.known && name == o.name && open == o.open && sector == o.sector &&
-             saved == o.saved;
+    bool sameShape(const Quote& o) const {
+      return known == o.known && name.empty() == o.name.empty() && open == o.open &&
+             sector.empty() == o.sector.empty();
     }
   };
   struct Shown {
     Quote quote;
+    Gtk::Widget* badge = nullptr;
+    Gtk::Label* symbol = nullptr;
+    Gtk::Label* name = nullptr;
     Gtk::Widget* price = nullptr;
     Gtk::Widget* change = nullptr;
     Gtk::Widget* pill = nullptr;
-    std::shared_ptr<double> alertPrice = std::make_shared<double>(0);
+    Gtk::Label* sector = nullptr;
   };
   auto shown = std::make_shared<Shown>();
   auto priceStyle = [] { return DeskText::numberLarge(DeskPalette::of()).size(24); };
@@ -214,10 +288,11 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
   ProviderContainer* container = ctx.hasContainer() ? &ctx.container() : nullptr;
   auto* top = ui::viewRegion(
       ctx,
-      [sym](ui::BuildContext& c) {
+      [of](ui::BuildContext& c) {
         const auto& hooks = DeskStockInspectorHooks::instance();
+        const std::string sym = c.watch(*of);
         const std::optional<StockModel>& stock = c.watch(deskLiveStockProvider(sym));
-        Quote q{.name = deskStockDisplayName(stock)};
+        Quote q{.symbol = sym, .name = deskStockDisplayName(stock)};
         if (stock) {
           q.known = true;
           q.ltp = stock->ltp;
@@ -227,26 +302,22 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
                                     : isMarketOpen(c.watch(marketSummaryStreamProvider));
           q.sector = stock->sectorName;
         }
-        if (hooks.onWatchlist && hooks.toggleWatchlist && c.hasContainer()) {
-          q.saved = hooks.onWatchlist(c, upper(sym));
-        }
         return q;
       },
-      [sym, close, ctx, container, shown, priceStyle](const Quote& q) -> Gtk::Widget* {
+      [close, state, shown, priceStyle](const Quote& q) -> Gtk::Widget* {
         const DeskPalette& p = DeskPalette::of();
-        const auto& hooks = DeskStockInspectorHooks::instance();
-        ui::BuildContext c = ctx;
-        const std::string& name = q.name;
-        shown->quote = q;
-        shown->price = shown->change = shown->pill = nullptr;
-        *shown->alertPrice = q.ltp;
+        *shown = Shown{.quote = q};
+        state->name = q.name;
+        state->ltp = q.ltp;
 
-        ui::Children head{DeskSymbolBadge{.symbol = sym, .size = 36}.build(), ui::gap(10)};
-        ui::Children names{ui::text(sym, DeskText::h2(p), {.maxLines = 1})};
+        shown->badge = DeskSymbolBadge{.symbol = q.symbol, .size = 36}.build();
+        ui::Children head{shown->badge, ui::gap(10)};
+        shown->symbol = ui::text(q.symbol, DeskText::h2(p), {.maxLines = 1});
+        ui::Children names{shown->symbol};
         // One line, cut with an ellipsis: the stock page shows it whole.
-        if (!name.empty()) {
-          names.push_back(
-              ui::named(ui::text(name, DeskText::caption(p), {.maxLines = 1}), "quick-view-name"));
+        if (!q.name.empty()) {
+          shown->name = ui::text(q.name, DeskText::caption(p), {.maxLines = 1});
+          names.push_back(ui::named(shown->name, "quick-view-name"));
         }
         head.push_back(ui::expanded(ui::column(names)));
         if (close) {
@@ -275,103 +346,119 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
             meta.push_back(ui::gap(4));
           }
           if (!q.sector.empty()) {
-            meta.push_back(ui::expanded(
-                ui::text(deskSectorName(q.sector), DeskText::caption(p), {.maxLines = 1})));
+            shown->sector =
+                ui::text(deskSectorName(q.sector), DeskText::caption(p), {.maxLines = 1});
+            meta.push_back(ui::expanded(shown->sector));
           }
           if (!meta.empty()) {
             col.push_back(ui::gap(4));
             col.push_back(ui::row(meta));
           }
         }
-        col.push_back(ui::gap(14));
+        return ui::column(col);
+      },
+      [state, shown, priceStyle, changeStyle](Gtk::Widget&, const Quote& q) {
+        const Quote& was = shown->quote;
+        if (!was.sameShape(q) || shown->badge == nullptr || shown->symbol == nullptr) return false;
+        if (q.symbol != was.symbol &&
+            !DeskSymbolBadge{.symbol = q.symbol, .size = 36}.update(*shown->badge)) {
+          return false;
+        }
+        if (q.known &&
+            (shown->price == nullptr || shown->change == nullptr || shown->pill == nullptr ||
+             !DeskChangePill{.value = q.changePercent, .showArrow = true}.update(*shown->pill) ||
+             !deskShowFigure(*shown->price, DeskFormat::price(q.ltp), priceStyle()) ||
+             !deskShowFigure(*shown->change, DeskFormat::signedValue(q.change),
+                             changeStyle(q.change)))) {
+          return false;
+        }
+        ui::setText(shown->symbol, q.symbol);
+        if (shown->name != nullptr) ui::setText(shown->name, q.name);
+        if (shown->sector != nullptr) ui::setText(shown->sector, deskSectorName(q.sector));
+        shown->quote = q;
+        state->name = q.name;
+        state->ltp = q.ltp;
+        return true;
+      });
 
-        auto openButton = std::make_shared<Gtk::Widget*>(nullptr);
-        *openButton = DeskButton{.label = "Open stock",
-                                 .onPressed =
-                                     [sym, openButton] {
-                                       // A quick look in a dialog goes with it, so the page it
-                                       // opened is not left under it.
-                                       const ui::ModalRef around = modalAround(*openButton);
-                                       openStock(sym);
-                                       if (around.isOpen()) around.close();
-                                     },
-                                 .icon = desk_icons::kOpen,
-                                 .primary = true,
-                                 .compact = true}
-                          .build();
-        ui::Children actions{ui::expanded(*openButton)};
-        if (hooks.onWatchlist && hooks.toggleWatchlist && container != nullptr) {
-          auto toggle = hooks.toggleWatchlist;
+  const auto& hooks = DeskStockInspectorHooks::instance();
+  auto openButton = std::make_shared<Gtk::Widget*>(nullptr);
+  *openButton = DeskButton{.label = "Open stock",
+                           .onPressed =
+                               [of, openButton] {
+                                 // A quick look in a dialog goes with it, so the page it
+                                 // opened is not left under it.
+                                 const ui::ModalRef around = modalAround(*openButton);
+                                 openStock(of->value());
+                                 if (around.isOpen()) around.close();
+                               },
+                           .icon = desk_icons::kOpen,
+                           .primary = true,
+                           .compact = true}
+                    .build();
+  ui::Children actions{ui::expanded(*openButton)};
+  if (hooks.onWatchlist && hooks.toggleWatchlist && container != nullptr) {
+    // Its mark follows the stock shown; a press acts on the stock shown then.
+    actions.push_back(ui::gap(6));
+    actions.push_back(ui::viewRegion(
+        ctx,
+        [of](ui::BuildContext& c) {
+          const auto& hooks = DeskStockInspectorHooks::instance();
+          return hooks.onWatchlist && hooks.onWatchlist(c, upper(c.watch(*of)));
+        },
+        [container, state](const bool& saved) -> Gtk::Widget* {
+          auto toggle = DeskStockInspectorHooks::instance().toggleWatchlist;
           auto self = std::make_shared<Gtk::Widget*>(nullptr);
           auto* button =
               DeskIconButton{.icon = desk_icons::kWatchlist,
-                             .onPressed = [toggle, container, self, name,
-                                           sym] { toggle(*container, *self, name, sym); },
-                             .tooltip = q.saved ? "Remove from watchlist" : "Add to watchlist",
+                             .onPressed =
+                                 [toggle, container, self, state] {
+                                   toggle(*container, *self, state->name, state->symbol->value());
+                                 },
+                             .tooltip = saved ? "Remove from watchlist" : "Add to watchlist",
                              .size = 34,
                              .iconSize = 17,
-                             .active = q.saved}
+                             .active = saved}
                   .build();
           ui::named(button, "quick-view-watchlist");
           *self = button;
-          actions.push_back(ui::gap(6));
-          actions.push_back(button);
-        }
-        if (hooks.openPriceAlert && container != nullptr) {
-          auto open = hooks.openPriceAlert;
-          auto self = std::make_shared<Gtk::Widget*>(nullptr);
-          // The price when pressed: the figures change in place.
-          auto* button =
-              DeskIconButton{.icon = desk_icons::kPriceAlert,
-                             .onPressed =
-                                 [open, container, self, name, sym, price = shown->alertPrice] {
-                                   open(*container, *self, name, sym, *price);
-                                 },
-                             .tooltip = "Set a price alert",
-                             .size = 34,
-                             .iconSize = 17}
-                  .build();
-          ui::named(button, "quick-view-price-alert");
-          *self = button;
-          actions.push_back(ui::gap(4));
-          actions.push_back(button);
-        }
-        col.push_back(ui::row(actions));
-
-        if (hooks.chart) {
-          col.push_back(ui::gap(16));
-          col.push_back(hooks.chart(c, sym));
-        }
-        return ui::column(col);
-      },
-      [shown, priceStyle, changeStyle](Gtk::Widget&, const Quote& q) {
-        if (!shown->quote.sameFrame(q) || !q.known || shown->price == nullptr ||
-            shown->change == nullptr || shown->pill == nullptr) {
-          return false;
-        }
-        if (!DeskChangePill{.value = q.changePercent, .showArrow = true}.update(*shown->pill) ||
-            !deskShowFigure(*shown->price, DeskFormat::price(q.ltp), priceStyle()) ||
-            !deskShowFigure(*shown->change, DeskFormat::signedValue(q.change),
-                            changeStyle(q.change))) {
-          return false;
-        }
-        shown->quote = q;
-        *shown->alertPrice = q.ltp;
-        return true;
-      });
-  // The page's own block sits between two regions, so that their rebuilds leave
-  // it alone.
-  ui::Children blocks{top};
-  if (extraWidget != nullptr) {
-    const DeskPalette& p = DeskPalette::of();
-    blocks.push_back(ui::gap(16));
-    if (title) {
-      blocks.push_back(ui::text(*title, DeskText::overline(p)));
-      blocks.push_back(ui::gap(8));
-    }
-    blocks.push_back(extraWidget);
+          return button;
+        }));
   }
-  // The key figures and the 52-week range: new values show in the rows and bar shown.
+  if (hooks.openPriceAlert && container != nullptr) {
+    auto open = hooks.openPriceAlert;
+    auto self = std::make_shared<Gtk::Widget*>(nullptr);
+    // The price shown when pressed: the figures change in place.
+    auto* button = DeskIconButton{.icon = desk_icons::kPriceAlert,
+                                  .onPressed =
+                                      [open, container, self, state] {
+                                        open(*container, *self, state->name, state->symbol->value(),
+                                             state->ltp);
+                                      },
+                                  .tooltip = "Set a price alert",
+                                  .size = 34,
+                                  .iconSize = 17}
+                       .build();
+    ui::named(button, "quick-view-price-alert");
+    *self = button;
+    actions.push_back(ui::gap(4));
+    actions.push_back(button);
+  }
+  ui::Children blocks{top, ui::gap(14), ui::row(actions)};
+  if (hooks.chart) {
+    ui::BuildContext c = ctx;
+    blocks.push_back(ui::gap(16));
+    blocks.push_back(hooks.chart(c, of));
+  }
+  // The page's own block sits between two regions, so that their rebuilds leave it alone.
+  state->own = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  state->own->show();
+  state->extra = extra;
+  if (Gtk::Widget* own = ownBlock(extra, extraTitle)) state->own->pack_start(*own, false, false);
+  blocks.push_back(state->own);
+  // The key figures and the 52-week range: new values show in the rows and bar shown. Every
+  // figure has its row, hidden while the stock has no such figure, and the bar is hidden while
+  // the stock has no range.
   struct Figures {
     std::optional<std::vector<std::pair<std::string, std::string>>> rows;  // none: no stock
     std::optional<DeskRangeBar> range;
@@ -385,15 +472,43 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
     }
   };
   struct FiguresShown {
-    Figures figures;
-    std::vector<Gtk::Label*> labels;  // each row's name and value, in order
+    KeyValueParts parts;  // a row for each of `keyFigureNames`
     Gtk::Widget* range = nullptr;
+    Gtk::Widget* rangeGap = nullptr;
   };
   auto figuresShown = std::make_shared<FiguresShown>();
+  // Shows `f` in the rows and bar shown; false when it has a figure they have no row for.
+  auto showFigures = [figuresShown](const Figures& f) {
+    FiguresShown& s = *figuresShown;
+    const auto& names = keyFigureNames();
+    if (!f.rows || s.range == nullptr || s.parts.rows.size() != names.size()) return false;
+    std::vector<const std::string*> values(names.size(), nullptr);
+    for (const auto& [name, value] : *f.rows) {
+      auto at = std::find(names.begin(), names.end(), name);
+      if (at == names.end()) return false;
+      values[static_cast<std::size_t>(at - names.begin())] = &value;
+    }
+    if (f.range && !f.range->showIn(*s.range)) return false;
+    s.range->set_visible(f.range.has_value());
+    s.rangeGap->set_visible(f.range.has_value());
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (values[i] != nullptr) last = i;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      s.parts.rows[i]->set_visible(values[i] != nullptr);
+      if (values[i] != nullptr) ui::setText(s.parts.values[i], *values[i]);
+      // The last row shown is a pixel taller and has no line under it.
+      s.parts.rows[i]->set_size_request(-1, i == last ? 32 : 31);
+      if (i < s.parts.dividers.size())
+        s.parts.dividers[i]->set_visible(values[i] != nullptr && i < last);
+    }
+    return true;
+  };
   blocks.push_back(ui::viewRegion(
       ctx,
-      [sym](ui::BuildContext& c) {
-        const std::optional<StockModel>& stock = c.watch(deskLiveStockProvider(sym));
+      [of](ui::BuildContext& c) {
+        const std::optional<StockModel>& stock = c.watch(deskLiveStockProvider(c.watch(*of)));
         Figures f;
         if (!stock) return f;
         f.rows = deskStockKeyValues(*stock);
@@ -405,55 +520,82 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
         }
         return f;
       },
-      [figuresShown](const Figures& f) -> Gtk::Widget* {
-        *figuresShown = FiguresShown{.figures = f};
+      [figuresShown, showFigures](const Figures& f) -> Gtk::Widget* {
+        *figuresShown = FiguresShown{};
         if (!f.rows) return ui::column({});
-        Gtk::Widget* values = deskKeyValues(*f.rows);
-        figuresShown->labels = labelsIn(values);
-        ui::Children col{ui::gap(16), values};
-        if (f.range) {
-          figuresShown->range = f.range->build();
-          col.push_back(ui::gap(14));
-          col.push_back(figuresShown->range);
+        std::vector<std::pair<std::string, std::string>> all;
+        for (const std::string& name : keyFigureNames()) all.emplace_back(name, "");
+        Gtk::Widget* values = keyValues(all, &figuresShown->parts);
+        figuresShown->range = (f.range ? *f.range : DeskRangeBar{.label = "52W range"}).build();
+        figuresShown->rangeGap = ui::gap(14);
+        Gtk::Widget* column =
+            ui::column({ui::gap(16), values, figuresShown->rangeGap, figuresShown->range});
+        if (!showFigures(f)) {
+          // A figure without its row: the figures as they are.
+          ui::discardNow(column);
+          *figuresShown = FiguresShown{};
+          ui::Children col{ui::gap(16), deskKeyValues(*f.rows)};
+          if (f.range) col.insert(col.end(), {ui::gap(14), f.range->build()});
+          return ui::column(col);
         }
-        return ui::column(col);
+        return column;
       },
-      [figuresShown](Gtk::Widget&, const Figures& f) {
-        FiguresShown& s = *figuresShown;
-        if (!f.rows || !s.figures.rows || f.rows->size() != s.figures.rows->size() ||
-            s.labels.size() != 2 * f.rows->size() ||
-            f.range.has_value() != s.figures.range.has_value()) {
-          return false;
-        }
-        for (std::size_t i = 0; i < f.rows->size(); ++i) {
-          if ((*f.rows)[i].first != (*s.figures.rows)[i].first) return false;
-        }
-        if (f.range && (s.range == nullptr || !f.range->showIn(*s.range))) return false;
-        for (std::size_t i = 0; i < f.rows->size(); ++i) {
-          ui::setText(s.labels[2 * i + 1], (*f.rows)[i].second);
-        }
-        s.figures = f;
-        return true;
-      }));
+      [showFigures](Gtk::Widget&, const Figures& f) { return showFigures(f); }));
   auto* scroller = ui::scroll(ui::padding(ui::column(blocks), Insets::only(14, 16, 20, 16)));
   // It fills its pane and, where it is not given the height, shows all of its content.
   scroller->set_vexpand(true);
   if (auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(scroller))
     sw->set_propagate_natural_height(true);
-  // Once on screen (and again whenever a new inspector replaces this one), the
-  // inspected symbol goes to the workspace pane around it, after the frame.
+  g_object_set_data_full(
+      G_OBJECT(scroller->gobj()), kQuickViewKey, new std::shared_ptr<QuickViewState>(state),
+      [](gpointer kept) { delete static_cast<std::shared_ptr<QuickViewState>*>(kept); });
+  // Once on screen (and again whenever a new inspector replaces this one), the inspected symbol
+  // goes to the workspace pane around it, after the frame.
   auto published = std::make_shared<bool>(false);
-  scroller->signal_map().connect([scroller, sym, published] {
+  scroller->signal_map().connect([scroller, of, published] {
     if (*published) return;
     *published = true;
-    // Dropped if the inspector is gone by then.
-    Glib::signal_idle().connect_once(sigc::track_obj(
-        [scroller, sym] {
-          if (scroller->get_mapped()) DeskWorkspaceLink::publish(scroller, sym);
-        },
-        *scroller));
+    publishWhenShown(scroller, of->value());
   });
   return scroller;
+}
+
+bool DeskStockQuickView::showIn(Gtk::Widget& shown) const {
+  auto* kept = static_cast<std::shared_ptr<QuickViewState>*>(
+      g_object_get_data(G_OBJECT(shown.gobj()), kQuickViewKey));
+  if (kept == nullptr || (*kept)->closes != static_cast<bool>(onClose)) return false;
+  QuickViewState& state = **kept;
+  // The page's block: kept when it is the one shown (with its title), else shown in the one shown
+  // where it has its shape, else in its place.
+  if (extra != state.extra || extra == nullptr) {
+    std::vector<Gtk::Widget*> had = state.own->get_children();
+    Gtk::Widget* fresh = ownBlock(extra, extraTitle);
+    if (had.empty() || fresh == nullptr || !ui::patchAndFree(*had.front(), fresh)) {
+      for (Gtk::Widget* w : had) ui::discard(w);
+      if (fresh != nullptr) state.own->pack_start(*fresh, false, false);
+      state.extra = extra;
+    } else {
+      // The fresh block went into the one shown; the one shown is what stays.
+      state.extra = nullptr;
+    }
+  }
+  if (state.symbol->value() != symbol) {
+    state.symbol->set(symbol);
+    if (shown.get_mapped()) publishWhenShown(&shown, symbol);
+  }
+  return true;
+}
+
+Gtk::Widget* DeskHeldQuickView::in(const ui::BuildContext& c, const DeskStockQuickView& view) {
+  ui::BuildContext ctx = c;
+  Gtk::Widget* kept = shown_.get();
+  if (kept != nullptr && kept->get_parent() == c.region() && !ui::discardedTree(*kept) &&
+      view.showIn(*kept)) {
+    return kept;
+  }
+  Gtk::Widget* built = view.build(ctx);
+  shown_.set(built);
+  return built;
 }
 
 Gtk::Widget* DeskStockQuoteStrip::build(ui::BuildContext& ctx) const {

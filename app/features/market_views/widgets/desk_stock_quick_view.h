@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/observable.h"
+#include "app/core/ui/view_region.h"
 
 namespace veltaro {
 
@@ -20,8 +22,10 @@ namespace veltaro {
 // hook is unset is left out (the candle chart block, the watchlist button, the
 // price-alert button).
 struct DeskStockInspectorHooks {
-  // The timeframe control and chart well of a symbol.
-  std::function<Gtk::Widget*(ui::BuildContext&, const std::string& symbol)> chart;
+  // The timeframe control and chart well of the stock `symbol` holds (it follows a new one).
+  std::function<Gtk::Widget*(ui::BuildContext&,
+                             std::shared_ptr<const ui::Observable<std::string>> symbol)>
+      chart;
   // Whether the upper-cased symbol is on the user's current watchlist (watched,
   // so the button follows changes), and the toggle (display name, symbol).
   std::function<bool(ui::BuildContext&, const std::string& upperSymbol)> onWatchlist;
@@ -50,6 +54,26 @@ struct DeskStockQuickView {
   // has opened the stock page, so the page it opened is not left under it.
   std::function<void()> onClose;
   Gtk::Widget* build(ui::BuildContext& ctx) const;
+  // Shows this stock in `shown`, a quick view `build` made, in the widgets it has: its texts,
+  // figures, colours and chart follow the stock, and the own block goes into the one shown where
+  // it has its shape (else in its place; the block shown stays, with its title, when it is
+  // `extra`). False, changing nothing, when `shown` is no quick view or has a close button where
+  // this has none (or the other way round).
+  bool showIn(Gtk::Widget& shown) const;
+};
+
+// The quick view a region shows, kept across the region's builds (an inspector that follows the
+// row a search leaves first): `in` hands back the view the region shows when it stands there
+// still (the build before returned it), showing `view`'s stock now; else a new one. The build
+// returns it, so the region keeps it instead of taking in new widgets.
+class DeskHeldQuickView {
+ public:
+  Gtk::Widget* in(const ui::BuildContext& c, const DeskStockQuickView& view);
+  // The view shown last (null: none, or freed).
+  Gtk::Widget* shown() const { return shown_.get(); }
+
+ private:
+  ui::detail::ShownWidget<Gtk::Widget> shown_;
 };
 
 struct DeskStockQuoteStrip {

@@ -12,7 +12,9 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/focus_guard.h"
+#include "app/core/ui/keyed_rows.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/widget_helpers.h"
 #include "app/core/widgets_logic/text_controller.h"
@@ -96,37 +98,96 @@ Gtk::Widget* sectionHeader(const DeskToolCategory& category, const DeskGridMetri
                      Insets::only(spaceAbove, 0, 16, 0));
 }
 
-Gtk::Widget* sectionGrid(const ui::BuildContext& ctx, const DeskToolCategory& category,
-                         const Catalog& catalog, const DeskGridMetrics& m, const ServiceList& tools,
-                         const GridActions& actions, bool search = false) {
+// Shows `tools` in `grid`, a tile for each kept by its tool: a key that narrows a search frees
+// the tiles of the tools it leaves out and builds none.
+void showTiles(ui::KeyedWrap& grid, const ui::BuildContext& ctx, const DeskToolCategory& category,
+               const Catalog& catalog, const DeskGridMetrics& m, const ServiceList& tools,
+               const GridActions& actions, bool search) {
   const bool full = catalog.pinned.size() >= TradingDeskNotifier::kMaxPinned;
   const std::string sectionName = serviceSectionName(category.section);
-  ui::Children cells;
-  for (const ServiceItem* tool : tools) {
-    const bool live = search || (category.section != ServiceSection::tradingDesk &&
-                                 category.section != ServiceSection::tradeTools);
-    cells.push_back(DeskServiceTile{.tool = tool,
-                                    .showLive = live,
-                                    .pinned = isPinned(catalog.pinned, tool->title),
-                                    .fixed = TradingDeskNotifier::isFixedTitle(tool->title),
-                                    .deskFull = full,
-                                    .onOpen = [open = actions.open, tool] { open(*tool); },
-                                    .onEditDesk = actions.editDesk,
-                                    .size = m.tileSize,
-                                    .name = sectionName + "/" + tool->title}
-                        .build(ctx));
-  }
-  if (category.section == ServiceSection::tradingDesk && !search) {
-    cells.push_back(DeskEditDeskTile{.onTap = actions.editDesk, .size = m.tileSize}.build());
-  }
+  const bool editTile = category.section == ServiceSection::tradingDesk && !search;
+  const bool live = search || (category.section != ServiceSection::tradingDesk &&
+                               category.section != ServiceSection::tradeTools);
+  grid.setTiles(tools.size() + (editTile ? 1 : 0), [&](std::size_t i) {
+    if (i == tools.size()) {
+      return ui::KeyedRow{
+          .key = "edit-desk", .content = std::to_string(m.tileSize), .build = [&] {
+            return DeskEditDeskTile{.onTap = actions.editDesk, .size = m.tileSize}.build();
+          }};
+    }
+    const ServiceItem* tool = tools[i];
+    const bool pinned = isPinned(catalog.pinned, tool->title);
+    const bool fixed = TradingDeskNotifier::isFixedTitle(tool->title);
+    return ui::KeyedRow{
+        .key = tool->title,
+        .content = std::to_string(m.tileSize) + (live ? "|live" : "") + (pinned ? "|pinned" : "") +
+                   (fixed ? "|fixed" : "") + (full ? "|full" : ""),
+        .build = [&, tool, pinned, fixed] {
+          return DeskServiceTile{.tool = tool,
+                                 .showLive = live,
+                                 .pinned = pinned,
+                                 .fixed = fixed,
+                                 .deskFull = full,
+                                 .onOpen = [open = actions.open, tool] { open(*tool); },
+                                 .onEditDesk = actions.editDesk,
+                                 .size = m.tileSize,
+                                 .name = sectionName + "/" + tool->title}
+              .build(ctx);
+        }};
+  });
+}
+
+// A category's grid of tiles; `shown` gets the grid.
+Gtk::Widget* sectionGrid(const ui::BuildContext& ctx, const DeskToolCategory& category,
+                         const Catalog& catalog, const DeskGridMetrics& m, const ServiceList& tools,
+                         const GridActions& actions, bool search = false,
+                         ui::KeyedWrap** shown = nullptr) {
   const int gap = static_cast<int>(DeskGridMetrics::kGap);
-  auto* grid = ui::wrap(cells, {.spacing = gap, .runSpacing = gap});
+  auto* grid = ui::keyedWrap({.spacing = gap, .runSpacing = gap});
+  showTiles(*grid, ctx, category, catalog, m, tools, actions, search);
+  if (shown != nullptr) *shown = grid;
   // As wide as its whole-pixel tiles and gaps, so the row of tiles is centred, not the grid.
   const int width = m.columns * static_cast<int>(m.tileSize) + (m.columns - 1) * gap;
   grid->set_size_request(width, -1);
   // The grid's own width, centred in the pane: the tiles flow inside it, never out to the
   // pane's edges (a wrap box asks for all its tiles on one line).
   return deskHeldToWidth(grid, width);
+}
+
+// The grid of a search's category section (kept on the section's widget).
+const char* const kSectionGridKey = "services-section-grid";
+
+// Shows a search's matches in `sections`, a section for each category with matches, kept by
+// category, each with its tiles kept by tool.
+void showSearch(ui::KeyedRows& sections, const ui::BuildContext& ctx, const Catalog& catalog,
+                const DeskGridMetrics& m, const ServiceList& results, const GridActions& actions) {
+  const auto groups = deskSearchGroups(results);
+  const std::string metrics = std::to_string(m.columns) + "x" + std::to_string(m.tileSize) + "/" +
+                              std::to_string(m.gridWidth);
+  sections.setRows(groups.size(), [&](std::size_t i) {
+    const auto& [category, tools] = groups[i];
+    return ui::KeyedRow{
+        .key = serviceSectionName(category->section), .content = metrics, .build = [&, i] {
+          const auto& [cat, list] = groups[i];
+          ui::KeyedWrap* grid = nullptr;
+          Gtk::Widget* section =
+              ui::column({sectionHeader(*cat, m, 24),
+                          sectionGrid(ctx, *cat, catalog, m, list, actions, true, &grid)});
+          g_object_set_data(G_OBJECT(section->gobj()), kSectionGridKey, grid);
+          return section;
+        }};
+  });
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    const auto& [category, tools] = groups[i];
+    Gtk::Widget* section = sections.rowFor(serviceSectionName(category->section));
+    if (section == nullptr) continue;
+    // The first section stands 24 px under the header, the others 36 px under the one above.
+    section->set_margin_top(i == 0 ? 0 : 12);
+    if (auto* grid = static_cast<ui::KeyedWrap*>(
+            g_object_get_data(G_OBJECT(section->gobj()), kSectionGridKey))) {
+      showTiles(*grid, ctx, *category, catalog, m, tools, actions, true);
+    }
+  }
 }
 
 }  // namespace
@@ -207,46 +268,71 @@ bool DesktopServicesPage::onKey(GdkEventKey* event) {
 }
 
 Gtk::Widget* DesktopServicesPage::header(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const auto& query = c.watch(query_);
-    const auto& section = c.watch(deskServicesSectionProvider);
-    const auto& pinned = c.watch(tradingDeskProvider);
-    const std::string q = trimmed(query);
-    std::string title = "All Tools";
-    Gtk::Widget* trailing = nullptr;
-    ui::Children actions;
-    if (!q.empty()) {
-      title = "Search";
-      trailing = ui::text(deskToolCountText(ServicesData::searchServices(q).size()),
-                          DeskText::caption(p).color(p.textSecondary));
-      trailing->set_name("services-result-count");
-    } else if (section) {
-      title = deskCategoryFor(*section).title;
-      if (*section == ServiceSection::tradingDesk) {
-        auto* count = ui::text(
-            std::to_string(pinned.size()) + "/" + std::to_string(TradingDeskNotifier::kMaxPinned),
-            DeskText::numberSmall(p, p.textSecondary));
-        count->set_tooltip_text("Pinned tools");
-        count->set_name("services-pinned-count");
-        actions.push_back(count);
-        ui::BuildContext editCtx = c;
-        actions.push_back(DeskButton{.label = "Edit desk",
-                                     .onPressed = [this, editCtx]() mutable { editDesk(editCtx); },
-                                     .icon = "pencil",
-                                     .primary = false,
-                                     .compact = true}
-                              .build());
-      }
-    }
-    const ServiceSection iconSection = section && q.empty() ? *section : ServiceSection::featured;
-    return DeskToolHeader{
-        .title = title,
-        .icon = DeskToolIcon{.icon = q.empty() ? categoryIcon(iconSection) : "search"}.build(),
-        .actions = actions,
-        .trailing = trailing}
-        .build();
-  });
+  // What the header shows. Another key of a search shows its count in the label shown.
+  struct HeaderView {
+    std::string query;  // trimmed
+    std::optional<ServiceSection> section;
+    std::size_t pinned = 0;
+    std::size_t results = 0;
+    bool operator==(const HeaderView&) const = default;
+  };
+  auto count = std::make_shared<ui::detail::ShownWidget<Gtk::Label>>();
+  const ui::BuildContext editCtx = ctx;
+  return ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        HeaderView v{.query = trimmed(c.watch(query_)),
+                     .section = c.watch(deskServicesSectionProvider),
+                     .pinned = c.watch(tradingDeskProvider).size()};
+        if (!v.query.empty()) v.results = ServicesData::searchServices(v.query).size();
+        return v;
+      },
+      [this, count, editCtx](const HeaderView& v) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        const std::string& q = v.query;
+        const auto& section = v.section;
+        std::string title = "All Tools";
+        Gtk::Label* trailing = nullptr;
+        ui::Children actions;
+        if (!q.empty()) {
+          title = "Search";
+          trailing =
+              ui::text(deskToolCountText(v.results), DeskText::caption(p).color(p.textSecondary));
+          trailing->set_name("services-result-count");
+        } else if (section) {
+          title = deskCategoryFor(*section).title;
+          if (*section == ServiceSection::tradingDesk) {
+            auto* pinnedCount = ui::text(
+                std::to_string(v.pinned) + "/" + std::to_string(TradingDeskNotifier::kMaxPinned),
+                DeskText::numberSmall(p, p.textSecondary));
+            pinnedCount->set_tooltip_text("Pinned tools");
+            pinnedCount->set_name("services-pinned-count");
+            actions.push_back(pinnedCount);
+            actions.push_back(DeskButton{
+                .label = "Edit desk",
+                .onPressed = [this, ctx = ui::BuildContext(editCtx)]() mutable { editDesk(ctx); },
+                .icon = "pencil",
+                .primary = false,
+                .compact = true}
+                                  .build());
+          }
+        }
+        count->set(trailing);
+        const ServiceSection iconSection =
+            section && q.empty() ? *section : ServiceSection::featured;
+        return DeskToolHeader{
+            .title = title,
+            .icon = DeskToolIcon{.icon = q.empty() ? categoryIcon(iconSection) : "search"}.build(),
+            .actions = actions,
+            .trailing = trailing}
+            .build();
+      },
+      [count](Gtk::Widget&, const HeaderView& v) {
+        Gtk::Label* label = count->get();
+        if (v.query.empty() || label == nullptr) return false;
+        ui::setText(label, deskToolCountText(v.results));
+        return true;
+      });
 }
 
 Gtk::Widget* DesktopServicesPage::categoryPane(ui::BuildContext& ctx) {
@@ -277,45 +363,66 @@ Gtk::Widget* DesktopServicesPage::categoryPane(ui::BuildContext& ctx) {
                      .build();
   field_.reset(entryIn(search));
 
-  auto* list = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const DeskPalette& p = DeskPalette::of();
-    const bool searchOn = !trimmed(c.watch(query_)).empty();
-    const auto& section = c.watch(deskServicesSectionProvider);
-    c.watch(tradingDeskProvider);
-    const ServiceList deskItems = c.container().notifier(tradingDeskProvider).getTradingDeskItems();
-    auto row = [&](const std::string& title, const std::string& icon,
-                   std::optional<ServiceSection> target, std::size_t count, bool chosen) {
-      auto* line = ui::row(
-          {ui::icon(icon, 16, chosen ? DeskPalette::brandGreen : p.textSecondary), ui::gap(10),
-           ui::expanded(ui::text(title,
-                                 DeskText::body(p)
-                                     .weight(chosen ? 600 : 500)
-                                     .color(chosen ? p.text : p.textSecondary),
-                                 {.maxLines = 1})),
-           ui::text(std::to_string(count),
-                    DeskText::numberSmall(p, chosen ? p.textSecondary : p.textMuted))});
-      ui::BuildContext rowCtx = c;
-      return Gtk::make_managed<DeskHover>(
-          line, DeskHoverOptions{
-                    .onTap = [this, rowCtx, target]() mutable { select(rowCtx, target); },
-                    .borderRadius = 7,
-                    .padding = Insets::symmetric(10, 7),
-                    .selected = chosen,
-                    .selectedColor = p.isDark ? Color{0xFFFFFF, 0.12} : Color{0x0F172A, 0.07},
-                    .name = "category:" + title});
-    };
-    ui::Children rows;
-    rows.push_back(row("All Tools", "layout-grid", std::nullopt, deskTotalTools(deskItems),
-                       !searchOn && !section));
-    rows.push_back(ui::padding(ui::text("Categories", DeskText::overline(p).color(p.textMuted)),
-                               Insets::only(14, 10, 6, 10)));
-    for (const auto& category : DeskToolCategory::all()) {
-      rows.push_back(row(category.title, categoryIcon(category.section), category.section,
-                         deskCategoryItems(category.section, deskItems).size(),
-                         !searchOn && section == category.section));
-    }
-    return ui::column(rows, {.spacing = 2});
-  });
+  // Built again only when what it shows changes (a search begun or ended, another category, the
+  // desk's tools), not at each key of a search.
+  struct ListView {
+    bool searchOn = false;
+    std::optional<ServiceSection> section;
+    std::size_t total = 0;
+    std::vector<std::size_t> counts;  // by category
+    bool operator==(const ListView&) const = default;
+  };
+  const ui::BuildContext rowCtx = ctx;
+  auto* list = ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        c.watch(tradingDeskProvider);
+        const ServiceList deskItems =
+            c.container().notifier(tradingDeskProvider).getTradingDeskItems();
+        ListView v{.searchOn = !trimmed(c.watch(query_)).empty(),
+                   .section = c.watch(deskServicesSectionProvider),
+                   .total = deskTotalTools(deskItems)};
+        for (const auto& category : DeskToolCategory::all())
+          v.counts.push_back(deskCategoryItems(category.section, deskItems).size());
+        return v;
+      },
+      [this, rowCtx](const ListView& v) -> Gtk::Widget* {
+        const DeskPalette& p = DeskPalette::of();
+        auto row = [&](const std::string& title, const std::string& icon,
+                       std::optional<ServiceSection> target, std::size_t count, bool chosen) {
+          auto* line = ui::row(
+              {ui::icon(icon, 16, chosen ? DeskPalette::brandGreen : p.textSecondary), ui::gap(10),
+               ui::expanded(ui::text(title,
+                                     DeskText::body(p)
+                                         .weight(chosen ? 600 : 500)
+                                         .color(chosen ? p.text : p.textSecondary),
+                                     {.maxLines = 1})),
+               ui::text(std::to_string(count),
+                        DeskText::numberSmall(p, chosen ? p.textSecondary : p.textMuted))});
+          return Gtk::make_managed<DeskHover>(
+              line, DeskHoverOptions{
+                        .onTap = [this, ctx = ui::BuildContext(rowCtx),
+                                  target]() mutable { select(ctx, target); },
+                        .borderRadius = 7,
+                        .padding = Insets::symmetric(10, 7),
+                        .selected = chosen,
+                        .selectedColor = p.isDark ? Color{0xFFFFFF, 0.12} : Color{0x0F172A, 0.07},
+                        .name = "category:" + title});
+        };
+        ui::Children rows;
+        rows.push_back(
+            row("All Tools", "layout-grid", std::nullopt, v.total, !v.searchOn && !v.section));
+        rows.push_back(ui::padding(ui::text("Categories", DeskText::overline(p).color(p.textMuted)),
+                                   Insets::only(14, 10, 6, 10)));
+        const auto& categories = DeskToolCategory::all();
+        for (std::size_t i = 0; i < categories.size(); ++i) {
+          const auto& category = categories[i];
+          rows.push_back(row(category.title, categoryIcon(category.section), category.section,
+                             i < v.counts.size() ? v.counts[i] : 0,
+                             !v.searchOn && v.section == category.section));
+        }
+        return ui::column(rows, {.spacing = 2});
+      });
   auto* pane = ui::column({ui::padding(search, Insets::only(14, 12, 10, 12)),
                            ui::expanded(ui::scroll(ui::padding(list, Insets::only(0, 8, 16, 8))))});
   return ui::box(pane, BoxStyle{.color = p.surface});
@@ -338,6 +445,14 @@ Gtk::Widget* DesktopServicesPage::content(ui::BuildContext& ctx) {
     if (!q.empty()) {
       key = "search";
       const ServiceList results = ServicesData::searchServices(q);
+      // Another key of a search that had matches shows the new ones in the sections shown.
+      Gtk::Widget* kept = searchView_.get();
+      ui::KeyedRows* sections = searchSections_.get();
+      if (!results.empty() && kept != nullptr && sections != nullptr &&
+          kept->get_parent() == c.region() && !ui::discardedTree(*kept)) {
+        showSearch(*sections, c, catalog, m, results, actions);
+        return kept;
+      }
       if (results.empty()) {
         parts.push_back(ui::gap(60));
         parts.push_back(DeskEmpty{
@@ -348,12 +463,9 @@ Gtk::Widget* DesktopServicesPage::content(ui::BuildContext& ctx) {
               clearSearch();
             }}.build());
       } else {
-        int above = 24;
-        for (const auto& [category, tools] : deskSearchGroups(results)) {
-          parts.push_back(sectionHeader(*category, m, above));
-          parts.push_back(sectionGrid(c, *category, catalog, m, tools, actions, true));
-          above = 36;
-        }
+        sections = ui::keyedRows();
+        showSearch(*sections, c, catalog, m, results, actions);
+        parts.push_back(sections);
       }
     } else if (!section) {
       key = "all";
@@ -375,13 +487,18 @@ Gtk::Widget* DesktopServicesPage::content(ui::BuildContext& ctx) {
       parts.push_back(ui::gap(32));
     }
     auto* view = ui::column(parts);
-    return Gtk::make_managed<ui::AnimatedSwitch>(
+    auto* shown = Gtk::make_managed<ui::AnimatedSwitch>(
         key, view,
         ui::AnimatedSwitchOptions{.durationMs = 120,
                                   .inCurve = Curve::easeOutCubic,
                                   .outCurve = Curve::easeOutCubic,
                                   .slideFraction = 0,
                                   .memory = switchMemory_});
+    const bool matches = !q.empty() && !parts.empty() && parts.back() != nullptr &&
+                         dynamic_cast<ui::KeyedRows*>(parts.back()) != nullptr;
+    searchView_.set(matches ? shown : nullptr);
+    searchSections_.set(matches ? dynamic_cast<ui::KeyedRows*>(parts.back()) : nullptr);
+    return shown;
   });
   auto* scroller = ui::scroll(region);
   scroller->set_vexpand(true);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/ui/keyed_rows.h"
 #include "app/core/ui/observable.h"
 #include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/tool_catalogue/constants/services_data.h"
@@ -56,6 +57,9 @@ class DesktopServicesPage {
   ui::Observable<std::string> query_;
   ui::Observable<double> paneWidth_{0};
   std::shared_ptr<ui::SwitchMemory> switchMemory_;
+  // The search's matches shown (none while another view shows): a key shows its matches in them.
+  ui::detail::ShownWidget<Gtk::Widget> searchView_;
+  ui::detail::ShownWidget<ui::KeyedRows> searchSections_;
   WeakWidgetRef field_;
   WeakWidgetRef pageFocus_;
 };

@@ -10,6 +10,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/paint_text.h"
@@ -284,120 +285,126 @@ Gtk::Widget* DeskRiskRewardView::build(ui::BuildContext& ctx) {
     (void)p;
     return col;
   });
-  auto* results = ui::consumer(ctx, [&s](ui::BuildContext& c) {
-    c.watch(s.rev);
-    const DeskPalette& p = DeskPalette::of();
-    const auto outcome =
-        deskRiskRewardOutcome(s.capital.value, s.entry.value, s.stop.value, s.target.value);
-    const auto& r = outcome.result;
-    ui::Children col;
-    if (r && r->exceedsCapital) {
-      col.push_back(
-          warning("Above capital: " + DeskFormat::whole(static_cast<double>(r->quantity)) +
-                      " shares cost " + trade_desk::deskRs(r->totalInvestment),
-                  p.loss));
-      col.push_back(ui::gap(10));
-    }
-    if (r && deskRrPastCircuit(*r)) {
-      col.push_back(warning(
-          "Stop loss " + DeskFormat::percent(-r->stopLossPercent) + " is past the 15% circuit",
-          p.warning));
-      col.push_back(ui::gap(10));
-    }
-    const Color colour = r ? toneColour(p, deskRrTone(r->riskRewardRatio)) : p.textMuted;
-    Gtk::Widget* badge = nullptr;
-    Gtk::Widget* footer = nullptr;
-    std::string ratio;
-    if (r) {
-      ratio = "1 : " + plainFixed(r->riskRewardRatio, 2);
-      badge = ui::box(ui::text(riskRewardLabel(r->riskRewardRatio),
-                               DeskText::caption(p).weight(600).color(colour), {.maxLines = 1}),
-                      Desk::surface(colour.withOpacityFactor(p.isDark ? 0.16 : 0.11),
-                                    Desk::shape(999), Insets::symmetric(8, 2)));
-      const double stop = s.stop.value.value_or(0);
-      const double entry = s.entry.value.value_or(0);
-      const double target = s.target.value.value_or(0);
-      footer = ui::paint([res = *r, stop, entry, target](
-                             const Cairo::RefPtr<Cairo::Context>& cr, double w,
-                             double h) { drawTradeMap(cr, w, h, res, stop, entry, target); },
-                         {.height = 98});
-      ui::named(footer, "rr-trade-map");
-    }
-    const auto lossLine = r ? "-" + trade_desk::deskRs(r->totalRisk) : std::string("-");
-    const auto gainLine =
-        r ? (r->netReward >= 0 ? "+" : "") + trade_desk::deskRs(r->netReward) : std::string("-");
-    col.push_back(DeskSummary{
-        .title = "Risk to reward",
-        .value = ratio,
-        .valueColor = colour,
-        .badge = badge,
-        .lines = {{"At stop loss", lossLine, p.loss,
-                   r ? std::optional(DeskFormat::percent(-r->riskPercentOfCapital)) : std::nullopt},
-                  {"At target", gainLine, p.gain,
-                   r ? std::optional(DeskFormat::percent(r->rewardPercentOfCapital))
-                     : std::nullopt}},
-        .footer = footer,
-        .hasResult = r.has_value(),
-        .placeholder = "1 : 0.00"}
-                      .build());
-    const bool show = r.has_value();
-    const auto money = [&](auto f) { return r ? trade_desk::deskRs(f(*r)) : std::string("-"); };
-    const Color net = !r || r->netReward == 0 ? p.neutral : (r->netReward > 0 ? p.gain : p.loss);
-    auto* position =
-        DeskPanel{
-            .title = "Position",
-            .child =
-                DeskSummaryLines{
-                    .lines = {{"Shares",
-                               r ? DeskFormat::whole(static_cast<double>(r->quantity)) : "-"},
-                              {"Investment",
-                               money([](const auto& x) { return x.totalInvestment; })},
-                              {"Risk per share",
-                               money([](const auto& x) { return x.riskPerShare; }), p.loss},
-                              {"Reward per share",
-                               money([](const auto& x) { return x.rewardPerShare; }), p.gain}},
-                    .show = show,
-                    .firstDivider = false}
-                    .build()}
-            .build();
-    auto* fees =
-        DeskPanel{.title = "Fees and tax",
-                  .child =
-                      DeskSummaryLines{
-                          .lines = {{"Buy commission",
-                                     money([](const auto& x) { return x.buyCommission.total; })},
-                                    {"Sell commission", money([](const auto& x) {
-                                       return x.sellCommission.total - x.capitalGainsTax;
-                                     })},
-                                    {"Capital gains tax",
-                                     money([](const auto& x) { return x.capitalGainsTax; }),
-                                     std::nullopt, "7.5%"},
-                                    {"Net profit", money([](const auto& x) { return x.netReward; }),
-                                     net, std::nullopt, true}},
-                          .show = show,
-                          .firstDivider = false}
-                          .build()}
-            .build();
-    col.push_back(ui::gap(20));
-    // Side by side from 600 px of results, stacked below.
-    auto* panels = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
-    panels->set_homogeneous(true);
-    panels->set_spacing(20);
-    panels->pack_start(*position, true, true);
-    panels->pack_start(*fees, true, true);
-    panels->show();
-    panels->signal_size_allocate().connect([panels](Gtk::Allocation& a) {
-      const auto want =
-          a.get_width() >= 600 ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL;
-      if (panels->get_orientation() != want) {
-        // Tracked by the box: dropped when it is gone first.
-        Glib::signal_idle().connect_once(
-            sigc::bind(sigc::mem_fun(*panels, &Gtk::Orientable::set_orientation), want));
-      }
-    });
-    col.push_back(panels);
-    return ui::column(col);
-  });
+  auto* results = ui::patchingRegion(
+      ctx,
+      [&s](ui::BuildContext& c) {
+        c.watch(s.rev);
+        const DeskPalette& p = DeskPalette::of();
+        const auto outcome =
+            deskRiskRewardOutcome(s.capital.value, s.entry.value, s.stop.value, s.target.value);
+        const auto& r = outcome.result;
+        ui::Children col;
+        if (r && r->exceedsCapital) {
+          col.push_back(
+              warning("Above capital: " + DeskFormat::whole(static_cast<double>(r->quantity)) +
+                          " shares cost " + trade_desk::deskRs(r->totalInvestment),
+                      p.loss));
+          col.push_back(ui::gap(10));
+        }
+        if (r && deskRrPastCircuit(*r)) {
+          col.push_back(warning(
+              "Stop loss " + DeskFormat::percent(-r->stopLossPercent) + " is past the 15% circuit",
+              p.warning));
+          col.push_back(ui::gap(10));
+        }
+        const Color colour = r ? toneColour(p, deskRrTone(r->riskRewardRatio)) : p.textMuted;
+        Gtk::Widget* badge = nullptr;
+        Gtk::Widget* footer = nullptr;
+        std::string ratio;
+        if (r) {
+          ratio = "1 : " + plainFixed(r->riskRewardRatio, 2);
+          badge = ui::box(ui::text(riskRewardLabel(r->riskRewardRatio),
+                                   DeskText::caption(p).weight(600).color(colour), {.maxLines = 1}),
+                          Desk::surface(colour.withOpacityFactor(p.isDark ? 0.16 : 0.11),
+                                        Desk::shape(999), Insets::symmetric(8, 2)));
+          const double stop = s.stop.value.value_or(0);
+          const double entry = s.entry.value.value_or(0);
+          const double target = s.target.value.value_or(0);
+          footer = ui::paint([res = *r, stop, entry, target](
+                                 const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                 double h) { drawTradeMap(cr, w, h, res, stop, entry, target); },
+                             {.height = 98});
+          ui::named(footer, "rr-trade-map");
+        }
+        const auto lossLine = r ? "-" + trade_desk::deskRs(r->totalRisk) : std::string("-");
+        const auto gainLine = r ? (r->netReward >= 0 ? "+" : "") + trade_desk::deskRs(r->netReward)
+                                : std::string("-");
+        col.push_back(
+            DeskSummary{.title = "Risk to reward",
+                        .value = ratio,
+                        .valueColor = colour,
+                        .badge = badge,
+                        .lines = {{"At stop loss", lossLine, p.loss,
+                                   r ? std::optional(DeskFormat::percent(-r->riskPercentOfCapital))
+                                     : std::nullopt},
+                                  {"At target", gainLine, p.gain,
+                                   r ? std::optional(DeskFormat::percent(r->rewardPercentOfCapital))
+                                     : std::nullopt}},
+                        .footer = footer,
+                        .hasResult = r.has_value(),
+                        .placeholder = "1 : 0.00"}
+                .build());
+        const bool show = r.has_value();
+        const auto money = [&](auto f) { return r ? trade_desk::deskRs(f(*r)) : std::string("-"); };
+        const Color net =
+            !r || r->netReward == 0 ? p.neutral : (r->netReward > 0 ? p.gain : p.loss);
+        auto* position =
+            DeskPanel{
+                .title = "Position",
+                .child =
+                    DeskSummaryLines{
+                        .lines = {{"Shares",
+                                   r ? DeskFormat::whole(static_cast<double>(r->quantity)) : "-"},
+                                  {"Investment",
+                                   money([](const auto& x) { return x.totalInvestment; })},
+                                  {"Risk per share",
+                                   money([](const auto& x) { return x.riskPerShare; }), p.loss},
+                                  {"Reward per share",
+                                   money([](const auto& x) { return x.rewardPerShare; }), p.gain}},
+                        .show = show,
+                        .firstDivider = false}
+                        .build()}
+                .build();
+        auto* fees =
+            DeskPanel{
+                .title = "Fees and tax",
+                .child =
+                    DeskSummaryLines{
+                        .lines = {{"Buy commission",
+                                   money([](const auto& x) { return x.buyCommission.total; })},
+                                  {"Sell commission", money([](const auto& x) {
+                                     return x.sellCommission.total - x.capitalGainsTax;
+                                   })},
+                                  {"Capital gains tax",
+                                   money([](const auto& x) { return x.capitalGainsTax; }),
+                                   std::nullopt, "7.5%"},
+                                  {"Net profit", money([](const auto& x) { return x.netReward; }),
+                                   net, std::nullopt, true}},
+                        .show = show,
+                        .firstDivider = false}
+                        .build()}
+                .build();
+        col.push_back(ui::gap(20));
+        // Side by side from 600 px of results, stacked below.
+        auto* panels = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+        panels->set_homogeneous(true);
+        panels->set_spacing(20);
+        panels->pack_start(*position, true, true);
+        panels->pack_start(*fees, true, true);
+        panels->show();
+        panels->signal_size_allocate().connect([panels](Gtk::Allocation& a) {
+          const auto want =
+              a.get_width() >= 600 ? Gtk::ORIENTATION_HORIZONTAL : Gtk::ORIENTATION_VERTICAL;
+          if (panels->get_orientation() != want) {
+            // Tracked by the box: dropped when it is gone first.
+            Glib::signal_idle().connect_once(
+                sigc::bind(sigc::mem_fun(*panels, &Gtk::Orientable::set_orientation), want));
+          }
+        });
+        col.push_back(panels);
+        return ui::column(col);
+      },
+      ui::PatchScope::shaped);
   return DeskToolLayout{.title = "Risk Reward",
                         .icon = DeskToolIcon{.icon = "scale"}.build(),
                         .body = DeskFormLayout{.form = form,

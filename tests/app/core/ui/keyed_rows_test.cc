@@ -131,5 +131,41 @@ TEST(KeyedRows, NewContentAndANewOrderReachTheRowsShown) {
   EXPECT_EQ(p->shownTexts().size(), 4u);
 }
 
+// A grid of tiles kept by key: a narrower search keeps the tiles it still finds, in the new
+// order, and builds only a tile that comes.
+TEST(KeyedRows, AWrapGridKeepsItsTilesByKey) {
+  test::UiTester t({.width = 400, .height = 300});
+  auto* grid = ui::keyedWrap({.spacing = 8, .runSpacing = 8});
+  t.mount(grid);
+  int built = 0;
+  auto show = [&](const std::vector<std::string>& keys) {
+    grid->setTiles(keys.size(), [&](std::size_t i) {
+      return ui::KeyedRow{.key = keys[i], .content = keys[i], .build = [&built, key = keys[i]] {
+                            ++built;
+                            return ui::text(key);
+                          }};
+    });
+    t.pump();
+  };
+  auto order = [&] {
+    std::vector<std::string> out;
+    for (Gtk::Widget* w : grid->get_children())
+      out.push_back(static_cast<Gtk::Label*>(w)->get_text());
+    return out;
+  };
+  show({"Calculator", "Risk Reward", "EMA Scanner", "Notes"});
+  Gtk::Widget* ema = grid->tileFor("EMA Scanner");
+  Gtk::Widget* calculator = grid->tileFor("Calculator");
+  show({"EMA Scanner", "Calculator"});
+  EXPECT_EQ(built, 4);
+  EXPECT_EQ(grid->tileFor("EMA Scanner"), ema);
+  EXPECT_EQ(grid->tileFor("Calculator"), calculator);
+  EXPECT_EQ(order(), (std::vector<std::string>{"EMA Scanner", "Calculator"}));
+  show({"Calculator", "Heatmap", "EMA Scanner"});
+  EXPECT_EQ(built, 5);
+  EXPECT_EQ(grid->tileFor("Calculator"), calculator);
+  EXPECT_EQ(order(), (std::vector<std::string>{"Calculator", "Heatmap", "EMA Scanner"}));
+}
+
 }  // namespace
 }  // namespace veltaro

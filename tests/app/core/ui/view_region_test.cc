@@ -431,5 +431,40 @@ TEST(ViewRegion, ACoveredPageBuildsOnceWhenUncovered) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 above 500"); }));
 }
 
+// A part built straight from what it watches takes each build into the widgets shown where it
+// fits them (a form's result as a figure is typed); a build of another shape takes its place.
+class TotalPage : public ui::Page {
+ public:
+  ui::Observable<int> units{10};
+  ui::Region* region = nullptr;
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    region = ui::patchingRegion(ctx, [this](ui::BuildContext& c) {
+      const int n = c.watch(units);
+      ui::Children lines{ui::text("You pay"), ui::text("Rs " + std::to_string(n * 5))};
+      if (n > 100) lines.push_back(ui::text("A large order"));
+      return ui::column(lines);
+    });
+    return region;
+  }
+};
+
+TEST(PatchRegion, APatchingRegionTakesEachBuildIntoTheWidgetsShown) {
+  test::UiTester t({.width = 400, .height = 300});
+  auto page = std::make_unique<TotalPage>();
+  TotalPage* p = page.get();
+  t.mountPage(std::move(page));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 50"); }));
+  Gtk::Widget* card = p->region->get_children().front();
+  Gtk::Widget* total = t.findShown("Rs 50");
+  p->units.set(12);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 60"); }));
+  EXPECT_EQ(p->region->get_children().front(), card);
+  EXPECT_EQ(t.findShown("Rs 60"), total);
+  p->units.set(200);  // another shape
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("A large order"); }));
+  EXPECT_TRUE(t.hasText("Rs 1000"));
+  EXPECT_NE(p->region->get_children().front(), card);
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -59,5 +59,27 @@ TEST(SheetBodyTest, ABodyWhoseBoxWentWithItsFormBuildsNothingUntilGivenANewOne) 
   EXPECT_TRUE(t.hasText("part 3"));
 }
 
+// A body that patches takes a rebuild into the widgets shown where it fits them.
+TEST(SheetBodyTest, APatchingBodyShowsARebuildInTheWidgetsShown) {
+  test::UiTester t;
+  int n = 1;
+  SheetBody part;
+  auto* box = part.create(
+      [&]() -> Gtk::Widget* {
+        auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+        column->pack_start(*Gtk::make_managed<Gtk::Label>("figure " + std::to_string(n)));
+        return column;
+      },
+      SheetBody::Update::patch);
+  t.mount(box);
+  Gtk::Widget* shown = static_cast<Gtk::Box*>(box)->get_children().front();
+  n = 2;
+  part.rebuildNow();
+  t.pump();
+  EXPECT_EQ(static_cast<Gtk::Box*>(box)->get_children().front(), shown);
+  EXPECT_TRUE(t.hasText("figure 2"));
+  EXPECT_FALSE(t.hasText("figure 1"));
+}
+
 }  // namespace
 }  // namespace veltaro

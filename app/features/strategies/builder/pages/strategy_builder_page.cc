@@ -10,6 +10,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
@@ -416,7 +417,6 @@ Gtk::Widget* StrategyBuilderPage::deskPreview(ui::BuildContext& ctx) {
   const RuleSet key{rules_};
   return ui::consumer(ctx, [this, key, pc](ui::BuildContext& c) -> Gtk::Widget* {
     c.watch(fit_);
-    const auto stocks = strategyLiveStocks(c);
     std::string title;
     Gtk::Widget* trailing = nullptr;
     Gtk::Widget* body = nullptr;
@@ -426,6 +426,8 @@ Gtk::Widget* StrategyBuilderPage::deskPreview(ui::BuildContext& ctx) {
             addRuleFromDesk();
           }}.build();
     } else {
+      // Without rules there are no prices to show: a push leaves the preview as it is.
+      const auto stocks = strategyLiveStocks(c);
       const BuilderMatches& m = c.watch(strategyMatchesProvider(key));
       const auto* rows = m.value();
       if (m.hasError()) {
@@ -491,24 +493,36 @@ Gtk::Widget* StrategyBuilderPage::buildDesktop(ui::BuildContext& ctx) {
                            .onRemove = [this](std::size_t i) { removeRule(i); },
                            .onAdd = [this] { addRuleFromDesk(); }}
           .build();
-  Gtk::Widget* footer = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    c.watch(edits_);
-    const bool can = canSave();
-    return ui::row({ui::expanded(ui::gap(0)),
-                    DeskButton{.label = "Cancel",
-                               .onPressed =
-                                   [this] {
-                                     if (host()) host()->pop();
-                                   }}
-                        .build(),
-                    ui::gap(8),
-                    DeskButton{.label = saving_ ? "Saving" : "Save",
-                               .onPressed = can ? std::function<void()>([this] { save(); })
-                                                : std::function<void()>(),
-                               .icon = "check",
-                               .primary = true}
-                        .build()});
-  });
+  // Built again when Save can be pressed or not, or saving begins, not at each key of the name.
+  struct FooterView {
+    bool can = false;
+    bool saving = false;
+    bool operator==(const FooterView&) const = default;
+  };
+  Gtk::Widget* footer = ui::viewRegion(
+      ctx,
+      [this](ui::BuildContext& c) {
+        c.watch(edits_);
+        return FooterView{.can = canSave(), .saving = saving_};
+      },
+      [this](const FooterView& v) -> Gtk::Widget* {
+        const bool can = v.can;
+        const bool saving = v.saving;
+        return ui::row({ui::expanded(ui::gap(0)),
+                        DeskButton{.label = "Cancel",
+                                   .onPressed =
+                                       [this] {
+                                         if (host()) host()->pop();
+                                       }}
+                            .build(),
+                        ui::gap(8),
+                        DeskButton{.label = saving ? "Saving" : "Save",
+                                   .onPressed = can ? std::function<void()>([this] { save(); })
+                                                    : std::function<void()>(),
+                                   .icon = "check",
+                                   .primary = true}
+                            .build()});
+      });
   Gtk::Widget* preview = deskPreview(ctx);
   return DeskToolLayout{
       .title = id_ ? "Edit Strategy" : "New Strategy",

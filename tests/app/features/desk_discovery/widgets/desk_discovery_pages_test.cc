@@ -805,11 +805,18 @@ TEST(DeskDiscoveryPagesTest, TrendingRangeKeepsARefusedBoundAndHoldsShowResults)
   t.screenshot("desk_trending_refused_bound_1280_dark");
   EXPECT_FALSE(t.tap("Show results"));  // the other field is still refused
   EXPECT_EQ(repo->queries.size(), loads);
+  // A key in a fundamentals field leaves the choices above it as they are; a choice made after
+  // it keeps what was typed.
+  Gtk::Widget* showTop = t.findShown("Show top");
   ASSERT_TRUE(t.enter("range-marketCap-min", "5"));
   t.pump();
   EXPECT_FALSE(t.hasText("Enter a number of 0 or more"));
+  EXPECT_EQ(t.findShown("Show top"), showTop);
+  ASSERT_TRUE(t.tap("100"));
+  t.pump();
   ASSERT_TRUE(t.tap("Show results"));
   ASSERT_TRUE(t.pumpUntil([&] { return repo->queries.size() == loads + 1; }));
+  EXPECT_EQ(repo->queries.back().limit, 100);
   EXPECT_EQ(repo->queries.back().filter("marketCapMin"), 50000000.0);
   EXPECT_EQ(repo->queries.back().filter("peMax"), 25.0);
   // Reset empties a refused field too.

@@ -274,5 +274,81 @@ TEST(DeskStockQuickViewTest, ANewPriceShowsInTheWidgetsShown) {
   EXPECT_NE(t.find("quick-view-live"), nullptr);
 }
 
+// A pane that follows the row a search leaves first keeps its quick view: another stock shows in
+// the widgets shown (a figure it lacks hides its row), its own block too where it has the shape
+// of the one shown; a block of another shape takes the place of the one shown.
+class FollowingPage : public ui::Page {
+ public:
+  ui::Observable<std::string> symbol{std::string("NABIL")};
+  ui::Observable<int> reasons{1};  // the lines of the page's own block
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::consumer(ctx, [this](ui::BuildContext& c) {
+      const std::string s = c.watch(symbol);
+      ui::Children lines;
+      for (int i = 0; i < c.watch(reasons); ++i)
+        lines.push_back(ui::text("Picked for " + s + " " + std::to_string(i + 1)));
+      return ui::named(held_.in(c, DeskStockQuickView{.symbol = s,
+                                                      .extra = ui::column(lines),
+                                                      .extraTitle = "WHY " + s}),
+                       "following-view");
+    });
+  }
+
+ private:
+  DeskHeldQuickView held_;
+};
+
+TEST(DeskStockQuickViewTest, AHeldViewShowsAnotherStockInTheWidgetsShown) {
+  StockModel hidcl;
+  hidcl.symbol = "HIDCL";
+  hidcl.companyName = "Hydroelectricity Investment";
+  hidcl.sectorName = "Hydro Power";
+  hidcl.ltp = 201.5;
+  hidcl.change = -2.5;
+  hidcl.changePercent = -1.23;  // no trades counted, no 52-week range
+  test::UiTester t({.width = 420, .height = 1200});
+  auto owned = std::make_unique<FollowingPage>();
+  FollowingPage* page = owned.get();
+  ui::PageHost& host =
+      t.mountPage(std::move(owned), {liveStocks({nabil(true), hidcl}), market("open")});
+  std::vector<std::string> told;
+  DeskWorkspaceLink::attach(&host, [&](const std::string& s) {
+    told.push_back(s);
+    return true;
+  });
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Trades"); }));
+  t.settle();
+  Gtk::Widget* view = t.find("following-view");
+  Gtk::Widget* name = t.find("quick-view-name");
+  Gtk::Widget* price = t.findShown("512.40");
+  Gtk::Widget* reason = t.findShown("Picked for NABIL 1");
+  ASSERT_NE(reason, nullptr);
+
+  page->symbol.set("HIDCL");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Hydroelectricity Investment"); }));
+  t.settle();
+  EXPECT_EQ(t.find("following-view"), view);
+  EXPECT_EQ(t.find("quick-view-name"), name);
+  EXPECT_EQ(t.findShown("201.50"), price);
+  EXPECT_EQ(t.findShown("Picked for HIDCL 1"), reason);
+  for (const char* text : {"HIDCL", "WHY HIDCL", "Turnover"}) EXPECT_TRUE(t.hasText(text)) << text;
+  for (const char* text : {"NABIL", "Nabil Bank Limited", "512.40", "Trades", "52W range"})
+    EXPECT_FALSE(t.hasText(text)) << text;
+  // The pane around it (linked once the view was shown) hears of the stock shown now.
+  EXPECT_TRUE(t.pumpUntil([&] { return !told.empty(); }));
+  EXPECT_EQ(told, std::vector<std::string>{"HIDCL"});
+
+  page->reasons.set(2);  // another shape of the page's block
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Picked for HIDCL 2"); }));
+  EXPECT_EQ(t.find("following-view"), view);
+  EXPECT_TRUE(t.hasText("Picked for HIDCL 1"));
+
+  page->symbol.set("NABIL");  // the figures it lacked show again
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Trades") && t.hasText("52W range"); }));
+  EXPECT_EQ(t.find("following-view"), view);
+  EXPECT_TRUE(t.hasText("512.40"));
+  EXPECT_TRUE(t.hasText("Picked for NABIL 2"));
+}
+
 }  // namespace
 }  // namespace veltaro
