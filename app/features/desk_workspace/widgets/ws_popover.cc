@@ -203,15 +203,16 @@ void sync(const std::shared_ptr<WsPopoverState>& s) {
   auto* alive = new Lifetime();
   g_object_set_data_full(G_OBJECT(layer->gobj()), "ws-popover-layer", alive,
                          [](gpointer data) { delete static_cast<Lifetime*>(data); });
-  layer->signal_map().connect([shape, token = alive->token()] {
+  // Once laid out (after the frame's layout, on the next idle turn), while the layer lives.
+  auto shapeSoon = [shape, token = alive->token()] {
     Glib::signal_idle().connect_once(
         [shape, token] {
           if (token.alive()) shape();
         },
         G_PRIORITY_HIGH_IDLE);
-  });
-  auto place = [weak, at, o, scroller, panel, fixed, content, areas, shape, token = alive->token()](
-                   int w, int h) {
+  };
+  layer->signal_map().connect(shapeSoon);
+  auto place = [weak, at, o, scroller, panel, fixed, content, areas, shapeSoon](int w, int h) {
     auto st = weak.lock();
     fixed->set_size_request(w, h);
     Gtk::Widget* top = fixed;
@@ -243,11 +244,7 @@ void sync(const std::shared_ptr<WsPopoverState>& s) {
     panel->show();
     *areas = {Gdk::Rectangle(ax, ay, anchor->get_allocated_width(), anchor->get_allocated_height()),
               Gdk::Rectangle(static_cast<int>(p.left), static_cast<int>(y), width, height)};
-    Glib::signal_idle().connect_once(
-        [shape, token] {
-          if (token.alive()) shape();
-        },
-        G_PRIORITY_HIGH_IDLE);
+    shapeSoon();
   };
   *shown = overlay->showDialog([layer](ui::ModalRef) { return layer; },
                                {.barrierDismissible = true,
