@@ -138,8 +138,7 @@ TEST_F(TrendingComponentsTest, PulseTilesAndStockSheet) {
   EXPECT_TRUE(t.hasText("COMPANY NUMBERS"));
   EXPECT_TRUE(t.hasText("Rs -3.20"));
   // A tile's value stays whole on one line, scaled down (not cut) where the tile is too narrow.
-  EXPECT_NE(dynamic_cast<DeskFitText*>(t.findShown(TrendingFormat::compactRs(125000000))),
-            nullptr);
+  EXPECT_NE(dynamic_cast<DeskFitText*>(t.findShown(TrendingFormat::compactRs(125000000))), nullptr);
   EXPECT_TRUE(t.hasText("Open NABIL details"));
   EXPECT_TRUE(t.hasText(
       "NABIL is one of the busiest stocks right now. The price went up 1.25% on the latest day."));
