@@ -34,7 +34,9 @@ struct ShownWidget {
   // "readonly"; a label's "ellipsized" with "natural:W" (the width its whole text needs),
   // "ink:X,W" (where its text is drawn, from its left edge) and, where a box around it that does
   // not scroll shows its text only in part, "boxed:W,H,TW,TH" (what shows of its text across and
-  // down, against the whole) with "cut-by:D" (the depth of the widget that cuts it); "table-row" (a
+  // down, against the whole) with "cut-by:D" (the depth of the widget that cuts it);
+  // "shows-text" (a widget other than a label that draws one text, scaled down to its width:
+  // read as a label, never cut); "table-row" (a
   // data row of a table), "layout:desktop" or "layout:phone" (a page's built layout), "modal"
   // (a sheet's, dialog's or menu's surface), "drag-handle" (a sheet's) and "pointer-held" (a
   // live list's area that has taken the pointer's arrival and holds its rows' order); asked for
@@ -53,7 +55,7 @@ struct ShownWidget {
   bool hasState(const std::string& word) const;
   // The text after "key:" among the words ("" when there is none).
   std::string stateValue(const std::string& key) const;
-  bool isLabel() const { return type.find("Label") != std::string::npos; }
+  bool isLabel() const { return type.find("Label") != std::string::npos || hasState("shows-text"); }
   // A scroller's vertical offset (-1: not a scroller).
   int scrollOffset() const;
   int centreX() const { return x + width / 2; }

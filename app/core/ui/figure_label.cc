@@ -739,9 +739,9 @@ Gtk::Widget* placedText(const std::string& value, const AppTextStyle& style, Tex
 
 const char* shownText(GtkWidget* widget) {
   if (GTK_IS_LABEL(widget)) return gtk_label_get_text(GTK_LABEL(widget));
-  if (auto* figure =
-          dynamic_cast<FigureLabel*>(Glib::ObjectBase::_get_current_wrapper(G_OBJECT(widget))))
-    return figure->text().c_str();
+  if (auto* shows =
+          dynamic_cast<ShowsText*>(Glib::ObjectBase::_get_current_wrapper(G_OBJECT(widget))))
+    return shows->text().c_str();
   return nullptr;
 }
 

@@ -22,6 +22,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/patch.h"
+#include "app/core/ui/shows_text.h"
 
 namespace veltaro::ui {
 
@@ -30,7 +31,10 @@ enum class FigureSizing {
   byText,   // the width of its text, as the label's
 };
 
-class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patchable {
+class FigureLabel : public Glib::ExtraClassInit,
+                    public Gtk::Widget,
+                    public Patchable,
+                    public ShowsText {
  public:
   // Takes `from`'s text, style classes, attributes, alignment, ellipsis, margins, name and tooltip.
   explicit FigureLabel(Gtk::Label& from, FigureSizing sizing = FigureSizing::byPlace);
@@ -49,7 +53,7 @@ class FigureLabel : public Glib::ExtraClassInit, public Gtk::Widget, public Patc
   // The width of its text on one line, as a label would ask for it (content only).
   int textWidth() const { return naturalWidth(); }
 
-  const std::string& text() const { return text_; }
+  const std::string& text() const override { return text_; }
   void setText(const std::string& text);
 
   // Where its text was drawn last (for the window probe): from its left edge and how wide,
@@ -137,7 +141,8 @@ Gtk::Widget* figureText(const std::string& value, const AppTextStyle& style,
 Gtk::Widget* placedText(const std::string& value, const AppTextStyle& style,
                         TextOptions options = {});
 
-// The text a widget shows when it is a label or a figure label; null otherwise.
+// The text a widget shows when it is a label or draws one text of its own (`ShowsText`); null
+// otherwise.
 const char* shownText(GtkWidget* widget);
 
 }  // namespace veltaro::ui

@@ -220,8 +220,9 @@ void appendBoxed(std::string& out, GtkWidget* w, int x, int y, const Bounds& aro
 // caret and what it is for ("caret:3 purpose:number", "readonly"), a label cut with an ellipsis
 // and the width its whole text needs ("ellipsized natural:140"), a label whose text runs past
 // its edges ("clipped natural:140"), a label the widgets around it cut (appendBoxed), and where
-// a label's text is drawn ("ink:X,W", from the label's left edge); then what the widget was
-// marked with (setProbeState).
+// a label's text is drawn ("ink:X,W", from the label's left edge), "shows-text" on another
+// widget that draws one text (scaled to its place, never cut) with its "ink:X,W" once painted;
+// then what the widget was marked with (setProbeState).
 void appendState(std::string& out, GtkWidget* w, int x, int y, const Bounds& around) {
   const std::size_t from = out.size();
   auto word = [&out, from](const char* text) {
@@ -298,6 +299,18 @@ void appendState(std::string& out, GtkWidget* w, int x, int y, const Bounds& aro
     out += ',';
     appendNumber(out, drawn.width);
     appendBoxed(out, w, x, y, around);
+  } else if (!GTK_IS_LABEL(w) &&
+             dynamic_cast<ShowsText*>(Glib::ObjectBase::_get_current_wrapper(G_OBJECT(w)))) {
+    // Another widget that draws one text (scaled down to its width, never cut): read as a label,
+    // its text where its paint noted it.
+    word("shows-text");
+    if (const auto* texts = drawnTexts(w); texts != nullptr && texts->size() == 1) {
+      const DrawnRect& ink = texts->front().ink;
+      word("ink:");
+      appendNumber(out, std::lround(ink.x));
+      out += ',';
+      appendNumber(out, std::lround(ink.width));
+    }
   }
   if (const auto* mark =
           static_cast<const char*>(g_object_get_qdata(G_OBJECT(w), probeStateQuark()))) {

@@ -9,6 +9,19 @@
 
 namespace veltaro {
 
+void launchUrl(const std::string& url, std::function<void(const LaunchResult&)> done) {
+  MethodChannel("veltaro/url_launcher")
+      .invoke("launch", {{"url", url}}, [done](Outcome<nlohmann::json> r) {
+        LaunchResult result;
+        if (r.ok()) {
+          result.opened = r.value() == true;
+        } else {
+          result.error = r.error();
+        }
+        if (done) done(result);
+      });
+}
+
 void safeLaunchUrl(const std::optional<std::string>& target, std::function<void(bool)> done,
                    std::function<void(const std::string&)> showError,
                    const std::optional<std::string>& failureMessage, LaunchMode mode) {
@@ -24,14 +37,10 @@ void safeLaunchUrl(const std::optional<std::string>& target, std::function<void(
   }
   // Both modes open in the desktop's own handler, outside the app.
   (void)mode;
-  MethodChannel("veltaro/url_launcher")
-      .invoke("launch", {{"url", url}}, [url, finish](Outcome<nlohmann::json> r) {
-        const bool opened = r.ok() && r.value() == true;
-        if (!opened) {
-          AppLogger::w("Could not open " + url, r.ok() ? nullptr : r.error());
-        }
-        finish(opened);
-      });
+  launchUrl(url, [url, finish](const LaunchResult& r) {
+    if (!r.opened) AppLogger::w("Could not open " + url, r.error);
+    finish(r.opened);
+  });
 }
 
 std::string whatsAppLink(const std::string& phone) {

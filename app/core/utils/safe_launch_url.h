@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,6 +9,17 @@
 namespace veltaro {
 
 enum class LaunchMode { platformDefault, externalApplication };
+
+// What became of a link handed to the platform's opener: opened; not opened, the platform having
+// nothing that opens it (`error` empty); or the opener failed with `error`.
+struct LaunchResult {
+  bool opened = false;
+  std::exception_ptr error;
+};
+
+// Hands `url` as it is to the platform's opener through the "veltaro/url_launcher" channel and
+// tells `done` on the main loop what became of it. Logs nothing: the caller says what it means.
+void launchUrl(const std::string& url, std::function<void(const LaunchResult&)> done);
 
 // Opens a link outside the app through the "veltaro/url_launcher" channel; `done(opened)` runs
 // on the main loop. A failure of the opener is logged as "Could not open <link>". When the link

@@ -1,7 +1,7 @@
 #pragma once
 
 // One line of text that shrinks (scales down, never up) to fit the width it is
-// given, anchored at its start or its end.
+// given, anchored at its start or its end. Found by its text as a label is (`ui::shownText`).
 
 #include <gtkmm/bin.h>
 #include <gtkmm/drawingarea.h>
@@ -11,17 +11,18 @@
 
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/patch.h"
+#include "app/core/ui/shows_text.h"
 
 namespace veltaro {
 
-class DeskFitText : public Gtk::DrawingArea, public ui::Patchable {
+class DeskFitText : public Gtk::DrawingArea, public ui::Patchable, public ui::ShowsText {
  public:
   DeskFitText(std::string text, AppTextStyle style, bool alignEnd);
   void takeFrom(Gtk::Widget& fresh) override;
   // A new text in the same style and place.
   void setText(const std::string& text);
 
-  const std::string& text() const { return text_; }
+  const std::string& text() const override { return text_; }
   // The scale applied at the last drawing (1 when the text fits).
   double lastScale() const { return lastScale_; }
 

@@ -21,6 +21,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_columns_box.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 
 namespace veltaro {
@@ -544,6 +545,8 @@ bool deskSetTexts(Gtk::Widget& box, const std::vector<std::string>& texts) {
   for (std::size_t i = 0; i < shown.size(); ++i) {
     if (auto* figure = dynamic_cast<ui::FigureLabel*>(shown[i])) {
       figure->setText(texts[i]);
+    } else if (auto* fit = dynamic_cast<DeskFitText*>(shown[i])) {
+      fit->setText(texts[i]);
     } else if (auto* label = dynamic_cast<Gtk::Label*>(shown[i])) {
       ui::setText(label, texts[i]);
     }

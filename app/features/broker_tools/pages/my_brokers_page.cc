@@ -4,6 +4,7 @@
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
@@ -34,10 +35,15 @@ void copyValue(Gtk::Widget* anchor, const std::string& label, const std::string&
   SnackBarExtension::showSnackBar(MessageAnchor(anchor), label + " copied to clipboard");
 }
 
-// Where the desktop has no handler for phone calls, `noDialer` runs (while its page lives).
+// Where the desktop has no handler for phone calls, `noDialer` runs (while its page lives). A
+// failing opener is only logged.
 void call(const std::string& number, std::function<void()> noDialer = {}) {
-  safeLaunchUrl(brokerDialUri(number), [number, noDialer](bool opened) {
-    if (opened) return;
+  launchUrl(brokerDialUri(number), [number, noDialer](const LaunchResult& r) {
+    if (r.opened) return;
+    if (r.error) {
+      AppLogger::d("Error launching phone call: " + describeError(r.error));
+      return;
+    }
     AppLogger::d("Could not launch phone call to " + number);
     if (noDialer) noDialer();
   });
@@ -79,8 +85,11 @@ void offerNumber(ui::OverlayLayer& overlay, const std::string& name, const std::
   });
 }
 
+// Opened in the browser; a link nothing opens is let be, a failing opener only logged.
 void openLink(const std::string& link) {
-  safeLaunchUrl(brokerWebUrl(link), {}, {}, std::nullopt, LaunchMode::externalApplication);
+  launchUrl(brokerWebUrl(link), [](const LaunchResult& r) {
+    if (r.error) AppLogger::d("Error launching URL: " + describeError(r.error));
+  });
 }
 
 Gtk::Widget* numberBadge(std::int64_t number, int size) {

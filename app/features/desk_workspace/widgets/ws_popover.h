@@ -2,7 +2,9 @@
 
 // The workspace's small floating panels (the layout picker, the tab menu, the pickers, the link
 // and pane menus): a panel in the window's top overlay next to its anchor, below it or above it
-// as the room allows, kept 8 pixels inside the window, closed by Escape or a press outside.
+// as the room allows, kept 8 pixels inside the window, closed by Escape or a press outside both
+// the panel and its anchor. A press on the anchor reaches the anchor, whose own click can toggle
+// the panel or open it at another point.
 
 #include <functional>
 #include <memory>

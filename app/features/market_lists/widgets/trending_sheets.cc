@@ -12,12 +12,14 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/css_duration.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_form_field.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/market_lists/widgets/trending_components.h"
 #include "app/features/scanner_views/widgets/scanner_effects.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
@@ -52,11 +54,11 @@ Gtk::Widget* tile(const std::string& title, const std::string& value, const std:
   if (!icon.empty()) head.push_back(ui::icon(icon, 12, AppColors::textTertiary()));
   head.push_back(
       ui::expanded(ui::text(title, AppTextStyle::text10Medium().textTertiary(), {.maxLines = 1})));
-  return ui::box(ui::column({ui::row(head, {.spacing = 4}), ui::gap(4),
-                             ui::text(value,
-                                      AppTextStyle::text14SemiBold().color(
-                                          valueColor.value_or(AppColors::textPrimary())),
-                                      {.maxLines = 1})}),
+  // The value stays on one line, scaled down where the tile is too narrow for it.
+  auto* shown = Gtk::make_managed<DeskFitText>(
+      value, AppTextStyle::text14SemiBold().color(valueColor.value_or(AppColors::textPrimary())),
+      false);
+  return ui::box(ui::column({ui::row(head, {.spacing = 4}), ui::gap(4), shown}),
                  BoxStyle{.color = AppColors::card(),
                           .radius = 12,
                           .padding = Insets::all(12),
@@ -302,11 +304,18 @@ Gtk::Widget* rangeRow(const TrendingFilterSpec& spec,
                                       [report](const DeskNumberRead& r) { report(false, r); }))},
                {.spacing = 8})}),
       rangeLook(min || max));
-  // The row's mark follows its bounds; the fields keep the text as typed.
-  const auto id = state->addListener([box, state, key = spec.key] {
+  // The row's mark follows its bounds, its fill and border fading over 180 ms; the fields keep
+  // the text as typed.
+  auto& registry = ui::StyleRegistry::instance();
+  const std::string over = ui::cssDuration(180) + " ease-out";
+  registry.addLook(*box, registry.classForCss("transition: background-color " + over +
+                                              ", border-color " + over + ";"));
+  auto shown = std::make_shared<std::string>(registry.classFor(rangeLook(min || max)));
+  const auto id = state->addListener([box, state, shown, key = spec.key] {
     const TrendingQuery& d = state->value().draft;
     const bool active = d.filter(key + "Min") || d.filter(key + "Max");
-    ui::setLook(*box, ui::StyleRegistry::instance().classFor(rangeLook(active)));
+    auto& looks = ui::StyleRegistry::instance();
+    looks.swapLook(*box, *shown, looks.classFor(rangeLook(active)));
   });
   whenDestroyed(box, [state, id] { state->removeListener(id); });
   return box;

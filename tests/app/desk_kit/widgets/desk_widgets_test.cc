@@ -977,8 +977,13 @@ TEST(FigureTextTest, ANewFigureOfTheSameWidthRedrawsWithoutALayout) {
     Gtk::Widget* shown = build("1,234.50", 1.25);
     t.mount(ui::column({shown, same, wider}));
     t.settle();
-    auto* figure = dynamic_cast<ui::FigureLabel*>(t.findShown("1,234.50"));
-    ASSERT_NE(figure, nullptr);
+    // The row's figure (the stat shows the same text, scaled to its width).
+    const auto figures = t.findAll([](Gtk::Widget* w) {
+      auto* f = dynamic_cast<ui::FigureLabel*>(w);
+      return f != nullptr && f->text() == "1,234.50";
+    });
+    ASSERT_EQ(figures.size(), 1u);
+    auto* figure = static_cast<ui::FigureLabel*>(figures.front());
     EXPECT_EQ(figure->get_allocated_width(), same->get_allocated_width());
     std::vector<Gtk::Widget*> all{shown};
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -1859,9 +1864,11 @@ TEST(DeskListPanesTest, ASplitViewAroundThePanesNarrowsItsSidePaneOnceTheListIsA
   reader->set_size_request(700, -1);
   auto* panes = Gtk::make_managed<DeskListPanes>(
       ui::text("list"), reader, [](int total) { return std::clamp(total * 2 / 5, 300, 420); });
-  auto* split = Gtk::make_managed<DeskSplitView>(DeskSplitView::Options{
-      .side = ui::text("filters"), .body = panes, .sideWidth = 236, .minSide = 210,
-      .maxSide = 320});
+  auto* split = Gtk::make_managed<DeskSplitView>(DeskSplitView::Options{.side = ui::text("filters"),
+                                                                        .body = panes,
+                                                                        .sideWidth = 236,
+                                                                        .minSide = 210,
+                                                                        .maxSide = 320});
   t.mount(split);
   ASSERT_TRUE(split->layout().showSide);
   // Beside a 236 px side pane the panes would have 989 px, less than the list's least 300 and the

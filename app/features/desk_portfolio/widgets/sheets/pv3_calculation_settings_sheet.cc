@@ -19,6 +19,9 @@ struct Draft {
   bool saving = false;
   // The selling-costs line's reveal, carried across the body's rebuilds.
   std::shared_ptr<Pv3SwitchMemory> sellingCosts = std::make_shared<Pv3SwitchMemory>();
+  // Each taxpayer tile's look, so that a change of choice fades from the look shown.
+  std::shared_ptr<Pv3SwitchMemory> individualTile = std::make_shared<Pv3SwitchMemory>();
+  std::shared_ptr<Pv3SwitchMemory> institutionTile = std::make_shared<Pv3SwitchMemory>();
 };
 
 Gtk::Widget* preview(const std::vector<Holding>& holdings, const CalculationSettings& draft,
@@ -112,14 +115,20 @@ void Pv3CalculationSettingsSheet::show(ui::BuildContext& ctx) {
       col.push_back(ui::gap(8));
       for (TaxpayerType type : {TaxpayerType::individual, TaxpayerType::institution}) {
         const bool individual = type == TaxpayerType::individual;
-        col.push_back(
+        const bool selected = d.taxpayerType == type;
+        // Selected or not, the tile's look changes over 170 ms.
+        col.push_back(pv3KeyedSwitch(
+            selected ? "selected" : "plain",
             option(individual ? "Individual" : "Institution",
                    individual ? "5% tax after a year, 7.5% before" : "Flat 10% tax on gains",
-                   d.taxpayerType == type, [d, type, set] {
+                   selected,
+                   [d, type, set] {
                      CalculationSettings next = d;
                      next.taxpayerType = type;
                      set(next);
-                   }));
+                   }),
+            individual ? draft->individualTile : draft->institutionTile, 170, Curve::linear,
+            Curve::linear));
         col.push_back(ui::gap(8));
       }
       col.push_back(ui::gap(10));

@@ -9,6 +9,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -110,8 +111,8 @@ void StrategyWatchlistDetailPage::confirmDelete(const Strategy& strategy, bool d
     showDeskConfirm(h->overlay(), "Delete", quoted, "Delete strategy?", onAnswer, true);
     return;
   }
-  showDeskConfirm(h->overlay(), "Delete", quoted + " This cannot be undone.", "Delete strategy?",
-                  onAnswer, true);
+  AppDialogs::showDeleteConfirmation(h, quoted + " This cannot be undone.", "Delete strategy?",
+                                     onAnswer);
 }
 
 Gtk::Widget* StrategyWatchlistDetailPage::buildPhone(ui::BuildContext& ctx) {

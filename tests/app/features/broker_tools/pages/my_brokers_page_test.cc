@@ -109,16 +109,23 @@ TEST(MyBrokersPage, AFailedReadShowsItsTextAndIsTriedAgainOnOpening) {
 }
 
 // A long press on a detail row copies its value as stored; "Call Now" on a computer without a
-// handler for phone calls offers the number to copy instead of doing nothing.
+// handler for phone calls offers the number to copy instead of doing nothing. An opener that
+// fails shows nothing: no offer, no message.
 TEST(MyBrokersPage, RowsCopyTheirValueAndCallNowOffersTheNumberWithoutADialer) {
   VeltaroMessenger* app = veltaro_messenger_pair_new();
   static std::vector<std::string> launched;
+  static bool failing = false;
   launched.clear();
+  failing = false;
   veltaro_messenger_set_method_handler(
       veltaro_messenger_get_peer(app), "veltaro/url_launcher",
       [](VeltaroMethodCall* call, gpointer) {
         launched.push_back(nlohmann::json::parse(veltaro_method_call_get_args_json(call))["url"]);
-        veltaro_method_call_respond_success(call, "false");
+        if (failing) {
+          veltaro_method_call_respond_error(call, "failed", "no launcher", "null");
+        } else {
+          veltaro_method_call_respond_success(call, "false");
+        }
       },
       nullptr, nullptr);
   setAppMessenger(app);
@@ -155,6 +162,22 @@ TEST(MyBrokersPage, RowsCopyTheirValueAndCallNowOffersTheNumberWithoutADialer) {
     EXPECT_EQ(Gtk::Clipboard::get()->wait_for_text(), "01-4412345");
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("broker-copy-number") == nullptr; }));
     AppSnackBar::clearQueue();
+
+    failing = true;
+    for (const char* button : {"broker-tms", "broker-call-now"}) {
+      SCOPED_TRACE(button);
+      const std::size_t before = launched.size();
+      ASSERT_TRUE(t.tap("broker-58"));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.find(button) != nullptr; }));
+      t.settle();
+      ASSERT_TRUE(t.tap(button));
+      ASSERT_TRUE(t.pumpUntil([&] { return launched.size() == before + 1; }));
+      t.settle();
+      EXPECT_EQ(t.find("broker-copy-number"), nullptr);
+      EXPECT_EQ(AppSnackBar::currentMessage(), std::nullopt);
+    }
+    EXPECT_EQ(launched.back(), "tel:014412345");
+    EXPECT_EQ(launched[launched.size() - 2], "https://tms58.example.np");
   }
   setAppMessenger(nullptr);
   veltaro_messenger_unref(app);

@@ -543,6 +543,40 @@ TEST(DeskWorkspacePage, PanesKeepTheirPlaceAcrossLayoutsAndMenusFloatByTheirButt
   t.key(GDK_KEY_Escape);
   EXPECT_TRUE(t.pumpUntil([&] { return t.find("ws-layout:grid4") == nullptr; }));
 
+  // A press on a popover's anchor reaches the anchor past the layer that closes the popover on a
+  // press anywhere else: a click on the layout button closes its picker, a second right click on
+  // the tab moves the tab's menu to that point, and a press on a pane closes the menu.
+  {
+    test::ServerPointer pointer(t);
+    ASSERT_TRUE(t.tap("ws-layout"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-layout:grid4") != nullptr; }));
+    t.settle();
+    pointer.moveOnto(t.find("ws-layout"));
+    pointer.click();
+    EXPECT_TRUE(t.pumpUntil([&] { return t.find("ws-layout:grid4") == nullptr; }));
+    t.settle();
+    Gtk::Widget* tab = t.find("ws-tab:Desk");
+    ASSERT_NE(tab, nullptr);
+    const int middle = tab->get_allocated_height() / 2;
+    auto menuAt = [&] {
+      Gtk::Widget* item = t.find("ws-menu-item:Rename");
+      return item != nullptr ? placeOf(item).get_x() : -1;
+    };
+    pointer.moveOnto(tab, std::pair{6, middle});
+    pointer.run("click 3");
+    ASSERT_TRUE(t.pumpUntil([&] { return menuAt() >= 0; }));
+    t.settle();
+    const int first = menuAt();
+    pointer.moveOnto(tab, std::pair{tab->get_allocated_width() - 6, middle});
+    pointer.run("click 3");
+    EXPECT_TRUE(t.pumpUntil([&] { return menuAt() >= first + tab->get_allocated_width() - 20; }));
+    t.settle();
+    pointer.moveOnto(t.find("ws-pane:pc"));
+    pointer.click();
+    EXPECT_TRUE(t.pumpUntil([&] { return menuAt() < 0; }));
+    t.settle();
+  }
+
   // Back from the saved page: the start page beneath it shows its tiles (it was built empty
   // while the saved page was opening).
   ASSERT_TRUE(t.tap("ws-back:pp"));

@@ -14,7 +14,9 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/market_lists/widgets/trending_sheets.h"
+#include "app/features/trending/models/trending_format.h"
 #include "app/features/trending/notifiers/trending_notifier.h"
 #include "app/features/trending/repositories/trending_repository.h"
 #include "tests/support/ui/ui_tester.h"
@@ -135,6 +137,8 @@ TEST_F(TrendingComponentsTest, PulseTilesAndStockSheet) {
   EXPECT_TRUE(t.hasText("Main reason"));
   EXPECT_TRUE(t.hasText("COMPANY NUMBERS"));
   EXPECT_TRUE(t.hasText("Rs -3.20"));
+  // A tile's value stays whole on one line, scaled down (not cut) where the tile is too narrow.
+  EXPECT_NE(dynamic_cast<DeskFitText*>(t.findShown(TrendingFormat::compactRs(125000000))), nullptr);
   EXPECT_TRUE(t.hasText("Open NABIL details"));
   EXPECT_TRUE(t.hasText(
       "NABIL is one of the busiest stocks right now. The price went up 1.25% on the latest day."));

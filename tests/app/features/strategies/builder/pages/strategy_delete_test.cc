@@ -71,6 +71,13 @@ TEST(StrategyDelete, AFailedDeleteKeepsTheStrategyAndSaysSo) {
     }
     t.click(button);
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete strategy?"); }));
+    // The matches page asks in the app's dialog on the phone, in the desktop's on the desktop.
+    if (!c.listPage) {
+      const bool phone = c.width < 1000;
+      EXPECT_EQ(t.find("AppDialog") != nullptr, phone);
+      EXPECT_TRUE(t.hasText(phone ? "\"Cheap banks\" will be removed. This cannot be undone."
+                                  : "\"Cheap banks\" will be removed."));
+    }
     ASSERT_TRUE(t.tap("Delete"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Could not delete. Please try again."); }));
     EXPECT_EQ(store->removes, 1);
