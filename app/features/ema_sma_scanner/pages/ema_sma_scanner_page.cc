@@ -671,7 +671,7 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
     if (!q.presetKey) {
       firstLine.push_back(ui::gap(6));
       firstLine.push_back(
-          ui::pill("ACTIVE", AppTextStyle().text9().bold().color(tone),
+          ui::pill("ACTIVE", AppTextStyle().text9().bold().color(tone).letterSpacing(0.4),
                    {.color = tone.withOpacityFactor(0.16), .padding = Insets::symmetric(6, 2)}));
     }
     ui::BuildContext bc = c;

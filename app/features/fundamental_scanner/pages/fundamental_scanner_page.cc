@@ -1,6 +1,7 @@
 #include "app/features/fundamental_scanner/pages/fundamental_scanner_page.h"
 
 #include <glibmm/main.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
@@ -336,54 +337,54 @@ void openRangeSheet(ui::BuildContext& ctx, const FundamentalDiscovery& d,
             ui::gap(4),
             ui::text("Set min, max, or both. Leave one side blank for open-ended.",
                      AppTextStyle::text12Regular().textSecondary(), {.wrap = true}),
-            ui::gap(12),
-            choices,
-            ui::gap(12),
+            ui::gap(12), choices, ui::gap(12),
             ui::row({numberField("Min", model->min), numberField("Max", model->max)},
                     {.spacing = 10}),
-            ui::gap(6),
-            unit,
-            ui::gap(14),
-            ui::row(
-                {ui::expanded(ui::tap(
-                     ui::box(ui::center(
-                                 ui::text("Clear", AppTextStyle::text14SemiBold().textSecondary())),
-                             BoxStyle{.color = AppColors::card(),
-                                      .radius = Corners(12),
-                                      .padding = Insets::symmetric(0, 14),
-                                      .border = fundBorder(AppColors::border(), 1)}),
-                     [modal, model] {
-                       modal.close(RangeSheetResult{.clear = true, .metric = model->metric});
-                     },
-                     {.name = "fundamental-range-clear"})),
-                 ui::expanded(ui::expanded(
-                     ui::consumer(bc,
-                                  [modal, model, typed](ui::BuildContext& c) {
-                                    c.watch(*typed);
-                                    const bool ready =
-                                        rangeSheetSave(model->metric, model->min->text(),
-                                                       model->max->text())
-                                            .has_value();
-                                    return ui::tap(
-                                        ui::box(
-                                            ui::center(
-                                                ui::text("Save range",
-                                                         AppTextStyle::text14SemiBold().white())),
-                                            BoxStyle{
-                                                .color = ready ? kFundBrand
-                                                               : kFundBrand.withOpacityFactor(0.4),
-                                                .radius = Corners(12),
-                                                .padding = Insets::symmetric(0, 14)}),
-                                        [modal, model] {
-                                          if (auto r =
-                                                  rangeSheetSave(model->metric, model->min->text(),
-                                                                 model->max->text())) {
-                                            modal.close(*r);
-                                          }
-                                        },
-                                        {.enabled = ready, .name = "fundamental-range-save"});
-                                  })))},
-                {.spacing = 10})};
+            ui::gap(6), unit, ui::gap(14),
+            // "Clear" takes one third of the width and "Save range" two.
+            [&] {
+              auto* buttons = Gtk::make_managed<Gtk::Grid>();
+              buttons->set_column_homogeneous(true);
+              buttons->set_column_spacing(10);
+              buttons->attach(
+                  *ui::tap(ui::box(ui::center(ui::text(
+                                       "Clear", AppTextStyle::text14SemiBold().textSecondary())),
+                                   BoxStyle{.color = AppColors::card(),
+                                            .radius = Corners(12),
+                                            .padding = Insets::symmetric(0, 14),
+                                            .border = fundBorder(AppColors::border(), 1)}),
+                           [modal, model] {
+                             modal.close(RangeSheetResult{.clear = true, .metric = model->metric});
+                           },
+                           {.name = "fundamental-range-clear"}),
+                  0, 0, 1, 1);
+              buttons->attach(
+                  *ui::consumer(
+                      bc,
+                      [modal, model, typed](ui::BuildContext& c) {
+                        c.watch(*typed);
+                        const bool ready =
+                            rangeSheetSave(model->metric, model->min->text(), model->max->text())
+                                .has_value();
+                        return ui::tap(
+                            ui::box(ui::center(ui::text("Save range",
+                                                        AppTextStyle::text14SemiBold().white())),
+                                    BoxStyle{.color = ready ? kFundBrand
+                                                            : kFundBrand.withOpacityFactor(0.4),
+                                             .radius = Corners(12),
+                                             .padding = Insets::symmetric(0, 14)}),
+                            [modal, model] {
+                              if (auto r = rangeSheetSave(model->metric, model->min->text(),
+                                                          model->max->text())) {
+                                modal.close(*r);
+                              }
+                            },
+                            {.enabled = ready, .name = "fundamental-range-save"});
+                      }),
+                  1, 0, 2, 1);
+              buttons->show_all();
+              return static_cast<Gtk::Widget*>(buttons);
+            }()};
         return ui::padding(ui::column(parts), Insets::all(20));
       },
       ui::SheetOptions{
