@@ -134,7 +134,8 @@ TEST(PaperJourney, SetCapitalBuySettleAndSellInTheTerminal) {
       << "the click on PORTFOLIO under the snack bar was lost\n"
       << RealApp::describe(v);
   app.screenshot("paper-journey-holding");
-  // The balance there is the one the order form shows: what can be spent, the buy's fees paid.
+  // The balance there is what the order form shows as remaining: what can be spent, the buy's
+  // fees paid.
   v = app.view();
   const ShownWidget* held = figureUnder(v, "Balance");
   ASSERT_NE(held, nullptr) << RealApp::describe(v);
@@ -144,7 +145,7 @@ TEST(PaperJourney, SetCapitalBuySettleAndSellInTheTerminal) {
   ASSERT_TRUE(app.clickUntil(
       "TRADE",
       [&balance](const WindowView& v) {
-        const ShownWidget* form = figureUnder(v, "Balance");
+        const ShownWidget* form = figureUnder(v, "Remaining");
         return v.named("side-sell") != nullptr && form != nullptr && "Rs. " + form->text == balance;
       },
       kStepMs, &v))

@@ -289,7 +289,7 @@ TEST(PortfolioJourney, MakeEditTradeSortAndDelete) {
   ASSERT_TRUE(j.click("edit-portfolio-family",
                       [](const WindowView& v) { return v.named("delete-portfolio") != nullptr; }));
   ASSERT_TRUE(j.click("delete-portfolio", [](const WindowView& v) {
-    return v.withText("Delete \"family\"?") != nullptr;
+    return v.withText("Delete \"Family\"?") != nullptr;
   }));
   ASSERT_TRUE(j.click("Delete", [](const WindowView& v) {
     return v.withText("No portfolios") != nullptr && v.named("portfolio-row-family") == nullptr;

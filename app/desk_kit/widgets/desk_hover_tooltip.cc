@@ -1,6 +1,5 @@
 #include "app/desk_kit/widgets/desk_hover_tooltip.h"
 
-#include <gtkmm/eventbox.h>
 #include <gtkmm/popover.h>
 
 #include <memory>
@@ -70,16 +69,6 @@ void deskHoverTooltip(Gtk::Widget* widget, std::string text, std::chrono::millis
       },
       false);
   widget->signal_unmap().connect([tip] { tip->hide(); });
-}
-
-Gtk::Widget* deskWithHoverTooltip(Gtk::Widget* child, std::string text,
-                                  std::chrono::milliseconds delay) {
-  auto* box = Gtk::make_managed<Gtk::EventBox>();
-  box->set_visible_window(false);
-  box->add(*child);
-  box->show();
-  deskHoverTooltip(box, std::move(text), delay);
-  return box;
 }
 
 }  // namespace veltaro

@@ -15,8 +15,5 @@ namespace veltaro {
 // pointer come and go.
 void deskHoverTooltip(Gtk::Widget* widget, std::string text,
                       std::chrono::milliseconds delay = std::chrono::milliseconds(400));
-// The same for any widget: `child` in a clear event box that shows the tooltip, returned.
-Gtk::Widget* deskWithHoverTooltip(Gtk::Widget* child, std::string text,
-                                  std::chrono::milliseconds delay = std::chrono::milliseconds(400));
 
 }  // namespace veltaro

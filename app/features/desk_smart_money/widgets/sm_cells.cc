@@ -7,7 +7,6 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
-#include "app/desk_kit/widgets/desk_hover_tooltip.h"
 #include "app/desk_kit/widgets/desk_stat_strip.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
@@ -262,9 +261,9 @@ Gtk::Widget* smBrokerPair(const std::string& buyer, const std::string& buyerName
   auto* cell =
       ui::row({smBrokerTag(buyer, p.gain), ui::gap(4), ui::icon("arrow-right", 12, p.textMuted),
                ui::gap(4), smBrokerTag(seller, p.loss)});
-  // Both firms' names after the pointer rests 400 ms.
-  return deskWithHoverTooltip(
-      cell, smBrokerLabel(buyer, buyerName) + " \xE2\x86\x92 " + smBrokerLabel(seller, sellerName));
+  cell->set_tooltip_text(smBrokerLabel(buyer, buyerName) + " \xE2\x86\x92 " +
+                         smBrokerLabel(seller, sellerName));
+  return cell;
 }
 
 Gtk::Widget* smFacts(const std::vector<SmFact>& facts) {

@@ -7,7 +7,6 @@
 
 #include "app/core/utils/plain_number.h"
 #include "app/core/utils/timestamp_converters.h"
-#include "app/desk_kit/widgets/desk_hover_tooltip.h"
 #include "app/features/desk_smart_money/kit/sm_view_rules.h"
 
 namespace veltaro {
@@ -108,7 +107,8 @@ std::vector<DeskColumn<SmShareRow>> SmShareTool::columns(SmSide side, double wid
             nullptr,
             BoxStyle{.color = tier, .radius = Corners(3), .minWidth = 6.0, .minHeight = 6.0});
         auto* cell = ui::row({ui::sized(dot, 6, 6), ui::gap(7), num(fixed(r.pctShare, 1, "%"))});
-        return deskWithHoverTooltip(cell, r.tierLabel);
+        cell->set_tooltip_text(r.tierLabel);
+        return cell;
       },
       "Share of the stock's volume"));
   if (width >= 780) {

@@ -11,7 +11,6 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
-#include "app/desk_kit/widgets/desk_hover_tooltip.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/market_views/widgets/live_parts.h"
 
@@ -97,7 +96,7 @@ Gtk::Widget* DeskKeyValue::build() const {
           {.cross = ui::CrossAxis::center}),
       -1, 34);
   // The whole row names its figure after the pointer rests 400 ms.
-  return tooltip.empty() ? row : deskWithHoverTooltip(row, tooltip);
+  return tooltip.empty() ? row : ui::tooltip(row, tooltip);
 }
 
 Gtk::Widget* DeskPv3Figures::build() const {

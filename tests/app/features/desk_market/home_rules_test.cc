@@ -167,23 +167,24 @@ TEST(HomeWatchlist, RowsPreferThePricedLiveStock) {
   EXPECT_EQ(homeWatchRow(item, nullptr).changePercent, std::nullopt);
 }
 
-// A portfolio's name reads as it was typed and stored on every card and page.
-TEST(HomePortfolio, CardsShowTheNameAsStored) {
+// A portfolio's name reads as it was typed and stored on the desktop home's panel; the phone
+// home card, as every new-style portfolio card, title-cases it.
+TEST(HomePortfolio, CardsShowTheNameAsTheirPagesGiveIt) {
   struct Case {
     const char* stored;
     const char* shown;
     const char* owner;
+    const char* cardTitle;
   } cases[] = {
-      {"Long term", "Long term", "Long term's"},
-      {"core holdings", "core holdings", "core holdings'"},
-      {"  NEPSE picks ", "NEPSE picks", "NEPSE picks'"},
-      {"mIXed", "mIXed", "mIXed's"},
+      {"Long term", "Long term", "Long term's", "Long Term's Portfolio"},
+      {"core holdings", "core holdings", "core holdings'", "Core Holdings' Portfolio"},
+      {"  NEPSE picks ", "NEPSE picks", "NEPSE picks'", "NEPSE Picks' Portfolio"},
+      {"mIXed", "mIXed", "mIXed's", "MIXed's Portfolio"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(portfolioShownName(c.stored), c.shown) << c.stored;
     EXPECT_EQ(portfolioOwnerText(c.stored), c.owner) << c.stored;
-    // The phone card's title and the desktop panel's eyebrow over "Portfolio" read alike.
-    EXPECT_EQ(pv3HomeCardTitle(c.stored), std::string(c.owner) + " Portfolio") << c.stored;
+    EXPECT_EQ(pv3HomeCardTitle(c.stored), c.cardTitle) << c.stored;
     EXPECT_EQ(homePortfolioEyebrow(c.stored), std::optional<std::string>(c.owner)) << c.stored;
   }
 }
