@@ -91,7 +91,41 @@ gboolean onUnrealize(GSignalInvocationHint*, guint count, const GValue* params, 
   return TRUE;
 }
 
+// Where the indicators' sources carry the indicator as their data: a timer that fades it out, a
+// wait on the pointer over it.
+bool timed(char* base, std::ptrdiff_t at) {
+  return at >= 0 && g_main_context_find_source_by_user_data(nullptr, base + at) != nullptr;
+}
+
+// Sources of an indicator GTK has let go of (set up again, it holds none).
+void endLost(char* base, std::ptrdiff_t at) {
+  if (at < 0) return;
+  while (GSource* lost = g_main_context_find_source_by_user_data(nullptr, base + at))
+    g_source_destroy(lost);
+}
+
+gboolean onUnmap(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
+  if (count == 0) return TRUE;
+  GObject* object = static_cast<GObject*>(g_value_get_object(&params[0]));
+  if (object == nullptr || !GTK_IS_SCROLLED_WINDOW(object)) return TRUE;
+  auto* s = GTK_SCROLLED_WINDOW(object);
+  if (!scrollIndicatorsTimed(s) || !gtk_scrolled_window_get_overlay_scrolling(s)) return TRUE;
+  // Overlay scrolling off and on again: GTK removes the indicators (their timer, their fade,
+  // their wait on the pointer) and sets them up hidden, as at realize.
+  gtk_scrolled_window_set_overlay_scrolling(s, FALSE);
+  gtk_scrolled_window_set_overlay_scrolling(s, TRUE);
+  char* base = privateOf(s);
+  endLost(base, places().horizontal);
+  endLost(base, places().vertical);
+  return TRUE;
+}
+
 }  // namespace
+
+bool scrollIndicatorsTimed(GtkScrolledWindow* scrolled) {
+  char* base = privateOf(scrolled);
+  return timed(base, places().horizontal) || timed(base, places().vertical);
+}
 
 void guardScrollIndicators() {
   static bool installed = false;
@@ -100,6 +134,9 @@ void guardScrollIndicators() {
   places() = findPlaces();
   if (places().horizontal < 0 && places().vertical < 0) return;
   g_signal_add_emission_hook(g_signal_lookup("unrealize", GTK_TYPE_WIDGET), 0, onUnrealize, nullptr,
+                             nullptr);
+  // The unmap's class handler (GTK's own) has run when the hook is called.
+  g_signal_add_emission_hook(g_signal_lookup("unmap", GTK_TYPE_WIDGET), 0, onUnmap, nullptr,
                              nullptr);
 }
 
