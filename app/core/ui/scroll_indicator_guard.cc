@@ -80,17 +80,6 @@ void untie(GtkAdjustment* adjustment, char* base, std::ptrdiff_t at) {
       valueChangedId(), 0, nullptr, nullptr, base + at);
 }
 
-gboolean onUnrealize(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
-  if (count == 0) return TRUE;
-  GObject* object = static_cast<GObject*>(g_value_get_object(&params[0]));
-  if (object == nullptr || !GTK_IS_SCROLLED_WINDOW(object)) return TRUE;
-  auto* s = GTK_SCROLLED_WINDOW(object);
-  char* base = privateOf(s);
-  untie(gtk_scrolled_window_get_hadjustment(s), base, places().horizontal);
-  untie(gtk_scrolled_window_get_vadjustment(s), base, places().vertical);
-  return TRUE;
-}
-
 // Where the indicators' sources carry the indicator as their data: a timer that fades it out, a
 // wait on the pointer over it.
 bool timed(char* base, std::ptrdiff_t at) {
@@ -104,19 +93,38 @@ void endLost(char* base, std::ptrdiff_t at) {
     g_source_destroy(lost);
 }
 
+// Leaves the indicators of a scrolled window going out of sight with no source of the main loop.
+void settle(GtkScrolledWindow* s) {
+  char* base = privateOf(s);
+  if ((!timed(base, places().horizontal) && !timed(base, places().vertical)) ||
+      !gtk_scrolled_window_get_overlay_scrolling(s))
+    return;
+  // Overlay scrolling off and on again: GTK removes the indicators (the timer it holds, their
+  // fade, their wait on the pointer) and sets them up hidden, as at realize.
+  gtk_scrolled_window_set_overlay_scrolling(s, FALSE);
+  gtk_scrolled_window_set_overlay_scrolling(s, TRUE);
+  endLost(base, places().horizontal);
+  endLost(base, places().vertical);
+}
+
 gboolean onUnmap(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
+  if (count == 0) return TRUE;
+  GObject* object = static_cast<GObject*>(g_value_get_object(&params[0]));
+  if (object != nullptr && GTK_IS_SCROLLED_WINDOW(object)) settle(GTK_SCROLLED_WINDOW(object));
+  return TRUE;
+}
+
+gboolean onUnrealize(GSignalInvocationHint*, guint count, const GValue* params, gpointer) {
   if (count == 0) return TRUE;
   GObject* object = static_cast<GObject*>(g_value_get_object(&params[0]));
   if (object == nullptr || !GTK_IS_SCROLLED_WINDOW(object)) return TRUE;
   auto* s = GTK_SCROLLED_WINDOW(object);
-  if (!scrollIndicatorsTimed(s) || !gtk_scrolled_window_get_overlay_scrolling(s)) return TRUE;
-  // Overlay scrolling off and on again: GTK removes the indicators (their timer, their fade,
-  // their wait on the pointer) and sets them up hidden, as at realize.
-  gtk_scrolled_window_set_overlay_scrolling(s, FALSE);
-  gtk_scrolled_window_set_overlay_scrolling(s, TRUE);
+  // Before GTK's own unrealize, which ends only the timer it holds: one started while the
+  // scrolled window was being unmapped, or one GTK lost, would run on for good.
+  settle(s);
   char* base = privateOf(s);
-  endLost(base, places().horizontal);
-  endLost(base, places().vertical);
+  untie(gtk_scrolled_window_get_hadjustment(s), base, places().horizontal);
+  untie(gtk_scrolled_window_get_vadjustment(s), base, places().vertical);
   return TRUE;
 }
 

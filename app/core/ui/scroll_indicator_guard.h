@@ -9,12 +9,13 @@
 // GTK ties them again when it is realized. Where the ties cannot be found (overlay scrolling
 // turned off, another GTK) it does nothing. Installing it twice is the same as once.
 //
-// GTK also hides the indicators' windows when their scrolled window goes out of sight (its page
-// under another, its tab left) but keeps a shown indicator's timer, which wakes the main loop
-// twice a second to fade a window already hidden and is never removed: once the indicator shows
-// again, GTK starts another and loses the first. Every page left soon after a scroll left one
-// more. As each scrolled window is unmapped the guard has GTK set its indicators up again (hidden,
-// as when first realized) and ends any timer of theirs that GTK no longer holds.
+// GTK also starts an indicator's fade-out timer (every 500 ms, until the indicator has faded)
+// while a scrolled window is taken out of sight or out of its window, and loses timers it
+// started before: such a timer then wakes the main loop twice a second for as long as the
+// program runs (on a live page, a few more for every rebuilt sheet or page left after a scroll).
+// As each scrolled window is unmapped or unrealized with a timer of its indicators waiting, the
+// guard has GTK set its indicators up again (hidden, as when first realized) and ends the timers
+// of theirs that GTK no longer holds.
 
 #include <gtk/gtk.h>
 

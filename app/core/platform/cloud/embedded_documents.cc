@@ -196,7 +196,10 @@ bool EmbeddedDocuments::watchFile() {
     g_file_monitor_set_rate_limit(monitor, static_cast<gint>(kExternalChangePoll.count()));
     const gulong handler = g_signal_connect_data(
         monitor, "changed",
-        G_CALLBACK(+[](GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer data) {
+        G_CALLBACK(+[](GFileMonitor*, GFile*, GFile*, GFileMonitorEvent event, gpointer data) {
+          // The hint follows the changes already reported (two seconds on for a file kept open,
+          // as the WAL is): nothing new to check.
+          if (event == G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT) return;
           auto self = static_cast<std::weak_ptr<EmbeddedDocuments>*>(data)->lock();
           if (!self) return;
           if (self->listeners_.empty()) {
