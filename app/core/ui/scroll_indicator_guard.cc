@@ -99,6 +99,9 @@ void settle(GtkScrolledWindow* s) {
   if ((!timed(base, places().horizontal) && !timed(base, places().vertical)) ||
       !gtk_scrolled_window_get_overlay_scrolling(s))
     return;
+  // Set up again, the indicators' windows are made in the scrolled window's: not while it goes.
+  GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(s));
+  if (window == nullptr || gdk_window_is_destroyed(window)) return;
   // Overlay scrolling off and on again: GTK removes the indicators (the timer it holds, their
   // fade, their wait on the pointer) and sets them up hidden, as at realize.
   gtk_scrolled_window_set_overlay_scrolling(s, FALSE);
@@ -119,9 +122,6 @@ gboolean onUnrealize(GSignalInvocationHint*, guint count, const GValue* params, 
   GObject* object = static_cast<GObject*>(g_value_get_object(&params[0]));
   if (object == nullptr || !GTK_IS_SCROLLED_WINDOW(object)) return TRUE;
   auto* s = GTK_SCROLLED_WINDOW(object);
-  // Before GTK's own unrealize, which ends only the timer it holds: one started while the
-  // scrolled window was being unmapped, or one GTK lost, would run on for good.
-  settle(s);
   char* base = privateOf(s);
   untie(gtk_scrolled_window_get_hadjustment(s), base, places().horizontal);
   untie(gtk_scrolled_window_get_vadjustment(s), base, places().vertical);
