@@ -122,6 +122,9 @@ gboolean onUnrealize(GSignalInvocationHint*, guint count, const GValue* params, 
   GObject* object = static_cast<GObject*>(g_value_get_object(&params[0]));
   if (object == nullptr || !GTK_IS_SCROLLED_WINDOW(object)) return TRUE;
   auto* s = GTK_SCROLLED_WINDOW(object);
+  // Before GTK's own unrealize, which ends only the timer it holds: one it started or lost while
+  // the scrolled window was being taken out would run on for good.
+  settle(s);
   char* base = privateOf(s);
   untie(gtk_scrolled_window_get_hadjustment(s), base, places().horizontal);
   untie(gtk_scrolled_window_get_vadjustment(s), base, places().vertical);

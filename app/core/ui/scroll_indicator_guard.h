@@ -13,9 +13,10 @@
 // while a scrolled window is taken out of sight or out of its window, and loses timers it
 // started before: such a timer then wakes the main loop twice a second for as long as the
 // program runs (on a live page, a few more for every rebuilt sheet or page left after a scroll).
-// As each scrolled window is unmapped with a timer of its indicators waiting (GTK's own unmap,
-// which may start one, has run), the guard has GTK set its indicators up again (hidden, as when
-// first realized) and ends the timers of theirs that GTK no longer holds.
+// As each scrolled window is unmapped (after GTK's own unmap, which may start one) or unrealized
+// (before GTK's own, which ends only the timer it holds) with a timer of its indicators waiting,
+// the guard has GTK set its indicators up again (hidden, as when first realized) and ends the
+// timers of theirs that GTK no longer holds; not while the window they are made in is going.
 
 #include <gtk/gtk.h>
 
