@@ -99,9 +99,38 @@ void settle(GtkScrolledWindow* s) {
   if ((!timed(base, places().horizontal) && !timed(base, places().vertical)) ||
       !gtk_scrolled_window_get_overlay_scrolling(s))
     return;
-  // Set up again, the indicators' windows are made in the scrolled window's: not while it goes.
+  // Set up again, the indicators' windows are made in the scrolled window's: not while that
+  // window goes. GTK's unrealize, which comes next, ends the timer it holds; those it lost are
+  // ended once it has, while the scrolled window stays out of its window (it cannot start one).
   GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(s));
-  if (window == nullptr || gdk_window_is_destroyed(window)) return;
+  if (window == nullptr || gdk_window_is_destroyed(window)) {
+    struct Later {
+      GWeakRef scrolled;
+      char* base;
+    };
+    auto* later = new Later{{}, base};
+    g_weak_ref_init(&later->scrolled, s);
+    g_idle_add_full(
+        G_PRIORITY_HIGH,
+        [](gpointer data) -> gboolean {
+          auto* l = static_cast<Later*>(data);
+          if (GObject* alive = static_cast<GObject*>(g_weak_ref_get(&l->scrolled))) {
+            if (!gtk_widget_get_realized(GTK_WIDGET(alive))) {
+              endLost(l->base, places().horizontal);
+              endLost(l->base, places().vertical);
+            }
+            g_object_unref(alive);
+          }
+          return G_SOURCE_REMOVE;
+        },
+        later,
+        [](gpointer data) {
+          auto* l = static_cast<Later*>(data);
+          g_weak_ref_clear(&l->scrolled);
+          delete l;
+        });
+    return;
+  }
   // Overlay scrolling off and on again: GTK removes the indicators (the timer it holds, their
   // fade, their wait on the pointer) and sets them up hidden, as at realize.
   gtk_scrolled_window_set_overlay_scrolling(s, FALSE);
