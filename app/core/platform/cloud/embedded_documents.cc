@@ -1,6 +1,6 @@
 #include "app/core/platform/cloud/embedded_documents.h"
 
-#include <glib.h>
+#include <gio/gio.h>
 #include <sodium.h>
 
 #include "app/core/platform/cloud/document_engine.h"
@@ -35,7 +35,7 @@ EmbeddedDocuments::EmbeddedDocuments(std::shared_ptr<EmbeddedStore> store, AuthC
 }
 
 EmbeddedDocuments::~EmbeddedDocuments() {
-  if (pollSource_ != 0) g_source_remove(pollSource_);
+  stopWatching();
 }
 
 std::string EmbeddedDocuments::newDocumentId() const {
@@ -152,8 +152,11 @@ void EmbeddedDocuments::collectionsChanged(const std::set<std::string>& collecti
 }
 
 void EmbeddedDocuments::watchExternalChanges() {
-  if (pollSource_ != 0) return;
+  if (pollSource_ != 0 || !monitors_.empty()) return;
   pollExternalChanges();
+  // Another connection's commit writes the WAL, and a checkpoint the file itself: the file system
+  // reports both, so nothing runs while nobody writes. Where it cannot, a timer checks the file.
+  if (watchFile()) return;
   auto* weak = new std::weak_ptr<EmbeddedDocuments>(weak_from_this());
   pollSource_ = g_timeout_add_full(
       G_PRIORITY_DEFAULT, static_cast<guint>(kExternalChangePoll.count()),
@@ -172,8 +175,66 @@ void EmbeddedDocuments::watchExternalChanges() {
       weak, [](gpointer data) { delete static_cast<std::weak_ptr<EmbeddedDocuments>*>(data); });
 }
 
+bool EmbeddedDocuments::watchFile() {
+  const std::string& file = store_->databaseFile();
+  if (file.empty() || file == ":memory:") return false;
+  auto* weak = new std::weak_ptr<EmbeddedDocuments>(weak_from_this());
+  GClosureNotify release = [](gpointer data, GClosure*) {
+    delete static_cast<std::weak_ptr<EmbeddedDocuments>*>(data);
+  };
+  bool first = true;
+  for (const std::string& path : {file, file + "-wal"}) {
+    GFile* target = g_file_new_for_path(path.c_str());
+    GFileMonitor* monitor = g_file_monitor_file(target, G_FILE_MONITOR_NONE, nullptr, nullptr);
+    g_object_unref(target);
+    if (monitor == nullptr) {
+      if (first) delete weak;
+      stopWatching();
+      return false;
+    }
+    // The first change is reported at once; more within the limit come as one at its end.
+    g_file_monitor_set_rate_limit(monitor, static_cast<gint>(kExternalChangePoll.count()));
+    const gulong handler = g_signal_connect_data(
+        monitor, "changed",
+        G_CALLBACK(+[](GFileMonitor*, GFile*, GFile*, GFileMonitorEvent event, gpointer data) {
+          // The hint follows the changes already reported (two seconds on for a file kept open,
+          // as the WAL is): nothing new to check.
+          if (event == G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT) return;
+          auto self = static_cast<std::weak_ptr<EmbeddedDocuments>*>(data)->lock();
+          if (!self) return;
+          if (self->listeners_.empty()) {
+            // Nobody listens any more: stop until the next live query.
+            self->stopWatching();
+            return;
+          }
+          self->pollExternalChanges();
+        }),
+        weak, first ? release : nullptr, static_cast<GConnectFlags>(0));
+    monitors_.emplace_back(monitor, handler);
+    first = false;
+  }
+  return true;
+}
+
+void EmbeddedDocuments::stopWatching() {
+  if (pollSource_ != 0) g_source_remove(std::exchange(pollSource_, 0));
+  // The handler of the first monitor owns the weak pointer both share: disconnect it last.
+  for (auto it = monitors_.rbegin(); it != monitors_.rend(); ++it) {
+    auto* monitor = static_cast<GFileMonitor*>(it->first);
+    g_signal_handler_disconnect(monitor, it->second);
+    g_file_monitor_cancel(monitor);
+    g_object_unref(monitor);
+  }
+  monitors_.clear();
+  dataVersion_.reset();
+}
+
 void EmbeddedDocuments::pollExternalChanges() {
-  if (pollRunning_) return;
+  if (pollRunning_) {
+    // The check under way may have read the counter before this change: check once more after.
+    pollAgain_ = true;
+    return;
+  }
   pollRunning_ = true;
   std::weak_ptr<EmbeddedDocuments> weak = weak_from_this();
   store_->post([weak](SqliteConnection* db, const CloudError&) {
@@ -182,6 +243,7 @@ void EmbeddedDocuments::pollExternalChanges() {
       auto self = weak.lock();
       if (!self) return;
       self->pollRunning_ = false;
+      if (std::exchange(self->pollAgain_, false)) self->pollExternalChanges();
       if (!version) return;
       const bool changed = self->dataVersion_ && *self->dataVersion_ != *version;
       self->dataVersion_ = version;

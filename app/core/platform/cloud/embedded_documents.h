@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "app/core/platform/cloud/access_rules.h"
 #include "app/core/platform/cloud/cloud_documents.h"
@@ -21,7 +23,9 @@ using AuthContextSource = std::function<void(std::function<void(AuthContext)>)>;
 // The document database of the embedded cloud: the documents table of the store's SQLite file,
 // worked on by the store's worker; results and live-query updates come back on the main loop.
 // Live queries follow writes made through this instance at once, and writes made by other
-// connections to the same file (another process, the admin command) within a poll interval.
+// connections to the same file (another process, the admin command) as the file system reports
+// them (the file and its WAL watched, at most one check a `kExternalChangePoll`), or within a poll
+// interval where the file cannot be watched.
 class EmbeddedDocuments : public CloudDocuments,
                           public std::enable_shared_from_this<EmbeddedDocuments> {
  public:
@@ -29,7 +33,8 @@ class EmbeddedDocuments : public CloudDocuments,
                     std::function<std::int64_t()> clock = {});
   ~EmbeddedDocuments() override;
 
-  // How often the file is checked for other connections' writes while a live query runs.
+  // How soon other connections' writes reach a live query: the watched file's changes are
+  // reported at most this often, and a file that cannot be watched is checked this often.
   static constexpr std::chrono::milliseconds kExternalChangePoll{400};
 
   std::string newDocumentId() const override;
@@ -62,6 +67,8 @@ class EmbeddedDocuments : public CloudDocuments,
   void collectionsChanged(const std::set<std::string>& collections);
   void refresh(int id);
   void watchExternalChanges();
+  bool watchFile();
+  void stopWatching();
   void pollExternalChanges();
 
   std::shared_ptr<EmbeddedStore> store_;
@@ -73,7 +80,10 @@ class EmbeddedDocuments : public CloudDocuments,
   // another connection commits.
   std::optional<std::int64_t> dataVersion_;
   unsigned pollSource_ = 0;
+  // The file monitors of the database file and its WAL, and their handlers.
+  std::vector<std::pair<void*, unsigned long>> monitors_;
   bool pollRunning_ = false;
+  bool pollAgain_ = false;  // a change was reported while a check ran
 };
 
 }  // namespace veltaro

@@ -38,6 +38,8 @@ class EmbeddedStore {
   // Where a database file that could not be read was moved before a clean one was made; empty
   // when none was. Read it from a job (it is set before the first job runs).
   const std::string& setAsideFile() const { return queue_->setAside; }
+  // The database file the worker opens.
+  const std::string& databaseFile() const { return queue_->file; }
 
   // Creates the tables when missing. Public for the command-line tool, which opens the file
   // without a worker.

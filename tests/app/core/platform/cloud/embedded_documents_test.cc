@@ -4,6 +4,7 @@
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/embedded_documents.h"
+#include "app/core/utils/probe_counters.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 
 namespace veltaro::test {
@@ -371,8 +372,18 @@ TEST_F(EmbeddedDocumentsTest, ALiveQuerySeesWritesMadeThroughAnotherConnection) 
   ASSERT_TRUE(other.set(col + "/w0", {{"symbol", "ADBL"}}).ok());
   ASSERT_TRUE(pumpUntil([&] { return seen.size() == 3; }, 10000));
   EXPECT_EQ(seen[2], (std::vector<std::string>{"w0", "w1"}));
+  // While nobody writes, the file is not checked: nothing comes back to the main loop (once the
+  // last writes' reports, coalesced for up to a poll interval, are in).
+  pumpUntil([] { return false; }, 2 * EmbeddedDocuments::kExternalChangePoll.count());
+  enableProbeCounts();
+  const auto posts = [] {
+    const auto it = probeCounts().find("ui-us:posts:n");
+    return it == probeCounts().end() ? 0LL : it->second;
+  };
+  const long long postsBefore = posts();
   pumpUntil([] { return false; }, 3 * EmbeddedDocuments::kExternalChangePoll.count());
   EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(posts(), postsBefore);
 
   // After the listener is removed, nothing more arrives.
   reg.remove();
