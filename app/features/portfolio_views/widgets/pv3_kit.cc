@@ -283,10 +283,6 @@ Gtk::Widget* Pv3Stat::build() const {
                     {.cross = alignEnd ? ui::CrossAxis::end : ui::CrossAxis::start});
 }
 
-Gtk::Widget* pv3Stat(const std::string& label, const std::string& value, Color valueColour) {
-  return Pv3Stat{.label = label, .value = value, .valueColor = valueColour}.build();
-}
-
 Color pv3ToneColour(Pv3Tone tone) {
   switch (tone) {
     case Pv3Tone::primary:

@@ -114,8 +114,6 @@ struct Pv3Stat {
   std::string valueName;
   Gtk::Widget* build() const;
 };
-// A label over a value, the value coloured.
-Gtk::Widget* pv3Stat(const std::string& label, const std::string& value, Color valueColour);
 
 // A card that opens something on a tap and something else on a long press, a right click or
 // the menu key; `accent` tints it.
