@@ -243,9 +243,6 @@ const KnownFaults& knownPullFaults() {
 const KnownFaults& knownKeyRebuildFaults() {
   static const KnownFaults routes = {
       {"/admin/users", "at times: its users' search: about 237 widgets, one key"},
-      {"/calculator", "at times: its figures' fields: about 38 widgets a key"},
-      {"/trading-journal/edit",
-       "at times: its plan's figures and title: about 76 widgets a key (at 900 px)"},
       {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
       {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
       {"/admin/app-settings", "at times: its settings' fields, one key"},

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -51,6 +52,23 @@ GType toolkitType(GType t) {
   return g_str_has_prefix(g_type_name(t), "gtkmm__Gtk") ? g_type_parent(t) : t;
 }
 
+// A `ui::tap` target: patched as a plain box is, its action and state carried over.
+bool isTap(GtkWidget* w) {
+  return g_object_get_data(G_OBJECT(w), kTapActionKey) != nullptr;
+}
+
+// Whether a press of the target runs only its own action: one its builder connected beside it
+// (a menu built from what the target was built with) would stay as it was, so such a target is
+// built anew instead.
+bool onlyItsOwnAction(GtkWidget* w) {
+  const gulong own = GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(w), kTapHandlerKey));
+  static const guint clicked = g_signal_lookup("clicked", GTK_TYPE_BUTTON);
+  g_signal_handler_block(w, own);
+  const bool others = g_signal_has_handler_pending(w, clicked, 0, FALSE);
+  g_signal_handler_unblock(w, own);
+  return !others;
+}
+
 bool plainType(GType type) {
   const GType t = toolkitType(type);
   return t == GTK_TYPE_BOX || t == GTK_TYPE_LABEL || t == GTK_TYPE_IMAGE || t == GTK_TYPE_OVERLAY ||
@@ -67,10 +85,20 @@ bool fits(GtkWidget* shown, GtkWidget* fresh, PatchScope scope) {
   }
   const bool plainStack = g_object_get_data(G_OBJECT(shown), kPlainStackKey) != nullptr &&
                           g_object_get_data(G_OBJECT(fresh), kPlainStackKey) != nullptr;
+  const bool tap = isTap(shown) && isTap(fresh);
+  if (isTap(shown) != isTap(fresh)) return false;
+  if (tap && (!onlyItsOwnAction(shown) || !onlyItsOwnAction(fresh))) return false;
+  if (tap && gtk_style_context_has_class(gtk_widget_get_style_context(shown), "vx-tap-default") !=
+                 gtk_style_context_has_class(gtk_widget_get_style_context(fresh), "vx-tap-default"))
+    return false;
   if (scope == PatchScope::plain && !plainType(type) && patchableOf(shown) == nullptr &&
-      !plainStack)
+      !plainStack && !tap)
     return false;
   if (isRegion(shown) || isRegion(fresh)) return false;
+  if (Patchable* own = patchableOf(shown); own != nullptr) {
+    auto* from = dynamic_cast<Gtk::Widget*>(wrapperOf(fresh));
+    if (from == nullptr || !own->takes(*from)) return false;
+  }
   const bool paintedShown = g_object_get_data(G_OBJECT(shown), kPainterKey) != nullptr;
   const bool paintedFresh = g_object_get_data(G_OBJECT(fresh), kPainterKey) != nullptr;
   if (paintedShown != paintedFresh) return false;
@@ -196,7 +224,17 @@ void carry(GtkWidget* shown, GtkWidget* fresh) {
   carryProperty(shown, fresh, gtk_widget_get_opacity, gtk_widget_set_opacity);
   // A custom widget keeps the look it manages itself (a hover surface's state, say).
   Patchable* own = patchableOf(shown);
-  if (plainType(G_OBJECT_TYPE(shown)) || own != nullptr) carryLook(shown, fresh);
+  const bool tap = isTap(shown) && isTap(fresh);
+  if (plainType(G_OBJECT_TYPE(shown)) || own != nullptr || tap) carryLook(shown, fresh);
+  if (tap) {
+    auto* to =
+        static_cast<std::function<void()>*>(g_object_get_data(G_OBJECT(shown), kTapActionKey));
+    auto* from =
+        static_cast<std::function<void()>*>(g_object_get_data(G_OBJECT(fresh), kTapActionKey));
+    std::swap(*to, *from);
+    carryProperty(shown, fresh, gtk_widget_get_sensitive, gtk_widget_set_sensitive);
+    carryProperty(shown, fresh, gtk_widget_get_can_focus, gtk_widget_set_can_focus);
+  }
   if (own != nullptr) {
     if (auto* from = dynamic_cast<Gtk::Widget*>(wrapperOf(fresh))) own->takeFrom(*from);
   }

@@ -32,6 +32,9 @@ class Patchable {
   // Whether `fresh`, a widget of another type without children, can be carried over too (a
   // figure takes a plain label's text).
   virtual bool accepts(Gtk::Widget& /*fresh*/) const { return false; }
+  // Whether `fresh`, a widget of the same type, can be carried over (its children are compared
+  // as any others'): a switch shows another key's child by fading to it, never by a patch.
+  virtual bool takes(Gtk::Widget& /*fresh*/) const { return true; }
 };
 
 enum class PatchScope {
@@ -56,5 +59,10 @@ void setLook(Gtk::Widget& widget, const std::string& cls);
 // The drawing of a `ui::paint` area is kept under this key (a `PaintFn*`), so a patch can give
 // the shown area the fresh one's drawing.
 inline constexpr const char* kPainterKey = "vx-painter";
+// What a `ui::tap` does when pressed is kept under this key (a `std::function<void()>*`), so a
+// patch can give the shown target the fresh one's action, as it gives a drawing.
+inline constexpr const char* kTapActionKey = "vx-tap-action";
+inline constexpr const char* kTapHandlerKey =
+    "vx-tap-handler";  // the id of its one "clicked" handler
 
 }  // namespace veltaro::ui

@@ -228,7 +228,8 @@ ui::ModalRef showDeskSheetDialog(ui::OverlayLayer& overlay,
     sw->show();
     *scroller = sw;
     // The content is cut to the sheet's rounded inner edge (radius 14 less the 1 px border).
-    return card(Gtk::make_managed<DeskRoundedClip>(sw, 13), {});
+    Gtk::Widget* clip = Gtk::make_managed<DeskRoundedClip>(sw, 13);
+    return card(clip, {});
   };
   ui::DialogOptions d = cardOptions(o.maxWidth, std::move(o.onClosed));
   const bool fixed = o.fixedHeight;

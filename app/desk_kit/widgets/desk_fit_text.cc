@@ -202,6 +202,13 @@ DeskRoundedClip::DeskRoundedClip(Gtk::Widget* child, double radius)
   show();
 }
 
+void DeskRoundedClip::takeFrom(Gtk::Widget& fresh) {
+  auto* from = dynamic_cast<DeskRoundedClip*>(&fresh);
+  if (from == nullptr || from->radius_ == radius_) return;
+  radius_ = from->radius_;
+  queue_draw();
+}
+
 bool DeskRoundedClip::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   Gtk::Widget* child = get_child();
   if (child == nullptr) return false;

@@ -83,9 +83,11 @@ namespace veltaro {
 // Draws its child cut to a rounded rectangle of `radius` (its own allocation), so that content
 // painted up to the edge of a rounded card does not show square corners. Layout and input pass
 // through unchanged.
-class DeskRoundedClip : public Gtk::Bin {
+class DeskRoundedClip : public Gtk::Bin, public ui::Patchable {
  public:
   DeskRoundedClip(Gtk::Widget* child, double radius);
+  // Takes the fresh clip's radius; its child is carried over as any other.
+  void takeFrom(Gtk::Widget& fresh) override;
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;

@@ -281,7 +281,9 @@ Gtk::Widget* DeskFormToggle::build() const {
   Gtk::Widget* square =
       ui::sized(ui::center(ui::icon(glyph, 15, on ? accentText(p) : p.textMuted)), 30, 30);
   const Color green = DeskPalette::brandGreen;
-  auto* hover = deskHover(
+  // Patchable: a row's figures built again for a new price keep the toggle shown (its click
+  // reaches only the row's values).
+  auto* hover = deskPatchableHover(
       square,
       {.onTap = enabled ? onTap : std::function<void()>(),
        .borderRadius = Corners(7),

@@ -46,6 +46,8 @@ struct DeskFormField {
   Gtk::Widget* build() const;
 };
 
+// A square toggle beside a form row. Its surface is patchable (a row built again for new values
+// keeps the toggle shown), so its tap must reach only values, never widgets of its build.
 struct DeskFormToggle {
   std::string icon;
   std::optional<std::string> activeIcon;

@@ -484,15 +484,17 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
   const std::string n = std::to_string(index + 1);
   // The alert toggle, the suggested quantity and the subtotal and fee follow the typed numbers,
   // each in a region of its own beside the fields (which no rebuild touches).
-  Gtk::Widget* toggle = row->toggle.create([this, row, n]() -> Gtk::Widget* {
-    return alertToggle(
-        row->alert, row->values().price() > 0,
-        [row](bool v) {
-          row->alert = v;
-          row->toggle.rebuild();
-        },
-        "Enter a price first to set an alert", "entry-alert-" + n);
-  });
+  Gtk::Widget* toggle = row->toggle.create(
+      [this, row, n]() -> Gtk::Widget* {
+        return alertToggle(
+            row->alert, row->values().price() > 0,
+            [row](bool v) {
+              row->alert = v;
+              row->toggle.rebuild();
+            },
+            "Enter a price first to set an alert", "entry-alert-" + n);
+      },
+      SheetBody::Update::patch);
   Gtk::Widget* header = ui::row(
       {ui::box(ui::gap(0),
                BoxStyle{.color = AppColors::gain(), .radius = 5, .minWidth = 9, .minHeight = 9}),
@@ -506,7 +508,8 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
                             .name = "remove-entry-" + std::to_string(index + 1)})
                  : nullptr},
       {.spacing = 8});
-  Gtk::Widget* strip = row->derived.create([this, row] { return suggestedStrip(row); });
+  Gtk::Widget* strip =
+      row->derived.create([this, row] { return suggestedStrip(row); }, SheetBody::Update::patch);
   // Quantity, Subtotal and Buy Fee in three equal columns: the quantity's column, then the two
   // figures' region over the other two.
   auto* quantityRow = Gtk::make_managed<Gtk::Grid>();
@@ -515,7 +518,8 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
   Gtk::Widget* quantity = numberField(
       "Quantity", row->quantity, "units", [this, row] { numbersChanged(row); }, "entry-qty-" + n,
       DeskFigure::units);
-  Gtk::Widget* figures = row->figures.create([this, row] { return entryFigures(row); });
+  Gtk::Widget* figures =
+      row->figures.create([this, row] { return entryFigures(row); }, SheetBody::Update::patch);
   quantity->set_hexpand(true);
   figures->set_hexpand(true);
   quantityRow->attach(*quantity, 0, 0, 1, 1);
@@ -545,15 +549,17 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
 Gtk::Widget* CreateEditJournalPage::targetCard(std::size_t index, TargetRowController* row) {
   const bool mayRemove = targetRows_.size() >= 2;
   const std::string n = std::to_string(index + 1);
-  Gtk::Widget* toggle = row->derived.create([this, row, n]() -> Gtk::Widget* {
-    return alertToggle(
-        row->alert, row->values().price() > 0,
-        [row](bool v) {
-          row->alert = v;
-          row->derived.rebuild();
-        },
-        "Enter a price first to set an alert", "target-alert-" + n);
-  });
+  Gtk::Widget* toggle = row->derived.create(
+      [this, row, n]() -> Gtk::Widget* {
+        return alertToggle(
+            row->alert, row->values().price() > 0,
+            [row](bool v) {
+              row->alert = v;
+              row->derived.rebuild();
+            },
+            "Enter a price first to set an alert", "target-alert-" + n);
+      },
+      SheetBody::Update::patch);
   auto changed = [this, row] {
     row->derived.rebuild();
     summary_.rebuild();
@@ -816,7 +822,7 @@ Gtk::Widget* CreateEditJournalPage::phoneContent() {
     col.push_back(riskCard());
   }
   col.push_back(ui::gap(16));
-  col.push_back(summary_.create([this] { return summaryCard(); }));
+  col.push_back(summary_.create([this] { return summaryCard(); }, SheetBody::Update::patch));
   col.push_back(ui::gap(24));
   // The buttons wait while a number field holds a text its rule refuses.
   Gtk::Widget* bar = actions_.create([this] {
@@ -1036,27 +1042,29 @@ Gtk::Widget* CreateEditJournalPage::deskEntryRow(std::size_t index, EntryRowCont
          .tooltip = "Suggested shares for the amount",
          .name = "use-suggested-" + n});
   });
-  Gtk::Widget* figures = row->derived.create([this, row, n]() -> Gtk::Widget* {
-    const EntryRowValues v = row->values();
-    const DeskPalette& p = DeskPalette::of();
-    const double cost = v.units() * v.price();
-    const double fee = JournalCalculations::buyFee(v.units(), v.price());
-    std::function<void()> remove;
-    if (entryRows_.size() >= 2) remove = [this, row] { removeEntry(row); };
-    return ui::row(
-        {fixedCell(ui::named(DeskFormValue{.text = deskMoney(cost), .alignRight = true}.build(),
-                             "entry-cost-" + n),
-                   kCostWidth),
-         fixedCell(
-             ui::named(DeskFormValue{.text = deskMoney(fee),
-                                     .color = fee > 0 ? std::optional<Color>(p.loss) : std::nullopt,
-                                     .alignRight = true}
-                           .build(),
-                       "entry-fee-" + n),
-             kFeeWidth),
-         rowToggles(row, v.price() > 0, "entry", n, &structure_, std::move(remove))},
-        {.spacing = 8});
-  });
+  Gtk::Widget* figures = row->derived.create(
+      [this, row, n]() -> Gtk::Widget* {
+        const EntryRowValues v = row->values();
+        const DeskPalette& p = DeskPalette::of();
+        const double cost = v.units() * v.price();
+        const double fee = JournalCalculations::buyFee(v.units(), v.price());
+        std::function<void()> remove;
+        if (entryRows_.size() >= 2) remove = [this, row] { removeEntry(row); };
+        return ui::row(
+            {fixedCell(ui::named(DeskFormValue{.text = deskMoney(cost), .alignRight = true}.build(),
+                                 "entry-cost-" + n),
+                       kCostWidth),
+             fixedCell(ui::named(DeskFormValue{.text = deskMoney(fee),
+                                               .color = fee > 0 ? std::optional<Color>(p.loss)
+                                                                : std::nullopt,
+                                               .alignRight = true}
+                                     .build(),
+                                 "entry-fee-" + n),
+                       kFeeWidth),
+             rowToggles(row, v.price() > 0, "entry", n, &structure_, std::move(remove))},
+            {.spacing = 8});
+      },
+      SheetBody::Update::patch);
   Gtk::Widget* line =
       ui::row({numberCell(n),
                flexibleCells({
@@ -1104,35 +1112,39 @@ Gtk::Widget* CreateEditJournalPage::deskTargetRow(std::size_t index, TargetRowCo
     summary_.rebuild();
     refreshActions();
   };
-  Gtk::Widget* figures = row->derived.create([this, row, n]() -> Gtk::Widget* {
-    const TargetRowValues v = row->values();
-    const DeskPalette& p = DeskPalette::of();
-    const double value = v.units() * v.price();
-    // The gain over the plan's average cost, fees included, once both are known.
-    std::vector<EntryRowValues> entries;
-    for (const auto& r : entryRows_) entries.push_back(r->values());
-    const double wacc = journalSummary(entries, {}, "", 0).wacc;
-    const bool known = wacc > 0 && v.units() > 0 && v.price() > 0;
-    const double gain = known ? (v.price() - wacc) * v.units() : 0;
-    std::function<void()> remove;
-    if (targetRows_.size() >= 2) remove = [this, row] { removeTarget(row); };
-    return ui::row(
-        {fixedCell(ui::named(DeskFormValue{.text = deskMoney(value), .alignRight = true}.build(),
-                             "target-value-" + n),
-                   kCostWidth),
-         fixedCell(ui::named(DeskFormValue{.text = known ? std::string(gain >= 0 ? "+" : "-") +
-                                                               journalGrouped(std::fabs(gain), 0)
-                                                         : "\u2014",
-                                           .color = known ? std::optional<Color>(gain >= 0 ? p.gain
-                                                                                           : p.loss)
-                                                          : std::nullopt,
-                                           .alignRight = true}
-                                 .build(),
-                             "target-gain-" + n),
-                   kFeeWidth),
-         rowToggles(row, v.price() > 0, "target", n, &structure_, std::move(remove))},
-        {.spacing = 8});
-  });
+  Gtk::Widget* figures = row->derived.create(
+      [this, row, n]() -> Gtk::Widget* {
+        const TargetRowValues v = row->values();
+        const DeskPalette& p = DeskPalette::of();
+        const double value = v.units() * v.price();
+        // The gain over the plan's average cost, fees included, once both are known.
+        std::vector<EntryRowValues> entries;
+        for (const auto& r : entryRows_) entries.push_back(r->values());
+        const double wacc = journalSummary(entries, {}, "", 0).wacc;
+        const bool known = wacc > 0 && v.units() > 0 && v.price() > 0;
+        const double gain = known ? (v.price() - wacc) * v.units() : 0;
+        std::function<void()> remove;
+        if (targetRows_.size() >= 2) remove = [this, row] { removeTarget(row); };
+        return ui::row(
+            {fixedCell(
+                 ui::named(DeskFormValue{.text = deskMoney(value), .alignRight = true}.build(),
+                           "target-value-" + n),
+                 kCostWidth),
+             fixedCell(ui::named(
+                           DeskFormValue{
+                               .text = known ? std::string(gain >= 0 ? "+" : "-") +
+                                                   journalGrouped(std::fabs(gain), 0)
+                                             : "\u2014",
+                               .color = known ? std::optional<Color>(gain >= 0 ? p.gain : p.loss)
+                                              : std::nullopt,
+                               .alignRight = true}
+                               .build(),
+                           "target-gain-" + n),
+                       kFeeWidth),
+             rowToggles(row, v.price() > 0, "target", n, &structure_, std::move(remove))},
+            {.spacing = 8});
+      },
+      SheetBody::Update::patch);
   Gtk::Widget* line = ui::row({numberCell(n),
                                flexibleCells({
                                    DeskFormField{.controller = row->price,

@@ -1050,9 +1050,12 @@ ui::Children EmaSmaScannerPage::deskFilters(ui::BuildContext& c) {
     const auto& fields = periodFields_->fields;
     return i >= fields.size() || !fields[i] || fields[i]->read.value.has_value();
   };
-  if (!q.validPeriods() && typed(0) && typed(1)) {
-    custom.push_back(ui::text("Fast must be below slow", DeskText::caption(p).color(p.loss)));
-  }
+  // Always built, shown only when it applies: a key that makes the pair valid or not changes
+  // what the pane shows in place.
+  Gtk::Widget* order = ui::text("Fast must be below slow", DeskText::caption(p).color(p.loss));
+  order->set_visible(!q.validPeriods() && typed(0) && typed(1));
+  order->set_no_show_all(true);
+  custom.push_back(order);
   custom.push_back(DeskScanSubLabel{.text = "Direction"}.build());
   custom.push_back(DeskSegmented<std::string>{
       .values = {"bullish", "bearish"},

@@ -10,6 +10,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -188,7 +189,7 @@ Gtk::Widget* buyCalc(ui::BuildContext& ctx, Buy& b) {
                     figureRow("Buy price", b.price, b.rev, DeskFigure::price, "calc-buy-price")}}
            .build(),
        feesSection(b.fees, b.rev, "calc-buy")});
-  auto* summary = ui::consumer(ctx, [&b](ui::BuildContext& c) {
+  auto* summary = ui::patchingRegion(ctx, [&b](ui::BuildContext& c) {
     c.watch(b.rev);
     const DeskPalette& p = DeskPalette::of();
     const auto input = deskBuyInput(b.units.value, b.price.value, b.fees.fees());
@@ -246,7 +247,7 @@ Gtk::Widget* sellCalc(ui::BuildContext& ctx, Sell& s) {
                         s.rev)}}
            .build(),
        feesSection(s.fees, s.rev, "calc-sell")});
-  auto* summary = ui::consumer(ctx, [&s](ui::BuildContext& c) {
+  auto* summary = ui::patchingRegion(ctx, [&s](ui::BuildContext& c) {
     c.watch(s.rev);
     const DeskPalette& p = DeskPalette::of();
     const auto input = deskSellInput(s.units.value, s.buyPrice.value, s.sellPrice.value,
@@ -314,7 +315,7 @@ Gtk::Widget* adjustmentCalc(ui::BuildContext& ctx, Adjustment& a) {
     }
     return inputs({DeskFormSection{.title = "Book closure", .rows = rows}.build()});
   });
-  auto* summary = ui::consumer(ctx, [&a](ui::BuildContext& c) {
+  auto* summary = ui::patchingRegion(ctx, [&a](ui::BuildContext& c) {
     c.watch(a.rev);
     c.watch(a.type);
     const DeskPalette& p = DeskPalette::of();
@@ -426,7 +427,7 @@ Gtk::Widget* sipCalc(ui::BuildContext& ctx, Sip& s) {
                numRow("Return per year", s.rate, s.rev, "%", true, "calc-sip-rate"),
                numRow("Years", s.years, s.rev, "yrs", true, "calc-sip-years")}}
                            .build()});
-  auto* summary = ui::consumer(ctx, [&s](ui::BuildContext& c) {
+  auto* summary = ui::patchingRegion(ctx, [&s](ui::BuildContext& c) {
     c.watch(s.rev);
     const DeskPalette& p = DeskPalette::of();
     const auto plan = DeskCalcMath::sip(s.rate.value, s.amount.value, s.years.value);
@@ -518,7 +519,7 @@ Gtk::Widget* grahamCalc(ui::BuildContext& ctx, Graham& g) {
       .rows = {numRow("EPS", g.eps, g.rev, "Rs", true, "calc-graham-eps"),
                numRow("Book value per share", g.book, g.rev, "Rs", true, "calc-graham-book")}}
                            .build()});
-  auto* summary = ui::consumer(ctx, [&g](ui::BuildContext& c) {
+  auto* summary = ui::patchingRegion(ctx, [&g](ui::BuildContext& c) {
     c.watch(g.rev);
     const auto number = grahamNumberOf(g.eps.value, g.book.value);
     return DeskSummary{
@@ -591,7 +592,7 @@ Gtk::Widget* averagingCalc(ui::BuildContext& ctx, Averaging& a) {
     if (Gtk::Container* old = trailing->get_parent()) old->remove(*trailing);
     return inputs({DeskFormSection{.title = "Buys", .trailing = trailing, .rows = rows}.build()});
   });
-  auto* summary = ui::consumer(ctx, [&a](ui::BuildContext& c) {
+  auto* summary = ui::patchingRegion(ctx, [&a](ui::BuildContext& c) {
     c.watch(a.rev);
     c.watch(a.rowsRev);
     std::vector<std::pair<Slot, Slot>> pairs;

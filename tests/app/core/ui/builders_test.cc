@@ -7,6 +7,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/assets.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/style_registry.h"
 #include "tests/support/ui/toolkit_complaints.h"
 #include "tests/support/ui/ui_tester.h"
@@ -91,6 +92,35 @@ Gtk::Widget* sampleScreen(int* taps) {
           },
           {}),
       Insets::all(20)));
+}
+
+// A tap target patched from a fresh build stays the one shown (its focus and pointer with it) and
+// does what the fresh one does; one its builder gave a second handler is built anew instead.
+TEST(Builders, APatchedTapKeepsItsWidgetAndTakesTheFreshAction) {
+  test::UiTester t({.width = 300, .height = 200});
+  std::string pressed;
+  auto build = [&pressed](const std::string& word, bool enabled) {
+    return ui::column({ui::tap(ui::text(word), [&pressed, word] { pressed = word; },
+                               {.enabled = enabled, .name = "go-" + word})});
+  };
+  Gtk::Widget* shown = build("buy", true);
+  t.mount(shown);
+  auto* target =
+      dynamic_cast<Gtk::Button*>(dynamic_cast<Gtk::Container*>(shown)->get_children()[0]);
+  ASSERT_NE(target, nullptr);
+  ASSERT_TRUE(ui::patchAndFree(*shown, build("sell", false)));
+  EXPECT_EQ(dynamic_cast<Gtk::Container*>(shown)->get_children()[0], target);
+  EXPECT_EQ(target->get_name(), "go-sell");
+  EXPECT_FALSE(target->get_sensitive());
+  ASSERT_TRUE(ui::patchAndFree(*shown, build("hold", true)));
+  target->clicked();
+  EXPECT_EQ(pressed, "hold");
+
+  Gtk::Widget* fresh = build("wait", true);
+  auto* other = dynamic_cast<Gtk::Button*>(dynamic_cast<Gtk::Container*>(fresh)->get_children()[0]);
+  other->signal_clicked().connect([] {});
+  EXPECT_FALSE(ui::patch(*shown, *fresh));
+  delete fresh;
 }
 
 TEST(Builders, SampleScreenInBothThemes) {
