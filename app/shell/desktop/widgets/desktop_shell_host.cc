@@ -110,7 +110,8 @@ Overloaded(Fs...) -> Overloaded<Fs...>;
 
 }  // namespace
 
-DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& pages)
+DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& pages,
+                                   Gtk::Widget* content)
     : container_(container), pages_(pages) {
   set_name("desk-shell");
   ui::BuildContext root(&container_, &pages_, nullptr, nullptr);
@@ -164,7 +165,7 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   auto* pageClip = Gtk::make_managed<Gtk::ScrolledWindow>();
   pageClip->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
   pageClip->set_shadow_type(Gtk::SHADOW_NONE);
-  pageClip->add(pages_);
+  pageClip->add(content != nullptr ? *content : pages_);
   pageClip->show();
   notifications_ = Gtk::make_managed<DeskNotificationHost>(container_, *pageClip);
   notifications_->set_hexpand(true);
@@ -608,13 +609,14 @@ void DesktopShellHost::choose(const DeskPaletteChoice& choice) {
 
 void installDesktopShell() {
   setDeskUpdateDialogOpener(showDeskUpdateDialog);
-  setRootFrameMaker([](ProviderContainer& container, ui::PageHost& pages, Router& router) {
-    DeskNav::useRouter(&router);
-    return RootFrame(new DesktopShellHost(container, pages), [](Gtk::Widget* shell) {
-      delete shell;
-      DeskNav::useRouter(nullptr);
-    });
-  });
+  setRootFrameMaker(
+      [](ProviderContainer& container, ui::PageHost& pages, Gtk::Widget& content, Router& router) {
+        DeskNav::useRouter(&router);
+        return RootFrame(new DesktopShellHost(container, pages, &content), [](Gtk::Widget* shell) {
+          delete shell;
+          DeskNav::useRouter(nullptr);
+        });
+      });
 }
 
 }  // namespace veltaro

@@ -46,7 +46,10 @@ class Region;
 // and the tray.
 class DesktopShellHost : public Gtk::Overlay {
  public:
-  DesktopShellHost(ProviderContainer& container, ui::PageHost& pages);
+  // `content` is what stands where the pages go: the page host itself, or the app's content
+  // wrapper around it.
+  DesktopShellHost(ProviderContainer& container, ui::PageHost& pages,
+                   Gtk::Widget* content = nullptr);
   ~DesktopShellHost() override;
 
   bool chromeShown() const { return chromeShown_; }
