@@ -130,6 +130,12 @@ class DesktopShellHost : public Gtk::Overlay {
 // barrier colour, the standard barrier when it has none, transparent for a clear barrier.
 std::uint32_t deskBarrierArgb(bool clear, const std::optional<Color>& own, bool dark);
 
+// Frames one routed page of the desktop layout: the page as it is when it lays itself out for the
+// desktop (`hasDesktopLayout` and its path is one of `deskOwnsDesktopLayout`), else centred in a
+// column `deskRouteFrameWidth` wide on the palette's canvas, with a border line at both sides,
+// the page laid out at the column's width.
+Gtk::Widget* deskRouteFrame(const std::string& path, Gtk::Widget* page, bool hasDesktopLayout);
+
 // Makes the desktop shell the frame of the app's root view (called once by the app's entry): the
 // shell navigates the root view's router and frames its page host.
 void installDesktopShell();
