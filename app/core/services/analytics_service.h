@@ -98,4 +98,11 @@ class ScreenshotTrackerService {
   AnalyticsService* analytics_;
 };
 
+// Mixed into a page: starting the page makes sure the screenshot tracker exists. Nothing else
+// happens on this platform.
+class ScreenshotAnalyticsMixin {
+ protected:
+  ScreenshotAnalyticsMixin() { ScreenshotTrackerService::instance(); }
+};
+
 }  // namespace veltaro

@@ -8,6 +8,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/stylecontext.h>
 #include <gtkmm/textview.h>
+#include <gtkmm/window.h>
 
 #include <ctime>
 
@@ -54,6 +55,20 @@ BoxStyle fieldLook(bool error) {
                   .border = Border{1, error ? AppColors::loss() : AppColors::border()}};
 }
 
+Gtk::InputHints capitalizationHints(FieldCapitalization c) {
+  switch (c) {
+    case FieldCapitalization::sentences:
+      return Gtk::INPUT_HINT_UPPERCASE_SENTENCES;
+    case FieldCapitalization::words:
+      return Gtk::INPUT_HINT_UPPERCASE_WORDS;
+    case FieldCapitalization::characters:
+      return Gtk::INPUT_HINT_UPPERCASE_CHARS;
+    case FieldCapitalization::none:
+      break;
+  }
+  return Gtk::INPUT_HINT_NONE;
+}
+
 }  // namespace
 
 void stylePlainInput(Gtk::Widget* input, const AppTextStyle& style) {
@@ -97,6 +112,7 @@ void CustomFormField::build() {
     auto* view = Gtk::make_managed<Gtk::TextView>();
     view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     view->set_editable(!readOnly);
+    view->set_input_hints(capitalizationHints(o_.textCapitalization));
     view->set_top_margin(8);
     view->set_bottom_margin(8);
     plainInput(view, inputStyle);
@@ -122,7 +138,11 @@ void CustomFormField::build() {
     entry->set_text(o_.controller->text());
     entry->set_editable(!readOnly);
     entry->set_can_focus(!picker);
-    if (type == CustomFieldType::password) entry->set_visibility(false);
+    if (type == CustomFieldType::password) {
+      entry->set_visibility(false);
+      entry->property_caps_lock_warning() = o_.passwordConfig.capsLockWarning;
+    }
+    entry->set_input_hints(capitalizationHints(o_.textCapitalization));
     if (type == CustomFieldType::email) entry->set_input_purpose(Gtk::INPUT_PURPOSE_EMAIL);
     if (type == CustomFieldType::number) entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
     if (type == CustomFieldType::decimal) entry->set_input_purpose(Gtk::INPUT_PURPOSE_NUMBER);
@@ -156,6 +176,21 @@ void CustomFormField::build() {
     if (o_.onSubmitted) {
       entry->signal_activate().connect([weak] {
         if (auto f = weak.lock(); f && f->o_.onSubmitted) f->o_.onSubmitted();
+      });
+    } else if (o_.textInputAction == FieldInputAction::next) {
+      // On to the next place to type, past buttons such as the eye toggle.
+      entry->signal_activate().connect([entry] {
+        auto* window = dynamic_cast<Gtk::Window*>(entry->get_toplevel());
+        if (window == nullptr) return;
+        for (int step = 0; step < 16; ++step) {
+          g_signal_emit_by_name(window->gobj(), "move-focus", GTK_DIR_TAB_FORWARD);
+          Gtk::Widget* now = window->get_focus();
+          if (now == nullptr || now == entry) return;
+          if (dynamic_cast<Gtk::Entry*>(now) != nullptr ||
+              dynamic_cast<Gtk::TextView*>(now) != nullptr) {
+            return;
+          }
+        }
       });
     }
     entry->set_hexpand(true);

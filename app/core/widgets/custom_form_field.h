@@ -34,6 +34,18 @@ enum class CustomFieldType {
 
 using FieldValidator = std::function<std::optional<std::string>(const std::string&)>;
 
+// How typed words are capitalised (handed to the input method as hints).
+enum class FieldCapitalization { none, sentences, words, characters };
+// The keyboard's action key. A desktop keyboard has none: `next` makes Enter move the focus to the
+// next field; `done` and the default leave Enter to `onSubmitted`.
+enum class FieldInputAction { platformDefault, next, done };
+
+// The password type's options; obscuring and the eye button come with the type itself.
+struct PasswordConfig {
+  // The toolkit's caps-lock warning in the field while the text is hidden.
+  bool capsLockWarning = true;
+};
+
 struct CustomFormFieldOptions {
   std::string label;
   std::string hint;
@@ -46,7 +58,11 @@ struct CustomFormFieldOptions {
   std::string suffixIcon;
   Gtk::Widget* prefixIcon = nullptr;
   std::function<void(const std::string&)> onChanged;
-  // Enter in a one-line field (the next field's focus, or the form's submit).
+  FieldCapitalization textCapitalization = FieldCapitalization::none;
+  FieldInputAction textInputAction = FieldInputAction::platformDefault;
+  PasswordConfig passwordConfig;
+  // Enter in a one-line field, in place of the keyboard action: the e-mail action page's new
+  // password focuses its confirmation, and Enter there submits the form.
   std::function<void()> onSubmitted;
   std::string name;
   // False: the checks run only when the form is validated (a save), and a message stays until

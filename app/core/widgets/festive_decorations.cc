@@ -228,6 +228,8 @@ void paintDashainScene(const Cairo::RefPtr<Cairo::Context>& cr, double W, double
 }
 
 Gtk::Widget* dashainBandOverlay(Gtk::Widget* child, bool festive, double bottomInset) {
+  // The toolkit has no view padding that pages read (no on-screen keyboard or system bars on the
+  // desktop), so the 100 px the layout adds to it for the band is not handed on.
   if (!festive) return child;
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   overlay->add(*child);

@@ -25,11 +25,12 @@ class SheenBand : public Gtk::Bin {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    Gtk::Bin::on_draw(cr);
     const double w = get_allocated_width(), h = get_allocated_height();
+    // The child and the band both stay inside the rounded corners.
     cr->save();
     paint::roundedRect(cr, 0, 0, w, h, radius_);
     cr->clip();
+    Gtk::Bin::on_draw(cr);
     const double dx = sheenSlide(value_) * w;
     auto band = Cairo::LinearGradient::create(dx, 0, w + dx, h);
     const double r = color_.red() / 255.0, g = color_.green() / 255.0, b = color_.blue() / 255.0;

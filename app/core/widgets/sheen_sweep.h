@@ -12,10 +12,10 @@ class Widget;
 
 namespace veltaro {
 
-// A soft light band crossing `child` once every `durationMs` while enabled, clipped to
-// `borderRadius`, and ignoring the pointer. It repaints on the shared pulse beat, and only while
-// it is in sight: unmapped, hidden, under another page or scrolled out, it does not tick.
-// Disabled, `build` hands back the child as it is.
+// A soft light band crossing `child` once every `durationMs` while enabled, the child and the
+// band both clipped to `borderRadius`, and ignoring the pointer. It repaints on the shared pulse
+// beat, and only while it is in sight: unmapped, hidden, under another page or scrolled out, it
+// does not tick. Disabled, `build` hands back the child as it is.
 struct SheenSweep {
   Gtk::Widget* child = nullptr;
   double borderRadius = 0;

@@ -61,7 +61,9 @@ AppRoot::AppRoot(ProviderContainer& container, Router& router)
 
   if (!router_.started()) router_.start();
   sync_ = std::make_unique<RouterPageSync>(router_, *host_, routePageTable());
-  if (rootFrameMaker()) frame_ = rootFrameMaker()(container_, *host_, router_);
+  if (rootFrameMaker()) {
+    frame_ = rootFrameMaker()(container_, *host_, *wrapRootContent(host_.get()), router_);
+  }
   rootNavigatorKey().attach(host_.get());
   hierarchy_ =
       host_->signal_hierarchy_changed().connect([this](Gtk::Widget*) { attachToWindow(); });
@@ -98,8 +100,9 @@ AppRoot::~AppRoot() {
 }
 
 Gtk::Widget& AppRoot::widget() {
-  // The app's content wrapper (what a feedback screenshot captures) goes around everything.
-  if (content_ == nullptr) content_ = wrapRootContent(frame_ ? frame_.get() : host_.get());
+  // The app's content wrapper (what a feedback screenshot captures) goes around the pages; a
+  // frame already holds it inside.
+  if (content_ == nullptr) content_ = frame_ ? frame_.get() : wrapRootContent(host_.get());
   return *content_;
 }
 

@@ -25,9 +25,11 @@ class PageHost;
 
 // A window-level frame around the page host (the desktop shell). It is made after the router's
 // pages are in place and destroyed before the pages close; the deleter undoes what the maker set
-// up.
+// up. `content` is the page host inside the app's content wrapper (`wrapRootContent`): the frame
+// shows it where the pages go, so the wrapper holds the pages and not the frame's own bars.
 using RootFrame = std::unique_ptr<Gtk::Widget, std::function<void(Gtk::Widget*)>>;
-using RootFrameMaker = std::function<RootFrame(ProviderContainer&, ui::PageHost&, Router&)>;
+using RootFrameMaker =
+    std::function<RootFrame(ProviderContainer&, ui::PageHost&, Gtk::Widget& content, Router&)>;
 // Set once at start-up by the app's entry (before the root view is built); none shows the pages
 // unframed.
 void setRootFrameMaker(RootFrameMaker maker);

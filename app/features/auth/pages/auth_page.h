@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/services/analytics_service.h"
 #include "app/core/state/provider.h"
 #include "app/core/ui/animated_size.h"
 #include "app/core/ui/animated_switch.h"
@@ -17,7 +18,7 @@ namespace veltaro {
 // Sign in with e-mail and password, create an e-mail account, start a Google sign-in or ask for
 // a password-reset link. The mode switches in place; the route stays. The desktop layout shows
 // the same state in a centred card with a reset panel of its own.
-class AuthPage : public ui::Page {
+class AuthPage : public ui::Page, ScreenshotAnalyticsMixin {
  public:
   explicit AuthPage(AuthMode mode) : mode_(mode), toggleShown_(mode) {}
 

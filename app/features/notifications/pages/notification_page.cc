@@ -275,11 +275,11 @@ Gtk::Widget* dayHeading(const std::string& text) {
 
 }  // namespace
 
-ui::BuildContext NotificationInboxPage::context() {
+ui::BuildContext notification_inbox::NotificationPage::context() {
   return ui::BuildContext(host()->container(), host(), this, nullptr);
 }
 
-void NotificationInboxPage::start(ui::BuildContext& ctx) {
+void notification_inbox::NotificationPage::start(ui::BuildContext& ctx) {
   auto& c = ctx.container();
   focusSub_ = c.listen(
       deskNotificationFocusProvider,
@@ -289,17 +289,17 @@ void NotificationInboxPage::start(ui::BuildContext& ctx) {
       true);
 }
 
-void NotificationInboxPage::dispose() {
+void notification_inbox::NotificationPage::dispose() {
   inboxSub_.close();
   focusSub_.close();
 }
 
-bool NotificationInboxPage::refresh() {
+bool notification_inbox::NotificationPage::refresh() {
   onRefresh([] {});
   return true;
 }
 
-std::vector<AppNotification> NotificationInboxPage::visible() const {
+std::vector<AppNotification> notification_inbox::NotificationPage::visible() const {
   if (!mounted()) return {};
   const auto& state = host()->container()->read(paginatedNotificationsProvider);
   std::vector<AppNotification> flat;
@@ -310,7 +310,7 @@ std::vector<AppNotification> NotificationInboxPage::visible() const {
   return flat;
 }
 
-void NotificationInboxPage::onRefresh(std::function<void()> done) {
+void notification_inbox::NotificationPage::onRefresh(std::function<void()> done) {
   if (!mounted()) return done();
   ui::Haptics::mediumImpact();
   ProviderContainer& c = *host()->container();
@@ -330,7 +330,7 @@ void NotificationInboxPage::onRefresh(std::function<void()> done) {
   TimerSource::app()->startTimer(std::chrono::seconds(10), finish);
 }
 
-void NotificationInboxPage::onScroll() {
+void notification_inbox::NotificationPage::onScroll() {
   auto* scroller = scroller_.as<Gtk::ScrolledWindow>();
   if (scroller == nullptr || !mounted()) return;
   updatePinnedDay();
@@ -340,7 +340,7 @@ void NotificationInboxPage::onScroll() {
   }
 }
 
-void NotificationInboxPage::updatePinnedDay() {
+void notification_inbox::NotificationPage::updatePinnedDay() {
   auto* scroller = scroller_.as<Gtk::ScrolledWindow>();
   Gtk::Widget* pinned = pinnedDay_.get();
   auto* label = pinnedDayLabel_.as<Gtk::Label>();
@@ -373,7 +373,7 @@ void NotificationInboxPage::updatePinnedDay() {
   pinned->show();
 }
 
-void NotificationInboxPage::revealRow(const std::string& id, bool down, int tries) {
+void notification_inbox::NotificationPage::revealRow(const std::string& id, bool down, int tries) {
   auto* scroller = scroller_.as<Gtk::ScrolledWindow>();
   if (scroller == nullptr || !mounted()) return;
   std::function<Gtk::Widget*(Gtk::Widget*)> find = [&](Gtk::Widget* w) -> Gtk::Widget* {
@@ -408,7 +408,7 @@ void NotificationInboxPage::revealRow(const std::string& id, bool down, int trie
   }
 }
 
-void NotificationInboxPage::selectFilter(NotificationFilter filter) {
+void notification_inbox::NotificationPage::selectFilter(NotificationFilter filter) {
   ui::Haptics::selectionClick();
   filter_.set(filter);
   selectedId_.set(std::nullopt);
@@ -417,7 +417,7 @@ void NotificationInboxPage::selectFilter(NotificationFilter filter) {
   }
 }
 
-void NotificationInboxPage::focusOn(const std::string& id) {
+void notification_inbox::NotificationPage::focusOn(const std::string& id) {
   selectedId_.set(id);
   filter_.set(NotificationFilter::all);
   auto token = lifetime();
@@ -430,7 +430,7 @@ void NotificationInboxPage::focusOn(const std::string& id) {
   });
 }
 
-void NotificationInboxPage::openOnDesk(const AppNotification& n) {
+void notification_inbox::NotificationPage::openOnDesk(const AppNotification& n) {
   ui::BuildContext ctx = context();
   if (deskNotificationActionLabel(n)) return openNotification(ctx, n);
   const auto& listed = host()->container()->read(listedSymbolsProvider);
@@ -439,7 +439,7 @@ void NotificationInboxPage::openOnDesk(const AppNotification& n) {
   }
 }
 
-bool NotificationInboxPage::onKey(GdkEventKey* event) {
+bool notification_inbox::NotificationPage::onKey(GdkEventKey* event) {
   const auto list = visible();
   if (list.empty()) return false;
   std::size_t index = 0;
@@ -470,7 +470,7 @@ bool NotificationInboxPage::onKey(GdkEventKey* event) {
 
 // ---- phone ----
 
-Gtk::Widget* NotificationInboxPage::buildPhone(ui::BuildContext& ctx) {
+Gtk::Widget* notification_inbox::NotificationPage::buildPhone(ui::BuildContext& ctx) {
   auto* appBar = ui::consumer(ctx, [this](ui::BuildContext& c) {
     std::vector<Gtk::Widget*> actions;
     if (c.watch(filter_) == NotificationFilter::bulk) actions.push_back(bulkMuteToggleButton(c));
@@ -480,7 +480,7 @@ Gtk::Widget* NotificationInboxPage::buildPhone(ui::BuildContext& ctx) {
                  BoxStyle{.color = AppColors::background()});
 }
 
-Gtk::Widget* NotificationInboxPage::filterStrip(ui::BuildContext&) {
+Gtk::Widget* notification_inbox::NotificationPage::filterStrip(ui::BuildContext&) {
   const NotificationFilter selected = filter_.value();
   auto* track = Gtk::make_managed<PillTrack>();
   std::vector<FilterChip> chips;
@@ -532,7 +532,7 @@ Gtk::Widget* NotificationInboxPage::filterStrip(ui::BuildContext&) {
   return strip;
 }
 
-Gtk::Widget* NotificationInboxPage::phoneList(ui::BuildContext& ctx) {
+Gtk::Widget* notification_inbox::NotificationPage::phoneList(ui::BuildContext& ctx) {
   auto* content = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(paginatedNotificationsProvider);
     const NotificationFilter filter = c.watch(filter_);
@@ -618,7 +618,7 @@ Gtk::Widget* NotificationInboxPage::phoneList(ui::BuildContext& ctx) {
 
 // ---- desktop ----
 
-Gtk::Widget* NotificationInboxPage::buildDesktop(ui::BuildContext& ctx) {
+Gtk::Widget* notification_inbox::NotificationPage::buildDesktop(ui::BuildContext& ctx) {
   const DeskPalette& p = DeskPalette::of();
   wide_ = host() == nullptr || host()->get_allocated_width() <= 1 ||
           host()->get_allocated_width() >= 900;
@@ -679,7 +679,7 @@ Gtk::Widget* NotificationInboxPage::buildDesktop(ui::BuildContext& ctx) {
   return ui::box(events, BoxStyle{.color = p.canvas});
 }
 
-Gtk::Widget* NotificationInboxPage::deskSide(ui::BuildContext& ctx) {
+Gtk::Widget* notification_inbox::NotificationPage::deskSide(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) {
     const DeskPalette& p = DeskPalette::of();
     const auto& state = c.watch(paginatedNotificationsProvider);
@@ -709,7 +709,7 @@ Gtk::Widget* NotificationInboxPage::deskSide(ui::BuildContext& ctx) {
   });
 }
 
-Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
+Gtk::Widget* notification_inbox::NotificationPage::deskList(ui::BuildContext& ctx) {
   // The header line stays above the scrolling list.
   auto* header = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
@@ -852,7 +852,7 @@ Gtk::Widget* NotificationInboxPage::deskList(ui::BuildContext& ctx) {
   return pane;
 }
 
-Gtk::Widget* NotificationInboxPage::deskDetail(ui::BuildContext& ctx) {
+Gtk::Widget* notification_inbox::NotificationPage::deskDetail(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const auto& state = c.watch(paginatedNotificationsProvider);

@@ -17,8 +17,10 @@ namespace veltaro {
 // The notification inbox: the user's notifications grouped by day under a row of filters, with
 // pull-to-refresh and endless scrolling; a tap opens what a notification speaks of. On a wide
 // window, three panes: filters with counts, the list, and the selected notification, driven by
-// the keyboard (Up, Down, Enter) too. The filter is kept across the two layouts.
-class NotificationInboxPage : public ui::Page {
+// the keyboard (Up, Down, Enter) too. The filter is kept across the two layouts. Its own
+// namespace keeps it apart from the core's `NotificationPage`, one page of an inbox read.
+namespace notification_inbox {
+class NotificationPage : public ui::Page {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
@@ -61,6 +63,7 @@ class NotificationInboxPage : public ui::Page {
   ProviderSubscription inboxSub_;
   ProviderSubscription focusSub_;
 };
+}  // namespace notification_inbox
 
 // The inbox's loading placeholder: a day-heading block and 8 shimmering rows shaped like entries.
 Gtk::Widget* notificationLoadingSkeleton();

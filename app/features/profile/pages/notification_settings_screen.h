@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/core/services/analytics_service.h"
 #include "app/core/ui/page.h"
 
 namespace veltaro {
@@ -10,7 +11,7 @@ class DeskAccountWindow;
 
 // The page of "/notification-settings": topics are chosen in the mobile app, so the phone
 // layout says so; the desktop layout shows the account window at its notifications section.
-class NotificationSettingsScreen : public ui::Page {
+class NotificationSettingsScreen : public ui::Page, ScreenshotAnalyticsMixin {
  public:
   NotificationSettingsScreen();
   ~NotificationSettingsScreen() override;

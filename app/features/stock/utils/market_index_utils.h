@@ -19,7 +19,8 @@ class MarketIndexUtils {
   static std::string formatTransactions(double value);
   static std::string getDisplayValue(double value);
   static std::string formatChange(double value);
-  // "Market Open" from 11:00 to 14:59 on the device's local clock, "Market Closed" otherwise.
+  // "Market Open" from 11:00 to 14:59, "Market Closed" otherwise; read on Nepal's clock, as every
+  // time the app shows (docs/ui.md), not the computer's zone. No weekday or holiday test.
   static std::string getMarketStatus();
   static std::string getMarketStatusAt(int hour, int minute);
 };

@@ -110,7 +110,8 @@ Overloaded(Fs...) -> Overloaded<Fs...>;
 
 }  // namespace
 
-DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& pages)
+DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& pages,
+                                   Gtk::Widget* content)
     : container_(container), pages_(pages) {
   set_name("desk-shell");
   ui::BuildContext root(&container_, &pages_, nullptr, nullptr);
@@ -164,7 +165,7 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   auto* pageClip = Gtk::make_managed<Gtk::ScrolledWindow>();
   pageClip->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
   pageClip->set_shadow_type(Gtk::SHADOW_NONE);
-  pageClip->add(pages_);
+  pageClip->add(content != nullptr ? *content : pages_);
   pageClip->show();
   notifications_ = Gtk::make_managed<DeskNotificationHost>(container_, *pageClip);
   notifications_->set_hexpand(true);
@@ -199,31 +200,24 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   ui::StyleRegistry::instance().flush();
 
   // Frames phone-only pages in the centred column.
-  pages_.setPageFrame([this](Gtk::Widget* content, bool desktopLayout,
-                             std::size_t index) -> Gtk::Widget* {
-    const auto paths = stack();
-    if (paths.empty()) return content;
-    const std::size_t at = std::min(index, paths.size() - 1);
-    // A page pushed directly has no path of its own: its name stands for it.
-    const auto& pages = DeskNav::target().stack();
-    const std::string direct = at < pages.size() ? pages[at]->directPage : std::string();
-    const auto width = deskRouteFrameWidth(direct.empty() ? paths[at] : direct, desktopLayout);
-    if (!width) return content;
-    const DeskPalette& p = DeskPalette::of();
-    auto* column = Gtk::make_managed<CentredColumn>(*width);
-    column->add(*ui::row(
-        {ui::divider({.thickness = 1, .color = p.border, .vertical = true}), ui::expanded(content),
-         ui::divider({.thickness = 1, .color = p.border, .vertical = true})},
-        {.cross = ui::CrossAxis::stretch}));
-    column->show_all();
-    auto* framed = ui::box(column, BoxStyle{.color = p.canvas});
-    // Under the top bar the way back is its back button: the page's header shows none.
-    if (DeskNav::showsChrome(std::vector<std::string>(paths.begin(), paths.begin() + at + 1),
-                             true)) {
-      markOwnsBackButton(*framed);
-    }
-    return ui::named(framed, "desk-route-frame");
-  });
+  pages_.setPageFrame(
+      [this](Gtk::Widget* content, bool desktopLayout, std::size_t index) -> Gtk::Widget* {
+        const auto paths = stack();
+        if (paths.empty()) return content;
+        const std::size_t at = std::min(index, paths.size() - 1);
+        // A page pushed directly has no path of its own: its name stands for it.
+        const auto& pages = DeskNav::target().stack();
+        const std::string direct = at < pages.size() ? pages[at]->directPage : std::string();
+        Gtk::Widget* framed =
+            deskRouteFrame(direct.empty() ? paths[at] : direct, content, desktopLayout);
+        if (framed == content) return content;
+        // Under the top bar the way back is its back button: the page's header shows none.
+        if (DeskNav::showsChrome(std::vector<std::string>(paths.begin(), paths.begin() + at + 1),
+                                 true)) {
+          markOwnsBackButton(*framed);
+        }
+        return framed;
+      });
 
   // Listeners: navigation, the home's mount flag, open dialogs.
   routerListener_ = DeskNav::target().addListener([this] { onChanged(); });
@@ -606,15 +600,29 @@ void DesktopShellHost::choose(const DeskPaletteChoice& choice) {
              choice);
 }
 
+Gtk::Widget* deskRouteFrame(const std::string& path, Gtk::Widget* page, bool hasDesktopLayout) {
+  const auto width = deskRouteFrameWidth(path, hasDesktopLayout);
+  if (!width) return page;
+  const DeskPalette& p = DeskPalette::of();
+  auto* column = Gtk::make_managed<CentredColumn>(*width);
+  column->add(*ui::row(
+      {ui::divider({.thickness = 1, .color = p.border, .vertical = true}), ui::expanded(page),
+       ui::divider({.thickness = 1, .color = p.border, .vertical = true})},
+      {.cross = ui::CrossAxis::stretch}));
+  column->show_all();
+  return ui::named(ui::box(column, BoxStyle{.color = p.canvas}), "desk-route-frame");
+}
+
 void installDesktopShell() {
   setDeskUpdateDialogOpener(showDeskUpdateDialog);
-  setRootFrameMaker([](ProviderContainer& container, ui::PageHost& pages, Router& router) {
-    DeskNav::useRouter(&router);
-    return RootFrame(new DesktopShellHost(container, pages), [](Gtk::Widget* shell) {
-      delete shell;
-      DeskNav::useRouter(nullptr);
-    });
-  });
+  setRootFrameMaker(
+      [](ProviderContainer& container, ui::PageHost& pages, Gtk::Widget& content, Router& router) {
+        DeskNav::useRouter(&router);
+        return RootFrame(new DesktopShellHost(container, pages, &content), [](Gtk::Widget* shell) {
+          delete shell;
+          DeskNav::useRouter(nullptr);
+        });
+      });
 }
 
 }  // namespace veltaro

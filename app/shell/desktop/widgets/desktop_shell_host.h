@@ -46,7 +46,10 @@ class Region;
 // and the tray.
 class DesktopShellHost : public Gtk::Overlay {
  public:
-  DesktopShellHost(ProviderContainer& container, ui::PageHost& pages);
+  // `content` is what stands where the pages go: the page host itself, or the app's content
+  // wrapper around it.
+  DesktopShellHost(ProviderContainer& container, ui::PageHost& pages,
+                   Gtk::Widget* content = nullptr);
   ~DesktopShellHost() override;
 
   bool chromeShown() const { return chromeShown_; }
@@ -126,6 +129,12 @@ class DesktopShellHost : public Gtk::Overlay {
 // The colour (0xAARRGGBB) the frame is dimmed in while a popup is open: the popup's own
 // barrier colour, the standard barrier when it has none, transparent for a clear barrier.
 std::uint32_t deskBarrierArgb(bool clear, const std::optional<Color>& own, bool dark);
+
+// Frames one routed page of the desktop layout: the page as it is when it lays itself out for the
+// desktop (`hasDesktopLayout` and its path is one of `deskOwnsDesktopLayout`), else centred in a
+// column `deskRouteFrameWidth` wide on the palette's canvas, with a border line at both sides,
+// the page laid out at the column's width.
+Gtk::Widget* deskRouteFrame(const std::string& path, Gtk::Widget* page, bool hasDesktopLayout);
 
 // Makes the desktop shell the frame of the app's root view (called once by the app's entry): the
 // shell navigates the root view's router and frames its page host.

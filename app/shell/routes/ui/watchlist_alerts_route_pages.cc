@@ -21,7 +21,7 @@ void addWatchlistAlertsRoutePages(RoutePageTable& table) {
   table.add<JourneyRoute>(
       [](const JourneyRoute&, const RouterState&) { return std::make_unique<JourneyPage>(); });
   table.add<NotificationRoute>([](const NotificationRoute&, const RouterState&) {
-    return std::make_unique<NotificationInboxPage>();
+    return std::make_unique<notification_inbox::NotificationPage>();
   });
 }
 

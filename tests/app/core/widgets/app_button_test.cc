@@ -90,6 +90,22 @@ TEST(AppCtaButton, SweepsAndShrinksOnlyWithAnAction) {
   }
 }
 
+// Sweeping, the sheen keeps a square child inside its rounded corners; off, the child is shown
+// as it is.
+TEST(SheenSweepLook, ClipsItsChildToTheCornersOnlyWhileOn) {
+  test::UiTester t({.width = 400, .height = 300});
+  auto square = [] {
+    return ui::sized(ui::box(ui::text(""), BoxStyle{.color = Color::hex(0x009E72)}), 80, 40);
+  };
+  Gtk::Widget* on = SheenSweep{.child = square(), .borderRadius = 14}.build();
+  Gtk::Widget* off = SheenSweep{.child = square(), .borderRadius = 14, .enabled = false}.build();
+  t.mount(ui::column({on, off}));
+  t.settle();
+  EXPECT_EQ(drawnAlphaAt(on, 0, 0), 0);
+  EXPECT_EQ(drawnAlphaAt(on, 40, 20), 1);
+  EXPECT_EQ(drawnAlphaAt(off, 0, 0), 1);
+}
+
 // The dialogs' button shrinks to 0.95 while held and is at full size again the moment it is let
 // go; without an action it neither shrinks nor runs anything.
 TEST(AppButton, ShrinksWhileHeldAndSnapsBackOnRelease) {

@@ -343,10 +343,14 @@ TEST(FormFieldsTest, PasswordEmailValidationAndDatePicker) {
   std::shared_ptr<CustomFormField> password, email, qty, date;
   auto controller = std::make_shared<TextController>();
   Mounted m([&] {
-    password = CustomFormField::create(
-        {.label = "Password", .type = CustomFieldType::password, .name = "password"});
-    email = CustomFormField::create(
-        {.label = "Email", .type = CustomFieldType::email, .name = "email"});
+    password = CustomFormField::create({.label = "Password",
+                                        .type = CustomFieldType::password,
+                                        .textInputAction = FieldInputAction::next,
+                                        .name = "password"});
+    email = CustomFormField::create({.label = "Email",
+                                     .type = CustomFieldType::email,
+                                     .textCapitalization = FieldCapitalization::words,
+                                     .name = "email"});
     qty = CustomFormField::create(
         {.label = "Qty",
          .validators = {[](const std::string& t) -> std::optional<std::string> {
@@ -370,6 +374,16 @@ TEST(FormFieldsTest, PasswordEmailValidationAndDatePicker) {
   EXPECT_TRUE(password->passwordVisible());
   ASSERT_TRUE(m.t.tap("password-toggle"));
   EXPECT_FALSE(password->passwordVisible());
+  // The "next" action: Enter in the password moves on to the e-mail field.
+  auto* passwordEntry = dynamic_cast<Gtk::Entry*>(m.t.find("password"));
+  auto* emailEntry = dynamic_cast<Gtk::Entry*>(m.t.find("email"));
+  ASSERT_TRUE(passwordEntry && emailEntry);
+  EXPECT_TRUE(passwordEntry->property_caps_lock_warning());
+  EXPECT_EQ(emailEntry->get_input_hints(), Gtk::INPUT_HINT_UPPERCASE_WORDS);
+  passwordEntry->grab_focus();
+  passwordEntry->activate();
+  m.t.pump();
+  EXPECT_TRUE(emailEntry->is_focus());
 
   ASSERT_TRUE(m.t.enter("email", " a b@c.com "));
   EXPECT_EQ(email->text(), "ab@c.com");

@@ -77,7 +77,7 @@ TEST(NotificationInboxPage, AFiredAlertArrivesInBothLayouts) {
   const auto always = LifetimeToken::always();
 
   test::UiTester t({.width = 420, .height = 820, .dark = false});
-  t.mountPage(std::make_unique<NotificationInboxPage>(),
+  t.mountPage(std::make_unique<notification_inbox::NotificationPage>(),
               {veltaroApiClientProvider.overrideWithValue(client)});
   // The shared notices load first.
   ASSERT_TRUE(t.pumpUntil(

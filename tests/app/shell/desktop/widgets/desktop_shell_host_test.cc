@@ -10,6 +10,7 @@
 
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/root/ui/app_root.h"
+#include "app/core/root/ui/root_content.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/router.h"
 #include "app/core/router/ui/route_page_table.h"
@@ -830,6 +831,36 @@ TEST_F(DesktopShellInAppTest, TheFrameFollowsTheWindowSizeAndTheme) {
   EXPECT_FALSE(shown("desk-topbar"));
   EXPECT_FALSE(shown("desk-statusbar"));
   tester.screenshot("desk_shell_app_phone");
+}
+
+// The app's content wrapper (what a feedback screenshot captures) stands where the pages go:
+// the frame's rail and bars lie outside it.
+struct NamedContentWrapper {
+  NamedContentWrapper() {
+    setRootContentWrapper([](Gtk::Widget* content) {
+      auto* box = Gtk::make_managed<Gtk::Box>();
+      box->set_name("content-wrapper");
+      box->pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
+      return box;
+    });
+  }
+  ~NamedContentWrapper() { setRootContentWrapper({}); }
+};
+class DesktopShellWrappedContentTest : NamedContentWrapper, public DesktopShellInAppTest {};
+
+TEST_F(DesktopShellWrappedContentTest, TheContentWrapperHoldsThePagesInsideTheFrame) {
+  router.go("/home");
+  ASSERT_TRUE(
+      tester.pumpUntil([&] { return shell()->chromeShown() && !shell()->splashVisible(); }));
+  Gtk::Widget* wrapper = tester.find("content-wrapper");
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_TRUE(root->host().is_ancestor(*wrapper));
+  EXPECT_TRUE(wrapper->is_ancestor(*shell()));
+  for (const char* bar : {"desk-sidebar", "desk-topbar", "desk-statusbar"}) {
+    Gtk::Widget* w = tester.find(bar);
+    ASSERT_NE(w, nullptr) << bar;
+    EXPECT_FALSE(w->is_ancestor(*wrapper)) << bar;
+  }
 }
 
 // The window's width draws the desktop line, not the room the pages get beside the rail: a
