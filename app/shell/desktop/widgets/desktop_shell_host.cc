@@ -207,8 +207,16 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
     // A page pushed directly has no path of its own: its name stands for it.
     const auto& pages = DeskNav::target().stack();
     const std::string direct = at < pages.size() ? pages[at]->directPage : std::string();
-    const auto width = deskRouteFrameWidth(direct.empty() ? paths[at] : direct, desktopLayout);
-    if (!width) return content;
+    const std::string& path = direct.empty() ? paths[at] : direct;
+    const auto width = deskRouteFrameWidth(path, desktopLayout);
+    // Under the top bar the way back is its back button: the page's header shows none.
+    const bool barHasBack =
+        DeskNav::showsChrome(std::vector<std::string>(paths.begin(), paths.begin() + at + 1), true);
+    if (!width) {
+      // A phone page shown unframed (the search) still leaves the way back to the bar.
+      if (!desktopLayout && barHasBack && content != nullptr) markOwnsBackButton(*content);
+      return content;
+    }
     const DeskPalette& p = DeskPalette::of();
     auto* column = Gtk::make_managed<CentredColumn>(*width);
     column->add(*ui::row(
@@ -217,11 +225,7 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
         {.cross = ui::CrossAxis::stretch}));
     column->show_all();
     auto* framed = ui::box(column, BoxStyle{.color = p.canvas});
-    // Under the top bar the way back is its back button: the page's header shows none.
-    if (DeskNav::showsChrome(std::vector<std::string>(paths.begin(), paths.begin() + at + 1),
-                             true)) {
-      markOwnsBackButton(*framed);
-    }
+    if (barHasBack) markOwnsBackButton(*framed);
     return ui::named(framed, "desk-route-frame");
   });
 

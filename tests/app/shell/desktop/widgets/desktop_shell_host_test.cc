@@ -865,10 +865,10 @@ TEST_F(DesktopShellInAppTest, AWindowFrom960PxKeepsTheDesktopLayoutBesideTheRail
   EXPECT_TRUE(tester.pumpUntil([&] { return !pages.isDesktop(); }));
 }
 
-// A page shown in the shell's column under the top bar goes back through the top bar's button
-// alone: its own header shows none, the shared app bar's or one the page builds by hand (the
-// search page's).
-TEST_F(DesktopShellInAppTest, AFramedPageShowsTheTopBarsBackButtonOnly) {
+// A phone page under the top bar, in the shell's column or (the search page, a page of its own)
+// unframed, goes back through the top bar's button alone: its own header shows none, the shared
+// app bar's or one the page builds by hand (the search page's).
+TEST_F(DesktopShellInAppTest, APhonePageUnderTheTopBarShowsTheTopBarsBackButtonOnly) {
   router.go("/home");
   ASSERT_TRUE(
       tester.pumpUntil([&] { return shell()->chromeShown() && !shell()->splashVisible(); }));
@@ -879,29 +879,35 @@ TEST_F(DesktopShellInAppTest, AFramedPageShowsTheTopBarsBackButtonOnly) {
     });
   };
   // Each page, and what shows it is built.
-  const std::vector<std::pair<std::string, std::function<bool()>>> pages = {
-      {"/share-market-journey", [&] { return tester.hasText("Share Market Journey"); }},
+  struct Shown {
+    std::string path;
+    std::function<bool()> built;
+    bool framed;
+  };
+  const std::vector<Shown> pages = {
+      {"/share-market-journey", [&] { return tester.hasText("Share Market Journey"); }, true},
       {"/search",
        [&] {
          return !tester
                      .findAll(
                          [](Gtk::Widget* w) { return dynamic_cast<Gtk::Entry*>(w) != nullptr; })
                      .empty();
-       }},
+       },
+       false},
   };
-  for (const auto& [path, built] : pages) {
+  for (const auto& [path, built, framed] : pages) {
     SCOPED_TRACE(path);
     router.go("/home");
     ASSERT_TRUE(tester.pumpUntil([&] { return tester.find("desk-route-frame") == nullptr; }));
     router.push(path);
-    ASSERT_TRUE(tester.pumpUntil([&] { return tester.find("desk-route-frame") != nullptr; }));
     ASSERT_TRUE(tester.pumpUntil(built));
     tester.settle();
+    EXPECT_EQ(tester.find("desk-route-frame") != nullptr, framed);
     const auto shown = backButtons();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown.front()->get_tooltip_text().find("Ctrl"), std::string::npos);
   }
-  tester.screenshot("desk_shell_framed_search");
+  tester.screenshot("desk_shell_unframed_search");
   // The same page in the phone layout keeps its own.
   tester.resize(800, 720);
   ASSERT_TRUE(tester.pumpUntil([&] { return !shell()->chromeShown(); }));
