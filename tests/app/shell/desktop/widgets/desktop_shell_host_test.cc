@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/stack.h>
 
 #include <algorithm>
 #include <functional>
@@ -907,6 +908,15 @@ TEST_F(DesktopShellInAppTest, APhonePageUnderTheTopBarShowsTheTopBarsBackButtonO
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown.front()->get_tooltip_text().find("Ctrl"), std::string::npos);
   }
+  // The search page's own fade has ended before the picture.
+  ASSERT_TRUE(tester.pumpUntil([&] {
+    return tester
+        .findAll([](Gtk::Widget* w) {
+          auto* stack = dynamic_cast<Gtk::Stack*>(w);
+          return stack != nullptr && stack->get_transition_running();
+        })
+        .empty();
+  }));
   tester.screenshot("desk_shell_unframed_search");
   // The same page in the phone layout keeps its own.
   tester.resize(800, 720);
