@@ -98,8 +98,9 @@ AppRoot::~AppRoot() {
 }
 
 Gtk::Widget& AppRoot::widget() {
-  // The app's content wrapper (what a feedback screenshot captures) goes around everything.
-  if (content_ == nullptr) content_ = wrapRootContent(frame_ ? frame_.get() : host_.get());
+  // The app's content wrapper (what a feedback screenshot captures) goes around the routed pages:
+  // a frame (the desktop shell) places it around its page area, inside the frame.
+  if (content_ == nullptr) content_ = frame_ ? frame_.get() : wrapRootContent(host_.get());
   return *content_;
 }
 

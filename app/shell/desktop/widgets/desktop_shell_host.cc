@@ -18,6 +18,7 @@
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/root/desk_shell_hooks.h"
 #include "app/core/root/ui/app_root.h"
+#include "app/core/root/ui/root_content.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
 #include "app/core/ui/builders.h"
@@ -164,7 +165,9 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   auto* pageClip = Gtk::make_managed<Gtk::ScrolledWindow>();
   pageClip->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
   pageClip->set_shadow_type(Gtk::SHADOW_NONE);
-  pageClip->add(pages_);
+  // The pages inside the app's content wrapper (the shake-to-report capture, the nudge host):
+  // the shell's rail and bars are around it, not in it.
+  pageClip->add(*wrapRootContent(&pages_));
   pageClip->show();
   notifications_ = Gtk::make_managed<DeskNotificationHost>(container_, *pageClip);
   notifications_->set_hexpand(true);

@@ -2,6 +2,7 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
@@ -11,6 +12,7 @@
 
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/root/ui/app_root.h"
+#include "app/core/root/ui/root_content.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/router.h"
 #include "app/core/router/ui/route_page_table.h"
@@ -783,6 +785,41 @@ class DesktopShellInAppTest : public ::testing::Test {
   Router router{appRouterConfig([] { return true; })};
   std::unique_ptr<AppRoot> root;
 };
+
+// The app's content wrapper (the shake-to-report capture, the nudge host), registered before the
+// root view is built, as the app entry does.
+struct NamedContentWrapper {
+  NamedContentWrapper() {
+    setRootContentWrapper([](Gtk::Widget* content) {
+      auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+      box->set_name("content-wrapper");
+      box->pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
+      box->show();
+      return box;
+    });
+  }
+  ~NamedContentWrapper() { setRootContentWrapper({}); }
+};
+
+class DesktopShellWrappedContentTest : public NamedContentWrapper, public DesktopShellInAppTest {};
+
+TEST_F(DesktopShellWrappedContentTest, TheContentWrapperHoldsThePagesInsideTheShell) {
+  router.go("/home");
+  ASSERT_TRUE(
+      tester.pumpUntil([&] { return shell()->chromeShown() && !shell()->splashVisible(); }));
+  Gtk::Widget* wrapper = tester.find("content-wrapper");
+  ASSERT_NE(wrapper, nullptr);
+  const auto pages =
+      tester.findAll([](Gtk::Widget* w) { return w->get_name().rfind("page-", 0) == 0; });
+  ASSERT_FALSE(pages.empty());
+  EXPECT_TRUE(pages.front()->is_ancestor(*wrapper));
+  for (const char* chrome : {"desk-sidebar", "desk-topbar", "desk-statusbar"}) {
+    SCOPED_TRACE(chrome);
+    Gtk::Widget* part = tester.find(chrome);
+    ASSERT_NE(part, nullptr);
+    EXPECT_FALSE(part->is_ancestor(*wrapper));
+  }
+}
 
 TEST_F(DesktopShellInAppTest, TheHomeBringsUpTheFrameWhoseRailAndPaletteNavigate) {
   ASSERT_NE(shell(), nullptr);
