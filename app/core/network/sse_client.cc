@@ -273,6 +273,9 @@ void SseClient::onHead(const std::shared_ptr<Attempt>& attempt, int status,
     reconnectPath(attempt, "unexpected status " + std::to_string(status), nullptr);
     return;
   }
+  // A 200 that is not an event stream (a captive portal's page, a proxy's error page) never
+  // carries an event; reading it would leave the live prices frozen with nothing shown as wrong,
+  // so it is dropped and retried like any other failed reply.
   if (!isEventStream(type)) {
     reconnectPath(attempt, "unexpected content type " + (type.empty() ? "(none)" : type), nullptr);
     return;

@@ -121,6 +121,8 @@ void Box::clear(BoxWriteDone done) {
 // --- BoxStore ---------------------------------------------------------------------------------
 
 BoxStore& BoxStore::instance() {
+  // In the app's own data folder, not the user's Documents folder: that folder holds the user's
+  // own files (often synced or shared), and app data belongs under the XDG data home.
   static BoxStore store(appSupportDirectory() + "/boxes");
   return store;
 }

@@ -21,6 +21,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -53,6 +54,9 @@ class ProviderBase {
   virtual ~ProviderBase() = default;
 
   const std::string& name() const { return name_; }
+  // The provider's text form: its name, and for a family member its argument after it,
+  // "stockDetailProvider(NABIL)".
+  virtual std::string describe() const { return name_; }
   bool autoDispose() const { return options_.autoDispose; }
   // The family this provider is a member of, or null.
   const FamilyBase* family() const { return family_; }
@@ -441,12 +445,37 @@ class NotifierProvider : public ValueProvider<typename N::StateType> {
 // Families: `family(arg)` is the provider for `arg`, the same object for equal arguments.
 // Arguments need operator<.
 
+// The text of a family's argument: a text as it is, else the argument's own text form
+// (`toString(arg)` or `arg.toString()`), else a number's digits; none for anything else.
+template <typename Arg>
+std::optional<std::string> familyArgumentText(const Arg& arg) {
+  if constexpr (std::is_convertible_v<const Arg&, std::string>) {
+    return std::string(arg);
+  } else if constexpr (requires {
+                         { toString(arg) } -> std::convertible_to<std::string>;
+                       }) {
+    return std::string(toString(arg));
+  } else if constexpr (requires {
+                         { arg.toString() } -> std::convertible_to<std::string>;
+                       }) {
+    return std::string(arg.toString());
+  } else if constexpr (std::is_arithmetic_v<Arg>) {
+    return std::to_string(arg);
+  } else {
+    return std::nullopt;
+  }
+}
+
 template <typename P, typename Arg>
 class FamilyMember final : public P {
  public:
   template <typename... A>
   explicit FamilyMember(Arg arg, A&&... args) : P(std::forward<A>(args)...), arg_(std::move(arg)) {}
   const Arg& argument() const { return arg_; }
+  std::string describe() const override {
+    const std::optional<std::string> text = familyArgumentText(arg_);
+    return text ? this->name() + "(" + *text + ")" : this->name();
+  }
 
  private:
   Arg arg_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/consumer.h"
@@ -33,6 +34,15 @@ class Page {
   virtual void dispose() {}
   // Keyboard refresh (F5, Ctrl+R) when the page shows no refreshable list. True when handled.
   virtual bool refresh() { return false; }
+
+  // A page that comes and goes with a fade of its own, whatever the host's transition: it fades
+  // in over `inMs` (ease-out) and out over `outMs`, and never rises or sinks.
+  struct OwnFade {
+    int inMs = 0;
+    int outMs = 0;
+  };
+  // None (the default): the host's transition.
+  virtual std::optional<OwnFade> ownFade() const { return std::nullopt; }
 
   LifetimeToken lifetime() const { return lifetime_.token(); }
   // True from the first build until the page is disposed.

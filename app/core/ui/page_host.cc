@@ -119,9 +119,17 @@ void PageHost::showEntry(Entry& entry) {
   dropLeaving();
   stack_->add(*entry.region, entry.region->get_name());
   entry.region->show();
-  stack_->set_visible_child(*entry.region);
-  if (transition_ && transition_->slideFraction > 0 && transition_->durationMs > 0) {
-    riseIn(*entry.region);
+  if (const auto fade = entry.page->ownFade()) {
+    // The stack's crossfade runs on an ease-out curve.
+    const unsigned usual = stack_->get_transition_duration();
+    stack_->set_transition_duration(static_cast<unsigned>(std::max(fade->inMs, 0)));
+    stack_->set_visible_child(*entry.region);
+    stack_->set_transition_duration(usual);
+  } else {
+    stack_->set_visible_child(*entry.region);
+    if (transition_ && transition_->slideFraction > 0 && transition_->durationMs > 0) {
+      riseIn(*entry.region);
+    }
   }
   startPending();
 }
@@ -162,13 +170,23 @@ bool placedOnScreen(Gtk::Widget& page) {
 
 }  // namespace
 
-void PageHost::showBelow(Gtk::Widget& leaving, Gtk::Widget& below) {
+void PageHost::showBelow(Gtk::Widget& leaving, Gtk::Widget& below,
+                         std::optional<Page::OwnFade> fade) {
   dropLeaving();
   const int width = leaving.get_allocated_width();
   const int height = leaving.get_allocated_height();
-  if (!transition_ || transition_->durationMs <= 0 || !animationsEnabled() ||
-      !leaving.get_mapped() || !pageLayer_->get_mapped() || width <= 0 || height <= 0 ||
-      !placedOnScreen(leaving)) {
+  // A page with a fade of its own leaves with it, without sinking; any other with the host's.
+  const int durationMs = fade ? fade->outMs : transition_ ? transition_->durationMs : 0;
+  const double slideFraction = fade ? 0.0 : transition_ ? transition_->slideFraction : 0.0;
+  if (!transition_ || durationMs <= 0 || !animationsEnabled() || !leaving.get_mapped() ||
+      !pageLayer_->get_mapped() || width <= 0 || height <= 0 || !placedOnScreen(leaving)) {
+    if (fade && !transition_) {
+      const unsigned usual = stack_->get_transition_duration();
+      stack_->set_transition_duration(static_cast<unsigned>(std::max(fade->outMs, 0)));
+      stack_->set_visible_child(below);
+      stack_->set_transition_duration(usual);
+      return;
+    }
     stack_->set_visible_child(below);
     return;
   }
@@ -193,7 +211,7 @@ void PageHost::showBelow(Gtk::Widget& leaving, Gtk::Widget& below) {
   ghost->set_name("leaving-page");
   ghost->set_can_focus(false);
   auto progress = std::make_shared<double>(0.0);
-  const double sink = height * transition_->slideFraction;
+  const double sink = height * slideFraction;
   ghost->signal_draw().connect([picture, progress, sink](const Cairo::RefPtr<Cairo::Context>& cr) {
     // The page's own animation runs back from 1 to 0 through the ease-in cubic curve.
     const double shown = applyCurve(Curve::easeInCubic, 1.0 - *progress);
@@ -206,7 +224,7 @@ void PageHost::showBelow(Gtk::Widget& leaving, Gtk::Widget& below) {
   ghost->show();
   leaving_ = ghost;
   leavingTween_.start(
-      *ghost, transition_->durationMs, Curve::linear,
+      *ghost, durationMs, Curve::linear,
       [ghost, progress](double v) {
         *progress = v;
         ghost->queue_draw();
@@ -280,7 +298,7 @@ bool PageHost::popShown(std::any result) {
   if (entries_.size() <= 1) return false;
   Entry old = std::move(entries_.back());
   entries_.pop_back();
-  showBelow(*old.region, *entries_.back().region);
+  showBelow(*old.region, *entries_.back().region, old.page->ownFade());
   disposeEntry(old);
   if (old.onPopped) old.onPopped(std::move(result));
   changed_.emit();
@@ -323,7 +341,8 @@ void PageHost::popUntil(const std::function<bool(Page&)>& keep) {
   std::size_t target = entries_.size();
   while (target > 1 && !keep(*entries_[target - 1].page)) --target;
   if (target > 0 && target < entries_.size()) {
-    showBelow(*entries_.back().region, *entries_[target - 1].region);
+    showBelow(*entries_.back().region, *entries_[target - 1].region,
+              entries_.back().page->ownFade());
   }
   while (entries_.size() > std::max<std::size_t>(target, 1)) {
     Entry old = std::move(entries_.back());
@@ -339,7 +358,7 @@ bool PageHost::removeAt(std::size_t index, std::any result) {
   const bool wasTop = index + 1 == entries_.size();
   Entry old = std::move(entries_[index]);
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (wasTop) showBelow(*old.region, *entries_.back().region);
+  if (wasTop) showBelow(*old.region, *entries_.back().region, old.page->ownFade());
   disposeEntry(old);
   // The pages above moved down one place: what their layout shows of the place (a back button
   // over the bottom page, the desktop frame) is built again, keeping each page.

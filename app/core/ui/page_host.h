@@ -120,8 +120,10 @@ class PageHost : public Gtk::Overlay {
   Entry makeEntry(std::unique_ptr<Page> page, std::function<void(std::any)> onPopped);
   void showEntry(Entry& entry);
   void riseIn(Gtk::Widget& page);
-  // Shows `below` in place of the top page `leaving`, with the leaving page's way out.
-  void showBelow(Gtk::Widget& leaving, Gtk::Widget& below);
+  // Shows `below` in place of the top page `leaving`, with the leaving page's way out (its own
+  // fade, when it has one).
+  void showBelow(Gtk::Widget& leaving, Gtk::Widget& below,
+                 std::optional<Page::OwnFade> fade = std::nullopt);
   void dropLeaving();
   void disposeEntry(Entry& entry);
   void startPending();

@@ -155,6 +155,8 @@ bool deskOwnsDesktopLayout(const std::string& path) {
 
 std::optional<int> deskRouteFrameWidth(const std::string& path, bool hasDesktopLayout) {
   if (hasDesktopLayout && deskOwnsDesktopLayout(path)) return std::nullopt;
+  // The search page is a page of its own (its own fade): it fills the content area unframed.
+  if (path == "/search") return std::nullopt;
   if (path == "/splash" || path == "/auth/action") return 520;
   return 960;
 }

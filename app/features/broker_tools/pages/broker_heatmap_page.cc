@@ -449,10 +449,12 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
           ui::row(
               {summaryCard("trending-up", "Total Buy", heatmapAmount(buy), kGreen),
                summaryCard("trending-down", "Total Sell", heatmapAmount(sell), AppColors::loss()),
-               summaryCard("activity", "Net Flow", signedHeatmapAmount(d),
+               summaryCard("activity", "Net Flow", heatmapNetFlow(d),
                            d >= 0 ? kGreen : AppColors::loss())},
               {.spacing = 8}),
           ui::gap(6),
+          // The totals are of the first 100 rows of each side only; without this line they would
+          // read as the whole market's.
           ui::text("Totals cover the top 100 accumulating and the top 100 distributing brokers of "
                    "the period.",
                    AppTextStyle::text12Regular().color(AppColors::textTertiary())),

@@ -147,6 +147,10 @@ std::string signedHeatmapAmount(double amount, const std::string& prefix) {
   return (amount > 0 ? "+" : "-") + prefix + body;
 }
 
+std::string heatmapNetFlow(double net) {
+  return net >= 0 ? "+" + heatmapAmount(net) : signedHeatmapAmount(net);
+}
+
 std::string shortenSectorName(const std::string& name) {
   std::string s = name;
   replaceAll(s, "Sub Index");

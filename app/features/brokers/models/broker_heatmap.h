@@ -67,6 +67,8 @@ std::string heatmapAmount(double amount);
 // A net amount with its sign before `prefix` and the amount ("+Rs 1.50 L", "-950"); one that
 // shows as zero has no sign ("0", never "-0").
 std::string signedHeatmapAmount(double amount, const std::string& prefix = "");
+// The overview's net flow: "+" for 0 or more ("+0"), else as `signedHeatmapAmount`.
+std::string heatmapNetFlow(double net);
 // Without "Sub Index", "SubIndex", "Sub-Index", trimmed.
 std::string shortenSectorName(const std::string& name);
 

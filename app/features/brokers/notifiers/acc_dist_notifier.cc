@@ -1,5 +1,6 @@
 #include "app/features/brokers/notifiers/acc_dist_notifier.h"
 
+#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -87,7 +88,12 @@ void AccDistNotifier::query(Filters filters, bool more) {
     // The list stays on show while the next page loads.
     next.isLoadingMore = true;
     earlier = next.lastResponse->entries;
-    page = next.lastResponse->lastDocId ? std::stoll(*next.lastResponse->lastDocId) : 1;
+    // The next page's number; a cursor that is no number (a document id) starts at page 1.
+    if (const auto& cursor = next.lastResponse->lastDocId) {
+      std::int64_t n = 0;
+      auto [end, ec] = std::from_chars(cursor->data(), cursor->data() + cursor->size(), n);
+      if (ec == std::errc() && end == cursor->data() + cursor->size()) page = n;
+    }
   } else {
     next = loadingFrom(std::move(next));
     next.lastResponse.reset();

@@ -52,7 +52,8 @@ class AccDistNotifier : public Notifier<AccDistState> {
   const AccDistScope& scope() const { return scope_; }
   void fetchBySymbol(const std::string& symbol, AccDistTimeframe timeframe);
   // The broker tools' symbol query: every broker that traded the stock, narrowed to a sector,
-  // paged like the other queries (a load-more asks the next page).
+  // paged like the other queries (a load-more asks the next page: asking page 1 again would only
+  // replace the rows on show with the same rows).
   void fetchBySymbol(std::string symbol, AccDistTimeframe timeframe,
                      std::optional<std::string> sector);
   void fetchAccumulators(AccDistTimeframe timeframe, std::optional<std::string> sector = {},

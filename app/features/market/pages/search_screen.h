@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class SearchScreen : public ui::Page {
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;
   void dispose() override;
+  // The search comes with a fade of its own: in over 280 ms, out over 220 ms.
+  std::optional<OwnFade> ownFade() const override { return OwnFade{.inMs = 280, .outMs = 220}; }
 
  private:
   bool fromHome_;

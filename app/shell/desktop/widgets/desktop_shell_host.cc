@@ -18,6 +18,7 @@
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/root/desk_shell_hooks.h"
 #include "app/core/root/ui/app_root.h"
+#include "app/core/root/ui/root_content.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
 #include "app/core/ui/builders.h"
@@ -210,12 +211,15 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
         const std::string direct = at < pages.size() ? pages[at]->directPage : std::string();
         Gtk::Widget* framed =
             deskRouteFrame(direct.empty() ? paths[at] : direct, content, desktopLayout);
-        if (framed == content) return content;
         // Under the top bar the way back is its back button: the page's header shows none.
-        if (DeskNav::showsChrome(std::vector<std::string>(paths.begin(), paths.begin() + at + 1),
-                                 true)) {
-          markOwnsBackButton(*framed);
+        const bool barHasBack = DeskNav::showsChrome(
+            std::vector<std::string>(paths.begin(), paths.begin() + at + 1), true);
+        if (framed == content) {
+          // A phone page shown unframed (the search) still leaves the way back to the bar.
+          if (!desktopLayout && barHasBack && content != nullptr) markOwnsBackButton(*content);
+          return content;
         }
+        if (barHasBack) markOwnsBackButton(*framed);
         return framed;
       });
 

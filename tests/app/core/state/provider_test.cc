@@ -83,6 +83,9 @@ TEST_F(ProviderTest, NamesEqualTheirVariables) {
   EXPECT_EQ(baseProvider.name(), "baseProvider");
   EXPECT_EQ(counterProvider.name(), "counterProvider");
   EXPECT_EQ(symbolProvider("NABIL").name(), "symbolProvider");
+  // The text form: a family member names its argument.
+  EXPECT_EQ(baseProvider.describe(), "baseProvider");
+  EXPECT_EQ(symbolProvider("NABIL").describe(), "symbolProvider(NABIL)");
 }
 
 TEST_F(ProviderTest, CreatedOnFirstReadOnceAndDisposedWithTheContainerDependentsFirst) {

@@ -222,6 +222,12 @@ Gtk::Widget* pageOf(test::UiTester& t, const std::string& text) {
   return nullptr;
 }
 
+// The picture of a page on its way out, or null.
+Gtk::Widget* leavingPicture(test::UiTester& t) {
+  auto found = t.findAll([](Gtk::Widget* w) { return w->get_name() == "leaving-page"; });
+  return found.empty() ? nullptr : found.front();
+}
+
 TEST(PageHost, WithAPageTransitionAPushedPageRisesIntoPlace) {
   test::UiTester t({.width = 1280, .height = 800});
   ui::PageHost& host = t.mountPage(std::make_unique<TextPage>("A"));
@@ -245,10 +251,7 @@ TEST(PageHost, WithAPageTransitionALeavingPageFadesOutOverThePageBelow) {
   test::UiTester t({.width = 1280, .height = 800});
   ui::PageHost& host = t.mountPage(std::make_unique<TextPage>("A"));
   host.setPageTransition(ui::PageHost::PageTransition{.durationMs = 200, .slideFraction = 0.012});
-  auto leaving = [&] {
-    auto found = t.findAll([](Gtk::Widget* w) { return w->get_name() == "leaving-page"; });
-    return found.empty() ? nullptr : found.front();
-  };
+  auto leaving = [&] { return leavingPicture(t); };
   host.push(std::make_unique<TextPage>("B"));
   ASSERT_TRUE(t.pumpUntil([&] {
     Gtk::Widget* page = pageOf(t, "B");
@@ -280,6 +283,34 @@ TEST(PageHost, WithAPageTransitionALeavingPageFadesOutOverThePageBelow) {
   ASSERT_TRUE(host.pop());
   EXPECT_EQ(leaving(), nullptr);
   EXPECT_TRUE(t.hasText("A"));
+}
+
+// A page with a fade of its own, as the search page has.
+class FadePage : public TextPage {
+ public:
+  using TextPage::TextPage;
+  std::optional<OwnFade> ownFade() const override { return OwnFade{.inMs = 280, .outMs = 220}; }
+};
+
+TEST(PageHost, APageWithItsOwnFadeNeitherRisesNorSinksAndLeavesTheHostsTransitionAlone) {
+  test::UiTester t({.width = 1280, .height = 800});
+  ui::PageHost& host = t.mountPage(std::make_unique<TextPage>("A"));
+  host.setPageTransition(ui::PageHost::PageTransition{.durationMs = 200, .slideFraction = 0.012});
+  auto leaving = [&] { return leavingPicture(t); };
+  host.push(std::make_unique<FadePage>("S"));
+  ASSERT_NE(pageOf(t, "S"), nullptr);
+  EXPECT_EQ(pageOf(t, "S")->get_margin_top(), 0);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("S"); }));
+  t.pump();
+  // It fades out over the page below.
+  ASSERT_TRUE(host.pop());
+  EXPECT_TRUE(t.hasText("A"));
+  EXPECT_NE(leaving(), nullptr);
+  ASSERT_TRUE(t.pumpUntil([&] { return leaving() == nullptr; }, 2000));
+  // The next page comes with the host's own transition again.
+  host.push(std::make_unique<TextPage>("B"));
+  ASSERT_NE(pageOf(t, "B"), nullptr);
+  EXPECT_EQ(pageOf(t, "B")->get_margin_top(), 10);
 }
 
 // A strip of chips that scrolls sideways: its scroll bar needs some width of its own.

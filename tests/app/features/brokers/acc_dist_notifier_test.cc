@@ -171,6 +171,16 @@ TEST_F(AccDistNotifierTest, LoadMorePagesWithTheKeptFiltersAndKeepsRowsOnFailure
   ASSERT_EQ(rows->calls.size(), 1u);
   EXPECT_TRUE(rows->calls[0].distribution);
   EXPECT_FALSE(rows->calls[0].query.band.has_value());
+
+  // A cursor that is no page number (a document id) asks page 1 rather than failing.
+  AccDistResponse byDoc = page("4", 2, 3, rows->calls[0].existing);
+  byDoc.lastDocId = "doc-abc";
+  rows->calls[0].done(byDoc);
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoadingMore; }));
+  rows->calls.clear();
+  notifier.loadMore();
+  ASSERT_EQ(rows->calls.size(), 1u);
+  EXPECT_EQ(accDistQueryParameters(rows->calls[0].query).at("page"), "1");
 }
 
 TEST_F(AccDistNotifierTest, OnlyTheNewestQueryLands) {

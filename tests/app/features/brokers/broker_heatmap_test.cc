@@ -107,6 +107,9 @@ TEST(BrokerHeatmap, AmountsAndNames) {
   for (const auto& [in, out] : net) EXPECT_EQ(signedHeatmapAmount(in), out) << in;
   EXPECT_EQ(signedHeatmapAmount(-12'500'000, "Rs "), "-Rs 1.25 Cr");
   EXPECT_EQ(signedHeatmapAmount(-0.2, "Rs "), "Rs 0");
+  EXPECT_EQ(heatmapNetFlow(0), "+0");
+  EXPECT_EQ(heatmapNetFlow(250'000), "+2.50 L");
+  EXPECT_EQ(heatmapNetFlow(-1'500), "-1.5 K");
   EXPECT_EQ(shortenSectorName("Banking SubIndex"), "Banking");
   EXPECT_EQ(shortenSectorName("  Hydro Power Sub-Index "), "Hydro Power");
   EXPECT_EQ(shortenSectorName("Sub Index"), "");

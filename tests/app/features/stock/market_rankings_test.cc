@@ -34,6 +34,11 @@ Loaded loadFrom(test::ScriptedServer& server) {
           container.read(topRankingsProvider(RankingType::gainers))};
 }
 
+TEST(MarketRankingsTest, EachRankingDescribesItselfByItsType) {
+  EXPECT_EQ(topRankingsProvider(RankingType::gainers).describe(),
+            "topRankingsProvider(RankingType.gainers)");
+}
+
 TEST(MarketRankingsTest, ARefusalIsAnErrorNotAnEmptyList) {
   for (int status : {404, 400, 500}) {
     test::ScriptedServer server;

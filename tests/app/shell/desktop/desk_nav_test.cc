@@ -186,6 +186,8 @@ TEST(DeskRouteFrame, PagesWithoutTheirOwnDesktopLayoutStandInACentredColumn) {
   EXPECT_EQ(deskRouteFrameWidth("/education", false), 960);
   EXPECT_EQ(deskRouteFrameWidth("/auth/action", false), 520);
   EXPECT_EQ(deskRouteFrameWidth("/splash", false), 520);
+  // The search page, with a fade of its own, is not framed.
+  EXPECT_EQ(deskRouteFrameWidth("/search", false), std::nullopt);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/stack.h>
 
 #include <algorithm>
 #include <functional>
@@ -784,6 +786,41 @@ class DesktopShellInAppTest : public ::testing::Test {
   std::unique_ptr<AppRoot> root;
 };
 
+// The app's content wrapper (the shake-to-report capture, the nudge host), registered before the
+// root view is built, as the app entry does.
+struct NamedContentWrapper {
+  NamedContentWrapper() {
+    setRootContentWrapper([](Gtk::Widget* content) {
+      auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+      box->set_name("content-wrapper");
+      box->pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
+      box->show();
+      return box;
+    });
+  }
+  ~NamedContentWrapper() { setRootContentWrapper({}); }
+};
+
+class DesktopShellWrappedContentTest : public NamedContentWrapper, public DesktopShellInAppTest {};
+
+TEST_F(DesktopShellWrappedContentTest, TheContentWrapperHoldsThePagesInsideTheShell) {
+  router.go("/home");
+  ASSERT_TRUE(
+      tester.pumpUntil([&] { return shell()->chromeShown() && !shell()->splashVisible(); }));
+  Gtk::Widget* wrapper = tester.find("content-wrapper");
+  ASSERT_NE(wrapper, nullptr);
+  const auto pages =
+      tester.findAll([](Gtk::Widget* w) { return w->get_name().rfind("page-", 0) == 0; });
+  ASSERT_FALSE(pages.empty());
+  EXPECT_TRUE(pages.front()->is_ancestor(*wrapper));
+  for (const char* chrome : {"desk-sidebar", "desk-topbar", "desk-statusbar"}) {
+    SCOPED_TRACE(chrome);
+    Gtk::Widget* part = tester.find(chrome);
+    ASSERT_NE(part, nullptr);
+    EXPECT_FALSE(part->is_ancestor(*wrapper));
+  }
+}
+
 TEST_F(DesktopShellInAppTest, TheHomeBringsUpTheFrameWhoseRailAndPaletteNavigate) {
   ASSERT_NE(shell(), nullptr);
   router.go("/home");
@@ -833,36 +870,6 @@ TEST_F(DesktopShellInAppTest, TheFrameFollowsTheWindowSizeAndTheme) {
   tester.screenshot("desk_shell_app_phone");
 }
 
-// The app's content wrapper (what a feedback screenshot captures) stands where the pages go:
-// the frame's rail and bars lie outside it.
-struct NamedContentWrapper {
-  NamedContentWrapper() {
-    setRootContentWrapper([](Gtk::Widget* content) {
-      auto* box = Gtk::make_managed<Gtk::Box>();
-      box->set_name("content-wrapper");
-      box->pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
-      return box;
-    });
-  }
-  ~NamedContentWrapper() { setRootContentWrapper({}); }
-};
-class DesktopShellWrappedContentTest : NamedContentWrapper, public DesktopShellInAppTest {};
-
-TEST_F(DesktopShellWrappedContentTest, TheContentWrapperHoldsThePagesInsideTheFrame) {
-  router.go("/home");
-  ASSERT_TRUE(
-      tester.pumpUntil([&] { return shell()->chromeShown() && !shell()->splashVisible(); }));
-  Gtk::Widget* wrapper = tester.find("content-wrapper");
-  ASSERT_NE(wrapper, nullptr);
-  EXPECT_TRUE(root->host().is_ancestor(*wrapper));
-  EXPECT_TRUE(wrapper->is_ancestor(*shell()));
-  for (const char* bar : {"desk-sidebar", "desk-topbar", "desk-statusbar"}) {
-    Gtk::Widget* w = tester.find(bar);
-    ASSERT_NE(w, nullptr) << bar;
-    EXPECT_FALSE(w->is_ancestor(*wrapper)) << bar;
-  }
-}
-
 // The window's width draws the desktop line, not the room the pages get beside the rail: a
 // 1000 px window keeps the desktop layout with the rail collapsed or open, and only a window
 // under 960 px gets the phone layout.
@@ -896,10 +903,10 @@ TEST_F(DesktopShellInAppTest, AWindowFrom960PxKeepsTheDesktopLayoutBesideTheRail
   EXPECT_TRUE(tester.pumpUntil([&] { return !pages.isDesktop(); }));
 }
 
-// A page shown in the shell's column under the top bar goes back through the top bar's button
-// alone: its own header shows none, the shared app bar's or one the page builds by hand (the
-// search page's).
-TEST_F(DesktopShellInAppTest, AFramedPageShowsTheTopBarsBackButtonOnly) {
+// A phone page under the top bar, in the shell's column or (the search page, a page of its own)
+// unframed, goes back through the top bar's button alone: its own header shows none, the shared
+// app bar's or one the page builds by hand (the search page's).
+TEST_F(DesktopShellInAppTest, APhonePageUnderTheTopBarShowsTheTopBarsBackButtonOnly) {
   router.go("/home");
   ASSERT_TRUE(
       tester.pumpUntil([&] { return shell()->chromeShown() && !shell()->splashVisible(); }));
@@ -910,29 +917,44 @@ TEST_F(DesktopShellInAppTest, AFramedPageShowsTheTopBarsBackButtonOnly) {
     });
   };
   // Each page, and what shows it is built.
-  const std::vector<std::pair<std::string, std::function<bool()>>> pages = {
-      {"/share-market-journey", [&] { return tester.hasText("Share Market Journey"); }},
+  struct Shown {
+    std::string path;
+    std::function<bool()> built;
+    bool framed;
+  };
+  const std::vector<Shown> pages = {
+      {"/share-market-journey", [&] { return tester.hasText("Share Market Journey"); }, true},
       {"/search",
        [&] {
          return !tester
                      .findAll(
                          [](Gtk::Widget* w) { return dynamic_cast<Gtk::Entry*>(w) != nullptr; })
                      .empty();
-       }},
+       },
+       false},
   };
-  for (const auto& [path, built] : pages) {
+  for (const auto& [path, built, framed] : pages) {
     SCOPED_TRACE(path);
     router.go("/home");
     ASSERT_TRUE(tester.pumpUntil([&] { return tester.find("desk-route-frame") == nullptr; }));
     router.push(path);
-    ASSERT_TRUE(tester.pumpUntil([&] { return tester.find("desk-route-frame") != nullptr; }));
     ASSERT_TRUE(tester.pumpUntil(built));
     tester.settle();
+    EXPECT_EQ(tester.find("desk-route-frame") != nullptr, framed);
     const auto shown = backButtons();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown.front()->get_tooltip_text().find("Ctrl"), std::string::npos);
   }
-  tester.screenshot("desk_shell_framed_search");
+  // The search page's own fade has ended before the picture.
+  ASSERT_TRUE(tester.pumpUntil([&] {
+    return tester
+        .findAll([](Gtk::Widget* w) {
+          auto* stack = dynamic_cast<Gtk::Stack*>(w);
+          return stack != nullptr && stack->get_transition_running();
+        })
+        .empty();
+  }));
+  tester.screenshot("desk_shell_unframed_search");
   // The same page in the phone layout keeps its own.
   tester.resize(800, 720);
   ASSERT_TRUE(tester.pumpUntil([&] { return !shell()->chromeShown(); }));
