@@ -63,8 +63,9 @@ Gtk::Widget* cardTile(const DiscoverCard& card, const ServiceItem& tool,
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   auto* head =
       ui::row({icon, ui::gap(8),
-               ui::expanded(ui::text(upper, AppTextStyle().size(10).medium().color(kBrandGreen),
-                                     {.maxLines = 1}))});
+               ui::expanded(ui::text(
+                   upper, AppTextStyle().size(10).medium().letterSpacing(0.5).color(kBrandGreen),
+                   {.maxLines = 1}))});
   auto* body = ui::column(
       {head, ui::gap(8),
        ui::text(card.question, AppTextStyle::text15SemiBold().textPrimary(), {.maxLines = 2}),
