@@ -14,9 +14,9 @@
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/features/market_views/widgets/home_list_tables.h"
 #include "app/features/tool_catalogue/constants/services_data.h"
 #include "app/features/tool_catalogue/widgets/service_icons.h"
 
@@ -81,20 +81,6 @@ Gtk::Widget* cardTile(const DiscoverCard& card, const ServiceItem& tool,
   return ui::sized(tile, kCardWidth, kPagerHeight);
 }
 
-Gtk::Widget* dots(int count, int current) {
-  ui::Children dots;
-  for (int i = 0; i < count; ++i) {
-    const bool on = i == current;
-    dots.push_back(ui::padding(
-        ui::box(
-            ui::sized(ui::gap(0), on ? 28 : 10, 5),
-            BoxStyle{.color = on ? kBrandGreen : AppColors::textTertiary().withOpacityFactor(0.35),
-                     .radius = 2.5}),
-        Insets::symmetric(2.5, 0)));
-  }
-  return ui::center(ui::row(dots));
-}
-
 }  // namespace
 
 const ServiceItem* discoverCardService(const DiscoverCard& card) {
@@ -136,17 +122,25 @@ Gtk::Widget* discoverSection(const ui::BuildContext& ctx) {
   pager->set_size_request(-1, kPagerHeight + 4);
   pager->add(*strip);
   pager->show_all();
+  Gtk::Widget* indicator = pageDots(static_cast<int>(state->cards.size()),
+                                    {.onWidth = 28,
+                                     .offWidth = 10,
+                                     .height = 5,
+                                     .radius = 2.5,
+                                     .gap = 2.5,
+                                     .on = kBrandGreen,
+                                     .off = AppColors::textTertiary().withOpacityFactor(0.35),
+                                     .durationMs = 220,
+                                     .curve = Curve::easeOut,
+                                     .namePrefix = "discover-dot-"});
   auto adjustment = pager->get_hadjustment();
-  adjustment->signal_value_changed().connect([state, container, adjustment] {
+  adjustment->signal_value_changed().connect([state, container, adjustment, indicator] {
     const int page =
         static_cast<int>(std::lround(adjustment->get_value() / (kCardWidth + kCardGap)));
     if (page == state->currentPage.value()) return;
     state->currentPage.set(page);
+    setPageDot(*indicator, page);
     logShown(*state, container, page);
-  });
-
-  auto* indicator = ui::consumer(ctx, [state](ui::BuildContext& c) -> Gtk::Widget* {
-    return dots(static_cast<int>(state->cards.size()), c.watch(state->currentPage));
   });
   // The first card counts as shown once the row is on screen.
   postToMainLoop(ctx.lifetime(), [state, container] {
