@@ -122,16 +122,10 @@ Gtk::Widget* discoverSection(const ui::BuildContext& ctx) {
   pager->set_size_request(-1, kPagerHeight + 4);
   pager->add(*strip);
   pager->show_all();
+  // The dots' default look is the discover row's: 28 and 10 wide, 5 high, gliding over 220 ms.
   Gtk::Widget* indicator = pageDots(static_cast<int>(state->cards.size()),
-                                    {.onWidth = 28,
-                                     .offWidth = 10,
-                                     .height = 5,
-                                     .radius = 2.5,
-                                     .gap = 2.5,
-                                     .on = kBrandGreen,
+                                    {.on = kBrandGreen,
                                      .off = AppColors::textTertiary().withOpacityFactor(0.35),
-                                     .durationMs = 220,
-                                     .curve = Curve::easeOut,
                                      .namePrefix = "discover-dot-"});
   auto adjustment = pager->get_hadjustment();
   adjustment->signal_value_changed().connect([state, container, adjustment, indicator] {

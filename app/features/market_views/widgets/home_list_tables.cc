@@ -16,6 +16,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/hideable_slot.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/market/utils/home_share.h"
 #include "app/features/market/widgets/market_page_parts.h"
 
@@ -348,15 +349,8 @@ class PageDots : public Gtk::Box {
       Dot* d = dot.get();
       d->area = ui::paint(
           [d, this](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-            const double r = std::min({look_.radius, w / 2, h / 2});
-            cr->begin_new_sub_path();
-            cr->arc(w - r, r, r, -M_PI / 2, 0);
-            cr->arc(w - r, h - r, r, 0, M_PI / 2);
-            cr->arc(r, h - r, r, M_PI / 2, M_PI);
-            cr->arc(r, r, r, M_PI, 3 * M_PI / 2);
-            cr->close_path();
-            const Color c = look_.off.mix(look_.on, d->shown);
-            cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+            paint::roundedRect(cr, 0, 0, w, h, look_.radius);
+            paint::setColor(cr, look_.off.mix(look_.on, d->shown));
             cr->fill();
           },
           {.width = widthAt(d->shown), .height = look_.height});

@@ -1,6 +1,7 @@
 #pragma once
 
-// The short leader tables of the home cards and the pager that shows those cards one at a time.
+// The short leader tables of the home cards, the pager that shows those cards one at a time, and
+// the page dots that glide to a new page.
 
 #include <gtkmm/widget.h>
 
