@@ -162,6 +162,8 @@ Gtk::Widget* ChangeSummaryScreen::tabBody(ui::BuildContext& ctx) {
     list_.reset();
     if (body == Body::empty) return nullptr;
     if (body == Body::error) {
+      // A failed load says so, with a retry, rather than leaving every tab blank as if no stock
+      // had moved.
       ProviderContainer* container = &c.container();
       const ApiError* error = container->read(stockProvider).errorValue();
       return errorStateWidget(error != nullptr ? error->message : "",

@@ -10,6 +10,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/widgets/desk_held_width.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_refresh_target.h"
 #include "app/desk_kit/widgets/desk_states.h"
@@ -280,8 +281,8 @@ Gtk::Widget* DesktopHomePage::build(ui::BuildContext& ctx) {
   scroller_ = nullptr;
   Gtk::Widget* content = ui::padding(
       ui::column(
-          {ui::align(ui::sized(appUpdateBanner(ctx), -1, -1), ui::Alignment::topLeft), header(ctx),
-           ui::gap(16),
+          {ui::align(deskHeldToWidth(appUpdateBanner(ctx), 760), ui::Alignment::topLeft),
+           header(ctx), ui::gap(16),
            deskStaleSlot(
                ctx,
                [](ui::BuildContext& c) {

@@ -18,6 +18,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/sortable_universal_table.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/desk_market/pages/desk_live_sector_page.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/live_nepse_sector.h"
@@ -341,12 +342,16 @@ Gtk::Widget* LiveNepseSectorPage::summaryBox(ui::BuildContext& ctx) {
         const Color changeColor = summary->up ? AppColors::gain() : AppColors::loss();
         auto cell = [](const std::string& caption, const std::string& value,
                        const AppTextStyle& style) {
-          auto* v = ui::text(value, style, {.maxLines = 1, .align = ui::TextAlign::center});
-          v->set_width_chars(1);
+          // The value shrinks to fit its cell rather than losing digits.
+          auto* v = ui::text(value, style,
+                             {.maxLines = 1, .ellipsis = false, .align = ui::TextAlign::center});
+          auto* fit = Gtk::make_managed<DeskScaleDown>(v);
+          fit->set_halign(Gtk::ALIGN_CENTER);
+          fit->show();
           return ui::expanded(
               ui::column({ui::text(caption, AppTextStyle::text11Regular().textTertiary(),
                                    {.maxLines = 1, .align = ui::TextAlign::center}),
-                          ui::gap(4), v}));
+                          ui::gap(4), fit}));
         };
         auto rule = [] { return ui::sized(ui::divider({.vertical = true}), 1, 30); };
         return ui::card(

@@ -280,6 +280,8 @@ Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {
         MapView view;
         view.groups = groups(c);
         const auto& state = c.watch(stockProvider);
+        // A failed first load says so, with a retry: "No trades yet today" would claim a quiet
+        // market that nobody has seen.
         view.kind = !view.groups->empty() ? MapView::Kind::map
                     : state.isLoading()   ? MapView::Kind::loading
                     : state.isError()     ? MapView::Kind::error

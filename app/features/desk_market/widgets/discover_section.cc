@@ -14,9 +14,9 @@
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/features/market_views/widgets/home_list_tables.h"
 #include "app/features/tool_catalogue/constants/services_data.h"
 #include "app/features/tool_catalogue/widgets/service_icons.h"
 
@@ -63,8 +63,9 @@ Gtk::Widget* cardTile(const DiscoverCard& card, const ServiceItem& tool,
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   auto* head =
       ui::row({icon, ui::gap(8),
-               ui::expanded(ui::text(upper, AppTextStyle().size(10).medium().color(kBrandGreen),
-                                     {.maxLines = 1}))});
+               ui::expanded(ui::text(
+                   upper, AppTextStyle().size(10).medium().letterSpacing(0.5).color(kBrandGreen),
+                   {.maxLines = 1}))});
   auto* body = ui::column(
       {head, ui::gap(8),
        ui::text(card.question, AppTextStyle::text15SemiBold().textPrimary(), {.maxLines = 2}),
@@ -78,20 +79,6 @@ Gtk::Widget* cardTile(const DiscoverCard& card, const ServiceItem& tool,
                                                  .border = Border{1, AppColors::border()}}},
                .name = std::string("discover:") + card.title});
   return ui::sized(tile, kCardWidth, kPagerHeight);
-}
-
-Gtk::Widget* dots(int count, int current) {
-  ui::Children dots;
-  for (int i = 0; i < count; ++i) {
-    const bool on = i == current;
-    dots.push_back(ui::padding(
-        ui::box(
-            ui::sized(ui::gap(0), on ? 28 : 10, 5),
-            BoxStyle{.color = on ? kBrandGreen : AppColors::textTertiary().withOpacityFactor(0.35),
-                     .radius = 2.5}),
-        Insets::symmetric(2.5, 0)));
-  }
-  return ui::center(ui::row(dots));
 }
 
 }  // namespace
@@ -135,17 +122,19 @@ Gtk::Widget* discoverSection(const ui::BuildContext& ctx) {
   pager->set_size_request(-1, kPagerHeight + 4);
   pager->add(*strip);
   pager->show_all();
+  // The dots' default look is the discover row's: 28 and 10 wide, 5 high, gliding over 220 ms.
+  Gtk::Widget* indicator = pageDots(static_cast<int>(state->cards.size()),
+                                    {.on = kBrandGreen,
+                                     .off = AppColors::textTertiary().withOpacityFactor(0.35),
+                                     .namePrefix = "discover-dot-"});
   auto adjustment = pager->get_hadjustment();
-  adjustment->signal_value_changed().connect([state, container, adjustment] {
+  adjustment->signal_value_changed().connect([state, container, adjustment, indicator] {
     const int page =
         static_cast<int>(std::lround(adjustment->get_value() / (kCardWidth + kCardGap)));
     if (page == state->currentPage.value()) return;
     state->currentPage.set(page);
+    setPageDot(*indicator, page);
     logShown(*state, container, page);
-  });
-
-  auto* indicator = ui::consumer(ctx, [state](ui::BuildContext& c) -> Gtk::Widget* {
-    return dots(static_cast<int>(state->cards.size()), c.watch(state->currentPage));
   });
   // The first card counts as shown once the row is on screen.
   postToMainLoop(ctx.lifetime(), [state, container] {

@@ -492,13 +492,14 @@ void paintHomeHeatmap(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayo
     heatmapText(cr, text, size, bold ? 700 : 500)->get_pixel_size(w, h);
     return HeatmapTextSize{static_cast<double>(w), static_cast<double>(h)};
   };
+  static const HeatmapTextRule textRule = homeHeatmapTextRule();
   for (const auto& t : layout.tiles) {
     const double w = t.rect.width(), h = t.rect.height();
     if (w < 1 || h < 1) continue;
     heatmapRoundedRect(cr, t.rect, 3);
     paint::setColor(cr, Color::argb(HeatmapColors::forPercent(t.tile.percent)));
     cr->fill();
-    const HeatmapTileText fit = heatmapTileText(t.tile, w, h, measure);
+    const HeatmapTileText fit = heatmapTileText(t.tile, w, h, measure, textRule);
     if (!fit.showSymbol) continue;
     auto symbol = heatmapText(cr, t.tile.symbol, fit.symbolSize, 700);
     int sw = 0, sh = 0;

@@ -14,12 +14,14 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/custom_line_chart.h"
+#include "app/core/widgets/overlay_access.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
 #include "app/features/desk_market/widgets/home_share_cards.h"
@@ -156,19 +158,29 @@ Gtk::Widget* headerChoices(ProviderContainer* container, const HeaderChoices& v)
     button->set_halign(Gtk::ALIGN_START);
     const std::vector<std::string> names = v.names;
     button->signal_clicked().connect([button, names, container] {
-      CustomDropdown::show(button, names, std::nullopt, AppColors::surface(), 8,
-                           AppTextStyle::text13Medium().textPrimary(),
-                           [names, container](std::optional<std::size_t> chosen) {
-                             if (!chosen || *chosen >= names.size()) return;
-                             // The list as it is when the choice is made: the figures move on every
-                             // push.
-                             const auto combined =
-                                 combinedIndexList(listOf(container->read(marketIndicesProvider)),
-                                                   listOf(container->read(sectorsProvider)));
-                             if (auto key = indexKeyForMenuChoice(combined, names[*chosen])) {
-                               container->notifier(chartDataNotifierProvider).selectIndex(*key);
-                             }
-                           });
+      ui::OverlayLayer* layer = overlayLayerOf(button);
+      if (layer == nullptr) return;
+      std::vector<ui::MenuItem> items;
+      for (const auto& n : names) items.push_back({.label = n});
+      // Rows 40 high, the menu 160 to 260 wide.
+      layer->showMenu(button, items,
+                      [names, container](std::optional<std::size_t> chosen) {
+                        if (!chosen || *chosen >= names.size()) return;
+                        // The list as it is when the choice is made: the figures move on every
+                        // push.
+                        const auto combined =
+                            combinedIndexList(listOf(container->read(marketIndicesProvider)),
+                                              listOf(container->read(sectorsProvider)));
+                        if (auto key = indexKeyForMenuChoice(combined, names[*chosen])) {
+                          container->notifier(chartDataNotifierProvider).selectIndex(*key);
+                        }
+                      },
+                      {.itemHeight = 40,
+                       .minWidth = 160,
+                       .color = AppColors::surface(),
+                       .radius = 8,
+                       .textStyle = AppTextStyle::text13Medium().textPrimary(),
+                       .maxWidth = 260});
     });
     picker = button;
   }

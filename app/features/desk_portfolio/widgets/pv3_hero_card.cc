@@ -4,6 +4,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/live_pulse_dot.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/portfolio_v3/utils/pv3_card_texts.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 
@@ -11,13 +12,21 @@ namespace veltaro {
 
 namespace {
 
+// The value line shrinks to fit the card's width rather than losing digits or wrapping.
+Gtk::Widget* shrinkToFit(Gtk::Widget* line) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(line)) label->set_ellipsize(Pango::ELLIPSIZE_NONE);
+  auto* fit = Gtk::make_managed<DeskScaleDown>(line);
+  fit->show();
+  return fit;
+}
+
 Gtk::Widget* metricBlock(const std::string& label, const std::string& value,
                          const std::string& caption, Color colour, const std::string& icon) {
-  return ui::column({ui::row({ui::icon(icon, 13, colour), ui::gap(4),
-                              ui::text(label, pv3Text(11).textTertiary())}),
-                     ui::gap(3), ui::text(value, pv3Text(16, 700).color(colour), {.maxLines = 1}),
-                     ui::gap(1),
-                     ui::text(caption, pv3Text(10, 500).color(colour.withOpacityFactor(0.75)))});
+  return ui::column(
+      {ui::row(
+           {ui::icon(icon, 13, colour), ui::gap(4), ui::text(label, pv3Text(11).textTertiary())}),
+       ui::gap(3), shrinkToFit(ui::text(value, pv3Text(16, 700).color(colour), {.maxLines = 1})),
+       ui::gap(1), ui::text(caption, pv3Text(10, 500).color(colour.withOpacityFactor(0.75)))});
 }
 
 Gtk::Widget* detailRow(const std::string& label, const std::string& value, Color valueColour,
@@ -60,7 +69,7 @@ Gtk::Widget* pv3HeroSummary(const PortfolioTotals& t, Color accent, bool live,
     heading.push_back(ui::gap(6));
     heading.push_back(ui::named(livePulseDot(6, accent, true), "hero-live"));
   }
-  Gtk::Widget* amount =
+  Gtk::Widget* amount = shrinkToFit(
       t.allUnpriced
           ? ui::named(
                 ui::text("Loading prices", pv3Text(24, 600).textTertiary().letterSpacing(-0.5),
@@ -68,7 +77,7 @@ Gtk::Widget* pv3HeroSummary(const PortfolioTotals& t, Color accent, bool live,
                 "hero-value")
           : pv3AnimatedAmount(
                 t.marketValue, [](double v) { return Pv3Format::rupees(v, 0); },
-                pv3Text(32, 700).textPrimary().letterSpacing(-0.5), amounts, "hero-value");
+                pv3Text(32, 700).textPrimary().letterSpacing(-0.5), amounts, "hero-value"));
   const Color todayColour = pv3ChangeColour(t.dayChange);
   const Color profitColour = pv3ChangeColour(t.unrealisedPnl);
   Gtk::Widget* pulse = ui::row(

@@ -269,6 +269,15 @@ std::string homeHeatmapSectorName(const std::string& label) {
   return deskSectorName(plain, true);
 }
 
+HeatmapTextRule homeHeatmapTextRule() {
+  return {.divisor = 5.2,
+          .minSize = 9,
+          .maxSize = 15,
+          .floor = 8,
+          .changeAtLeastFloor = true,
+          .changeText = [](double percent) { return DeskFormat::percent(percent); }};
+}
+
 HomeHeatmapTipOrigin homeHeatmapTooltipOrigin(double px, double py, double width, double height) {
   constexpr double kWidth = 170, kHeight = 64, kGap = 14;
   double x = px + kGap;

@@ -135,6 +135,10 @@ HeatmapLayout homeHeatmapLayout(const std::vector<HeatmapGroup>& groups, const H
 std::optional<std::size_t> homeHeatmapTileAt(const HeatmapLayout& layout, double x, double y);
 // The short sector name of a heatmap label ("Dev. banks" -> "Dev banks").
 std::string homeHeatmapSectorName(const std::string& label);
+// How the home heatmap sizes a tile's text: the symbol at sqrt(area) / 5.2 within 9..15, none
+// below 8; the change line (DeskFormat.percent) at 0.78 of it and at least 8, shown only when it
+// fits as it is.
+HeatmapTextRule homeHeatmapTextRule();
 // Where the hovered tile's tooltip (170 by an assumed 64 px) stands in a map `width` by `height`:
 // 14 px right of and below the pointer, flipped to the left or above when it would pass the
 // map's edge, then kept inside the map.

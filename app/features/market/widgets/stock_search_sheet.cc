@@ -232,9 +232,23 @@ void showStockSearchSheet(ui::BuildContext& ctx,
           if (auto first = stock_search::firstMatch(*container, field->get_text())) pick(*first);
         });
         stock_search::focusWhenShown(field);
+        // The clear button, shown while the field holds text.
+        Gtk::Widget* clear = ui::tap(
+            ui::icon("x", 16, AppColors::textTertiary()),
+            [field] {
+              field->set_text("");
+              field->grab_focus();
+            },
+            {.style = InteractiveStyle{.box = BoxStyle{.radius = 12, .padding = Insets::all(4)}},
+             .tooltip = "Clear",
+             .name = "Clear"});
+        clear->set_no_show_all(true);
+        clear->set_visible(!state->text.empty());
+        field->signal_changed().connect(
+            [field, clear] { clear->set_visible(!field->get_text().empty()); });
         return ui::sized(
             ui::column({ui::padding(ui::row({ui::icon("search", 18, AppColors::textTertiary()),
-                                             ui::gap(8), ui::expanded(field)}),
+                                             ui::gap(8), ui::expanded(field), ui::gap(4), clear}),
                                     Insets::symmetric(16, 8)),
                         ui::divider(), ui::expanded(results)}),
             -1, 560);

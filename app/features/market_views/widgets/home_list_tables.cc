@@ -16,6 +16,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/hideable_slot.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/market/utils/home_share.h"
 #include "app/features/market/widgets/market_page_parts.h"
 
@@ -335,35 +336,102 @@ class SliderPager : public Gtk::Fixed {
 
 }  // namespace
 
+namespace {
+
+class PageDots : public Gtk::Box {
+ public:
+  PageDots(int count, PageDotsLook look, std::function<void(int)> onTap)
+      : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 0), look_(std::move(look)) {
+    set_halign(Gtk::ALIGN_CENTER);
+    for (int i = 0; i < count; ++i) {
+      auto dot = std::make_unique<Dot>();
+      dot->shown = dot->target = i == 0 ? 1 : 0;
+      Dot* d = dot.get();
+      d->area = ui::paint(
+          [d, this](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+            paint::roundedRect(cr, 0, 0, w, h, look_.radius);
+            paint::setColor(cr, look_.off.mix(look_.on, d->shown));
+            cr->fill();
+          },
+          {.width = widthAt(d->shown), .height = look_.height});
+      Gtk::Widget* slot = d->area;
+      if (onTap) {
+        slot = ui::tap(
+            d->area, [onTap, i] { onTap(i); },
+            {.style = InteractiveStyle{.box = BoxStyle{.padding = Insets::symmetric(look_.gap, 4)}},
+             .tooltip = "Page " + std::to_string(i + 1),
+             .name = look_.namePrefix + std::to_string(i)});
+      } else {
+        slot = ui::padding(d->area, Insets::symmetric(look_.gap, 0));
+        if (!look_.namePrefix.empty()) slot->set_name(look_.namePrefix + std::to_string(i));
+      }
+      pack_start(*slot, false, false);
+      dots_.push_back(std::move(dot));
+    }
+    show();
+  }
+
+  void setCurrent(int page) {
+    for (std::size_t i = 0; i < dots_.size(); ++i) {
+      Dot* d = dots_[i].get();
+      const double target = static_cast<int>(i) == page ? 1 : 0;
+      if (d->target == target) continue;
+      d->target = target;
+      const double from = d->shown;
+      d->tween.start(*d->area, look_.durationMs, look_.curve, [this, d, from, target](double v) {
+        d->shown = from + (target - from) * v;
+        d->area->set_size_request(widthAt(d->shown), look_.height);
+        d->area->queue_draw();
+      });
+    }
+  }
+
+ private:
+  struct Dot {
+    Gtk::DrawingArea* area = nullptr;
+    double shown = 0;   // 0 for a plain dot, 1 for the current one, between while it glides
+    double target = 0;  // where it glides to
+    ui::Tween tween;
+  };
+  int widthAt(double t) const {
+    return static_cast<int>(std::lround(look_.offWidth + (look_.onWidth - look_.offWidth) * t));
+  }
+  PageDotsLook look_;
+  std::vector<std::unique_ptr<Dot>> dots_;
+};
+
+}  // namespace
+
+Gtk::Widget* pageDots(int count, PageDotsLook look, std::function<void(int)> onTap) {
+  return Gtk::make_managed<PageDots>(count, std::move(look), std::move(onTap));
+}
+
+void setPageDot(Gtk::Widget& dots, int page) {
+  if (auto* d = dynamic_cast<PageDots*>(&dots)) d->setCurrent(page);
+}
+
 Gtk::Widget* sliderWidget(ui::Children children) {
   std::erase(children, nullptr);
   if (children.empty()) return nullptr;
   if (children.size() == 1) return children.front();
-  auto* dots = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 0);
-  dots->set_halign(Gtk::ALIGN_CENTER);
-  dots->show();
-  const std::size_t count = children.size();
+  const int count = static_cast<int>(children.size());
   auto redraw = std::make_shared<std::function<void(int)>>();
   auto* pager =
       Gtk::make_managed<SliderPager>(std::move(children), [redraw](int page) { (*redraw)(page); });
   pager->show();
-  *redraw = [dots, pager, count](int current) {
-    ui::discardChildren(*dots);
-    for (std::size_t i = 0; i < count; ++i) {
-      const bool on = static_cast<int>(i) == current;
-      Gtk::Widget* dot = ui::sized(
-          ui::box(ui::gap(0),
-                  BoxStyle{.color = on ? kBrandViolet : AppColors::textTertiary(), .radius = 6}),
-          on ? 32 : 12, 6);
-      dots->pack_start(
-          *ui::tap(dot, [pager, i] { pager->slideTo(static_cast<int>(i)); },
-                   {.style = InteractiveStyle{.box = BoxStyle{.padding = Insets::symmetric(3, 4)}},
-                    .tooltip = "Page " + std::to_string(i + 1),
-                    .name = "slider-dot-" + std::to_string(i)}),
-          false, false);
-    }
-  };
-  (*redraw)(0);
+  Gtk::Widget* dots = pageDots(count,
+                               {.onWidth = 32,
+                                .offWidth = 12,
+                                .height = 6,
+                                .radius = 6,
+                                .gap = 3,
+                                .on = kBrandViolet,
+                                .off = AppColors::textTertiary(),
+                                .durationMs = 250,
+                                .curve = Curve::easeOut,
+                                .namePrefix = "slider-dot-"},
+                               [pager](int i) { pager->slideTo(i); });
+  *redraw = [dots](int current) { setPageDot(*dots, current); };
   // The dots hold the redraw function; it lives as long as they do.
   auto* holder = new std::shared_ptr<std::function<void(int)>>(redraw);
   g_object_set_data_full(G_OBJECT(dots->gobj()), "vx-slider", holder, [](gpointer p) {

@@ -70,7 +70,9 @@ class AddTransactionForm {
   std::string amountHint() const;
   std::string priceLabel() const;
 
-  // The field checks: a message, or none when the text is accepted.
+  // The field checks: a message, or none when the text is accepted. A count or price of 0 or
+  // less is refused beside the field, as the store refuses it (a buy of no units has no average
+  // cost, and a sale at no price would book its whole cost as a loss).
   std::optional<std::string> checkAmount(const std::string& text) const;
   std::optional<std::string> checkPrice(const std::string& text) const;
 

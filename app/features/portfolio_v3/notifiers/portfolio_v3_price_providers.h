@@ -82,6 +82,8 @@ extern const Provider<bool> portfolioHistoryLoadingProvider;
 extern const Provider<bool> riskAnalysisLoadingProvider;
 // Each open holding's sector name (empty when the live list has none).
 extern const Provider<std::vector<std::pair<std::string, std::string>>> symbolSectorMapProvider;
+// Named apart from the classic portfolio's `sectorAllocationProvider`, which shares this
+// namespace.
 extern const Provider<std::vector<SectorSlice>> pv3SectorAllocationProvider;
 extern const NotifierProvider<HistoryRangeNotifier> historyRangeProvider;
 extern const Provider<std::vector<PortfolioPoint>> portfolioHistoryProvider;

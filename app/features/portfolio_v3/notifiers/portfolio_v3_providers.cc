@@ -15,7 +15,7 @@ const NotifierProvider<ActiveTransactionsNotifier> activeTransactionsProvider(
     "activeTransactionsProvider");
 const NotifierProvider<CalculationSettingsNotifier> calculationSettingsProvider(
     "calculationSettingsProvider");
-const NotifierProvider<SelectedPortfolioV3Notifier> selectedPortfolioV3IdProvider(
+const NotifierProvider<SelectedPortfolioNotifier> selectedPortfolioV3IdProvider(
     "selectedPortfolioV3IdProvider");
 const NotifierProvider<HoldingSortNotifier> holdingSortProvider("holdingSortProvider");
 const NotifierProvider<HoldingFilterNotifier> holdingFilterProvider("holdingFilterProvider");

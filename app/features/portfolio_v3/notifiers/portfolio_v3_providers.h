@@ -32,7 +32,7 @@ enum class HoldingSort { value, pnl, todaysMove, name, units };
 enum class HoldingFilter { all, allSoldHidden, holding, sold };
 
 // The portfolio the user picked; only a wish, see `activePortfolioOf`.
-class SelectedPortfolioV3Notifier : public Notifier<std::optional<std::string>> {
+class SelectedPortfolioNotifier : public Notifier<std::optional<std::string>> {
  public:
   std::optional<std::string> build() override { return std::nullopt; }
   void select(std::optional<std::string> id) { setState(std::move(id)); }
@@ -82,7 +82,9 @@ class CalculationSettingsNotifier : public Notifier<CalculationSettings> {
 };
 
 extern const NotifierProvider<PortfolioListNotifier> portfolioListProvider;
-extern const NotifierProvider<SelectedPortfolioV3Notifier> selectedPortfolioV3IdProvider;
+// Named apart from the classic portfolio's `selectedPortfolioIdProvider`, a different provider
+// that shares this namespace.
+extern const NotifierProvider<SelectedPortfolioNotifier> selectedPortfolioV3IdProvider;
 // The selected portfolio when the list has it, else the default one, else the first.
 extern const Provider<std::optional<Portfolio>> activePortfolioProvider;
 extern const NotifierProvider<ActiveTransactionsNotifier> activeTransactionsProvider;

@@ -26,6 +26,10 @@ std::string upper(std::string text) {
 
 }  // namespace
 
+void Pv3TransactionForm::pickDay(const CalendarDay& day) {
+  date = DateTime::fromMicros(static_cast<std::int64_t>(day.startMoment()) * 1000000);
+}
+
 Pv3TransactionForm::Pv3TransactionForm(std::string portfolioId, std::optional<std::string> symbol,
                                        std::optional<StockTransaction> existing, DateTime now)
     : date(now),

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/widgets_logic/calendar_day.h"
 #include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 
@@ -30,6 +31,8 @@ class Pv3TransactionForm {
   const std::optional<StockTransaction>& existing() const { return existing_; }
 
   void chooseType(TransactionType next);
+  // A day chosen in the date picker replaces the date: that day, with no time of day.
+  void pickDay(const CalendarDay& day);
   std::string symbol() const;
   // The units and the price typed, each under its figure's one rule (whole units up to ten
   // billion, or see `unitsRule`; a price in paisa from 0.01 up to ten lakh); 0 while empty or

@@ -214,28 +214,30 @@ std::string heatmapPercentText(double percent) {
 }
 
 HeatmapTileText heatmapTileText(const HeatmapTile& tile, double width, double height,
-                                const HeatmapTextMeasure& measure) {
+                                const HeatmapTextMeasure& measure, const HeatmapTextRule& rule) {
   HeatmapTileText out;
   if (width < 1 || height < 1) return out;
-  double size = std::clamp(std::sqrt(width * height) / 5.5, 8.5, 15.0);
+  double size = std::clamp(std::sqrt(width * height) / rule.divisor, rule.minSize, rule.maxSize);
   const double room = width - 6;
   HeatmapTextSize symbol = measure(tile.symbol, size, true);
   if (symbol.width > room) {
     size = symbol.width > 0 ? size * room / symbol.width : size;
-    if (size < 7.5) return out;
+    if (size < rule.floor) return out;
     symbol = measure(tile.symbol, size, true);
   }
   if (height < symbol.height + 2) return out;
   out.showSymbol = true;
   out.symbolSize = size;
-  const std::string change = heatmapPercentText(tile.percent);
+  const std::string change =
+      rule.changeText ? rule.changeText(tile.percent) : heatmapPercentText(tile.percent);
   double changeSize = 0.78 * size;
+  if (rule.changeAtLeastFloor) changeSize = std::max(changeSize, rule.floor);
   HeatmapTextSize changeText = measure(change, changeSize, false);
-  if (changeText.width > room) {
+  if (changeText.width > room && !rule.changeAtLeastFloor) {
     changeSize = changeText.width > 0 ? changeSize * room / changeText.width : changeSize;
     changeText = measure(change, changeSize, false);
   }
-  if (changeText.width <= room && changeSize >= 7.5 &&
+  if (changeText.width <= room && changeSize >= rule.floor &&
       height >= symbol.height + changeText.height + 4) {
     out.showChange = true;
     out.changeSize = changeSize;

@@ -95,8 +95,22 @@ struct HeatmapTileText {
   bool showChange = false;
   double changeSize = 0;
 };
+// How a tile's text is sized: the symbol at sqrt(area) / `divisor` within `minSize`..`maxSize`,
+// shrunk to the tile's width less 6 and dropped below `floor`; the change line at 0.78 of it.
+// The phone heatmap's rule by default; `changeAtLeastFloor` (the desktop home's) keeps the change
+// line at `floor` or more and never shrinks it to fit: it shows only when it fits as it is.
+struct HeatmapTextRule {
+  double divisor = 5.5;
+  double minSize = 8.5;
+  double maxSize = 15;
+  double floor = 7.5;
+  bool changeAtLeastFloor = false;
+  // The change line as drawn (heatmapPercentText when unset).
+  std::function<std::string(double)> changeText;
+};
 HeatmapTileText heatmapTileText(const HeatmapTile& tile, double width, double height,
-                                const HeatmapTextMeasure& measure);
+                                const HeatmapTextMeasure& measure,
+                                const HeatmapTextRule& rule = {});
 
 struct HeatRect {
   double left = 0, top = 0, right = 0, bottom = 0;

@@ -256,6 +256,40 @@ TEST(HomeHeatmap, BlocksStripsTilesAndHits) {
   EXPECT_EQ(homeHeatmapSectorName("Dev. banks"), "Dev banks");
 }
 
+// The home map sizes a tile's text by its own rule, not the phone heatmap's: a 40 px box keeps
+// its change line (at the floor of 8), and a change line too wide is left out, never shrunk.
+TEST(HomeHeatmap, TileTextSizesByTheHomeRule) {
+  // Every glyph is 0.6 of the size wide and the line 1.2 of the size high.
+  const HeatmapTextMeasure measure = [](const std::string& text, double size, bool) {
+    return HeatmapTextSize{0.6 * size * static_cast<double>(text.size()), 1.2 * size};
+  };
+  const HeatmapTile tile{"NABIL", 1.234, 100, "Banks"};  // change line "+1.23%"
+  struct Case {
+    double w, h;
+    bool symbol;
+    double symbolSize;
+    bool change;
+    double changeSize;
+  };
+  const Case cases[] = {
+      {40, 40, true, 9, true, 8},             // sqrt(1600) / 5.2 under 9; change held at 8
+      {200, 200, true, 15, true, 0.78 * 15},  // capped at 15
+      {30, 60, true, 8, false, 0},            // symbol shrunk to 8; "+1.23%" at 8 is too wide
+      {26, 60, false, 0, false, 0},           // the symbol would go below 8: colour only
+  };
+  for (const Case& c : cases) {
+    const HeatmapTileText t = heatmapTileText(tile, c.w, c.h, measure, homeHeatmapTextRule());
+    EXPECT_EQ(t.showSymbol, c.symbol) << c.w << "x" << c.h;
+    if (c.symbol) {
+      EXPECT_NEAR(t.symbolSize, c.symbolSize, 1e-9) << c.w << "x" << c.h;
+    }
+    EXPECT_EQ(t.showChange, c.change) << c.w << "x" << c.h;
+    if (c.change) {
+      EXPECT_NEAR(t.changeSize, c.changeSize, 1e-9) << c.w << "x" << c.h;
+    }
+  }
+}
+
 TEST(HomeRules, HeatmapTooltipStandsByThePointerInsideTheMap) {
   const struct {
     double px, py, w, h;

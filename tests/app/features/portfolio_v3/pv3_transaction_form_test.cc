@@ -158,6 +158,17 @@ TEST(Pv3TransactionForm, EditKeepsTheStoredFields) {
   EXPECT_EQ(Pv3TransactionForm::unitsField(12.5), "12.50");
 }
 
+// A picked day replaces the opening moment with that day's Nepal midnight, so a buy entered on
+// a book-closure day sits at the closure, not hours after it.
+TEST(Pv3TransactionForm, APickedDayHasNoTimeOfDay) {
+  Pv3TransactionForm f("p1", std::nullopt, std::nullopt, kNow);
+  const CalendarDay day{2025, 3, 5};
+  f.pickDay(day);
+  EXPECT_EQ(f.date.microsecondsSinceEpoch, static_cast<std::int64_t>(day.startMoment()) * 1000000);
+  EXPECT_EQ(Pv3Format::date(f.date), "5 Mar 2025");
+  EXPECT_EQ(f.record().date, f.date);
+}
+
 // A record of fractional units (an import brings them) fills its field with them and saves them
 // back unchanged; its units may be corrected to another fraction, at most 4 places fine.
 TEST(Pv3TransactionForm, AnEditOfFractionalUnitsSavesThemBack) {

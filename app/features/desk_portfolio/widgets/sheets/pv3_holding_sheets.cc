@@ -231,11 +231,13 @@ void Pv3TransactionLogSheet::show(ui::BuildContext& ctx,
                                   std::function<void(const StockTransaction&)> onEdit) {
   // The chosen filter lives as long as the sheet.
   auto filter = std::make_shared<Pv3LogFilter>(Pv3LogFilter::all);
+  // The rows cross-fade when the filter changes (not when the live list does).
+  auto rowsMotion = std::make_shared<Pv3SwitchMemory>();
   showPv3Sheet(
       ctx,
-      [ctx, filter, onEdit](ui::ModalRef modal, SheetBody& sheet) -> Gtk::Widget* {
+      [ctx, filter, rowsMotion, onEdit](ui::ModalRef modal, SheetBody& sheet) -> Gtk::Widget* {
         SheetBody* body = &sheet;
-        return ui::consumer(ctx, [filter, onEdit, modal, body](ui::BuildContext& c) {
+        return ui::consumer(ctx, [filter, rowsMotion, onEdit, modal, body](ui::BuildContext& c) {
           const LiveList<StockTransaction>& live = c.watch(activeTransactionsProvider);
           const std::vector<StockTransaction> all =
               pv3NewestFirst(live.current ? *live.current : std::vector<StockTransaction>{});
@@ -272,23 +274,24 @@ void Pv3TransactionLogSheet::show(ui::BuildContext& ctx,
           ui::Children col = {ui::scroll(ui::row(std::move(chips), {.spacing = 6}),
                                          {.vertical = false, .horizontal = true}),
                               ui::gap(12)};
-          std::size_t shown = 0;
+          ui::Children rows;
           for (const StockTransaction& t : all) {
             if (!pv3LogMatches(*filter, t)) continue;
-            ++shown;
-            col.push_back(
+            rows.push_back(
                 logRow(t, [modal, onEdit, t] { closeThen(modal, [onEdit, t] { onEdit(t); }); }));
-            col.push_back(ui::gap(6));
+            rows.push_back(ui::gap(6));
           }
-          if (shown == 0) {
-            col.push_back(pv3Message({.icon = "filter-x",
-                                      .title = "None of these yet",
-                                      .body = "Try another filter above."}));
+          if (rows.empty()) {
+            rows.push_back(pv3Message({.icon = "filter-x",
+                                       .title = "None of these yet",
+                                       .body = "Try another filter above."}));
           }
+          col.push_back(
+              pv3StepSwitcher(pv3LogFilterLabel(*filter), ui::column(std::move(rows)), rowsMotion));
           return pv3SheetFrame({.title = "Transaction log",
                                 .subtitle = std::to_string(all.size()) + " in total, newest first",
                                 .body = ui::column(std::move(col)),
-                                // A filter swaps the rows at once.
+                                // The rows' switcher sizes itself; the frame does not.
                                 .animateSize = false},
                                modal);
         });

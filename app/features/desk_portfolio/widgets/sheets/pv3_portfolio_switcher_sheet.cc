@@ -278,7 +278,7 @@ void Pv3PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
             },
             "portfolio-" + p.name,
             BoxStyle{
-                .color = isActive ? colour.withOpacityFactor(0.08) : AppColors::surface(),
+                .color = isActive ? AppColors::surface().mix(colour, 0.08) : AppColors::surface(),
                 .radius = 14,
                 .padding = Insets::all(12),
                 .border = Border{isActive ? 1.5 : 1.0, isActive ? colour : AppColors::border()}}));

@@ -9,7 +9,6 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
-#include "app/core/utils/market_time.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -241,13 +240,7 @@ Gtk::Widget* dateTile(const StatePtr& state) {
             [weak](std::optional<CalendarDay> day) {
               auto st = weak.lock();
               if (!st || !day) return;
-              std::tm parts{};
-              parts.tm_year = day->year - 1900;
-              parts.tm_mon = day->month - 1;
-              parts.tm_mday = day->day;
-              parts.tm_hour = 12;
-              st->form.date =
-                  DateTime{static_cast<std::int64_t>(MarketTime::fromFields(parts)) * 1000000};
+              st->form.pickDay(*day);
               if (st->body) st->body->rebuild();
             },
             "Select date", {}, s->desk);
@@ -445,6 +438,8 @@ void confirmDelete(const StatePtr& state) {
                 st->modal.close(true);
                 return;
               }
+              // A failed delete is said, as a failed save is, rather than left to the app's
+              // error log; the sheet stays open.
               st->saving = false;
               SnackBarExtension::showErrorSnackBar(
                   MessageAnchor(st->body ? st->body->holder() : nullptr),

@@ -48,6 +48,23 @@ TEST(DashboardScreen, ShowsTheLiveNepseIndexAndFollowsItsUpdates) {
       [&] { return t.hasText("NEPSE Index") && labelText(t, "Index value") != "--"; }, 20000));
   const std::string first = labelText(t, "Index value");
   EXPECT_GT(std::stod(first), 0);
+  // The index picker's menu: rows 40 high, the menu 160 to 260 wide.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("Index picker") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("Index picker"));
+  t.settle();
+  {
+    auto rows =
+        t.findAll([](Gtk::Widget* w) { return w->get_style_context()->has_class("vx-menu-item"); });
+    ASSERT_FALSE(rows.empty());
+    for (Gtk::Widget* row : rows) EXPECT_EQ(row->get_allocated_height(), 40);
+    auto menus =
+        t.findAll([](Gtk::Widget* w) { return w->get_style_context()->has_class("vx-menu"); });
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_GE(menus.front()->get_allocated_width(), 160);
+    EXPECT_LE(menus.front()->get_allocated_width(), 260);
+  }
+  t.key(GDK_KEY_Escape);
+  t.settle();
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Market Open"); }, 10000));
   EXPECT_TRUE(t.hasText("Top Gainers"));
   EXPECT_TRUE(t.hasText("Market Summary"));

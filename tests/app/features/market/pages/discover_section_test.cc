@@ -2,6 +2,8 @@
 #include "app/features/desk_market/widgets/discover_section.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/ui/page.h"
 #include "tests/support/ui/ui_tester.h"
@@ -31,6 +33,20 @@ TEST(DiscoverSectionTest, ShowsCardsThatNameTheirTools) {
   const auto cards = t.findAll([](Gtk::Widget* w) { return w->get_name().find("discover:") == 0; });
   EXPECT_EQ(cards.size(), 8u);  // the remote default
   t.screenshot("discover_section_light");
+
+  // Scrolled on to the second card, the wide dot glides to it.
+  auto dotWidth = [&](int i) {
+    return t.find("discover-dot-" + std::to_string(i))->get_allocated_width();
+  };
+  const int wide = dotWidth(0);
+  EXPECT_GT(wide, dotWidth(1));
+  auto* pager =
+      dynamic_cast<Gtk::ScrolledWindow*>(cards[0]->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  ASSERT_NE(pager, nullptr);
+  pager->get_hadjustment()->set_value(309);  // one card and its gap
+  ASSERT_TRUE(t.settle());
+  EXPECT_EQ(dotWidth(1), wide);
+  EXPECT_LT(dotWidth(0), wide);
 }
 
 }  // namespace

@@ -225,12 +225,20 @@ TEST(StockPickers, TheSearchSheetShowsTheStocksFoundInTheTilesShown) {
   const auto all = shownRows(t, "result:");
   ASSERT_EQ(all.size(), 4u);
   ASSERT_NE(all[0]->get_name(), "result:NBBL");
+  EXPECT_EQ(t.find("Clear"), nullptr);
   typeKeys(t, "nbbl");
   t.settle();
   const auto found = shownRows(t, "result:");
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]->get_name(), "result:NBBL");
   EXPECT_EQ(found[0], all[0]);
+  // The clear button shows while there is text and empties the field, bringing every stock back.
+  ASSERT_TRUE(t.tap("Clear"));
+  t.settle();
+  EXPECT_EQ(shownRows(t, "result:").size(), 4u);
+  EXPECT_EQ(t.find("Clear"), nullptr);
+  typeKeys(t, "nbbl");
+  t.settle();
   ASSERT_TRUE(t.tap("result:NBBL"));
   ASSERT_TRUE(t.pumpUntil([&] { return picked.has_value(); }));
   EXPECT_EQ(picked->symbol, "NBBL");
