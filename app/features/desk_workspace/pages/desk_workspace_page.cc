@@ -863,11 +863,16 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
                                   .selected = isActive,
                                   .selectedColor = p.surface,
                                   .name = "ws-tab:" + w.name});
-    // The active chip is raised: in the light theme it casts a soft shadow.
-    Gtk::Widget* raised = ui::sized(chip, -1, 30);
-    if (isActive && !p.isDark) {
-      raised = ui::box(raised, BoxStyle{.radius = Corners(8), .shadows = Desk::shadow(p, 0.6)});
+    // The active chip is raised: on the surface with the palette's border, and in the light
+    // theme with a soft shadow.
+    Gtk::Widget* raised = chip;
+    if (isActive) {
+      raised = ui::box(
+          chip, BoxStyle{.radius = Corners(8),
+                         .border = Border{1, p.border},
+                         .shadows = p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6)});
     }
+    raised = ui::sized(raised, -1, 30);
     auto* anchored = wsPopover(
         menuPop, raised,
         [this, menuPop, id, canClose, rename] {
