@@ -344,8 +344,9 @@ const RoutePageTable& paneTable() {
   return table;
 }
 
-Gtk::Widget* iconButton(const std::string& icon, const std::string& tooltip,
-                        std::function<void()> onTap, bool active = false) {
+// A pane header's icon button: a 26 px box with a 15 px glyph, dimmed without an action.
+Gtk::Widget* wsHeaderButton(const std::string& icon, const std::string& tooltip,
+                            std::function<void()> onTap, bool active = false) {
   const auto& p = DeskPalette::of();
   DeskIconButton b{.icon = icon,
                    .onPressed = onTap,
@@ -398,7 +399,7 @@ Gtk::Widget* wsPaneMenuButton(WsMenuItems items, const std::string& name, WsOver
   auto* holder = Gtk::make_managed<Gtk::Box>();
   auto show = [holder, pop, name](bool open) {
     ui::discardChildren(*holder);
-    auto* button = ui::named(iconButton(
+    auto* button = ui::named(wsHeaderButton(
                                  "ellipsis", "More", [pop] { pop->toggle(); }, open),
                              name);
     holder->pack_start(*button, false, false);
@@ -862,11 +863,16 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
                                   .selected = isActive,
                                   .selectedColor = p.surface,
                                   .name = "ws-tab:" + w.name});
-    // The active chip is raised: in the light theme it casts a soft shadow.
-    Gtk::Widget* raised = ui::sized(chip, -1, 30);
-    if (isActive && !p.isDark) {
-      raised = ui::box(raised, BoxStyle{.radius = Corners(8), .shadows = Desk::shadow(p, 0.6)});
+    // The active chip is raised: on the surface with the palette's border, and in the light
+    // theme with a soft shadow.
+    Gtk::Widget* raised = chip;
+    if (isActive) {
+      raised = ui::box(
+          chip, BoxStyle{.radius = Corners(8),
+                         .border = Border{1, p.border},
+                         .shadows = p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6)});
     }
+    raised = ui::sized(raised, -1, 30);
     auto* anchored = wsPopover(
         menuPop, raised,
         [this, menuPop, id, canClose, rename] {
@@ -1027,8 +1033,8 @@ Gtk::Widget* DeskWorkspacePage::buildPane(ui::BuildContext& c, const std::string
   return ui::spacer();
 }
 
-Gtk::Widget* DeskWorkspacePage::frame(ui::BuildContext& ctx, const std::string& paneId,
-                                      Gtk::Widget* header, Gtk::Widget* body) {
+Gtk::Widget* DeskWorkspacePage::paneFrame(ui::BuildContext& ctx, const std::string& paneId,
+                                          Gtk::Widget* header, Gtk::Widget* body) {
   const auto& p = DeskPalette::of();
   auto* headerBox = Gtk::make_managed<Gtk::EventBox>();
   headerBox->set_visible_window(false);
@@ -1510,13 +1516,13 @@ Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std:
         }
         head.push_back(ui::gap(4));
         const bool line = v.style == ChartStyle::line;
-        head.push_back(iconButton(line ? "chart-candlestick" : "chart-line",
-                                  line ? "Candles" : "Line", [this, paneId, line] {
-                                    store().updatePane(paneId, [line](const WsPane& old) {
-                                      return old.copyWith(
-                                          {.style = line ? ChartStyle::candle : ChartStyle::line});
-                                    });
-                                  }));
+        head.push_back(wsHeaderButton(
+            line ? "chart-candlestick" : "chart-line", line ? "Candles" : "Line",
+            [this, paneId, line] {
+              store().updatePane(paneId, [line](const WsPane& old) {
+                return old.copyWith({.style = line ? ChartStyle::candle : ChartStyle::line});
+              });
+            }));
         if (v.linked) {
           head.push_back(wsLinkButton(
               v.link,
@@ -1637,9 +1643,10 @@ Gtk::Widget* DeskWorkspacePage::buildChartPane(ui::BuildContext& ctx, const std:
   // header alone.
   auto* header = ui::widthFromParent(
       ui::row({symbolPart, ui::gap(6), figures, ui::spacer(), ui::gap(8), controls}));
-  return frame(ctx, paneId, header,
-               deskRefreshTarget(reload, ui::column({ui::padding(stale, Insets::symmetric(10, 0)),
-                                                     ui::expanded(body)})));
+  return paneFrame(
+      ctx, paneId, header,
+      deskRefreshTarget(
+          reload, ui::column({ui::padding(stale, Insets::symmetric(10, 0)), ui::expanded(body)})));
 }
 
 // ----- Page pane -----
@@ -1817,26 +1824,26 @@ Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::
       title = info.title;
     }
     std::vector<Gtk::Widget*> head;
-    head.push_back(ui::named(iconButton("arrow-left", "Back",
-                                        n->depth >= 2 ? std::function<void()>([weak] {
-                                          auto m = weak.lock();
-                                          if (!m || !m->router->canPop()) return;
-                                          m->forward.push_back(m->location);
-                                          m->historyMove = true;
-                                          m->router->pop();
-                                        })
-                                                      : std::function<void()>()),
+    head.push_back(ui::named(wsHeaderButton("arrow-left", "Back",
+                                            n->depth >= 2 ? std::function<void()>([weak] {
+                                              auto m = weak.lock();
+                                              if (!m || !m->router->canPop()) return;
+                                              m->forward.push_back(m->location);
+                                              m->historyMove = true;
+                                              m->router->pop();
+                                            })
+                                                          : std::function<void()>()),
                              "ws-back:" + paneId));
-    head.push_back(ui::named(iconButton("arrow-right", "Forward",
-                                        !n->forward.empty() ? std::function<void()>([weak] {
-                                          auto m = weak.lock();
-                                          if (!m || m->forward.empty()) return;
-                                          std::string next = m->forward.back();
-                                          m->forward.pop_back();
-                                          m->historyMove = true;
-                                          m->router->push(next);
-                                        })
-                                                            : std::function<void()>()),
+    head.push_back(ui::named(wsHeaderButton("arrow-right", "Forward",
+                                            !n->forward.empty() ? std::function<void()>([weak] {
+                                              auto m = weak.lock();
+                                              if (!m || m->forward.empty()) return;
+                                              std::string next = m->forward.back();
+                                              m->forward.pop_back();
+                                              m->historyMove = true;
+                                              m->router->push(next);
+                                            })
+                                                                : std::function<void()>()),
                              "ws-forward:" + paneId));
     head.push_back(ui::gap(4));
     auto* titleButton = Gtk::make_managed<DeskHover>(
@@ -1911,7 +1918,7 @@ Gtk::Widget* DeskWorkspacePage::buildPagePane(ui::BuildContext& ctx, const std::
         "ws-more:" + paneId, overlay));
     return ui::row(head);
   });
-  return frame(ctx, paneId, header, scroller);
+  return paneFrame(ctx, paneId, header, scroller);
 }
 
 }  // namespace veltaro

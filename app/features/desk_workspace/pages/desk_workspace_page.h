@@ -67,8 +67,8 @@ class DeskWorkspacePage : public ui::Page {
   Gtk::Widget* buildPane(ui::BuildContext& ctx, const std::string& paneId);
   Gtk::Widget* buildChartPane(ui::BuildContext& ctx, const std::string& paneId);
   Gtk::Widget* buildPagePane(ui::BuildContext& ctx, const std::string& paneId);
-  Gtk::Widget* frame(ui::BuildContext& ctx, const std::string& paneId, Gtk::Widget* header,
-                     Gtk::Widget* body);
+  Gtk::Widget* paneFrame(ui::BuildContext& ctx, const std::string& paneId, Gtk::Widget* header,
+                         Gtk::Widget* body);
   Gtk::Widget* symbolPicker(const std::string& paneId, std::shared_ptr<WsPopoverController> pop);
   ui::OverlayLayer* topOverlay();
   void followTicks(const std::string& paneId, const WsCandleKey& key, bool index);

@@ -5,7 +5,9 @@
 #include <gtkmm/eventbox.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "app/core/ui/animation.h"
 #include "app/desk_kit/theme/desk_palette.h"
 
 namespace veltaro {
@@ -15,6 +17,14 @@ namespace {
 constexpr double kHandle = 12;
 
 }  // namespace
+
+// A handle's bar: it grows to 36 pixels and takes its colour over 120 ms while the divider is
+// hovered or dragged, and shrinks away the same way.
+struct WsSplitBox::BarLook {
+  double shown = 0;  // 0: no bar, 1: the full bar
+  double target = 0;
+  ui::Tween tween;
+};
 
 WsSplitBox::WsSplitBox(WsAxis axis, std::vector<double> ratios, std::vector<Gtk::Widget*> children,
                        std::function<void(std::vector<double>)> onChanged,
@@ -37,14 +47,24 @@ WsSplitBox::WsSplitBox(WsAxis axis, std::vector<double> ratios, std::vector<Gtk:
                        Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
     const int index = static_cast<int>(i);
     auto* bar = Gtk::make_managed<Gtk::DrawingArea>();
-    bar->signal_draw().connect([this, index, bar](const Cairo::RefPtr<Cairo::Context>& cr) {
-      if (hover_ != index && dragging_ != index) return true;
+    auto look = std::make_shared<BarLook>();
+    bar->signal_draw().connect([this, look, bar](const Cairo::RefPtr<Cairo::Context>& cr) {
+      if (look->shown <= 0) return true;
       const double w = bar->get_allocated_width(), h = bar->get_allocated_height();
       const bool horizontal = axis_ == WsAxis::horizontal;
-      const double bw = horizontal ? 2 : std::min(36.0, w), bh = horizontal ? std::min(36.0, h) : 2;
-      const Color c = DeskPalette::brandGreen.withOpacityFactor(0.7);
+      const double length = 36 * look->shown;
+      const double bw = horizontal ? 2 : std::min(length, w);
+      const double bh = horizontal ? std::min(length, h) : 2;
+      const Color c = DeskPalette::brandGreen.withOpacityFactor(0.7 * look->shown);
       cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
-      cr->rectangle((w - bw) / 2, (h - bh) / 2, bw, bh);
+      // Rounded ends of radius 1 (half the bar's thickness).
+      const double x = (w - bw) / 2, y = (h - bh) / 2, r = std::min({1.0, bw / 2, bh / 2});
+      cr->begin_new_sub_path();
+      cr->arc(x + bw - r, y + r, r, -M_PI / 2, 0);
+      cr->arc(x + bw - r, y + bh - r, r, 0, M_PI / 2);
+      cr->arc(x + r, y + bh - r, r, M_PI / 2, M_PI);
+      cr->arc(x + r, y + r, r, M_PI, 3 * M_PI / 2);
+      cr->close_path();
       cr->fill();
       return true;
     });
@@ -56,14 +76,14 @@ WsSplitBox::WsSplitBox(WsAxis axis, std::vector<double> ratios, std::vector<Gtk:
             handle->get_display(), axis == WsAxis::horizontal ? "col-resize" : "row-resize"));
       }
     });
-    handle->signal_enter_notify_event().connect([this, index, bar](GdkEventCrossing*) {
+    handle->signal_enter_notify_event().connect([this, index](GdkEventCrossing*) {
       hover_ = index;
-      bar->queue_draw();
+      showBars();
       return false;
     });
-    handle->signal_leave_notify_event().connect([this, bar](GdkEventCrossing*) {
+    handle->signal_leave_notify_event().connect([this](GdkEventCrossing*) {
       hover_.reset();
-      bar->queue_draw();
+      showBars();
       return false;
     });
     handle->signal_button_press_event().connect([this, index](GdkEventButton* e) {
@@ -71,11 +91,13 @@ WsSplitBox::WsSplitBox(WsAxis axis, std::vector<double> ratios, std::vector<Gtk:
       if (e->type == GDK_2BUTTON_PRESS) {
         dragging_.reset();
         live_.reset();
+        showBars();
         if (onReset_) onReset_();
         return true;
       }
       dragging_ = index;
       lastPointer_ = axis_ == WsAxis::horizontal ? e->x_root : e->y_root;
+      showBars();
       return true;
     });
     handle->signal_motion_notify_event().connect([this, index](GdkEventMotion* e) {
@@ -94,6 +116,24 @@ WsSplitBox::WsSplitBox(WsAxis axis, std::vector<double> ratios, std::vector<Gtk:
     handle->show();
     handles_.push_back(handle);
     bars_.push_back(bar);
+    looks_.push_back(std::move(look));
+  }
+}
+
+void WsSplitBox::showBars() {
+  for (std::size_t i = 0; i < bars_.size(); ++i) {
+    const int index = static_cast<int>(i);
+    const double target = hover_ == index || dragging_ == index ? 1 : 0;
+    BarLook& look = *looks_[i];
+    if (look.target == target) continue;
+    look.target = target;
+    const double from = look.shown;
+    Gtk::DrawingArea* bar = bars_[i];
+    BarLook* l = &look;
+    look.tween.start(*bar, 120, Curve::linear, [l, bar, from, target](double t) {
+      l->shown = from + (target - from) * t;
+      bar->queue_draw();
+    });
   }
 }
 
@@ -117,7 +157,7 @@ void WsSplitBox::endDrag() {
   auto live = std::move(live_);
   live_.reset();
   dragging_.reset();
-  for (auto* bar : bars_) bar->queue_draw();
+  showBars();
   if (live) {
     ratios_ = *live;  // shown until the saved sizes arrive with the next build
     if (onChanged_) onChanged_(*live);
@@ -160,6 +200,7 @@ void WsSplitBox::on_remove(Gtk::Widget* child) {
       child->unparent();
       handles_.erase(handles_.begin() + (it - handles.begin()));
       bars_.erase(bars_.begin() + (it - handles.begin()));
+      looks_.erase(looks_.begin() + (it - handles.begin()));
     }
   }
   queue_resize();

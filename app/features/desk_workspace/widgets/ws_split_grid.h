@@ -3,6 +3,7 @@
 #include <gtkmm/container.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,7 +44,9 @@ class WsSplitBox : public Gtk::Container {
   void on_size_allocate(Gtk::Allocation& allocation) override;
 
  private:
+  struct BarLook;
   double available() const;
+  void showBars();
   void onDrag(int i, double delta);
   void endDrag();
 
@@ -53,6 +56,7 @@ class WsSplitBox : public Gtk::Container {
   std::vector<Gtk::Widget*> children_;
   std::vector<Gtk::EventBox*> handles_;
   std::vector<Gtk::DrawingArea*> bars_;
+  std::vector<std::shared_ptr<BarLook>> looks_;
   std::function<void(std::vector<double>)> onChanged_;
   std::function<void()> onReset_;
   std::optional<int> hover_;

@@ -143,10 +143,12 @@ Gtk::Widget* DeskRangeBar::build() const {
         cr->fill();
         const double x = (w - 10) * *t + 5;
         cr->set_source_rgba(inside.red() / 255.0, inside.green() / 255.0, inside.blue() / 255.0, 1);
+        // A 10 px marker whose 2 px ring lies inside its edge.
         cr->arc(x, cy, 5, 0, 2 * M_PI);
-        cr->fill_preserve();
+        cr->fill();
         cr->set_source_rgba(ring.red() / 255.0, ring.green() / 255.0, ring.blue() / 255.0, 1);
         cr->set_line_width(2);
+        cr->arc(x, cy, 4, 0, 2 * M_PI);
         cr->stroke();
       },
       {.height = 12});

@@ -431,8 +431,8 @@ Gtk::Widget* ScannerHero::build() const {
 }
 
 Gtk::Widget* ScannerBlockLabel::build() const {
-  auto* caption =
-      ui::text(text, AppTextStyle().text12().semiBold().color(AppColors::textTertiary()));
+  auto* caption = ui::text(
+      text, AppTextStyle().text12().semiBold().letterSpacing(1.2).color(AppColors::textTertiary()));
   if (trailing == nullptr) return caption;
   return ui::row({ui::expanded(caption), trailing});
 }

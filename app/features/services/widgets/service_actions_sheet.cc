@@ -64,6 +64,8 @@ ui::ModalRef ServiceActionsSheet::show(ui::BuildContext& ctx, const ServiceItem&
           const bool full = pinned.size() >= TradingDeskNotifier::kMaxPinned;
           const DeskPinOffer offer =
               deskPinOffer(TradingDeskNotifier::isFixedTitle(tool->title), isPinned, full);
+          // The pin's message is anchored to the page under the sheet: the sheet has closed by
+          // the time the desk is saved, and the user still learns whether the pin took.
           auto pin = [page, tool, modal]() mutable {
             modal.close();
             toggleTradingDeskPin(page.container(), page.host(), page.lifetime(), *tool);

@@ -27,7 +27,7 @@ constexpr SetupText kSetupText[] = {
     {"Sideways", "Moving sideways", "move-horizontal"},
     {"Unsettled", "Direction unsettled", "shuffle"},
     {"Continuing", "Trend continuing", "move-right"},
-    {"Slowing", "Trend slowing", "alert-triangle"},
+    {"Slowing", "Trend slowing", "triangle-alert"},
     {"Turning", "Trend turning", "refresh-cw"},
     {"Rising support", "On a rising support line", "spline"},
     {"Falling ceiling", "Under a falling ceiling line", "spline"},
@@ -48,7 +48,7 @@ SwingCardFact distance(std::optional<double> p, const std::string& inside = "On 
 
 SwingCardFact weight(const SwingEvent& m) {
   const SwingTone tone = swingEventTone(m);
-  if (m.volumeRatio.value_or(0) >= 1.5) return {"bar-chart-3", "Heavy volume", tone};
+  if (m.volumeRatio.value_or(0) >= 1.5) return {"chart-column", "Heavy volume", tone};
   if (m.displacementAtr.value_or(0) >= 1.0) return {"flame", "Big candle", tone};
   return {"wind", "Light", SwingTone::secondary};
 }

@@ -58,8 +58,9 @@ std::optional<std::string> swingMessageFromBody(const nlohmann::json& body,
     return "One of the scan settings was out of range. Reset the settings and try again.";
   }
   if (!text) return std::nullopt;
-  // The server's own words never reach the screen: they are logged, and the user reads the
-  // fixed sentence for the status.
+  // A sentence is shown as the server wrote it; a machine code (one token, no blank) is logged
+  // and the user reads the fixed sentence for the status.
+  if (text->find(' ') != std::string::npos) return text;
   AppLogger::e("Swing Trades: backend returned \"" + *text + "\" (" +
                (status ? std::to_string(*status) : std::string("no status")) + ")");
   if (!status || *status < 500) return "Something went wrong. Please try again.";

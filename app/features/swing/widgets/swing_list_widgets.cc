@@ -4,6 +4,7 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/bin.h>
 #include <gtkmm/gesturemultipress.h>
+#include <gtkmm/grid.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 
@@ -112,12 +113,13 @@ Gtk::Widget* swingSectionBar(SwingSection section, std::function<void(SwingSecti
     const bool on = s == section;
     const Color color = on ? kBrandGreen : AppColors::textSecondary();
     Gtk::Widget* content = ui::column(
-        {ui::align(ui::icon(swingSectionIcon(s), on ? 19 : 17, color), ui::Alignment::center),
+        {ui::align(ui::icon(swingSectionIcon(s), on ? 18 : 17, color), ui::Alignment::center),
          ui::text(swingSectionLabel(s),
                   (on ? AppTextStyle::text11SemiBold() : AppTextStyle::text11Medium()).color(color),
                   {.maxLines = 1, .align = ui::TextAlign::center})},
         {.spacing = 3, .cross = ui::CrossAxis::center});
-    Gtk::Widget* cell = ui::box(ui::center(content), BoxStyle{.minHeight = 50});
+    Gtk::Widget* cell =
+        ui::box(ui::center(content), BoxStyle{.minHeight = 48});  // 54 with the bar's inset
     segments.push_back(ui::expanded(ui::tap(cell,
                                             [on, s, onSelected] {
                                               if (!on) onSelected(s);
@@ -381,13 +383,22 @@ Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, S
          ui::expanded(ui::text(f.text, AppTextStyle::text12Medium().semiBold().color(textColor),
                                {.maxLines = 1}))}));
   }
-  Gtk::Widget* body =
-      ui::row({ui::expanded(swingPriceMap(
-                   row.ltp, cardLook.levels, cardLook.bands, 92,
-                   "swing-map-" + std::string(swingSetupKey(row.setup)) + "-" + row.symbol)),
-               ui::gap(10),
-               ui::sized(ui::column(facts, {.spacing = 8, .main = ui::MainAxis::center}), 150, -1)},
-              {.cross = ui::CrossAxis::center});
+  // The price map and the facts share the width five to four: nine equal columns, five for the
+  // map and four for the facts (the gap between them is the facts' own margin).
+  Gtk::Widget* map =
+      swingPriceMap(row.ltp, cardLook.levels, cardLook.bands, 92,
+                    "swing-map-" + std::string(swingSetupKey(row.setup)) + "-" + row.symbol);
+  Gtk::Widget* factColumn = ui::padding(
+      ui::column(facts, {.spacing = 8, .main = ui::MainAxis::center}), Insets::only(0, 0, 0, 10));
+  auto* body = Gtk::make_managed<Gtk::Grid>();
+  body->set_column_homogeneous(true);
+  map->set_hexpand(true);
+  map->set_valign(Gtk::ALIGN_CENTER);
+  factColumn->set_hexpand(true);
+  factColumn->set_valign(Gtk::ALIGN_CENTER);
+  body->attach(*map, 0, 0, 5, 1);
+  body->attach(*factColumn, 5, 0, 4, 1);
+  body->show();
   Gtk::Widget* card =
       swingPanel(ui::column({header, ui::gap(10), body}), color.withOpacityFactor(0.25));
   Gtk::Widget* target =

@@ -274,14 +274,14 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
   if (collapsed) {
     footer = ui::padding(
         ui::column(
-            {ui::center(deskHover(ui::icon("settings", 17, accent.withOpacityFactor(0.85)),
-                                  {.onTap = props.onOpenSettings,
-                                   .borderRadius = 8,
-                                   .padding = Insets::all(9.5),
-                                   .selected = settingsActive,
-                                   .selectedColor = selectionFill(p),
-                                   .tooltip = "Settings",
-                                   .name = "rail-settings"})),
+            {ui::center(ui::named(DeskIconButton{.icon = "settings",
+                                                 .onPressed = props.onOpenSettings,
+                                                 .tooltip = "Settings",
+                                                 .size = 36,
+                                                 .iconSize = 17,
+                                                 .active = settingsActive}
+                                      .build(),
+                                  "rail-settings")),
              ui::gap(6),
              ui::center(deskHover(avatar(name, photoUrl, 30), {.onTap = props.onOpenProfile,
                                                                .borderRadius = 999,

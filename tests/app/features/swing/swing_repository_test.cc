@@ -77,8 +77,9 @@ TEST_F(SwingRepositoryTest, FailureSentences) {
       {404, R"({"message": "Symbol missing"})", "We do not have swing data for this stock yet."},
       {400, R"({"message": "invalid_threshold"})",
        "One of the scan settings was out of range. Reset the settings and try again."},
-      // The server's own words, sentence or code, never reach the screen.
-      {422, R"({"error": "Sector not found"})", "Something went wrong. Please try again."},
+      // A sentence from the server is shown as written (trimmed); a machine code is not.
+      {422, R"({"error": "  Sector not found "})", "Sector not found"},
+      {502, R"("Upstream feed is down")", "Upstream feed is down"},
       {422, R"({"message": null, "error": "sector_not_found"})",
        "Something went wrong. Please try again."},
       {503, R"({"message": "maintenance"})",
