@@ -7,11 +7,13 @@
 #include <gtkmm/widget.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/theme/color.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets_logic/line_chart_geometry.h"
 #include "app/features/stock/models/stock_model.h"
@@ -29,6 +31,8 @@ struct DeskStockChartPanel {
   StockChartTimeframe timeframe = StockChartTimeframe::d1;
   std::function<void(StockChartTimeframe)> onTimeframe;
   double height = 360;
+  // What the body showed last, kept by the panel's owner so a new range or style fades in.
+  std::shared_ptr<ui::SwitchMemory> fade;
   Gtk::Widget* build(ui::BuildContext& ctx) const;
 };
 

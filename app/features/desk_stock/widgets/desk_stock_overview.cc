@@ -369,6 +369,7 @@ Gtk::Widget* deskStockOverview(ui::BuildContext& ctx, const std::string& symbol,
                                std::function<void(DeskStockTab)> onSelectTab) {
   auto layout = std::make_shared<ui::Observable<DeskOverviewLayout>>(deskOverviewLayout(1100));
   auto chartHeight = std::make_shared<ui::Observable<int>>(360);
+  auto chartFade = std::make_shared<ui::SwitchMemory>();
   const ui::Observable<StockChartTimeframe>* range = &timeframe;
   Gtk::Widget* grid = ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskOverviewLayout l = c.watch(*layout);
@@ -376,7 +377,8 @@ Gtk::Widget* deskStockOverview(ui::BuildContext& ctx, const std::string& symbol,
       return DeskStockChartPanel{.symbol = symbol,
                                  .timeframe = cc.watch(*range),
                                  .onTimeframe = onTimeframe,
-                                 .height = static_cast<double>(cc.watch(*chartHeight))}
+                                 .height = static_cast<double>(cc.watch(*chartHeight)),
+                                 .fade = chartFade}
           .build(cc);
     });
     Gtk::Widget* today = todayPanel(c, symbol);
