@@ -165,9 +165,7 @@ Gtk::Widget* breakdown(Flow flow, const BrokerStockEntry& entry,
                                                      : "Share of the selling";
     col.push_back(ui::gap(14));
     col.push_back(
-        DeskKeyValueGrid{.items = {{.label = what, .value = std::to_string(*share) + "%"}},
-                         .columns = 1,
-                         .minColumnWidth = 0}
+        DeskKeyValueList{.items = {{.label = what, .value = std::to_string(*share) + "%"}}}
             .build());
   }
   Gtk::Widget* floorSheet =
@@ -209,13 +207,11 @@ Gtk::Widget* inspector(Flow flow, const BrokerStockEntry& entry, int rank,
                        const std::vector<BrokerStockEntry>& entries, AccDistTimeframe timeframe,
                        const ShowTrades& onShowTrades) {
   const DeskPalette& p = DeskPalette::of();
-  Gtk::Widget* heading = ui::row(
-      {DeskRankDot{.rank = rank, .color = flowColor(p, flow)}.build(), ui::gap(10),
-       ui::expanded(ui::column({ui::text(brokerTitle(entry), DeskText::h2(p), {.maxLines = 2}),
-                                ui::text(detailLine(flow, entry, rank, timeframe),
-                                         DeskText::caption(p), {.maxLines = 1})},
-                               {.cross = ui::CrossAxis::start}))},
-      {.cross = ui::CrossAxis::start});
+  Gtk::Widget* heading = DeskEntryHeading{.rank = rank,
+                                          .color = flowColor(p, flow),
+                                          .title = brokerTitle(entry),
+                                          .subtitle = detailLine(flow, entry, rank, timeframe)}
+                              .build();
   return ui::named(
       ui::scroll(ui::padding(
           ui::column({heading, ui::gap(18),
@@ -234,7 +230,8 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
   const auto& entries = flow == Flow::buy    ? state.topBuyStocks
                         : flow == Flow::sell ? state.topSellStocks
                                              : state.topHoldingStocks;
-  const bool skeleton = state.isLoading && entries.empty();
+  const bool skeleton = state.isLoading && state.topBuyStocks.empty() &&
+                        state.topHoldingStocks.empty() && state.topSellStocks.empty();
   const Color color = flowColor(p, flow);
   auto rank = std::make_shared<std::map<std::string, int>>();
   for (std::size_t i = 0; i < entries.size(); ++i)
@@ -355,8 +352,9 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
           Insets::symmetric(14, 0)),
       -1, 46);
   Gtk::Widget* frame =
-      ui::box(ui::column({head, ui::divider({.color = p.hairline()}), ui::expanded(body)}),
-              Desk::surface(p.surface, Desk::shape(12, Border{1, p.border})));
+      DeskTradesFrame{
+          .child = ui::column({head, ui::divider({.color = p.hairline()}), ui::expanded(body)})}
+          .build();
   *holder = frame;
   frame->set_vexpand(true);
   return ui::named(frame, std::string("desk-brokers-") + flowNoun(flow));
@@ -381,17 +379,14 @@ Gtk::Widget* balance(const BrokerAnalysisState& state) {
                     .rightLabel = "Sell " + std::to_string(100 - c) + "%"}
            .build(),
        ui::gap(12),
-       DeskKeyValueGrid{
-           .items =
-               {{.label = "Top buyers bought", .value = DeskFormat::whole(a), .valueColor = p.gain},
-                {.label = "Top sellers sold", .value = DeskFormat::whole(b), .valueColor = p.loss},
-                {.label = "Net",
-                 .value = (net >= 1 ? "+" : "") + DeskFormat::whole(net),
-                 .valueColor = a == b  ? p.neutral
+       DeskKeyValueList{
+           .items = {{.label = "Top buyers bought", .value = DeskFormat::whole(a), .color = p.gain},
+                     {.label = "Top sellers sold", .value = DeskFormat::whole(b), .color = p.loss},
+                     {.label = "Net",
+                      .value = (net >= 1 ? "+" : "") + DeskFormat::whole(net),
+                      .color = a == b  ? p.neutral
                                : a < b ? p.loss
-                                       : p.gain}},
-           .columns = 1,
-           .minColumnWidth = 0}
+                                       : p.gain}}}
            .build()});
   out->set_opacity(state.isLoading ? 0.55 : 1);
   return out;
@@ -539,11 +534,11 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
         };
         auto* container = &c.container();
         ui::Children actions;
-        if (state.isLoading && !state.topBuyStocks.empty()) actions.push_back(ui::spinner(14));
-        if (state.lastUpdated) {
-          const auto at = std::chrono::system_clock::time_point(
-              std::chrono::microseconds(state.lastUpdated->microsecondsSinceEpoch));
-          actions.push_back(DeskFreshness{.label = DeskFormat::day(at)}.build());
+        const bool hasData = !state.topBuyStocks.empty() || !state.topHoldingStocks.empty() ||
+                             !state.topSellStocks.empty();
+        if (state.isLoading && hasData) actions.push_back(DeskInlineSpinner{}.build());
+        if (Gtk::Widget* fresh = deskBrokerFreshness(std::nullopt, state.lastUpdated)) {
+          actions.push_back(fresh);
         }
         if (wide) {
           actions.push_back(DeskSegmented<bool>{

@@ -1,5 +1,7 @@
 #include "app/features/desk_stock/widgets/desk_stock_news.h"
 
+#include <gdkmm/display.h>
+#include <gdkmm/monitor.h>
 #include <gtkmm/box.h>
 
 #include <algorithm>
@@ -160,13 +162,22 @@ Gtk::Widget* DeskNewsRow::build() const {
 
 void showDeskNewsDialog(Gtk::Widget* context, const CompanyNewsItem& item) {
   const std::string body = item.plainBody();
+  // The text scrolls within 55 % of the screen's height.
+  int maxHeight = 440;
+  if (context != nullptr && context->get_window()) {
+    if (auto monitor = context->get_display()->get_monitor_at_window(context->get_window())) {
+      Gdk::Rectangle area;
+      monitor->get_geometry(area);
+      if (area.get_height() > 0) maxHeight = static_cast<int>(0.55 * area.get_height());
+    }
+  }
   showDeskDialog(
       context,
-      [body](ui::ModalRef) -> Gtk::Widget* {
+      [body, maxHeight](ui::ModalRef) -> Gtk::Widget* {
         const DeskPalette& p = DeskPalette::of();
         auto* text = ui::text(body.empty() ? "No details" : body, DeskText::body(p).height(1.6),
                               {.selectable = !body.empty()});
-        return ui::scroll(text, {.maxHeight = 440});
+        return ui::scroll(text, {.maxHeight = maxHeight});
       },
       item.headline, DeskDialogOptions{.maxWidth = 640, .subtitle = metaLine(item)});
 }
