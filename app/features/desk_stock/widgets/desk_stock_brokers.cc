@@ -211,7 +211,7 @@ Gtk::Widget* inspector(Flow flow, const BrokerStockEntry& entry, int rank,
                                           .color = flowColor(p, flow),
                                           .title = brokerTitle(entry),
                                           .subtitle = detailLine(flow, entry, rank, timeframe)}
-                              .build();
+                             .build();
   return ui::named(
       ui::scroll(ui::padding(
           ui::column({heading, ui::gap(18),

@@ -453,10 +453,10 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
     const std::string key =
         std::string(style == ChartStyle::candle ? "c" : "l") + "_" + rangeName(range);
     // A new style or range fades the old chart out and the new one in.
-    Gtk::Widget* sizedBody = ui::sized(
-        ui::animatedSwitch(key, ui::named(body, "desk-chart-" + key),
-                           {.durationMs = 220, .slideFraction = 0, .memory = fadeMemory}),
-        -1, static_cast<int>(bodyHeight));
+    Gtk::Widget* sizedBody =
+        ui::sized(ui::animatedSwitch(key, ui::named(body, "desk-chart-" + key),
+                                     {.durationMs = 220, .slideFraction = 0, .memory = fadeMemory}),
+                  -1, static_cast<int>(bodyHeight));
     Gtk::Widget* pill = nullptr;
     if (hasChange) {
       pill = ui::viewRegion(

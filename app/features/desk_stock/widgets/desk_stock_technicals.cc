@@ -1094,10 +1094,9 @@ Gtk::Widget* momentumPanel(const StockSignals& s) {
                           .noteColor = noteColor}
                       .build());
   }
-  return ui::named(techPanel("Momentum", ui::column(col),
-                             liveRsi ? techPill("Live", p.gain) : nullptr)
-                       .build(),
-                   "desk-tech-momentum");
+  return ui::named(
+      techPanel("Momentum", ui::column(col), liveRsi ? techPill("Live", p.gain) : nullptr).build(),
+      "desk-tech-momentum");
 }
 
 // ---- Volume ----
