@@ -2,7 +2,8 @@
 
 // The "Price chart" panel of the desktop stock page: the stock's price over a range as a line
 // (with a price axis, the previous close on 1D and a hover readout) or as candles with volume,
-// a range switch, a line/candles switch and the range's change.
+// a range switch, a line/candles switch and the range's change. A new range or style fades the
+// old chart into the new over 220 ms.
 
 #include <gtkmm/widget.h>
 
