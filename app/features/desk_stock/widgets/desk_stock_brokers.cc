@@ -6,6 +6,7 @@
 #include "app/core/models/acc_dist_timeframe.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/state/async.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -50,6 +51,8 @@ struct BrokersState {
   ui::Observable<std::optional<std::pair<BrokerFlow, std::string>>> selected;
   // The user's sort and scroll in each list (buy, sell, net), kept as a pick rebuilds the lists.
   std::map<Flow, DeskTablePlace> places;
+  // Each list's dimming while a reload runs over its rows, carried across the rebuilds.
+  std::map<Flow, std::shared_ptr<ui::CarriedTween>> dims;
   // The accumulation view: its period and side, and the table's place on each side.
   ui::Observable<AccDistTimeframe> accTimeframe{AccDistTimeframe::oneDay};
   ui::Observable<bool> accDistribution{false};
@@ -333,7 +336,12 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
                 .hold = s->places[flow].hold}
                 .build();
   body->set_vexpand(true);
-  if (state.isLoading && !skeleton) body->set_opacity(0.55);
+  // A reload over shown rows dims them to 0.55 over 120 ms, and its answer brings them back.
+  std::shared_ptr<ui::CarriedTween>& dim = s->dims[flow];
+  if (!dim) dim = std::make_shared<ui::CarriedTween>(120, Curve::linear);
+  dim->aim(state.isLoading && !skeleton ? 0.55 : 1);
+  body->set_opacity(dim->value());
+  dim->drive(*body, [body](double v) { body->set_opacity(v); });
   Gtk::Widget* dot = ui::box(ui::sized(ui::gap(0), 8, 8), BoxStyle{.color = color, .radius = 4});
   Gtk::Widget* head = ui::sized(
       ui::padding(
