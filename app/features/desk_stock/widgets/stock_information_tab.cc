@@ -48,9 +48,10 @@ std::string rs(double v) {
 // ---- header ----
 
 Gtk::Widget* metaChip(const std::string& icon, const std::string& text, Color colour) {
-  return ui::pill(ui::row({ui::icon(icon, 12, colour), ui::gap(4),
-                           ui::text(text, AppTextStyle::text11Medium().color(colour),
-                                    {.maxLines = 1, .wrap = false})}),
+  Gtk::Label* label =
+      ui::text(text, AppTextStyle::text11Medium().color(colour), {.maxLines = 1, .wrap = false});
+  label->set_max_width_chars(28);  // about 180 px of the chip's text, then an ellipsis
+  return ui::pill(ui::row({ui::icon(icon, 12, colour), ui::gap(4), label}),
                   {.color = colour.withOpacityFactor(0.10), .padding = Insets::symmetric(8, 4)});
 }
 
