@@ -275,9 +275,18 @@ int deskBuyBalance(double bought, double sold) {
 DeskOverviewLayout deskOverviewLayout(double width) {
   if (width >= 940) {
     const double side = std::clamp(0.3 * width, 330.0, 460.0);
-    return {.twoColumns = true, .side = side, .pairSideBySide = width - side - 16 >= 720};
+    const double main = width - side - 16;
+    return {.twoColumns = true,
+            .side = side,
+            .pairSideBySide = main >= 720,
+            .companySideBySide = main >= 640};
   }
-  return {.twoColumns = false, .side = 0, .pairSideBySide = width >= 700};
+  // One column: the company panel shares its row with the fundamentals when the pairs do.
+  const bool pairs = width >= 700;
+  return {.twoColumns = false,
+          .side = 0,
+          .pairSideBySide = pairs,
+          .companySideBySide = (pairs ? (width - 16) / 2 : width) >= 640};
 }
 
 double deskOverviewChartHeight(double available) {

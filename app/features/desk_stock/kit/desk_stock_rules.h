@@ -162,6 +162,8 @@ struct DeskOverviewLayout {
   bool twoColumns = false;
   double side = 0;              // the side column's width (two columns)
   bool pairSideBySide = false;  // the news/dividends pair (two columns), every pair (one column)
+  // The company panel is 640 px wide or more: its facts and ownership stand side by side.
+  bool companySideBySide = false;
   bool operator==(const DeskOverviewLayout&) const = default;
 };
 DeskOverviewLayout deskOverviewLayout(double width);

@@ -6,6 +6,7 @@
 #include "app/core/models/acc_dist_timeframe.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/state/async.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -50,6 +51,8 @@ struct BrokersState {
   ui::Observable<std::optional<std::pair<BrokerFlow, std::string>>> selected;
   // The user's sort and scroll in each list (buy, sell, net), kept as a pick rebuilds the lists.
   std::map<Flow, DeskTablePlace> places;
+  // Each list's dimming while a reload runs over its rows, carried across the rebuilds.
+  std::map<Flow, std::shared_ptr<ui::CarriedTween>> dims;
   // The accumulation view: its period and side, and the table's place on each side.
   ui::Observable<AccDistTimeframe> accTimeframe{AccDistTimeframe::oneDay};
   ui::Observable<bool> accDistribution{false};
@@ -165,9 +168,7 @@ Gtk::Widget* breakdown(Flow flow, const BrokerStockEntry& entry,
                                                      : "Share of the selling";
     col.push_back(ui::gap(14));
     col.push_back(
-        DeskKeyValueGrid{.items = {{.label = what, .value = std::to_string(*share) + "%"}},
-                         .columns = 1,
-                         .minColumnWidth = 0}
+        DeskKeyValueList{.items = {{.label = what, .value = std::to_string(*share) + "%"}}}
             .build());
   }
   Gtk::Widget* floorSheet =
@@ -209,13 +210,11 @@ Gtk::Widget* inspector(Flow flow, const BrokerStockEntry& entry, int rank,
                        const std::vector<BrokerStockEntry>& entries, AccDistTimeframe timeframe,
                        const ShowTrades& onShowTrades) {
   const DeskPalette& p = DeskPalette::of();
-  Gtk::Widget* heading = ui::row(
-      {DeskRankDot{.rank = rank, .color = flowColor(p, flow)}.build(), ui::gap(10),
-       ui::expanded(ui::column({ui::text(brokerTitle(entry), DeskText::h2(p), {.maxLines = 2}),
-                                ui::text(detailLine(flow, entry, rank, timeframe),
-                                         DeskText::caption(p), {.maxLines = 1})},
-                               {.cross = ui::CrossAxis::start}))},
-      {.cross = ui::CrossAxis::start});
+  Gtk::Widget* heading = DeskEntryHeading{.rank = rank,
+                                          .color = flowColor(p, flow),
+                                          .title = brokerTitle(entry),
+                                          .subtitle = detailLine(flow, entry, rank, timeframe)}
+                             .build();
   return ui::named(
       ui::scroll(ui::padding(
           ui::column({heading, ui::gap(18),
@@ -234,7 +233,8 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
   const auto& entries = flow == Flow::buy    ? state.topBuyStocks
                         : flow == Flow::sell ? state.topSellStocks
                                              : state.topHoldingStocks;
-  const bool skeleton = state.isLoading && entries.empty();
+  const bool skeleton = state.isLoading && state.topBuyStocks.empty() &&
+                        state.topHoldingStocks.empty() && state.topSellStocks.empty();
   const Color color = flowColor(p, flow);
   auto rank = std::make_shared<std::map<std::string, int>>();
   for (std::size_t i = 0; i < entries.size(); ++i)
@@ -336,7 +336,12 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
                 .hold = s->places[flow].hold}
                 .build();
   body->set_vexpand(true);
-  if (state.isLoading && !skeleton) body->set_opacity(0.55);
+  // A reload over shown rows dims them to 0.55 over 120 ms, and its answer brings them back.
+  std::shared_ptr<ui::CarriedTween>& dim = s->dims[flow];
+  if (!dim) dim = std::make_shared<ui::CarriedTween>(120, Curve::linear);
+  dim->aim(state.isLoading && !skeleton ? 0.55 : 1);
+  body->set_opacity(dim->value());
+  dim->drive(*body, [body](double v) { body->set_opacity(v); });
   Gtk::Widget* dot = ui::box(ui::sized(ui::gap(0), 8, 8), BoxStyle{.color = color, .radius = 4});
   Gtk::Widget* head = ui::sized(
       ui::padding(
@@ -355,8 +360,9 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
           Insets::symmetric(14, 0)),
       -1, 46);
   Gtk::Widget* frame =
-      ui::box(ui::column({head, ui::divider({.color = p.hairline()}), ui::expanded(body)}),
-              Desk::surface(p.surface, Desk::shape(12, Border{1, p.border})));
+      DeskTradesFrame{
+          .child = ui::column({head, ui::divider({.color = p.hairline()}), ui::expanded(body)})}
+          .build();
   *holder = frame;
   frame->set_vexpand(true);
   return ui::named(frame, std::string("desk-brokers-") + flowNoun(flow));
@@ -381,17 +387,14 @@ Gtk::Widget* balance(const BrokerAnalysisState& state) {
                     .rightLabel = "Sell " + std::to_string(100 - c) + "%"}
            .build(),
        ui::gap(12),
-       DeskKeyValueGrid{
-           .items =
-               {{.label = "Top buyers bought", .value = DeskFormat::whole(a), .valueColor = p.gain},
-                {.label = "Top sellers sold", .value = DeskFormat::whole(b), .valueColor = p.loss},
-                {.label = "Net",
-                 .value = (net >= 1 ? "+" : "") + DeskFormat::whole(net),
-                 .valueColor = a == b  ? p.neutral
+       DeskKeyValueList{
+           .items = {{.label = "Top buyers bought", .value = DeskFormat::whole(a), .color = p.gain},
+                     {.label = "Top sellers sold", .value = DeskFormat::whole(b), .color = p.loss},
+                     {.label = "Net",
+                      .value = (net >= 1 ? "+" : "") + DeskFormat::whole(net),
+                      .color = a == b  ? p.neutral
                                : a < b ? p.loss
-                                       : p.gain}},
-           .columns = 1,
-           .minColumnWidth = 0}
+                                       : p.gain}}}
            .build()});
   out->set_opacity(state.isLoading ? 0.55 : 1);
   return out;
@@ -539,11 +542,11 @@ Gtk::Widget* deskStockBrokersTab(ui::BuildContext& ctx, const std::string& symbo
         };
         auto* container = &c.container();
         ui::Children actions;
-        if (state.isLoading && !state.topBuyStocks.empty()) actions.push_back(ui::spinner(14));
-        if (state.lastUpdated) {
-          const auto at = std::chrono::system_clock::time_point(
-              std::chrono::microseconds(state.lastUpdated->microsecondsSinceEpoch));
-          actions.push_back(DeskFreshness{.label = DeskFormat::day(at)}.build());
+        const bool hasData = !state.topBuyStocks.empty() || !state.topHoldingStocks.empty() ||
+                             !state.topSellStocks.empty();
+        if (state.isLoading && hasData) actions.push_back(DeskInlineSpinner{}.build());
+        if (Gtk::Widget* fresh = deskBrokerFreshness(std::nullopt, state.lastUpdated)) {
+          actions.push_back(fresh);
         }
         if (wide) {
           actions.push_back(DeskSegmented<bool>{

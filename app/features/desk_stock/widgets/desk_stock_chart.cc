@@ -346,6 +346,7 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
     container->notifier(candleChartProvider(sym)).selectTimeframe(candleTimeframeOf(t));
   };
   auto memory = std::make_shared<CandleChartMemory>();
+  const auto fadeMemory = fade ? fade : std::make_shared<ui::SwitchMemory>();
   Gtk::Widget* panel = ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const ChartStyle style = c.watch(chartStyleProvider);
@@ -451,8 +452,11 @@ Gtk::Widget* DeskStockChartPanel::build(ui::BuildContext& ctx) const {
                               .build();
     const std::string key =
         std::string(style == ChartStyle::candle ? "c" : "l") + "_" + rangeName(range);
+    // A new style or range fades the old chart out and the new one in.
     Gtk::Widget* sizedBody =
-        ui::sized(ui::named(body, "desk-chart-" + key), -1, static_cast<int>(bodyHeight));
+        ui::sized(ui::animatedSwitch(key, ui::named(body, "desk-chart-" + key),
+                                     {.durationMs = 220, .slideFraction = 0, .memory = fadeMemory}),
+                  -1, static_cast<int>(bodyHeight));
     Gtk::Widget* pill = nullptr;
     if (hasChange) {
       pill = ui::viewRegion(

@@ -2,16 +2,19 @@
 
 // The "Price chart" panel of the desktop stock page: the stock's price over a range as a line
 // (with a price axis, the previous close on 1D and a hover readout) or as candles with volume,
-// a range switch, a line/candles switch and the range's change.
+// a range switch, a line/candles switch and the range's change. A new range or style fades the
+// old chart into the new over 220 ms.
 
 #include <gtkmm/widget.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/theme/color.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets_logic/line_chart_geometry.h"
 #include "app/features/stock/models/stock_model.h"
@@ -29,6 +32,8 @@ struct DeskStockChartPanel {
   StockChartTimeframe timeframe = StockChartTimeframe::d1;
   std::function<void(StockChartTimeframe)> onTimeframe;
   double height = 360;
+  // What the body showed last, kept by the panel's owner so a new range or style fades in.
+  std::shared_ptr<ui::SwitchMemory> fade;
   Gtk::Widget* build(ui::BuildContext& ctx) const;
 };
 

@@ -247,7 +247,7 @@ Gtk::Widget* actions(ui::BuildContext& ctx, const DeskHeaderShape& shape,
     };
     Gtk::Widget* button =
         narrow
-            ? DeskIconButton{.icon = "star",
+            ? DeskIconButton{.icon = saved ? "star:filled" : "star",
                              .onPressed = toggle,
                              .tooltip = saved ? "Remove from watchlist" : "Add to watchlist",
                              .size = 33,
@@ -257,7 +257,7 @@ Gtk::Widget* actions(ui::BuildContext& ctx, const DeskHeaderShape& shape,
                   .build()
             : DeskButton{.label = saved ? "In watchlist" : "Watchlist",
                          .onPressed = toggle,
-                         .icon = "star",
+                         .icon = saved ? "star:filled" : "star",
                          .color = saved ? std::optional(DeskPalette::brandGreen) : std::nullopt}
                   .build();
     *holder = button;

@@ -1,6 +1,10 @@
 #include "app/features/desk_stock/widgets/desk_stock_news.h"
 
+#include <gdkmm/display.h>
+#include <gdkmm/monitor.h>
+#include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
 #include <memory>
@@ -21,6 +25,9 @@
 namespace veltaro {
 
 namespace {
+
+// News rows built at a time in the news tab.
+constexpr std::size_t kNewsRowBatch = 12;
 
 std::string trimmed(const std::optional<std::string>& text) {
   if (!text) return "";
@@ -160,13 +167,22 @@ Gtk::Widget* DeskNewsRow::build() const {
 
 void showDeskNewsDialog(Gtk::Widget* context, const CompanyNewsItem& item) {
   const std::string body = item.plainBody();
+  // The text scrolls within 55 % of the screen's height.
+  int maxHeight = 440;
+  if (context != nullptr && context->get_window()) {
+    if (auto monitor = context->get_display()->get_monitor_at_window(context->get_window())) {
+      Gdk::Rectangle area;
+      monitor->get_geometry(area);
+      if (area.get_height() > 0) maxHeight = static_cast<int>(0.55 * area.get_height());
+    }
+  }
   showDeskDialog(
       context,
-      [body](ui::ModalRef) -> Gtk::Widget* {
+      [body, maxHeight](ui::ModalRef) -> Gtk::Widget* {
         const DeskPalette& p = DeskPalette::of();
         auto* text = ui::text(body.empty() ? "No details" : body, DeskText::body(p).height(1.6),
                               {.selectable = !body.empty()});
-        return ui::scroll(text, {.maxHeight = 440});
+        return ui::scroll(text, {.maxHeight = maxHeight});
       },
       item.headline, DeskDialogOptions{.maxWidth = 640, .subtitle = metaLine(item)});
 }
@@ -234,22 +250,42 @@ Gtk::Widget* deskStockNewsTab(ui::BuildContext& ctx, const std::string& symbol) 
     }
     const auto& items = *state.value();
     if (items.empty()) return DeskEmpty{.icon = "newspaper", .title = "No news"}.build();
-    ui::Children rows;
+    // The rows are built as they near the view: a batch at first, the next one whenever the end
+    // comes within a screen of the scroll's bottom (or the rows do not fill it).
     auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const CompanyNewsItem item = items[i];
-      auto holder = std::make_shared<Gtk::Widget*>(nullptr);
-      Gtk::Widget* row = DeskNewsRow{.item = item,
-                                     .onTap = [holder, item] { showDeskNewsDialog(*holder, item); },
-                                     .bodyLines = 2,
-                                     .divider = i + 1 < items.size()}
-                             .build();
-      *holder = row;
-      list->pack_start(*row, false, false);
-    }
     list->show();
-    auto* scroller = ui::scroll(list);
+    auto* scroller = static_cast<Gtk::ScrolledWindow*>(ui::scroll(list));
     scroller->set_vexpand(true);
+    struct Rows {
+      std::vector<CompanyNewsItem> items;
+      std::size_t built = 0;
+    };
+    auto rows = std::make_shared<Rows>(Rows{.items = items});
+    auto buildMore = [list, rows] {
+      const std::size_t end = std::min(rows->items.size(), rows->built + kNewsRowBatch);
+      for (; rows->built < end; ++rows->built) {
+        const CompanyNewsItem item = rows->items[rows->built];
+        auto holder = std::make_shared<Gtk::Widget*>(nullptr);
+        Gtk::Widget* row =
+            DeskNewsRow{.item = item,
+                        .onTap = [holder, item] { showDeskNewsDialog(*holder, item); },
+                        .bodyLines = 2,
+                        .divider = rows->built + 1 < rows->items.size()}
+                .build();
+        *holder = row;
+        list->pack_start(*ui::named(row, "desk-news-row"), false, false);
+      }
+    };
+    buildMore();
+    // The scroller owns its adjustment; the handlers go with the scroller.
+    Gtk::Adjustment* adjustment = scroller->get_vadjustment().get();
+    auto nearEnd = [adjustment, rows, buildMore] {
+      if (rows->built >= rows->items.size()) return;
+      const double page = adjustment->get_page_size();
+      if (adjustment->get_value() + page >= adjustment->get_upper() - page) buildMore();
+    };
+    adjustment->signal_value_changed().connect(sigc::track_obj(nearEnd, *scroller));
+    adjustment->signal_changed().connect(sigc::track_obj(nearEnd, *scroller));
     return scroller;
   });
   body->set_vexpand(true);

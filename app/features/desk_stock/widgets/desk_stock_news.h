@@ -1,7 +1,8 @@
 #pragma once
 
 // The dividends and news tabs of the desktop stock page, with the pieces the overview shares with
-// them: the dividend table's columns, the news row and the news dialog.
+// them: the dividend table's columns, the news row and the news dialog. The news tab builds its
+// rows in batches as the list nears its end.
 
 #include <gtkmm/widget.h>
 

@@ -249,11 +249,11 @@ DeskCompanyView deskCompanyOf(ui::BuildContext& c, const std::string& symbol) {
   return v;
 }
 
-Gtk::Widget* companyPanel(ui::BuildContext& ctx, const std::string& symbol) {
+Gtk::Widget* companyPanel(ui::BuildContext& ctx, const std::string& symbol, bool sideBySide) {
   auto* container = &ctx.container();
   return ui::viewRegion(
       ctx, [symbol](ui::BuildContext& c) { return deskCompanyOf(c, symbol); },
-      [container, symbol](const DeskCompanyView& s) -> Gtk::Widget* {
+      [container, symbol, sideBySide](const DeskCompanyView& s) -> Gtk::Widget* {
         if (!s.known) return ui::gap(0);
         const DeskPalette& p = DeskPalette::of();
         Gtk::Widget* body = nullptr;
@@ -347,10 +347,12 @@ Gtk::Widget* companyPanel(ui::BuildContext& ctx, const std::string& symbol) {
                 facts.empty()
                     ? nullptr
                     : DeskKeyValueGrid{.items = facts, .columns = 1, .minColumnWidth = 160}.build();
-            if (factGrid != nullptr && own != nullptr) {
+            if (factGrid != nullptr && own != nullptr && sideBySide) {
               body = ui::row({ui::expanded(factGrid), ui::gap(24), ui::expanded(own)},
                              {.cross = ui::CrossAxis::start});
               if (auto* box = dynamic_cast<Gtk::Box*>(body)) box->set_homogeneous(true);
+            } else if (factGrid != nullptr && own != nullptr) {
+              body = ui::column({factGrid, ui::gap(16), own});
             } else {
               body = factGrid != nullptr ? factGrid : own;
             }
@@ -369,6 +371,7 @@ Gtk::Widget* deskStockOverview(ui::BuildContext& ctx, const std::string& symbol,
                                std::function<void(DeskStockTab)> onSelectTab) {
   auto layout = std::make_shared<ui::Observable<DeskOverviewLayout>>(deskOverviewLayout(1100));
   auto chartHeight = std::make_shared<ui::Observable<int>>(360);
+  auto chartFade = std::make_shared<ui::SwitchMemory>();
   const ui::Observable<StockChartTimeframe>* range = &timeframe;
   Gtk::Widget* grid = ui::consumer(ctx, [=](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskOverviewLayout l = c.watch(*layout);
@@ -376,13 +379,14 @@ Gtk::Widget* deskStockOverview(ui::BuildContext& ctx, const std::string& symbol,
       return DeskStockChartPanel{.symbol = symbol,
                                  .timeframe = cc.watch(*range),
                                  .onTimeframe = onTimeframe,
-                                 .height = static_cast<double>(cc.watch(*chartHeight))}
+                                 .height = static_cast<double>(cc.watch(*chartHeight)),
+                                 .fade = chartFade}
           .build(cc);
     });
     Gtk::Widget* today = todayPanel(c, symbol);
     Gtk::Widget* fundamentals =
         fundamentalsPanel(c, symbol, [onSelectTab] { onSelectTab(DeskStockTab::fundamentals); });
-    Gtk::Widget* company = companyPanel(c, symbol);
+    Gtk::Widget* company = companyPanel(c, symbol, l.companySideBySide);
     Gtk::Widget* news =
         deskNewsPanel(c, symbol, [onSelectTab] { onSelectTab(DeskStockTab::news); });
     Gtk::Widget* dividends =

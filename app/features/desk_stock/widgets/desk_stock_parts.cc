@@ -17,6 +17,7 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_held_width.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
@@ -223,8 +224,8 @@ Gtk::Widget* DeskPhonePanel::build() const {
 }
 
 Gtk::Widget* deskPhoneTabFrame(Gtk::Widget* child, int maxWidth) {
-  auto* frame = ui::sized(DeskPhonePanel{.child = child}.build(), maxWidth, -1);
-  frame->set_halign(Gtk::ALIGN_CENTER);
+  // At most `maxWidth` wide: a narrower window narrows the frame rather than overflowing.
+  auto* frame = deskHeldToWidth(DeskPhonePanel{.child = child}.build(), maxWidth);
   frame->set_vexpand(true);
   auto* padded = ui::padding(frame, Insets::all(24));
   padded->set_vexpand(true);

@@ -1057,8 +1057,10 @@ Gtk::Widget* momentumPanel(const StockSignals& s) {
     }
     col.push_back(TechRow{.label = "Price vs EMA", .value = vs, .valueColor = vsColor}.build());
     if (!e.cross().empty()) {
-      const bool golden = e.cross().find("olden") != std::string::npos ||
-                          e.cross().find("OLDEN") != std::string::npos;
+      std::string cross = e.cross();
+      std::transform(cross.begin(), cross.end(), cross.begin(),
+                     [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+      const bool golden = cross.find("golden") != std::string::npos;
       const auto day = deskIso(e.crossDate());
       std::optional<std::string> note;
       if (day) note = DeskFormat::date(timeOf(day));
@@ -1092,10 +1094,9 @@ Gtk::Widget* momentumPanel(const StockSignals& s) {
                           .noteColor = noteColor}
                       .build());
   }
-  return ui::named(techPanel("Momentum", ui::column(col),
-                             liveRsi ? DeskFreshness{.live = true}.build() : nullptr)
-                       .build(),
-                   "desk-tech-momentum");
+  return ui::named(
+      techPanel("Momentum", ui::column(col), liveRsi ? techPill("Live", p.gain) : nullptr).build(),
+      "desk-tech-momentum");
 }
 
 // ---- Volume ----

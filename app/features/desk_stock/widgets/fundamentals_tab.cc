@@ -46,6 +46,7 @@ std::vector<MetricRow> metricsOf(const FundamentalReport& r, const FundamentalRe
       {"P/E Ratio", formatRatio(r.peValue), change(r.peValue, &FundamentalReport::peValue)},
       {"Net Worth / Share", formatRatio(r.netWorthPerShare),
        change(r.netWorthPerShare, &FundamentalReport::netWorthPerShare)},
+      // The amounts are shown in thousands and labelled so.
       {"Profit (Rs '000)", formatThousands(r.profitAmount),
        change(r.profitAmount, &FundamentalReport::profitAmount)},
       {"Paid-up Capital (Rs '000)", formatThousands(r.paidUpCapital),

@@ -10,6 +10,7 @@
 #include "app/core/services/remote_config_service.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/bi_segmented_control.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/toolkit.h"
@@ -47,9 +48,10 @@ std::string rs(double v) {
 // ---- header ----
 
 Gtk::Widget* metaChip(const std::string& icon, const std::string& text, Color colour) {
-  return ui::pill(ui::row({ui::icon(icon, 12, colour), ui::gap(4),
-                           ui::text(text, AppTextStyle::text11Medium().color(colour),
-                                    {.maxLines = 1, .wrap = false})}),
+  Gtk::Label* label =
+      ui::text(text, AppTextStyle::text11Medium().color(colour), {.maxLines = 1, .wrap = false});
+  label->set_max_width_chars(28);  // about 180 px of the chip's text, then an ellipsis
+  return ui::pill(ui::row({ui::icon(icon, 12, colour), ui::gap(4), label}),
                   {.color = colour.withOpacityFactor(0.10), .padding = Insets::symmetric(8, 4)});
 }
 
@@ -76,22 +78,13 @@ Gtk::Widget* header(const StockModel& s) {
 
 Gtk::Widget* rangeControl(StockChartTimeframe selected,
                           const std::function<void(StockChartTimeframe)>& onSelected) {
-  std::vector<Gtk::Widget*> items;
-  for (StockChartTimeframe t : kStockChartTimeframes) {
-    const bool on = t == selected;
-    const std::string code = rangeCode(t);
-    items.push_back(ui::expanded(ui::tap(
-        ui::center(ui::text(code, AppTextStyle::text12SemiBold().color(
-                                      on ? Color::hex(0xFFFFFF) : AppColors::textSecondary()))),
-        [onSelected, t] { onSelected(t); },
-        {.style = InteractiveStyle{.box = BoxStyle{.color = on ? kBrandGreen : Color::transparent(),
-                                                   .radius = 8,
-                                                   .padding = Insets::symmetric(6, 5)}},
-         .name = code})));
-  }
-  return ui::box(
-      ui::row(std::move(items), {.spacing = 2}),
-      BoxStyle{.color = AppColors::container(), .radius = 10, .padding = Insets::all(3)});
+  return BISegmentedControl<StockChartTimeframe>{
+      .options = {std::begin(kStockChartTimeframes), std::end(kStockChartTimeframes)},
+      .selected = selected,
+      .label = [](const StockChartTimeframe& t) { return rangeCode(t); },
+      .onChanged = onSelected,
+      .dense = true}
+      .build();
 }
 
 Gtk::Widget* centredNote(const std::string& text, const std::string& name) {
@@ -586,7 +579,7 @@ Gtk::Widget* ownershipContent(const StockDetail& d) {
     } else {
       parts.push_back(ui::box(
           ui::sized(
-              ui::row({ui::text(rows[i].label, AppTextStyle::text13SemiBold().textSecondary()),
+              ui::row({ui::text(rows[i].label, AppTextStyle::text12Medium().textSecondary()),
                        ui::spacer(), ui::named(ui::icon("lock", 14, kPromoterAmber), "locked"),
                        ui::gap(6),
                        ui::text(rows[i].value, AppTextStyle::text12Medium().textSecondary())}),

@@ -8,6 +8,7 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
@@ -187,47 +188,53 @@ Gtk::Widget* WatchlistPage::appBar(ui::BuildContext& ctx) {
 
 Gtk::Widget* WatchlistPage::body(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    switch (c.watch(body_)) {
-      case Body::loading:
-        list_.reset();
-        return ui::center(ui::spinner(28, kBrandGreen));
-      case Body::error: {
-        list_.reset();
-        AppLogger::e("Error loading watchlist", std::make_exception_ptr(MessageException(error_)));
-        return ui::center(ui::padding(
-            ui::column(
-                {ui::center(ui::icon("circle-alert", 48, AppColors::loss())), ui::gap(12),
-                 ui::text("Error loading watchlist", AppTextStyle::text16SemiBold().textPrimary(),
-                          {.align = ui::TextAlign::center}),
-                 ui::gap(6),
-                 ui::text(error_, AppTextStyle::text12Regular().textSecondary(),
-                          {.align = ui::TextAlign::center}),
-                 ui::gap(16),
-                 ui::center(brandButton("Retry", "",
-                                        [this] {
-                                          if (mounted()) refresh();
-                                        }))}),
-            Insets::all(24)));
-      }
-      case Body::empty:
-        list_.reset();
-        return ui::center(ui::padding(
-            ui::column(
-                {ui::center(ui::icon("eye", 64, AppColors::textSecondary())), ui::gap(16),
-                 ui::text("Your watchlist is empty", AppTextStyle::text18SemiBold().textPrimary(),
-                          {.align = ui::TextAlign::center}),
-                 ui::gap(6),
-                 ui::text("Add stocks to keep track of their performance",
-                          AppTextStyle::text14Regular().textSecondary(),
-                          {.align = ui::TextAlign::center}),
-                 ui::gap(20),
-                 ui::center(brandButton("Add Stocks", "plus", [this] { addStock(); }))}),
-            Insets::all(24)));
-      case Body::rows:
-        return table(c);
-    }
-    return nullptr;
+    const Body kind = c.watch(body_);
+    // A new state of the list (spinner to table, one list to the next) cross-fades over 800 ms.
+    return ui::animatedSwitch(std::to_string(static_cast<int>(kind)), bodyContent(c, kind),
+                              {.durationMs = 800, .slideFraction = 0, .memory = bodyFade_});
   });
+}
+
+Gtk::Widget* WatchlistPage::bodyContent(ui::BuildContext& c, Body kind) {
+  switch (kind) {
+    case Body::loading:
+      list_.reset();
+      return ui::center(ui::spinner(28, kBrandGreen));
+    case Body::error: {
+      list_.reset();
+      AppLogger::e("Error loading watchlist", std::make_exception_ptr(MessageException(error_)));
+      return ui::center(ui::padding(
+          ui::column(
+              {ui::center(ui::icon("circle-alert", 48, AppColors::loss())), ui::gap(12),
+               ui::text("Error loading watchlist", AppTextStyle::text16SemiBold().textPrimary(),
+                        {.align = ui::TextAlign::center}),
+               ui::gap(6),
+               ui::text(error_, AppTextStyle::text12Regular().textSecondary(),
+                        {.align = ui::TextAlign::center}),
+               ui::gap(16),
+               ui::center(brandButton("Retry", "",
+                                      [this] {
+                                        if (mounted()) refresh();
+                                      }))}),
+          Insets::all(24)));
+    }
+    case Body::empty:
+      list_.reset();
+      return ui::center(ui::padding(
+          ui::column(
+              {ui::center(ui::icon("eye", 64, AppColors::textSecondary())), ui::gap(16),
+               ui::text("Your watchlist is empty", AppTextStyle::text18SemiBold().textPrimary(),
+                        {.align = ui::TextAlign::center}),
+               ui::gap(6),
+               ui::text("Add stocks to keep track of their performance",
+                        AppTextStyle::text14Regular().textSecondary(),
+                        {.align = ui::TextAlign::center}),
+               ui::gap(20), ui::center(brandButton("Add Stocks", "plus", [this] { addStock(); }))}),
+          Insets::all(24)));
+    case Body::rows:
+      return table(c);
+  }
+  return nullptr;
 }
 
 Gtk::Widget* WatchlistPage::table(ui::BuildContext& ctx) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/core/state/provider.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/market/widgets/market_page_parts.h"
@@ -34,6 +35,7 @@ class WatchlistPage : public ui::Page {
   enum class Body { loading, error, empty, rows };
   Gtk::Widget* appBar(ui::BuildContext& ctx);
   Gtk::Widget* body(ui::BuildContext& ctx);
+  Gtk::Widget* bodyContent(ui::BuildContext& ctx, Body kind);
   Gtk::Widget* table(ui::BuildContext& ctx);
   Gtk::Widget* sortBar(ui::BuildContext& ctx);
   Gtk::Widget* rows(ui::BuildContext& ctx);
@@ -46,6 +48,7 @@ class WatchlistPage : public ui::Page {
   ui::BuildContext context();
 
   ui::Observable<Body> body_{Body::loading};
+  std::shared_ptr<ui::SwitchMemory> bodyFade_ = std::make_shared<ui::SwitchMemory>();
   ui::Observable<WatchlistSort> sort_;
   std::string error_;
   std::vector<WatchlistItem> items_;

@@ -15,7 +15,7 @@ constexpr Color kGreen = Color::hex(0x009E72);
 
 Gtk::Widget* topBadge(int rank) {
   return ui::box(ui::text("TOP " + std::to_string(rank),
-                          AppTextStyle::text10Bold().color(Color::hex(0xFFFFFF))),
+                          AppTextStyle().text8().bold().color(Color::hex(0xFFFFFF))),
                  BoxStyle{.gradient = Gradient{{kAmberTone, kAmberTone.withOpacityFactor(0.8)}, 90},
                           .radius = 8,
                           .padding = Insets::symmetric(6, 2)});

@@ -190,7 +190,8 @@ void SetCapitalDialog::show(ui::BuildContext& ctx, std::optional<double> current
                                                  if (auto f = weak.lock()) validate(f, text);
                                                },
                                            .prefix = "Rs. ",
-                                           .name = "capital-amount"});
+                                           .name = "capital-amount",
+                                           .focusColor = kViolet});
         form->chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
         form->tail = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
         form->chips->show();

@@ -89,9 +89,8 @@ void AdvanceChartScreen::ensureView(ui::BuildContext& ctx) {
   gtk_widget_set_vexpand(view_, TRUE);
   gtk_widget_show(view_);
   webkit->loadUri(asWebView(view_), url_.c_str());
+  // The first push after the view exists always hands the page the theme.
   sync_.attach();
-  // The page was opened with this theme.
-  (void)sync_.themeScript(dark);
 }
 
 void AdvanceChartScreen::runScript(const std::string& script) {

@@ -198,6 +198,11 @@ TEST(DeskStockOverview, PanelArithmetic) {
   EXPECT_FALSE(deskOverviewLayout(939).twoColumns);
   EXPECT_FALSE(deskOverviewLayout(1000).pairSideBySide);  // main column 1000 - 330 - 16
   EXPECT_TRUE(deskOverviewLayout(1232).pairSideBySide);
+  // The company panel's facts and ownership stand side by side from a 640 px panel on.
+  for (const auto& [width, sideBySide] : std::vector<std::pair<double, bool>>{
+           {980, false}, {1000, true}, {939, false}, {699, true}, {639, false}, {1296, true}}) {
+    EXPECT_EQ(deskOverviewLayout(width).companySideBySide, sideBySide) << width;
+  }
   EXPECT_EQ(deskOverviewChartHeight(2000), 470);
   EXPECT_EQ(deskOverviewChartHeight(300), 300);
 
