@@ -93,6 +93,9 @@ static void register_plugins(VeltaroPluginRegistry* registry) {
   g_autoptr(VeltaroPluginRegistrar) url_launcher_registrar =
       veltaro_plugin_registry_get_registrar_for_plugin(registry, "UrlLauncherPlugin");
   veltaro_url_launcher_plugin_register_with_registrar(url_launcher_registrar);
+  // The window channel's own plug-in, after the four: without a handler there, the tray menu's
+  // "show" and a notification's "open" could not bring a window hidden to the tray back (their
+  // focus call would fail and be ignored, the window lost until the program is started again).
   g_autoptr(VeltaroPluginRegistrar) window_chrome_registrar =
       veltaro_plugin_registry_get_registrar_for_plugin(registry, "WindowChromePlugin");
   veltaro_window_chrome_plugin_register_with_registrar(window_chrome_registrar);
