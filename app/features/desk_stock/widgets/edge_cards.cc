@@ -220,7 +220,7 @@ Gtk::Widget* indicatorRow(IndicatorRow r) {
   if (r.divergence && !r.divergence->empty()) {
     col.push_back(ui::gap(5));
     col.push_back(
-        ui::padding(ui::row({ui::icon("triangle-alert", 10, kAmber), ui::gap(5),
+        ui::padding(ui::row({ui::icon("git-compare", 10, kAmber), ui::gap(5),
                              ui::expanded(line(plainSeasonText(*r.divergence),
                                                styled(AppTextStyle::text10Medium(), kAmber)))}),
                     Insets::only(0, 0, 0, 21)));
@@ -414,7 +414,7 @@ Gtk::Widget* edgeVerdictCard(const TechnicalSummary& t, std::shared_ptr<bool> un
                 line(plainVerdict(t), AppTextStyle::text11Medium().textSecondary().height(1.45)),
                 ui::gap(8),
                 ui::row(
-                    {ui::icon("info", 11, AppColors::textTertiary()), ui::gap(5),
+                    {ui::icon("layers", 11, AppColors::textTertiary()), ui::gap(5),
                      ui::expanded(line(confidenceLine(t.contributingCount()), tertiary10()))})}))}),
   };
   const auto signals = t.signals();
@@ -560,7 +560,7 @@ Gtk::Widget* edgeLiveCard(const LiveRead& live) {
   if (stale) {
     col.push_back(ui::gap(8));
     col.push_back(ui::row(
-        {ui::icon("clock", 12, kAmber), ui::gap(6),
+        {ui::icon("pause", 12, kAmber), ui::gap(6),
          ui::expanded(line("No trade in this stock yet today. These are the last known values.",
                            styled(AppTextStyle::text10Medium().height(1.4), kAmber)))}));
   }
@@ -576,7 +576,7 @@ Gtk::Widget* edgeLiveCard(const LiveRead& live) {
     col.push_back(ui::gap(4));
     col.push_back(liveRsiGauge(v));
     if (rsi->hasDivergence() && !rsi->divergenceLabel().empty()) {
-      col.push_back(ui::row({ui::icon("triangle-alert", 10, kAmber), ui::gap(5),
+      col.push_back(ui::row({ui::icon("git-compare", 10, kAmber), ui::gap(5),
                              ui::expanded(line(rsi->divergenceLabel(),
                                                styled(AppTextStyle::text10Medium(), kAmber)))}));
     }
@@ -683,7 +683,7 @@ Gtk::Widget* edgeIndicatorGrid(const std::optional<RsiRead>& rsi,
   if (macd) {
     const auto h = macd->histogram();
     const std::string cross = macd->crossover();
-    add(indicatorRow({.icon = "chart-column",
+    add(indicatorRow({.icon = "waves",
                       .title = "MACD",
                       .value = h ? fixed(*h, 2) : "--",
                       .valueColor = !h       ? AppColors::textTertiary()
@@ -704,7 +704,7 @@ Gtk::Widget* edgeIndicatorGrid(const std::optional<RsiRead>& rsi,
     const BollingerRead& r = useLive ? *l : e;
     const auto b = r.percentB();
     add(indicatorRow(
-        {.icon = "chart-candlestick",
+        {.icon = "chevrons-left-right",
          .title = "Bollinger " + std::to_string(e.period().value_or(20)),
          .value = b ? fixed(*b * 100, 0) + "%" : "--",
          .valueColor = !b        ? AppColors::textTertiary()
@@ -821,11 +821,11 @@ Gtk::Widget* edgeLevelsCard(const StockSignals& s) {
   Children rooms;
   if (room.below)
     rooms.push_back(ui::expanded(
-        roomBox("Room down", room.downPct, room.below->price, AppColors::gain(), "arrow-down")));
+        roomBox("Room down", room.downPct, room.below->price, AppColors::gain(), "arrow-down-to-line")));
   if (room.below && room.above) rooms.push_back(ui::gap(8));
   if (room.above)
     rooms.push_back(ui::expanded(
-        roomBox("Room up", room.upPct, room.above->price, AppColors::loss(), "arrow-up")));
+        roomBox("Room up", room.upPct, room.above->price, AppColors::loss(), "arrow-up-to-line")));
   std::vector<LevelSource> sources;
   for (const auto& l : levels) {
     if (std::find(sources.begin(), sources.end(), l.source) == sources.end())
@@ -848,7 +848,7 @@ Gtk::Widget* edgeLevelsCard(const StockSignals& s) {
   }
   const int height = std::min(260, static_cast<int>(levels.size()) * 26 + 30);
   Children col{ui::row(
-      {ui::icon("layers", 16, kBrandGreen), ui::gap(8),
+      {ui::icon("align-horizontal-distribute-center", 16, kBrandGreen), ui::gap(8),
        ui::expanded(oneLine("Key levels", AppTextStyle().size(14).weight(600).textPrimary())),
        oneLine(std::to_string(levels.size()) + " near price", tertiary10())})};
   if (!rooms.empty()) {
@@ -928,7 +928,7 @@ Gtk::Widget* edgeSeasonalityCard(const SeasonalityBrief& brief, const std::strin
   const auto month = brief.currentMonth();
   if (!month) return nullptr;
   Children head{
-      ui::icon("calendar", 16, kBrandGreen), ui::gap(8),
+      ui::icon("calendar-days", 16, kBrandGreen), ui::gap(8),
       ui::expanded(oneLine("This month in history", AppTextStyle::text13SemiBold().textPrimary()))};
   if (const auto today = brief.today()) {
     head.push_back(oneLine(today->monthName() + " " +
@@ -1038,7 +1038,7 @@ Gtk::Widget* edgeSeasonalityCard(const SeasonalityBrief& brief, const std::strin
 Gtk::Widget* edgePredictCard(const CandlePredict& p) {
   if (p.insufficient()) {
     return ui::named(
-        ui::box(ui::row({ui::icon("circle-help", 14, AppColors::textTertiary()), ui::gap(8),
+        ui::box(ui::row({ui::icon("circle-dashed", 14, AppColors::textTertiary()), ui::gap(8),
                          ui::expanded(
                              line("Not enough similar days in this stock history to work out odds.",
                                   tertiary10()))}),
@@ -1069,7 +1069,7 @@ Gtk::Widget* edgePredictCard(const CandlePredict& p) {
   col.push_back(ui::gap(10));
   if (p.ciCrossesCoinFlip()) {
     col.push_back(
-        ui::row({ui::icon("scale", 16, AppColors::textSecondary()), ui::gap(6),
+        ui::row({ui::icon("equal-not", 16, AppColors::textSecondary()), ui::gap(6),
                  oneLine("Too close to call", AppTextStyle::text16Bold().textPrimary())}));
     col.push_back(line("The estimate is " + (prob ? fixed(*prob, 0) : std::string("--")) + "% " +
                            (p.isUp() ? "up" : "down") +
@@ -1108,7 +1108,7 @@ Gtk::Widget* edgePredictCard(const CandlePredict& p) {
   }
   if (const std::string src = p.source(); !src.empty() && src != "stock") {
     col.push_back(ui::gap(8));
-    col.push_back(ui::row({ui::icon("triangle-alert", 12, kAmber), ui::gap(6),
+    col.push_back(ui::row({ui::icon("replace", 12, kAmber), ui::gap(6),
                            ui::expanded(line("Based on " + src + " history, not this stock alone.",
                                              styled(AppTextStyle::text10Medium(), kAmber)))}));
   }
