@@ -22,6 +22,7 @@
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/desk_stock/widgets/edge_paint.h"
 #include "app/features/signals/utils/technical_reads.h"
+#include "app/features/signals/widgets/season_badges.h"
 
 namespace veltaro::technicals {
 
@@ -55,7 +56,7 @@ Gtk::Widget* frame(Gtk::Widget* child, Color border, double radius = 16,
                           .border = Border{1, border}});
 }
 
-Gtk::Widget* chip(const std::string& t, Color c) {
+Gtk::Widget* tintedPill(const std::string& t, Color c) {
   return ui::pill(t, styled(AppTextStyle::text10Medium(), c),
                   {.color = c.withOpacityFactor(0.12), .padding = Insets::symmetric(7, 3)});
 }
@@ -73,6 +74,14 @@ Gtk::Widget* roundedChip(const std::string& t, const AppTextStyle& s, const BoxS
   w->set_halign(Gtk::ALIGN_START);
   w->set_valign(Gtk::ALIGN_CENTER);
   return w;
+}
+
+// A small label on its colour at `fill` opacity, with slightly rounded corners.
+Gtk::Widget* chip(const std::string& t, Color c, double radius = 5, double fill = 0.12) {
+  return roundedChip(t, styled(AppTextStyle::text10Medium(), c),
+                     {.color = c.withOpacityFactor(fill),
+                      .radius = radius,
+                      .padding = Insets::symmetric(7, 3)});
 }
 
 std::string fixed(double v, int d) {
@@ -584,7 +593,7 @@ Gtk::Widget* edgeLiveCard(const LiveRead& live) {
   if (hasBand) {
     Children r{oneLine("Inside the bands", AppTextStyle::text11Medium().textSecondary()),
                ui::spacer()};
-    if (boll->squeeze()) r.push_back(chip("Squeeze", kAmber));
+    if (boll->squeeze()) r.push_back(chip("Squeeze", kAmber, 5, 0.14));
     col.push_back(ui::gap(12));
     col.push_back(ui::row(std::move(r)));
     col.push_back(ui::gap(4));
@@ -871,7 +880,7 @@ Gtk::Widget* edgeVolumeCard(const std::optional<PvaRow>& pva,
   Children head{ui::icon("bar-chart-3", 16, kBrandGreen), ui::gap(8),
                 oneLine("Price and volume", AppTextStyle().size(14).weight(600).textPrimary()),
                 ui::spacer()};
-  if (spike) head.push_back(chip("Spike", kAmber));
+  if (spike) head.push_back(chip("Spike", kAmber, 6, 0.14));
   return ui::named(
       frame(ui::column({ui::row(std::move(head)), ui::gap(12),
                         ui::row({oneLine(fixed(*ratio, 1) + "x",
@@ -915,7 +924,7 @@ Gtk::Widget* dowSection(DowKind kind, const std::vector<DowRow>& rows) {
             {ui::icon("target", 12, AppColors::gain()), ui::gap(6),
              oneLine("Target " + t.label(), AppTextStyle::text11Medium().textSecondary()),
              ui::spacer(), oneLine(rupees(t.price()), AppTextStyle::text11SemiBold().textPrimary()),
-             ui::gap(6), chip("+" + fixed(t.upsidePct(), 1) + "%", AppColors::gain())}));
+             ui::gap(6), tintedPill("+" + fixed(t.upsidePct(), 1) + "%", AppColors::gain())}));
       }
     }
     tiles.push_back(ui::named(ui::column(std::move(col)), "dow-row"));
@@ -974,25 +983,10 @@ Gtk::Widget* edgeSeasonalityCard(const SeasonalityBrief& brief, const std::strin
             ui::text("finished up", tertiary10(), {.align = ui::TextAlign::end})},
            {.cross = ui::CrossAxis::end})}));
   const SeasonalReliability rel = month->reliability();
-  const char* relText = rel == SeasonalReliability::strong     ? "Strong"
-                        : rel == SeasonalReliability::moderate ? "Moderate"
-                        : rel == SeasonalReliability::weak     ? "Weak"
-                                                               : "Not enough data";
-  const Color relColor = rel == SeasonalReliability::strong     ? AppColors::gain()
-                         : rel == SeasonalReliability::moderate ? kBrandGreen
-                         : rel == SeasonalReliability::weak     ? kAmber
-                                                                : AppColors::textTertiary();
-  Children badges{ui::pill(std::string(relText) + " \u00B7 " + std::to_string(month->years()) + "y",
-                           styled(AppTextStyle::text10Bold(), relColor),
-                           {.color = relColor.withOpacityFactor(0.12),
-                            .padding = Insets::symmetric(8, 3),
-                            .border = Border{1, relColor.withOpacityFactor(0.35)}})};
+  Children badges{seasonReliabilityBadge(rel, month->years())};
   if (month->medianDivergence()) {
     badges.push_back(ui::gap(6));
-    badges.push_back(ui::pill("One odd year", styled(AppTextStyle::text10Medium(), kAmber),
-                              {.color = kAmber.withOpacityFactor(0.12),
-                               .padding = Insets::symmetric(8, 3),
-                               .border = Border{1, kAmber.withOpacityFactor(0.3)}}));
+    badges.push_back(seasonNotePill("One odd year", "triangle-alert", kAmber));
   }
   col.push_back(ui::gap(10));
   col.push_back(ui::row(std::move(badges)));

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -174,7 +175,8 @@ Gtk::Widget* metricGrid(const std::vector<LevelMetric>& metrics) {
     for (std::size_t i = at; i < end; ++i) {
       cells.push_back(ui::expanded(
           ui::column({ui::text(upper(metrics[i].label),
-                               AppTextStyle::text10Medium().color(AppColors::textTertiary())),
+                               AppTextStyle::text10Medium().textTertiary().letterSpacing(0.6),
+                               {.maxLines = 1, .ellipsis = false, .wrap = false}),
                       ui::gap(3),
                       ui::text(metrics[i].value, AppTextStyle::text13SemiBold().textPrimary(),
                                {.maxLines = 1})})));
@@ -201,8 +203,11 @@ Gtk::Widget* resultCard(MarketScannerKind kind, const MarketScannerRow& row,
            {ui::text(row.symbol(), AppTextStyle::text15Bold().textPrimary(), {.maxLines = 1}),
             ui::text(sub, AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
        badge ? tintBadge(badge->label, levelPhoneColor(badge->tone)) : nullptr});
-  Gtk::Widget* body = panel(ui::column({head, ui::gap(12), metricGrid(levelMetricsFor(kind, row))}),
-                            Insets::all(14));
+  Gtk::Widget* body =
+      ScannerPanel{.child = ui::column({head, ui::gap(12), metricGrid(levelMetricsFor(kind, row))}),
+                   .insets = Insets::all(14),
+                   .elevated = true}
+          .build();
   return ui::tap(body, [onOpen, row] { onOpen(row); }, {.name = "level-row-" + row.symbol()});
 }
 
@@ -210,7 +215,7 @@ Gtk::Widget* resultCard(MarketScannerKind kind, const MarketScannerRow& row,
 
 Gtk::Widget* levelResultsSection(const MarketScannerState& s, MarketScannerNotifier& notifier,
                                  std::function<void(const MarketScannerRow&)> onOpen,
-                                 std::function<void()> onRetry) {
+                                 std::function<void()> onRetry, LevelFilterMemory* memory) {
   MarketScannerNotifier* n = &notifier;
   const MarketScannerKind kind = s.kind;
   if (!s.hasApplied && !s.response) {
@@ -310,7 +315,18 @@ Gtk::Widget* levelResultsSection(const MarketScannerState& s, MarketScannerNotif
   ui::Children cards;
   for (const auto& row : r.results) cards.push_back(resultCard(kind, row, onOpen));
   Gtk::Widget* list = ui::column(cards, {.spacing = 10});
-  list->set_opacity(s.isScanning ? 0.45 : 1.0);
+  const double to = s.isScanning ? 0.45 : 1.0;
+  const double from = memory != nullptr ? std::exchange(memory->resultsOpacity, to) : to;
+  list->set_opacity(from);
+  if (from != to) {
+    auto fade = std::make_shared<ui::Tween>();
+    auto once = std::make_shared<sigc::connection>();
+    *once = list->signal_map().connect([list, fade, once, from, to] {
+      once->disconnect();
+      fade->start(*list, 180, Curve::easeInOut,
+                  [list, from, to](double v) { list->set_opacity(from + (to - from) * v); });
+    });
+  }
   parts.push_back(list);
   return ui::column(parts);
 }
@@ -999,7 +1015,9 @@ Gtk::Widget* levelDeskWhy(ui::BuildContext& ctx, MarketScannerKind kind,
         }
         const std::string nearestKey = asString(row.field("nearestLevel"));
         const std::string nearest = nearestKey.empty() ? "" : pivotLevelLabel(nearestKey);
-        const bool live = s.response ? s.response->live || s.query.isLive : s.query.isLive;
+        // The levels shown are the reply's: live only when it says so, even just after the
+        // switch to live mode while the last session's reply still stands.
+        const bool live = s.response ? s.response->live : s.query.isLive;
         const auto sig = pivotSignal(row);
         std::string title;
         Color color = p.textSecondary;
@@ -1039,7 +1057,6 @@ Gtk::Widget* levelDeskWhy(ui::BuildContext& ctx, MarketScannerKind kind,
         const std::string nearest = asString(row.field("nearestLevelLabel"));
         std::vector<DeskLevel> levels;
         const nlohmann::json* list = row.field("levels");
-        if (!list && detail) list = member(detail->json(), "levels");
         if (list && list->is_array()) {
           for (const auto& e : *list) {
             const auto price = e.is_object() ? asDouble(member(e, "price")) : std::nullopt;
@@ -1531,7 +1548,7 @@ Gtk::Widget* stepper(const DeskPalette& p, const std::string& label, int value, 
                                .size = 28,
                                .iconSize = 14}
                     .build(),
-                ui::expanded(ui::text(std::to_string(value), DeskText::label(p),
+                ui::expanded(ui::text(std::to_string(value), DeskText::number(p),
                                       {.align = ui::TextAlign::center})),
                 DeskIconButton{.icon = "plus",
                                .onPressed = value < max ? std::function<void()>([onChanged, value] {

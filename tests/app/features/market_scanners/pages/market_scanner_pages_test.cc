@@ -3,6 +3,8 @@
 // pivot scanner's live mode with its minute refresh.
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
 
 #include <algorithm>
 #include <chrono>
@@ -142,6 +144,14 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
     EXPECT_NE(t.find("level-lookback-" + periodLabel(std::string("3M"))), nullptr);
     EXPECT_NE(t.find("level-swing-min20"), nullptr);
   }
+
+  // The about sheet is the app's feature explainer, without the disclaimer block.
+  ASSERT_TRUE(t.tap("About this scanner"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("About This Feature"); }));
+  EXPECT_TRUE(t.hasText("I Understand"));
+  EXPECT_FALSE(t.hasText("Disclaimer"));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("About This Feature"); }));
 
   ASSERT_TRUE(t.tap("level-row-" + row.symbol()));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open " + row.symbol() + " details"); }));
@@ -332,6 +342,19 @@ TEST_F(MarketScannerPagesTest, PhoneSupportResistancePillsAndSteppers) {
   mount(t, sr);
   ASSERT_TRUE(scanned(t, sr));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-band-Wide") != nullptr; }));
+  {  // A type pill shows its icon before its label.
+    Gtk::Widget* pill = t.find("level-type-Support");
+    auto inPill = [&](auto* kind) {
+      return t.findAll([&](Gtk::Widget* w) {
+        return dynamic_cast<decltype(kind)>(w) != nullptr && w->is_ancestor(*pill);
+      });
+    };
+    const auto icons = inPill(static_cast<Gtk::Image*>(nullptr));
+    const auto labels = inPill(static_cast<Gtk::Label*>(nullptr));
+    ASSERT_EQ(icons.size(), 1u);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_LT(icons[0]->get_allocation().get_x(), labels[0]->get_allocation().get_x());
+  }
   ASSERT_TRUE(t.tap("level-band-Wide"));
   ASSERT_TRUE(t.tap("level-type-Support"));
   EXPECT_EQ(state(t, sr).query.nearMaxPct, 8.0);
