@@ -78,10 +78,9 @@ Gtk::Widget* roundedChip(const std::string& t, const AppTextStyle& s, const BoxS
 
 // A small label on its colour at `fill` opacity, with slightly rounded corners.
 Gtk::Widget* chip(const std::string& t, Color c, double radius = 5, double fill = 0.12) {
-  return roundedChip(t, styled(AppTextStyle::text10Medium(), c),
-                     {.color = c.withOpacityFactor(fill),
-                      .radius = radius,
-                      .padding = Insets::symmetric(7, 3)});
+  return roundedChip(
+      t, styled(AppTextStyle::text10Medium(), c),
+      {.color = c.withOpacityFactor(fill), .radius = radius, .padding = Insets::symmetric(7, 3)});
 }
 
 std::string fixed(double v, int d) {
@@ -829,8 +828,8 @@ Gtk::Widget* edgeLevelsCard(const StockSignals& s) {
   };
   Children rooms;
   if (room.below)
-    rooms.push_back(ui::expanded(
-        roomBox("Room down", room.downPct, room.below->price, AppColors::gain(), "arrow-down-to-line")));
+    rooms.push_back(ui::expanded(roomBox("Room down", room.downPct, room.below->price,
+                                         AppColors::gain(), "arrow-down-to-line")));
   if (room.below && room.above) rooms.push_back(ui::gap(8));
   if (room.above)
     rooms.push_back(ui::expanded(

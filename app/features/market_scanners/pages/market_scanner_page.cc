@@ -203,10 +203,10 @@ void MarketScannerPage::scrollToResultsIfHidden() {
 Gtk::Widget* MarketScannerPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   const KindCopy copy = copyOf(kind_);
-  auto* info =
-      ui::tap(ui::padding(ui::icon("info", 20, AppColors::textPrimary()), Insets::all(8)), {},
-              {.tooltip = "About this scanner", .name = "About this scanner"});
-  info->signal_clicked().connect([info, about = copy.about1 + "\n\n" + copy.about2] {
+  auto* info = ui::tap(ui::padding(ui::icon("info", 20, AppColors::textPrimary()), Insets::all(8)),
+                       {}, {.tooltip = "About this scanner", .name = "About this scanner"});
+  const MarketScannerKind kind = kind_;
+  info->signal_clicked().connect([info, about = std::string(copy.about1) + "\n\n" + copy.about2] {
     ui::Haptics::selectionClick();
     showPremiumDisclaimerBottomSheet(info, about, false);
   });

@@ -155,9 +155,8 @@ Gtk::Widget* chip(const std::string& label, bool selected, const std::function<v
                   const std::string& name, std::optional<Color> tone = std::nullopt,
                   const std::string& icon = "", std::optional<int> width = std::nullopt) {
   const Color t = tone.value_or(kBrandGreen);
-  ui::Children parts{
-      ui::text(label, chipLabelStyle(selected, selected ? t : AppColors::textPrimary()),
-               {.maxLines = 1})};
+  ui::Children parts{ui::text(
+      label, chipLabelStyle(selected, selected ? t : AppColors::textPrimary()), {.maxLines = 1})};
   if (!icon.empty()) {
     parts.push_back(ui::gap(5));
     parts.push_back(ui::icon(icon, 14, selected ? t : AppColors::textSecondary()));
@@ -167,9 +166,9 @@ Gtk::Widget* chip(const std::string& label, bool selected, const std::function<v
 
 // One equal-width pill of the support/resistance rows: the optional icon, then the label, both
 // in the secondary text colour until chosen.
-Gtk::Widget* srTypePill(const std::string& label, bool selected,
-                        const std::function<void()>& onTap, const std::string& name,
-                        std::optional<Color> tone, const std::string& icon) {
+Gtk::Widget* srTypePill(const std::string& label, bool selected, const std::function<void()>& onTap,
+                        const std::string& name, std::optional<Color> tone,
+                        const std::string& icon) {
   const Color t = tone.value_or(kBrandGreen);
   const Color fg = selected ? t : AppColors::textSecondary();
   ui::Children parts;

@@ -1214,16 +1214,15 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
     MarketScannerKind kind, const std::optional<MarketScannerResponse>& response, double width,
     const DeskPalette& palette) {
   using Row = MarketScannerRow;
+  using Cols = DeskScanCols<Row>;
   using Key = std::optional<DeskSortKey>;
+  using Number = std::optional<double>;
   const DeskPalette p = palette;
   auto num = [](const Row& r, const char* k) { return asDouble(r.field(k)); };
-  auto numberCell = [p](std::string text, bool small = false) -> Gtk::Widget* {
-    return ui::text(text, small ? DeskText::numberSmall(p) : DeskText::number(p),
-                    {.maxLines = 1, .align = ui::TextAlign::end});
-  };
-  auto priceOr = [](std::optional<double> v) {
-    return v && *v > 0 ? DeskFormat::price(*v) : std::string("-");
-  };
+  auto field = [num](const char* k) { return [num, k](const Row& r) { return num(r, k); }; };
+  auto price = [](double v) { return DeskFormat::price(v); };
+  auto priceOr = [](double v) { return v > 0 ? DeskFormat::price(v) : std::string("-"); };
+  auto compact = [](double v) { return DeskFormat::compact(v); };
   auto keyOf = [](std::optional<double> v) -> Key {
     if (!v) return std::nullopt;
     return *v;
@@ -1232,59 +1231,123 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
     return ui::align(DeskScanTag{.text = text, .color = color, .icon = icon}.build(),
                      ui::Alignment::centerLeft);
   };
+  // The nearest pivot level's price, from the row's levels.
+  auto levelPrice = [](const Row& r) -> Number {
+    std::string key = asString(r.field("nearestLevel"));
+    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const auto& [k, v] : pivotLevelMap(r.field("levels"))) {
+      if (k == key) return v;
+    }
+    return std::nullopt;
+  };
+  // A tag column whose rows without a tag show and sort as "-".
+  auto tagColumn = [](std::string label, std::function<std::optional<std::string>(const Row&)> text,
+                      std::function<Color(const Row&)> color, Cols::Text icon = {}) {
+    return Cols::tag(std::move(color), std::move(label), text, 104, std::move(icon),
+                     [text](const Row& r) -> Key { return text(r).value_or("-"); });
+  };
+  // A column that the kit has no factory for: numeric, of the fixed width given.
+  auto plain = [](LevelColumn c, std::string label) {
+    return DeskColumn<Row>{
+        .label = std::move(label), .width = levelColumnWidth(c), .numeric = true};
+  };
   auto build = [&](LevelColumn c) -> DeskColumn<Row> {
-    DeskColumn<Row> col;
-    col.width = levelColumnWidth(c);
-    col.numeric =
-        c != LevelColumn::stock && c != LevelColumn::sector && c != LevelColumn::priceSits;
+    const double w = levelColumnWidth(c).value_or(0);
     switch (c) {
       case LevelColumn::stock:
-        col.label = "Stock";
-        col.sortKey = [](const Row& r) -> Key { return r.symbol(); };
-        col.cell = [p](const Row& r) -> Gtk::Widget* {
-          return ui::row(
-              {DeskSymbolBadge{.symbol = r.symbol(), .size = 26}.build(), ui::gap(8),
-               ui::column({ui::text(r.symbol(), DeskText::title(p), {.maxLines = 1}),
-                           ui::text(r.companyName(), DeskText::caption(p), {.maxLines = 1})})});
-        };
-        break;
+        return Cols::stock([](const Row& r) { return r.companyName(); },
+                           [](const Row& r) { return r.symbol(); });
       case LevelColumn::sector:
-        col.label = "Sector";
-        col.sortKey = [](const Row& r) -> Key {
-          return r.sector().empty() ? "-" : deskSectorName(r.sector());
-        };
-        col.cell = [p](const Row& r) -> Gtk::Widget* {
-          return ui::text(r.sector().empty() ? "-" : deskSectorName(r.sector()), DeskText::label(p),
-                          {.maxLines = 1});
-        };
-        break;
+        return Cols::text(
+            "Sector",
+            [](const Row& r) { return r.sector().empty() ? "-" : deskSectorName(r.sector()); }, w);
       case LevelColumn::priceSits:
-        col.label = "Price sits";
-        col.sortKey = [](const Row& r) -> Key { return pivotZone(r).value_or("-"); };
-        col.cell = [p](const Row& r) -> Gtk::Widget* {
-          return ui::text(pivotZone(r).value_or("-"), DeskText::label(p), {.maxLines = 1});
-        };
-        break;
+        return Cols::text(
+            "Price sits", [](const Row& r) { return pivotZone(r).value_or("-"); }, w);
       case LevelColumn::ltp:
-        col.label = "LTP";
-        col.sortKey = [](const Row& r) -> Key {
-          if (!(r.ltp() > 0)) return std::nullopt;
-          return r.ltp();
-        };
-        col.cell = [numberCell, priceOr](const Row& r) -> Gtk::Widget* {
-          return numberCell(priceOr(r.ltp()));
-        };
-        break;
+        return Cols::ltp(
+            [](const Row& r) -> Number {
+              if (!(r.ltp() > 0)) return std::nullopt;
+              return r.ltp();
+            },
+            "LTP", w);
       case LevelColumn::change:
-        col.label = "Change";
-        col.sortKey = [num, keyOf](const Row& r) -> Key { return keyOf(num(r, "changePct")); };
-        col.cell = [num](const Row& r) -> Gtk::Widget* {
-          return ui::align(DeskChangePill{.value = num(r, "changePct")}.build(),
-                           ui::Alignment::centerRight);
-        };
-        break;
-      case LevelColumn::signal:
-        col.label = "Signal";
+        return Cols::change(field("changePct"), w);
+      case LevelColumn::levelPrice:
+        return Cols::number(price, "Level price", levelPrice, w);
+      case LevelColumn::marketCap:
+        return Cols::number([](double v) { return deskRupees(v); }, "Market cap",
+                            field("marketCap"), w);
+      case LevelColumn::floatCap:
+        return Cols::number([](double v) { return deskRupees(v); }, "Float cap",
+                            field("floatMarketCap"), w, {}, true, "Free float market cap");
+      case LevelColumn::floatPct:
+        return Cols::number([](double v) { return plainFixed(v, 0) + "%"; }, "Float %",
+                            [num](const Row& r) -> Number {
+                              const double listed = num(r, "listedShares").value_or(0);
+                              if (!(listed > 0)) return std::nullopt;
+                              return num(r, "floatedShares").value_or(0) / listed * 100;
+                            },
+                            w, {}, true);
+      case LevelColumn::shares:
+        return Cols::number(compact, "Shares", field("listedShares"), w, {}, true);
+      case LevelColumn::floatShares:
+        return Cols::number(compact, "Float shares", field("floatedShares"), w, {}, true);
+      case LevelColumn::fibLevelPrice:
+        return Cols::number(priceOr, "Level price", field("nearestLevelPrice"), w);
+      case LevelColumn::moveSize:
+        return Cols::number([](double v) { return plainFixed(v, 1) + "%"; }, "Move size",
+                            field("swingSizePct"), w);
+      case LevelColumn::away:
+        return Cols::number([](double v) { return pct2(v); }, "Away",
+                            [](const Row& r) -> Number {
+                              const auto zone = srNear(r).second;
+                              return zone ? zone->distancePct : r.distancePct();
+                            },
+                            w);
+      case LevelColumn::touches:
+        return Cols::number([](double v) { return plainFixed(v, 0); }, "Touches",
+                            [](const Row& r) -> Number {
+                              if (const auto zone = srNear(r).second)
+                                return static_cast<double>(zone->touches);
+                              const auto t = asInt(r.field("touches"));
+                              if (!t) return std::nullopt;
+                              return static_cast<double>(*t);
+                            },
+                            w);
+      case LevelColumn::trend:
+        return tagColumn(
+            "Trend",
+            [](const Row& r) -> std::optional<std::string> {
+              const std::string t = asString(r.field("trend"));
+              if (t == "up") return "Uptrend";
+              if (t == "down") return "Downtrend";
+              return std::nullopt;
+            },
+            [](const Row& r) {
+              return asString(r.field("trend")) == "up" ? AppColors::gain() : AppColors::loss();
+            },
+            [](const Row& r) -> std::string {
+              return asString(r.field("trend")) == "up" ? "trending-up" : "trending-down";
+            });
+      case LevelColumn::near:
+        return tagColumn(
+            "Near",
+            [](const Row& r) -> std::optional<std::string> {
+              const std::string k = asString(r.field("kind"));
+              if (k == "support") return "Support";
+              if (k == "resistance") return "Resistance";
+              if (k == "both") return "Both";
+              return std::nullopt;
+            },
+            [](const Row& r) {
+              const std::string k = asString(r.field("kind"));
+              return k == "support"      ? AppColors::gain()
+                     : k == "resistance" ? AppColors::loss()
+                                         : AppColors::info();
+            });
+      case LevelColumn::signal: {
+        DeskColumn<Row> col = plain(c, "Signal");
         col.sortKey = [](const Row& r) -> Key {
           const auto sig = pivotSignal(r);
           return sig ? sig->kind : std::string("~");
@@ -1299,9 +1362,10 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
             return tag(level.empty() ? "Breakdown" : "Below " + level, p.loss, "trending-down");
           return tag(level.empty() ? "Near" : "Near " + level, deskBrand(p), "target");
         };
-        break;
-      case LevelColumn::nearest:
-        col.label = "Nearest";
+        return col;
+      }
+      case LevelColumn::nearest: {
+        DeskColumn<Row> col = plain(c, "Nearest");
         col.sortKey = [keyOf](const Row& r) -> Key { return keyOf(pivotAway(r)); };
         col.cell = [p](const Row& r) -> Gtk::Widget* {
           const std::string key = asString(r.field("nearestLevel"));
@@ -1315,87 +1379,20 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
                                              {.align = ui::TextAlign::end}),
                                     50, -1)});
         };
-        break;
-      case LevelColumn::levelPrice:
-        col.label = "Level price";
-        col.sortKey = [keyOf](const Row& r) -> Key {
-          for (const auto& [k, v] : pivotLevelMap(r.field("levels"))) {
-            std::string key = asString(r.field("nearestLevel"));
-            for (char& ch : key)
-              ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            if (k == key) return keyOf(v);
-          }
-          return std::nullopt;
-        };
-        col.cell = [numberCell, p](const Row& r) -> Gtk::Widget* {
-          std::string key = asString(r.field("nearestLevel"));
-          for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-          for (const auto& [k, v] : pivotLevelMap(r.field("levels"))) {
-            if (k == key) return numberCell(DeskFormat::price(v));
-          }
-          return ui::text("-", DeskText::label(p), {.align = ui::TextAlign::end});
-        };
-        break;
-      case LevelColumn::size:
-        col.label = "Size";
+        return col;
+      }
+      case LevelColumn::size: {
+        DeskColumn<Row> col = plain(c, "Size");
         col.sortKey = [num, keyOf](const Row& r) -> Key { return keyOf(num(r, "marketCap")); };
         col.cell = [p, tag](const Row& r) -> Gtk::Widget* {
           const std::string tier = asString(r.field("tier"));
           if (tier.empty()) return ui::text("-", DeskText::label(p));
           return tag(tierLabel(tier), levelDeskColor(p, tierTone(tier)));
         };
-        break;
-      case LevelColumn::marketCap:
-      case LevelColumn::floatCap: {
-        const char* key = c == LevelColumn::marketCap ? "marketCap" : "floatMarketCap";
-        col.label = c == LevelColumn::marketCap ? "Market cap" : "Float cap";
-        if (c == LevelColumn::floatCap) col.tooltip = "Free float market cap";
-        col.sortKey = [num, keyOf, key](const Row& r) -> Key { return keyOf(num(r, key)); };
-        col.cell = [num, numberCell, key, c](const Row& r) -> Gtk::Widget* {
-          const auto v = num(r, key);
-          return numberCell(v ? deskRupees(*v) : "-", c == LevelColumn::floatCap);
-        };
-        break;
+        return col;
       }
-      case LevelColumn::floatPct:
-        col.label = "Float %";
-        col.sortKey = [num, keyOf](const Row& r) -> Key {
-          const double listed = num(r, "listedShares").value_or(0);
-          if (!(listed > 0)) return std::nullopt;
-          return keyOf(num(r, "floatedShares").value_or(0) / listed * 100);
-        };
-        col.cell = [num, numberCell](const Row& r) -> Gtk::Widget* {
-          const double listed = num(r, "listedShares").value_or(0);
-          if (!(listed > 0)) return numberCell("-", true);
-          return numberCell(plainFixed(num(r, "floatedShares").value_or(0) / listed * 100, 0) + "%",
-                            true);
-        };
-        break;
-      case LevelColumn::shares:
-      case LevelColumn::floatShares: {
-        const char* key = c == LevelColumn::shares ? "listedShares" : "floatedShares";
-        col.label = c == LevelColumn::shares ? "Shares" : "Float shares";
-        col.sortKey = [num, keyOf, key](const Row& r) -> Key { return keyOf(num(r, key)); };
-        col.cell = [num, numberCell, key](const Row& r) -> Gtk::Widget* {
-          return numberCell(DeskFormat::compact(num(r, key)), true);
-        };
-        break;
-      }
-      case LevelColumn::trend:
-        col.label = "Trend";
-        col.sortKey = [](const Row& r) -> Key {
-          const std::string t = asString(r.field("trend"));
-          return t == "up" ? "Uptrend" : t == "down" ? "Downtrend" : "-";
-        };
-        col.cell = [p, tag](const Row& r) -> Gtk::Widget* {
-          const std::string t = asString(r.field("trend"));
-          if (t == "up") return tag("Uptrend", AppColors::gain(), "trending-up");
-          if (t == "down") return tag("Downtrend", AppColors::loss(), "trending-down");
-          return ui::text("-", DeskText::label(p));
-        };
-        break;
-      case LevelColumn::fibLevel:
-        col.label = "Level";
+      case LevelColumn::fibLevel: {
+        DeskColumn<Row> col = plain(c, "Level");
         col.sortKey = [](const Row& r) -> Key { return r.distancePct(); };
         col.cell = [p](const Row& r) -> Gtk::Widget* {
           const std::string label = asString(r.field("nearestLevelLabel"));
@@ -1406,26 +1403,10 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
                                   {.align = ui::TextAlign::end}),
                          46, -1)});
         };
-        break;
-      case LevelColumn::fibLevelPrice:
-        col.label = "Level price";
-        col.sortKey = [num, keyOf](const Row& r) -> Key {
-          return keyOf(num(r, "nearestLevelPrice"));
-        };
-        col.cell = [num, numberCell, priceOr](const Row& r) -> Gtk::Widget* {
-          return numberCell(priceOr(num(r, "nearestLevelPrice")));
-        };
-        break;
-      case LevelColumn::moveSize:
-        col.label = "Move size";
-        col.sortKey = [num, keyOf](const Row& r) -> Key { return keyOf(num(r, "swingSizePct")); };
-        col.cell = [num, numberCell](const Row& r) -> Gtk::Widget* {
-          const auto v = num(r, "swingSizePct");
-          return numberCell(v ? plainFixed(*v, 1) + "%" : "-");
-        };
-        break;
-      case LevelColumn::swing:
-        col.label = "Swing";
+        return col;
+      }
+      case LevelColumn::swing: {
+        DeskColumn<Row> col = plain(c, "Swing");
         col.tooltip = "Swing low to high";
         col.cell = [num, p](const Row& r) -> Gtk::Widget* {
           const auto low = num(r, "swingLow");
@@ -1434,9 +1415,10 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
               low && high ? DeskFormat::price(*low) + " to " + DeskFormat::price(*high) : "-",
               DeskText::label(p), {.maxLines = 1, .align = ui::TextAlign::end});
         };
-        break;
-      case LevelColumn::zone:
-        col.label = "Zone";
+        return col;
+      }
+      case LevelColumn::zone: {
+        DeskColumn<Row> col = plain(c, "Zone");
         col.sortKey = [](const Row& r) -> Key {
           const auto zone = srNear(r).second;
           if (!zone) return std::nullopt;
@@ -1452,65 +1434,24 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
           return tag(DeskFormat::price(num(r, "level")), res ? p.loss : p.gain,
                      res ? "arrow-up-to-line" : "arrow-down-to-line");
         };
-        break;
-      case LevelColumn::away:
-        col.label = "Away";
-        col.sortKey = [](const Row& r) -> Key {
-          const auto zone = srNear(r).second;
-          return zone ? zone->distancePct : r.distancePct();
-        };
-        col.cell = [numberCell](const Row& r) -> Gtk::Widget* {
-          const auto zone = srNear(r).second;
-          return numberCell(pct2(zone ? zone->distancePct : r.distancePct()));
-        };
-        break;
-      case LevelColumn::touches:
-        col.label = "Touches";
-        col.sortKey = [](const Row& r) -> Key {
-          const auto zone = srNear(r).second;
-          if (zone) return static_cast<double>(zone->touches);
-          const auto t = asInt(r.field("touches"));
-          if (!t) return std::nullopt;
-          return static_cast<double>(*t);
-        };
-        col.cell = [numberCell](const Row& r) -> Gtk::Widget* {
-          const auto zone = srNear(r).second;
-          const auto t =
-              zone ? std::optional<std::int64_t>(zone->touches) : asInt(r.field("touches"));
-          return numberCell(t ? std::to_string(*t) : "-");
-        };
-        break;
-      case LevelColumn::lastTouch:
-        col.label = "Last touch";
+        return col;
+      }
+      case LevelColumn::lastTouch: {
+        DeskColumn<Row> col = plain(c, "Last touch");
         col.sortKey = [](const Row& r) -> Key {
           const auto zone = srNear(r).second;
           if (!zone || !zone->lastTouch) return std::nullopt;
           return *zone->lastTouch;
         };
-        col.cell = [numberCell](const Row& r) -> Gtk::Widget* {
+        col.cell = [](const Row& r) {
           const auto zone = srNear(r).second;
-          return numberCell(shortDate(zone ? zone->lastTouch : std::nullopt));
+          return deskScanNumber(shortDate(zone ? zone->lastTouch : std::nullopt), false,
+                                std::nullopt);
         };
-        break;
-      case LevelColumn::near:
-        col.label = "Near";
-        col.sortKey = [](const Row& r) -> Key {
-          const std::string k = asString(r.field("kind"));
-          return k == "support"      ? "Support"
-                 : k == "resistance" ? "Resistance"
-                 : k == "both"       ? "Both"
-                                     : "-";
-        };
-        col.cell = [p, tag](const Row& r) -> Gtk::Widget* {
-          const std::string k = asString(r.field("kind"));
-          if (k == "support") return tag("Support", AppColors::gain());
-          if (k == "resistance") return tag("Resistance", AppColors::loss());
-          if (k == "both") return tag("Both", AppColors::info());
-          return ui::text("-", DeskText::label(p));
-        };
-        break;
+        return col;
+      }
     }
-    return col;
+    return {};
   };
   std::vector<DeskColumn<Row>> out;
   for (LevelColumn c : levelColumnsFor(kind, response, width)) out.push_back(build(c));

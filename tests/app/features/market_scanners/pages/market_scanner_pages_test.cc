@@ -17,10 +17,12 @@
 #include "app/core/router/router.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/page_host.h"
+#include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
 #include "app/features/market_scanners/pages/market_scanner_page.h"
 #include "app/features/market_scanners/utils/level_labels.h"
+#include "app/features/market_scanners/widgets/level_scanner_widgets.h"
 #include "app/features/scanner_views/utils/live_refresh_mixin.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/sample_backend.h"
@@ -201,6 +203,33 @@ TEST_P(MarketScannerPagesTest, DesktopTableAndInspector) {
   t.setDark(false);
   t.settle();
   t.screenshot(shot(kind, "1280-light"));
+}
+
+// The stock column is the kit's symbol column (never cut on a narrow table) and the figures are
+// cell kinds, so a live push shows a new price in the cell already shown.
+TEST(LevelDeskColumnsTest, StockIsASymbolColumnAndFiguresUpdateInPlace) {
+  const auto response = MarketScannerResponse::fromJson(nlohmann::json::parse(
+      R"({"results": [{"symbol": "NTIN", "ltp": 420, "changePct": 1.5, "nearestLevel": "R1",
+                       "levels": {"r1": 430}}]})"));
+  const auto columns =
+      levelDeskColumns(MarketScannerKind::pivot, response, 2000, DeskPalette::of());
+  ASSERT_FALSE(columns.empty());
+  EXPECT_EQ(columns.front().label, "Stock");
+  EXPECT_TRUE(columns.front().symbol);
+  const MarketScannerRow& row = response.results.front();
+  nlohmann::json pushed = row.json();
+  pushed["ltp"] = 425;
+  const MarketScannerRow moved(pushed);
+  for (const char* label : {"LTP", "Change", "Level price"}) {
+    const auto it = std::find_if(columns.begin(), columns.end(),
+                                 [&](const auto& c) { return c.label == label; });
+    ASSERT_NE(it, columns.end()) << label;
+    EXPECT_TRUE(it->cell.update()) << label;
+  }
+  const auto ltp =
+      std::find_if(columns.begin(), columns.end(), [](const auto& c) { return c.label == "LTP"; });
+  EXPECT_NE(ltp->keyOf(row), ltp->keyOf(moved));
+  EXPECT_EQ(columns.front().keyOf(row), columns.front().keyOf(moved));
 }
 
 // The capitalization scanner's "Company size" list: a check box per tier with its band as the
