@@ -314,18 +314,21 @@ Gtk::Widget* levelResultsSection(const MarketScannerState& s, MarketScannerNotif
   parts.push_back(ui::gap(10));
   ui::Children cards;
   for (const auto& row : r.results) cards.push_back(resultCard(kind, row, onOpen));
-  Gtk::Widget* list = ui::column(cards, {.spacing = 10});
+  Gtk::Widget* list = ui::named(ui::column(cards, {.spacing = 10}), "level-results");
   const double to = s.isScanning ? 0.45 : 1.0;
   const double from = memory != nullptr ? std::exchange(memory->resultsOpacity, to) : to;
   list->set_opacity(from);
   if (from != to) {
+    // The handler, and with it the tween, lives as long as the list; it fades once, when the
+    // list is first shown.
     auto fade = std::make_shared<ui::Tween>();
-    auto once = std::make_shared<sigc::connection>();
-    *once = list->signal_map().connect([list, fade, once, from, to] {
-      once->disconnect();
-      fade->start(*list, 180, Curve::easeInOut,
-                  [list, from, to](double v) { list->set_opacity(from + (to - from) * v); });
-    });
+    list->signal_map().connect(sigc::track_obj(
+        [list, fade, from, to, started = std::make_shared<bool>(false)] {
+          if (std::exchange(*started, true)) return;
+          fade->start(*list, 180, Curve::easeInOut,
+                      [list, from, to](double v) { list->set_opacity(from + (to - from) * v); });
+        },
+        *list));
   }
   parts.push_back(list);
   return ui::column(parts);

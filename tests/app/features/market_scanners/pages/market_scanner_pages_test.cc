@@ -134,6 +134,8 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
   const MarketScannerRow row = state(t, kind).response->results.front();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-row-" + row.symbol()) != nullptr; }));
   t.settle();
+  // The cards dimmed for the scan are back at full strength once it is done.
+  EXPECT_EQ(t.find("level-results")->get_opacity(), 1.0);
   t.screenshot(shot(kind, "900-light"));
 
   // The kind's own filters.
