@@ -22,6 +22,7 @@
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/desk_stock/widgets/edge_paint.h"
 #include "app/features/signals/utils/technical_reads.h"
+#include "app/features/signals/widgets/season_badges.h"
 
 namespace veltaro::technicals {
 
@@ -55,7 +56,7 @@ Gtk::Widget* frame(Gtk::Widget* child, Color border, double radius = 16,
                           .border = Border{1, border}});
 }
 
-Gtk::Widget* chip(const std::string& t, Color c) {
+Gtk::Widget* tintedPill(const std::string& t, Color c) {
   return ui::pill(t, styled(AppTextStyle::text10Medium(), c),
                   {.color = c.withOpacityFactor(0.12), .padding = Insets::symmetric(7, 3)});
 }
@@ -73,6 +74,13 @@ Gtk::Widget* roundedChip(const std::string& t, const AppTextStyle& s, const BoxS
   w->set_halign(Gtk::ALIGN_START);
   w->set_valign(Gtk::ALIGN_CENTER);
   return w;
+}
+
+// A small label on its colour at `fill` opacity, with slightly rounded corners.
+Gtk::Widget* chip(const std::string& t, Color c, double radius = 5, double fill = 0.12) {
+  return roundedChip(
+      t, styled(AppTextStyle::text10Medium(), c),
+      {.color = c.withOpacityFactor(fill), .radius = radius, .padding = Insets::symmetric(7, 3)});
 }
 
 std::string fixed(double v, int d) {
@@ -220,7 +228,7 @@ Gtk::Widget* indicatorRow(IndicatorRow r) {
   if (r.divergence && !r.divergence->empty()) {
     col.push_back(ui::gap(5));
     col.push_back(
-        ui::padding(ui::row({ui::icon("triangle-alert", 10, kAmber), ui::gap(5),
+        ui::padding(ui::row({ui::icon("git-compare", 10, kAmber), ui::gap(5),
                              ui::expanded(line(plainSeasonText(*r.divergence),
                                                styled(AppTextStyle::text10Medium(), kAmber)))}),
                     Insets::only(0, 0, 0, 21)));
@@ -414,7 +422,7 @@ Gtk::Widget* edgeVerdictCard(const TechnicalSummary& t, std::shared_ptr<bool> un
                 line(plainVerdict(t), AppTextStyle::text11Medium().textSecondary().height(1.45)),
                 ui::gap(8),
                 ui::row(
-                    {ui::icon("info", 11, AppColors::textTertiary()), ui::gap(5),
+                    {ui::icon("layers", 11, AppColors::textTertiary()), ui::gap(5),
                      ui::expanded(line(confidenceLine(t.contributingCount()), tertiary10()))})}))}),
   };
   const auto signals = t.signals();
@@ -560,7 +568,7 @@ Gtk::Widget* edgeLiveCard(const LiveRead& live) {
   if (stale) {
     col.push_back(ui::gap(8));
     col.push_back(ui::row(
-        {ui::icon("clock", 12, kAmber), ui::gap(6),
+        {ui::icon("pause", 12, kAmber), ui::gap(6),
          ui::expanded(line("No trade in this stock yet today. These are the last known values.",
                            styled(AppTextStyle::text10Medium().height(1.4), kAmber)))}));
   }
@@ -576,7 +584,7 @@ Gtk::Widget* edgeLiveCard(const LiveRead& live) {
     col.push_back(ui::gap(4));
     col.push_back(liveRsiGauge(v));
     if (rsi->hasDivergence() && !rsi->divergenceLabel().empty()) {
-      col.push_back(ui::row({ui::icon("triangle-alert", 10, kAmber), ui::gap(5),
+      col.push_back(ui::row({ui::icon("git-compare", 10, kAmber), ui::gap(5),
                              ui::expanded(line(rsi->divergenceLabel(),
                                                styled(AppTextStyle::text10Medium(), kAmber)))}));
     }
@@ -584,7 +592,7 @@ Gtk::Widget* edgeLiveCard(const LiveRead& live) {
   if (hasBand) {
     Children r{oneLine("Inside the bands", AppTextStyle::text11Medium().textSecondary()),
                ui::spacer()};
-    if (boll->squeeze()) r.push_back(chip("Squeeze", kAmber));
+    if (boll->squeeze()) r.push_back(chip("Squeeze", kAmber, 5, 0.14));
     col.push_back(ui::gap(12));
     col.push_back(ui::row(std::move(r)));
     col.push_back(ui::gap(4));
@@ -683,7 +691,7 @@ Gtk::Widget* edgeIndicatorGrid(const std::optional<RsiRead>& rsi,
   if (macd) {
     const auto h = macd->histogram();
     const std::string cross = macd->crossover();
-    add(indicatorRow({.icon = "chart-column",
+    add(indicatorRow({.icon = "waves",
                       .title = "MACD",
                       .value = h ? fixed(*h, 2) : "--",
                       .valueColor = !h       ? AppColors::textTertiary()
@@ -704,7 +712,7 @@ Gtk::Widget* edgeIndicatorGrid(const std::optional<RsiRead>& rsi,
     const BollingerRead& r = useLive ? *l : e;
     const auto b = r.percentB();
     add(indicatorRow(
-        {.icon = "chart-candlestick",
+        {.icon = "chevrons-left-right",
          .title = "Bollinger " + std::to_string(e.period().value_or(20)),
          .value = b ? fixed(*b * 100, 0) + "%" : "--",
          .valueColor = !b        ? AppColors::textTertiary()
@@ -820,12 +828,12 @@ Gtk::Widget* edgeLevelsCard(const StockSignals& s) {
   };
   Children rooms;
   if (room.below)
-    rooms.push_back(ui::expanded(
-        roomBox("Room down", room.downPct, room.below->price, AppColors::gain(), "arrow-down")));
+    rooms.push_back(ui::expanded(roomBox("Room down", room.downPct, room.below->price,
+                                         AppColors::gain(), "arrow-down-to-line")));
   if (room.below && room.above) rooms.push_back(ui::gap(8));
   if (room.above)
     rooms.push_back(ui::expanded(
-        roomBox("Room up", room.upPct, room.above->price, AppColors::loss(), "arrow-up")));
+        roomBox("Room up", room.upPct, room.above->price, AppColors::loss(), "arrow-up-to-line")));
   std::vector<LevelSource> sources;
   for (const auto& l : levels) {
     if (std::find(sources.begin(), sources.end(), l.source) == sources.end())
@@ -848,7 +856,7 @@ Gtk::Widget* edgeLevelsCard(const StockSignals& s) {
   }
   const int height = std::min(260, static_cast<int>(levels.size()) * 26 + 30);
   Children col{ui::row(
-      {ui::icon("layers", 16, kBrandGreen), ui::gap(8),
+      {ui::icon("align-horizontal-distribute-center", 16, kBrandGreen), ui::gap(8),
        ui::expanded(oneLine("Key levels", AppTextStyle().size(14).weight(600).textPrimary())),
        oneLine(std::to_string(levels.size()) + " near price", tertiary10())})};
   if (!rooms.empty()) {
@@ -871,7 +879,7 @@ Gtk::Widget* edgeVolumeCard(const std::optional<PvaRow>& pva,
   Children head{ui::icon("bar-chart-3", 16, kBrandGreen), ui::gap(8),
                 oneLine("Price and volume", AppTextStyle().size(14).weight(600).textPrimary()),
                 ui::spacer()};
-  if (spike) head.push_back(chip("Spike", kAmber));
+  if (spike) head.push_back(chip("Spike", kAmber, 6, 0.14));
   return ui::named(
       frame(ui::column({ui::row(std::move(head)), ui::gap(12),
                         ui::row({oneLine(fixed(*ratio, 1) + "x",
@@ -915,7 +923,7 @@ Gtk::Widget* dowSection(DowKind kind, const std::vector<DowRow>& rows) {
             {ui::icon("target", 12, AppColors::gain()), ui::gap(6),
              oneLine("Target " + t.label(), AppTextStyle::text11Medium().textSecondary()),
              ui::spacer(), oneLine(rupees(t.price()), AppTextStyle::text11SemiBold().textPrimary()),
-             ui::gap(6), chip("+" + fixed(t.upsidePct(), 1) + "%", AppColors::gain())}));
+             ui::gap(6), tintedPill("+" + fixed(t.upsidePct(), 1) + "%", AppColors::gain())}));
       }
     }
     tiles.push_back(ui::named(ui::column(std::move(col)), "dow-row"));
@@ -928,7 +936,7 @@ Gtk::Widget* edgeSeasonalityCard(const SeasonalityBrief& brief, const std::strin
   const auto month = brief.currentMonth();
   if (!month) return nullptr;
   Children head{
-      ui::icon("calendar", 16, kBrandGreen), ui::gap(8),
+      ui::icon("calendar-days", 16, kBrandGreen), ui::gap(8),
       ui::expanded(oneLine("This month in history", AppTextStyle::text13SemiBold().textPrimary()))};
   if (const auto today = brief.today()) {
     head.push_back(oneLine(today->monthName() + " " +
@@ -974,25 +982,10 @@ Gtk::Widget* edgeSeasonalityCard(const SeasonalityBrief& brief, const std::strin
             ui::text("finished up", tertiary10(), {.align = ui::TextAlign::end})},
            {.cross = ui::CrossAxis::end})}));
   const SeasonalReliability rel = month->reliability();
-  const char* relText = rel == SeasonalReliability::strong     ? "Strong"
-                        : rel == SeasonalReliability::moderate ? "Moderate"
-                        : rel == SeasonalReliability::weak     ? "Weak"
-                                                               : "Not enough data";
-  const Color relColor = rel == SeasonalReliability::strong     ? AppColors::gain()
-                         : rel == SeasonalReliability::moderate ? kBrandGreen
-                         : rel == SeasonalReliability::weak     ? kAmber
-                                                                : AppColors::textTertiary();
-  Children badges{ui::pill(std::string(relText) + " \u00B7 " + std::to_string(month->years()) + "y",
-                           styled(AppTextStyle::text10Bold(), relColor),
-                           {.color = relColor.withOpacityFactor(0.12),
-                            .padding = Insets::symmetric(8, 3),
-                            .border = Border{1, relColor.withOpacityFactor(0.35)}})};
+  Children badges{seasonReliabilityBadge(rel, month->years())};
   if (month->medianDivergence()) {
     badges.push_back(ui::gap(6));
-    badges.push_back(ui::pill("One odd year", styled(AppTextStyle::text10Medium(), kAmber),
-                              {.color = kAmber.withOpacityFactor(0.12),
-                               .padding = Insets::symmetric(8, 3),
-                               .border = Border{1, kAmber.withOpacityFactor(0.3)}}));
+    badges.push_back(seasonNotePill("One odd year", "triangle-alert", kAmber));
   }
   col.push_back(ui::gap(10));
   col.push_back(ui::row(std::move(badges)));
@@ -1038,7 +1031,7 @@ Gtk::Widget* edgeSeasonalityCard(const SeasonalityBrief& brief, const std::strin
 Gtk::Widget* edgePredictCard(const CandlePredict& p) {
   if (p.insufficient()) {
     return ui::named(
-        ui::box(ui::row({ui::icon("circle-help", 14, AppColors::textTertiary()), ui::gap(8),
+        ui::box(ui::row({ui::icon("circle-dashed", 14, AppColors::textTertiary()), ui::gap(8),
                          ui::expanded(
                              line("Not enough similar days in this stock history to work out odds.",
                                   tertiary10()))}),
@@ -1069,7 +1062,7 @@ Gtk::Widget* edgePredictCard(const CandlePredict& p) {
   col.push_back(ui::gap(10));
   if (p.ciCrossesCoinFlip()) {
     col.push_back(
-        ui::row({ui::icon("scale", 16, AppColors::textSecondary()), ui::gap(6),
+        ui::row({ui::icon("equal-not", 16, AppColors::textSecondary()), ui::gap(6),
                  oneLine("Too close to call", AppTextStyle::text16Bold().textPrimary())}));
     col.push_back(line("The estimate is " + (prob ? fixed(*prob, 0) : std::string("--")) + "% " +
                            (p.isUp() ? "up" : "down") +
@@ -1108,7 +1101,7 @@ Gtk::Widget* edgePredictCard(const CandlePredict& p) {
   }
   if (const std::string src = p.source(); !src.empty() && src != "stock") {
     col.push_back(ui::gap(8));
-    col.push_back(ui::row({ui::icon("triangle-alert", 12, kAmber), ui::gap(6),
+    col.push_back(ui::row({ui::icon("replace", 12, kAmber), ui::gap(6),
                            ui::expanded(line("Based on " + src + " history, not this stock alone.",
                                              styled(AppTextStyle::text10Medium(), kAmber)))}));
   }

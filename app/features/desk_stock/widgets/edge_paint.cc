@@ -189,12 +189,14 @@ Gtk::Widget* scoreDial(double score, Color bias) {
         cr->stroke();
         const double sweep = std::clamp(score, 0.0, 100.0) / 100 * 3 * M_PI / 2;
         if (sweep > 0) {
-          // The arc brightens towards its tip: drawn in short steps of rising opacity.
+          // The arc brightens towards its tip: drawn in short steps whose opacity follows the
+          // angle over the whole track, so a half score ends half way up the ramp.
+          const double full = 3 * M_PI / 2;
           const int steps = 48;
           for (int i = 0; i < steps; ++i) {
             const double a0 = 3 * M_PI / 4 + sweep * i / steps;
             const double a1 = 3 * M_PI / 4 + sweep * (i + 1) / steps;
-            setColor(cr, bias, 0.45 + 0.55 * (i + 1) / steps);
+            setColor(cr, bias, 0.45 + 0.55 * (sweep * (i + 1) / steps) / full);
             cr->set_line_cap(i == 0 || i == steps - 1 ? Cairo::LINE_CAP_ROUND
                                                       : Cairo::LINE_CAP_BUTT);
             cr->arc(cx, cy, r, a0, a1 + 0.002);

@@ -10,8 +10,10 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -70,25 +72,6 @@ KindCopy copyOf(MarketScannerKind kind) {
           "Support sits below the current price, resistance above. Some levels come from the "
           "52-week high/low or a recent swing instead of repeat touches. Tap a stock to see its "
           "nearest supports and resistances."};
-}
-
-void showAboutSheet(ui::BuildContext& ctx, MarketScannerKind kind) {
-  const KindCopy copy = copyOf(kind);
-  const std::string title = marketScannerKindTitle(kind);
-  ctx.overlay().showSheet(
-      [copy, title](ui::ModalRef modal) -> Gtk::Widget* {
-        return ui::padding(
-            ui::column(
-                {ui::row({ui::expanded(ui::text(title, AppTextStyle::text18Bold().textPrimary())),
-                          ui::tap(ui::icon("x", 20, AppColors::textPrimary()),
-                                  [modal] { modal.close(); },
-                                  {.tooltip = "Close", .name = "level-about-close"})}),
-                 ui::gap(12), ui::text(copy.about1, AppTextStyle::text14Regular().textSecondary()),
-                 ui::gap(10),
-                 ui::text(copy.about2, AppTextStyle::text14Regular().textSecondary())}),
-            Insets::all(20));
-      },
-      {.scrollControlled = true, .maxHeightFactor = 0.6});
 }
 
 bool hasChart(MarketScannerKind kind) {
@@ -220,15 +203,15 @@ void MarketScannerPage::scrollToResultsIfHidden() {
 Gtk::Widget* MarketScannerPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   const KindCopy copy = copyOf(kind_);
-  ui::BuildContext c = ctx;
+  auto* info = ui::tap(ui::padding(ui::icon("info", 20, AppColors::textPrimary()), Insets::all(8)),
+                       {}, {.tooltip = "About this scanner", .name = "About this scanner"});
   const MarketScannerKind kind = kind_;
-  Gtk::Widget* bar =
-      customAppBar({.title = marketScannerKindTitle(kind_),
-                    .subtitle = copy.subtitle,
-                    .actions = {ui::tap(
-                        ui::padding(ui::icon("info", 20, AppColors::textPrimary()), Insets::all(8)),
-                        [c, kind]() mutable { showAboutSheet(c, kind); },
-                        {.tooltip = "About this scanner", .name = "About this scanner"})}});
+  info->signal_clicked().connect([info, about = std::string(copy.about1) + "\n\n" + copy.about2] {
+    ui::Haptics::selectionClick();
+    showPremiumDisclaimerBottomSheet(info, about, false);
+  });
+  Gtk::Widget* bar = customAppBar(
+      {.title = marketScannerKindTitle(kind_), .subtitle = copy.subtitle, .actions = {info}});
   Gtk::Widget* scroller = ui::scroll(ui::padding(phoneBody(ctx), Insets::symmetric(16, 12)));
   track(phoneScroller_, scroller);
   ProviderContainer* pc = container_;
@@ -273,7 +256,7 @@ Gtk::Widget* MarketScannerPage::phoneBody(ui::BuildContext& ctx) {
     Gtk::Widget* results = levelResultsSection(
         s, n,
         [bc, kind](const MarketScannerRow& row) mutable { showLevelStockSheet(bc, kind, row); },
-        [this, bc]() mutable { runScan(bc); });
+        [this, bc]() mutable { runScan(bc); }, filterMemory_.get());
     track(resultsSection_, results);
     return ui::column(
         {levelPhoneFilters(bc, s, n, marketOpen, filterMemory_), ui::gap(16), results});

@@ -125,21 +125,10 @@ Gtk::Widget* slidingThumb(const std::string& name, int count, int index, int wid
   return area;
 }
 
-// A pill-shaped chip: tinted in its tone when selected.
-Gtk::Widget* chip(const std::string& label, bool selected, const std::function<void()>& onTap,
-                  const std::string& name, std::optional<Color> tone = std::nullopt,
-                  const std::string& icon = "", std::optional<int> width = std::nullopt) {
-  const Color t = tone.value_or(kBrandGreen);
-  const Color fg = selected ? t : AppColors::textPrimary();
-  ui::Children parts{ui::text(
-      label,
-      selected ? AppTextStyle::text13SemiBold().color(fg) : AppTextStyle::text13Medium().color(fg),
-      {.maxLines = 1})};
-  if (!icon.empty()) {
-    parts.push_back(ui::gap(5));
-    parts.push_back(ui::icon(icon, 14, selected ? t : AppColors::textSecondary()));
-  }
-  Gtk::Widget* content = ui::row(parts);
+// The frame of a pill-shaped chip: tinted in its tone when selected; a fixed width centres the
+// content.
+Gtk::Widget* chipFrame(Gtk::Widget* content, bool selected, Color t, std::optional<int> width,
+                       const std::string& name, const std::function<void()>& onTap) {
   if (width) content = ui::center(content);
   Gtk::Widget* body =
       ui::box(content, BoxStyle{.color = selected ? t.withOpacityFactor(0.16)
@@ -155,6 +144,40 @@ Gtk::Widget* chip(const std::string& label, bool selected, const std::function<v
                    if (onTap) onTap();
                  },
                  {.name = name});
+}
+
+AppTextStyle chipLabelStyle(bool selected, Color c) {
+  return selected ? AppTextStyle::text13SemiBold().color(c) : AppTextStyle::text13Medium().color(c);
+}
+
+// A pill-shaped chip: the label, then the optional icon.
+Gtk::Widget* chip(const std::string& label, bool selected, const std::function<void()>& onTap,
+                  const std::string& name, std::optional<Color> tone = std::nullopt,
+                  const std::string& icon = "", std::optional<int> width = std::nullopt) {
+  const Color t = tone.value_or(kBrandGreen);
+  ui::Children parts{ui::text(
+      label, chipLabelStyle(selected, selected ? t : AppColors::textPrimary()), {.maxLines = 1})};
+  if (!icon.empty()) {
+    parts.push_back(ui::gap(5));
+    parts.push_back(ui::icon(icon, 14, selected ? t : AppColors::textSecondary()));
+  }
+  return chipFrame(ui::row(parts), selected, t, width, name, onTap);
+}
+
+// One equal-width pill of the support/resistance rows: the optional icon, then the label, both
+// in the secondary text colour until chosen.
+Gtk::Widget* srTypePill(const std::string& label, bool selected, const std::function<void()>& onTap,
+                        const std::string& name, std::optional<Color> tone,
+                        const std::string& icon) {
+  const Color t = tone.value_or(kBrandGreen);
+  const Color fg = selected ? t : AppColors::textSecondary();
+  ui::Children parts;
+  if (!icon.empty()) {
+    parts.push_back(ui::icon(icon, 14, fg));
+    parts.push_back(ui::gap(5));
+  }
+  parts.push_back(ui::text(label, chipLabelStyle(selected, fg), {.maxLines = 1}));
+  return chipFrame(ui::row(parts), selected, t, 0, name, onTap);
 }
 
 // A pivot level chip: one fixed width, the label centred, the group's tone when chosen (a firmer
@@ -484,16 +507,16 @@ Gtk::Widget* srPrimary(const MarketScannerState& s, MarketScannerNotifier* n) {
   ui::Children typePills;
   for (const auto& t : types) {
     const std::string value = t.value;
-    typePills.push_back(ui::expanded(chip(
+    typePills.push_back(ui::expanded(srTypePill(
         t.label, current == value, [n, value] { n->setType(noneIfEmpty(value)); },
-        std::string("level-type-") + t.label, t.tone, t.icon, 0)));
+        std::string("level-type-") + t.label, t.tone, t.icon)));
   }
   ui::Children bandPills;
   for (const auto& b : srBandPills()) {
     const double lo = b.minPct, hi = b.maxPct;
-    bandPills.push_back(ui::expanded(chip(
+    bandPills.push_back(ui::expanded(srTypePill(
         b.label, q.nearMinPct == lo && q.nearMaxPct == hi, [n, lo, hi] { n->setNearBand(lo, hi); },
-        "level-band-" + b.label, std::nullopt, "", 0)));
+        "level-band-" + b.label, std::nullopt, "")));
   }
   const AppTextStyle note = AppTextStyle::text12Regular().color(AppColors::textTertiary());
   return panel(ui::column(

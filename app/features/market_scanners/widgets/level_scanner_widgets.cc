@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -174,7 +175,8 @@ Gtk::Widget* metricGrid(const std::vector<LevelMetric>& metrics) {
     for (std::size_t i = at; i < end; ++i) {
       cells.push_back(ui::expanded(
           ui::column({ui::text(upper(metrics[i].label),
-                               AppTextStyle::text10Medium().color(AppColors::textTertiary())),
+                               AppTextStyle::text10Medium().textTertiary().letterSpacing(0.6),
+                               {.maxLines = 1, .ellipsis = false, .wrap = false}),
                       ui::gap(3),
                       ui::text(metrics[i].value, AppTextStyle::text13SemiBold().textPrimary(),
                                {.maxLines = 1})})));
@@ -201,8 +203,11 @@ Gtk::Widget* resultCard(MarketScannerKind kind, const MarketScannerRow& row,
            {ui::text(row.symbol(), AppTextStyle::text15Bold().textPrimary(), {.maxLines = 1}),
             ui::text(sub, AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
        badge ? tintBadge(badge->label, levelPhoneColor(badge->tone)) : nullptr});
-  Gtk::Widget* body = panel(ui::column({head, ui::gap(12), metricGrid(levelMetricsFor(kind, row))}),
-                            Insets::all(14));
+  Gtk::Widget* body =
+      ScannerPanel{.child = ui::column({head, ui::gap(12), metricGrid(levelMetricsFor(kind, row))}),
+                   .insets = Insets::all(14),
+                   .elevated = true}
+          .build();
   return ui::tap(body, [onOpen, row] { onOpen(row); }, {.name = "level-row-" + row.symbol()});
 }
 
@@ -210,7 +215,7 @@ Gtk::Widget* resultCard(MarketScannerKind kind, const MarketScannerRow& row,
 
 Gtk::Widget* levelResultsSection(const MarketScannerState& s, MarketScannerNotifier& notifier,
                                  std::function<void(const MarketScannerRow&)> onOpen,
-                                 std::function<void()> onRetry) {
+                                 std::function<void()> onRetry, LevelFilterMemory* memory) {
   MarketScannerNotifier* n = &notifier;
   const MarketScannerKind kind = s.kind;
   if (!s.hasApplied && !s.response) {
@@ -309,8 +314,22 @@ Gtk::Widget* levelResultsSection(const MarketScannerState& s, MarketScannerNotif
   parts.push_back(ui::gap(10));
   ui::Children cards;
   for (const auto& row : r.results) cards.push_back(resultCard(kind, row, onOpen));
-  Gtk::Widget* list = ui::column(cards, {.spacing = 10});
-  list->set_opacity(s.isScanning ? 0.45 : 1.0);
+  Gtk::Widget* list = ui::named(ui::column(cards, {.spacing = 10}), "level-results");
+  const double to = s.isScanning ? 0.45 : 1.0;
+  const double from = memory != nullptr ? std::exchange(memory->resultsOpacity, to) : to;
+  list->set_opacity(from);
+  if (from != to) {
+    // The handler, and with it the tween, lives as long as the list; it fades once, when the
+    // list is first shown.
+    auto fade = std::make_shared<ui::Tween>();
+    list->signal_map().connect(sigc::track_obj(
+        [list, fade, from, to, started = std::make_shared<bool>(false)] {
+          if (std::exchange(*started, true)) return;
+          fade->start(*list, 180, Curve::easeInOut,
+                      [list, from, to](double v) { list->set_opacity(from + (to - from) * v); });
+        },
+        *list));
+  }
   parts.push_back(list);
   return ui::column(parts);
 }
@@ -999,7 +1018,9 @@ Gtk::Widget* levelDeskWhy(ui::BuildContext& ctx, MarketScannerKind kind,
         }
         const std::string nearestKey = asString(row.field("nearestLevel"));
         const std::string nearest = nearestKey.empty() ? "" : pivotLevelLabel(nearestKey);
-        const bool live = s.response ? s.response->live || s.query.isLive : s.query.isLive;
+        // The levels shown are the reply's: live only when it says so, even just after the
+        // switch to live mode while the last session's reply still stands.
+        const bool live = s.response ? s.response->live : s.query.isLive;
         const auto sig = pivotSignal(row);
         std::string title;
         Color color = p.textSecondary;
@@ -1039,7 +1060,6 @@ Gtk::Widget* levelDeskWhy(ui::BuildContext& ctx, MarketScannerKind kind,
         const std::string nearest = asString(row.field("nearestLevelLabel"));
         std::vector<DeskLevel> levels;
         const nlohmann::json* list = row.field("levels");
-        if (!list && detail) list = member(detail->json(), "levels");
         if (list && list->is_array()) {
           for (const auto& e : *list) {
             const auto price = e.is_object() ? asDouble(member(e, "price")) : std::nullopt;
@@ -1197,16 +1217,15 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
     MarketScannerKind kind, const std::optional<MarketScannerResponse>& response, double width,
     const DeskPalette& palette) {
   using Row = MarketScannerRow;
+  using Cols = DeskScanCols<Row>;
   using Key = std::optional<DeskSortKey>;
+  using Number = std::optional<double>;
   const DeskPalette p = palette;
   auto num = [](const Row& r, const char* k) { return asDouble(r.field(k)); };
-  auto numberCell = [p](std::string text, bool small = false) -> Gtk::Widget* {
-    return ui::text(text, small ? DeskText::numberSmall(p) : DeskText::number(p),
-                    {.maxLines = 1, .align = ui::TextAlign::end});
-  };
-  auto priceOr = [](std::optional<double> v) {
-    return v && *v > 0 ? DeskFormat::price(*v) : std::string("-");
-  };
+  auto field = [num](const char* k) { return [num, k](const Row& r) { return num(r, k); }; };
+  auto price = [](double v) { return DeskFormat::price(v); };
+  auto priceOr = [](double v) { return v > 0 ? DeskFormat::price(v) : std::string("-"); };
+  auto compact = [](double v) { return DeskFormat::compact(v); };
   auto keyOf = [](std::optional<double> v) -> Key {
     if (!v) return std::nullopt;
     return *v;
@@ -1215,59 +1234,123 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
     return ui::align(DeskScanTag{.text = text, .color = color, .icon = icon}.build(),
                      ui::Alignment::centerLeft);
   };
+  // The nearest pivot level's price, from the row's levels.
+  auto levelPrice = [](const Row& r) -> Number {
+    std::string key = asString(r.field("nearestLevel"));
+    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const auto& [k, v] : pivotLevelMap(r.field("levels"))) {
+      if (k == key) return v;
+    }
+    return std::nullopt;
+  };
+  // A tag column whose rows without a tag show and sort as "-".
+  auto tagColumn = [](std::string label, std::function<std::optional<std::string>(const Row&)> text,
+                      std::function<Color(const Row&)> color, Cols::Text icon = {}) {
+    return Cols::tag(std::move(color), std::move(label), text, 104, std::move(icon),
+                     [text](const Row& r) -> Key { return text(r).value_or("-"); });
+  };
+  // A column that the kit has no factory for: numeric, of the fixed width given.
+  auto plain = [](LevelColumn c, std::string label) {
+    return DeskColumn<Row>{
+        .label = std::move(label), .width = levelColumnWidth(c), .numeric = true};
+  };
   auto build = [&](LevelColumn c) -> DeskColumn<Row> {
-    DeskColumn<Row> col;
-    col.width = levelColumnWidth(c);
-    col.numeric =
-        c != LevelColumn::stock && c != LevelColumn::sector && c != LevelColumn::priceSits;
+    const double w = levelColumnWidth(c).value_or(0);
     switch (c) {
       case LevelColumn::stock:
-        col.label = "Stock";
-        col.sortKey = [](const Row& r) -> Key { return r.symbol(); };
-        col.cell = [p](const Row& r) -> Gtk::Widget* {
-          return ui::row(
-              {DeskSymbolBadge{.symbol = r.symbol(), .size = 26}.build(), ui::gap(8),
-               ui::column({ui::text(r.symbol(), DeskText::title(p), {.maxLines = 1}),
-                           ui::text(r.companyName(), DeskText::caption(p), {.maxLines = 1})})});
-        };
-        break;
+        return Cols::stock([](const Row& r) { return r.companyName(); },
+                           [](const Row& r) { return r.symbol(); });
       case LevelColumn::sector:
-        col.label = "Sector";
-        col.sortKey = [](const Row& r) -> Key {
-          return r.sector().empty() ? "-" : deskSectorName(r.sector());
-        };
-        col.cell = [p](const Row& r) -> Gtk::Widget* {
-          return ui::text(r.sector().empty() ? "-" : deskSectorName(r.sector()), DeskText::label(p),
-                          {.maxLines = 1});
-        };
-        break;
+        return Cols::text(
+            "Sector",
+            [](const Row& r) { return r.sector().empty() ? "-" : deskSectorName(r.sector()); }, w);
       case LevelColumn::priceSits:
-        col.label = "Price sits";
-        col.sortKey = [](const Row& r) -> Key { return pivotZone(r).value_or("-"); };
-        col.cell = [p](const Row& r) -> Gtk::Widget* {
-          return ui::text(pivotZone(r).value_or("-"), DeskText::label(p), {.maxLines = 1});
-        };
-        break;
+        return Cols::text(
+            "Price sits", [](const Row& r) { return pivotZone(r).value_or("-"); }, w);
       case LevelColumn::ltp:
-        col.label = "LTP";
-        col.sortKey = [](const Row& r) -> Key {
-          if (!(r.ltp() > 0)) return std::nullopt;
-          return r.ltp();
-        };
-        col.cell = [numberCell, priceOr](const Row& r) -> Gtk::Widget* {
-          return numberCell(priceOr(r.ltp()));
-        };
-        break;
+        return Cols::ltp(
+            [](const Row& r) -> Number {
+              if (!(r.ltp() > 0)) return std::nullopt;
+              return r.ltp();
+            },
+            "LTP", w);
       case LevelColumn::change:
-        col.label = "Change";
-        col.sortKey = [num, keyOf](const Row& r) -> Key { return keyOf(num(r, "changePct")); };
-        col.cell = [num](const Row& r) -> Gtk::Widget* {
-          return ui::align(DeskChangePill{.value = num(r, "changePct")}.build(),
-                           ui::Alignment::centerRight);
-        };
-        break;
-      case LevelColumn::signal:
-        col.label = "Signal";
+        return Cols::change(field("changePct"), w);
+      case LevelColumn::levelPrice:
+        return Cols::number(price, "Level price", levelPrice, w);
+      case LevelColumn::marketCap:
+        return Cols::number([](double v) { return deskRupees(v); }, "Market cap",
+                            field("marketCap"), w);
+      case LevelColumn::floatCap:
+        return Cols::number([](double v) { return deskRupees(v); }, "Float cap",
+                            field("floatMarketCap"), w, {}, true, "Free float market cap");
+      case LevelColumn::floatPct:
+        return Cols::number([](double v) { return plainFixed(v, 0) + "%"; }, "Float %",
+                            [num](const Row& r) -> Number {
+                              const double listed = num(r, "listedShares").value_or(0);
+                              if (!(listed > 0)) return std::nullopt;
+                              return num(r, "floatedShares").value_or(0) / listed * 100;
+                            },
+                            w, {}, true);
+      case LevelColumn::shares:
+        return Cols::number(compact, "Shares", field("listedShares"), w, {}, true);
+      case LevelColumn::floatShares:
+        return Cols::number(compact, "Float shares", field("floatedShares"), w, {}, true);
+      case LevelColumn::fibLevelPrice:
+        return Cols::number(priceOr, "Level price", field("nearestLevelPrice"), w);
+      case LevelColumn::moveSize:
+        return Cols::number([](double v) { return plainFixed(v, 1) + "%"; }, "Move size",
+                            field("swingSizePct"), w);
+      case LevelColumn::away:
+        return Cols::number([](double v) { return pct2(v); }, "Away",
+                            [](const Row& r) -> Number {
+                              const auto zone = srNear(r).second;
+                              return zone ? zone->distancePct : r.distancePct();
+                            },
+                            w);
+      case LevelColumn::touches:
+        return Cols::number([](double v) { return plainFixed(v, 0); }, "Touches",
+                            [](const Row& r) -> Number {
+                              if (const auto zone = srNear(r).second)
+                                return static_cast<double>(zone->touches);
+                              const auto t = asInt(r.field("touches"));
+                              if (!t) return std::nullopt;
+                              return static_cast<double>(*t);
+                            },
+                            w);
+      case LevelColumn::trend:
+        return tagColumn(
+            "Trend",
+            [](const Row& r) -> std::optional<std::string> {
+              const std::string t = asString(r.field("trend"));
+              if (t == "up") return "Uptrend";
+              if (t == "down") return "Downtrend";
+              return std::nullopt;
+            },
+            [](const Row& r) {
+              return asString(r.field("trend")) == "up" ? AppColors::gain() : AppColors::loss();
+            },
+            [](const Row& r) -> std::string {
+              return asString(r.field("trend")) == "up" ? "trending-up" : "trending-down";
+            });
+      case LevelColumn::near:
+        return tagColumn(
+            "Near",
+            [](const Row& r) -> std::optional<std::string> {
+              const std::string k = asString(r.field("kind"));
+              if (k == "support") return "Support";
+              if (k == "resistance") return "Resistance";
+              if (k == "both") return "Both";
+              return std::nullopt;
+            },
+            [](const Row& r) {
+              const std::string k = asString(r.field("kind"));
+              return k == "support"      ? AppColors::gain()
+                     : k == "resistance" ? AppColors::loss()
+                                         : AppColors::info();
+            });
+      case LevelColumn::signal: {
+        DeskColumn<Row> col = plain(c, "Signal");
         col.sortKey = [](const Row& r) -> Key {
           const auto sig = pivotSignal(r);
           return sig ? sig->kind : std::string("~");
@@ -1282,9 +1365,10 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
             return tag(level.empty() ? "Breakdown" : "Below " + level, p.loss, "trending-down");
           return tag(level.empty() ? "Near" : "Near " + level, deskBrand(p), "target");
         };
-        break;
-      case LevelColumn::nearest:
-        col.label = "Nearest";
+        return col;
+      }
+      case LevelColumn::nearest: {
+        DeskColumn<Row> col = plain(c, "Nearest");
         col.sortKey = [keyOf](const Row& r) -> Key { return keyOf(pivotAway(r)); };
         col.cell = [p](const Row& r) -> Gtk::Widget* {
           const std::string key = asString(r.field("nearestLevel"));
@@ -1298,87 +1382,20 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
                                              {.align = ui::TextAlign::end}),
                                     50, -1)});
         };
-        break;
-      case LevelColumn::levelPrice:
-        col.label = "Level price";
-        col.sortKey = [keyOf](const Row& r) -> Key {
-          for (const auto& [k, v] : pivotLevelMap(r.field("levels"))) {
-            std::string key = asString(r.field("nearestLevel"));
-            for (char& ch : key)
-              ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            if (k == key) return keyOf(v);
-          }
-          return std::nullopt;
-        };
-        col.cell = [numberCell, p](const Row& r) -> Gtk::Widget* {
-          std::string key = asString(r.field("nearestLevel"));
-          for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-          for (const auto& [k, v] : pivotLevelMap(r.field("levels"))) {
-            if (k == key) return numberCell(DeskFormat::price(v));
-          }
-          return ui::text("-", DeskText::label(p), {.align = ui::TextAlign::end});
-        };
-        break;
-      case LevelColumn::size:
-        col.label = "Size";
+        return col;
+      }
+      case LevelColumn::size: {
+        DeskColumn<Row> col = plain(c, "Size");
         col.sortKey = [num, keyOf](const Row& r) -> Key { return keyOf(num(r, "marketCap")); };
         col.cell = [p, tag](const Row& r) -> Gtk::Widget* {
           const std::string tier = asString(r.field("tier"));
           if (tier.empty()) return ui::text("-", DeskText::label(p));
           return tag(tierLabel(tier), levelDeskColor(p, tierTone(tier)));
         };
-        break;
-      case LevelColumn::marketCap:
-      case LevelColumn::floatCap: {
-        const char* key = c == LevelColumn::marketCap ? "marketCap" : "floatMarketCap";
-        col.label = c == LevelColumn::marketCap ? "Market cap" : "Float cap";
-        if (c == LevelColumn::floatCap) col.tooltip = "Free float market cap";
-        col.sortKey = [num, keyOf, key](const Row& r) -> Key { return keyOf(num(r, key)); };
-        col.cell = [num, numberCell, key, c](const Row& r) -> Gtk::Widget* {
-          const auto v = num(r, key);
-          return numberCell(v ? deskRupees(*v) : "-", c == LevelColumn::floatCap);
-        };
-        break;
+        return col;
       }
-      case LevelColumn::floatPct:
-        col.label = "Float %";
-        col.sortKey = [num, keyOf](const Row& r) -> Key {
-          const double listed = num(r, "listedShares").value_or(0);
-          if (!(listed > 0)) return std::nullopt;
-          return keyOf(num(r, "floatedShares").value_or(0) / listed * 100);
-        };
-        col.cell = [num, numberCell](const Row& r) -> Gtk::Widget* {
-          const double listed = num(r, "listedShares").value_or(0);
-          if (!(listed > 0)) return numberCell("-", true);
-          return numberCell(plainFixed(num(r, "floatedShares").value_or(0) / listed * 100, 0) + "%",
-                            true);
-        };
-        break;
-      case LevelColumn::shares:
-      case LevelColumn::floatShares: {
-        const char* key = c == LevelColumn::shares ? "listedShares" : "floatedShares";
-        col.label = c == LevelColumn::shares ? "Shares" : "Float shares";
-        col.sortKey = [num, keyOf, key](const Row& r) -> Key { return keyOf(num(r, key)); };
-        col.cell = [num, numberCell, key](const Row& r) -> Gtk::Widget* {
-          return numberCell(DeskFormat::compact(num(r, key)), true);
-        };
-        break;
-      }
-      case LevelColumn::trend:
-        col.label = "Trend";
-        col.sortKey = [](const Row& r) -> Key {
-          const std::string t = asString(r.field("trend"));
-          return t == "up" ? "Uptrend" : t == "down" ? "Downtrend" : "-";
-        };
-        col.cell = [p, tag](const Row& r) -> Gtk::Widget* {
-          const std::string t = asString(r.field("trend"));
-          if (t == "up") return tag("Uptrend", AppColors::gain(), "trending-up");
-          if (t == "down") return tag("Downtrend", AppColors::loss(), "trending-down");
-          return ui::text("-", DeskText::label(p));
-        };
-        break;
-      case LevelColumn::fibLevel:
-        col.label = "Level";
+      case LevelColumn::fibLevel: {
+        DeskColumn<Row> col = plain(c, "Level");
         col.sortKey = [](const Row& r) -> Key { return r.distancePct(); };
         col.cell = [p](const Row& r) -> Gtk::Widget* {
           const std::string label = asString(r.field("nearestLevelLabel"));
@@ -1389,26 +1406,10 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
                                   {.align = ui::TextAlign::end}),
                          46, -1)});
         };
-        break;
-      case LevelColumn::fibLevelPrice:
-        col.label = "Level price";
-        col.sortKey = [num, keyOf](const Row& r) -> Key {
-          return keyOf(num(r, "nearestLevelPrice"));
-        };
-        col.cell = [num, numberCell, priceOr](const Row& r) -> Gtk::Widget* {
-          return numberCell(priceOr(num(r, "nearestLevelPrice")));
-        };
-        break;
-      case LevelColumn::moveSize:
-        col.label = "Move size";
-        col.sortKey = [num, keyOf](const Row& r) -> Key { return keyOf(num(r, "swingSizePct")); };
-        col.cell = [num, numberCell](const Row& r) -> Gtk::Widget* {
-          const auto v = num(r, "swingSizePct");
-          return numberCell(v ? plainFixed(*v, 1) + "%" : "-");
-        };
-        break;
-      case LevelColumn::swing:
-        col.label = "Swing";
+        return col;
+      }
+      case LevelColumn::swing: {
+        DeskColumn<Row> col = plain(c, "Swing");
         col.tooltip = "Swing low to high";
         col.cell = [num, p](const Row& r) -> Gtk::Widget* {
           const auto low = num(r, "swingLow");
@@ -1417,9 +1418,10 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
               low && high ? DeskFormat::price(*low) + " to " + DeskFormat::price(*high) : "-",
               DeskText::label(p), {.maxLines = 1, .align = ui::TextAlign::end});
         };
-        break;
-      case LevelColumn::zone:
-        col.label = "Zone";
+        return col;
+      }
+      case LevelColumn::zone: {
+        DeskColumn<Row> col = plain(c, "Zone");
         col.sortKey = [](const Row& r) -> Key {
           const auto zone = srNear(r).second;
           if (!zone) return std::nullopt;
@@ -1435,65 +1437,24 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
           return tag(DeskFormat::price(num(r, "level")), res ? p.loss : p.gain,
                      res ? "arrow-up-to-line" : "arrow-down-to-line");
         };
-        break;
-      case LevelColumn::away:
-        col.label = "Away";
-        col.sortKey = [](const Row& r) -> Key {
-          const auto zone = srNear(r).second;
-          return zone ? zone->distancePct : r.distancePct();
-        };
-        col.cell = [numberCell](const Row& r) -> Gtk::Widget* {
-          const auto zone = srNear(r).second;
-          return numberCell(pct2(zone ? zone->distancePct : r.distancePct()));
-        };
-        break;
-      case LevelColumn::touches:
-        col.label = "Touches";
-        col.sortKey = [](const Row& r) -> Key {
-          const auto zone = srNear(r).second;
-          if (zone) return static_cast<double>(zone->touches);
-          const auto t = asInt(r.field("touches"));
-          if (!t) return std::nullopt;
-          return static_cast<double>(*t);
-        };
-        col.cell = [numberCell](const Row& r) -> Gtk::Widget* {
-          const auto zone = srNear(r).second;
-          const auto t =
-              zone ? std::optional<std::int64_t>(zone->touches) : asInt(r.field("touches"));
-          return numberCell(t ? std::to_string(*t) : "-");
-        };
-        break;
-      case LevelColumn::lastTouch:
-        col.label = "Last touch";
+        return col;
+      }
+      case LevelColumn::lastTouch: {
+        DeskColumn<Row> col = plain(c, "Last touch");
         col.sortKey = [](const Row& r) -> Key {
           const auto zone = srNear(r).second;
           if (!zone || !zone->lastTouch) return std::nullopt;
           return *zone->lastTouch;
         };
-        col.cell = [numberCell](const Row& r) -> Gtk::Widget* {
+        col.cell = [](const Row& r) {
           const auto zone = srNear(r).second;
-          return numberCell(shortDate(zone ? zone->lastTouch : std::nullopt));
+          return deskScanNumber(shortDate(zone ? zone->lastTouch : std::nullopt), false,
+                                std::nullopt);
         };
-        break;
-      case LevelColumn::near:
-        col.label = "Near";
-        col.sortKey = [](const Row& r) -> Key {
-          const std::string k = asString(r.field("kind"));
-          return k == "support"      ? "Support"
-                 : k == "resistance" ? "Resistance"
-                 : k == "both"       ? "Both"
-                                     : "-";
-        };
-        col.cell = [p, tag](const Row& r) -> Gtk::Widget* {
-          const std::string k = asString(r.field("kind"));
-          if (k == "support") return tag("Support", AppColors::gain());
-          if (k == "resistance") return tag("Resistance", AppColors::loss());
-          if (k == "both") return tag("Both", AppColors::info());
-          return ui::text("-", DeskText::label(p));
-        };
-        break;
+        return col;
+      }
     }
-    return col;
+    return {};
   };
   std::vector<DeskColumn<Row>> out;
   for (LevelColumn c : levelColumnsFor(kind, response, width)) out.push_back(build(c));
@@ -1531,7 +1492,7 @@ Gtk::Widget* stepper(const DeskPalette& p, const std::string& label, int value, 
                                .size = 28,
                                .iconSize = 14}
                     .build(),
-                ui::expanded(ui::text(std::to_string(value), DeskText::label(p),
+                ui::expanded(ui::text(std::to_string(value), DeskText::number(p),
                                       {.align = ui::TextAlign::center})),
                 DeskIconButton{.icon = "plus",
                                .onPressed = value < max ? std::function<void()>([onChanged, value] {

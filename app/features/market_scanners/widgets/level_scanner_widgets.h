@@ -30,6 +30,8 @@ struct LevelFilterMemory {
   std::shared_ptr<BIPillRowMemory> sectors;
   std::map<std::string, std::shared_ptr<ui::SwitchMemory>> looks;
   std::map<std::string, double> thumbs;
+  // The results' opacity at the last build: dimmed while a scan runs.
+  double resultsOpacity = 1;
 };
 
 // A tone in the phone's colours.
@@ -45,9 +47,11 @@ Gtk::Widget* levelPhoneFilters(ui::BuildContext& ctx, const MarketScannerState& 
                                std::shared_ptr<LevelFilterMemory> memory);
 
 // The phone results: the stage of the scan, the count line and one card per row.
+// The cards dim while a scan runs; with `memory` they fade there from their last build's look.
 Gtk::Widget* levelResultsSection(const MarketScannerState& state, MarketScannerNotifier& notifier,
                                  std::function<void(const MarketScannerRow&)> onOpen,
-                                 std::function<void()> onRetry);
+                                 std::function<void()> onRetry,
+                                 LevelFilterMemory* memory = nullptr);
 
 // The phone stock sheet of a row: header, levels chart and the kind's detail block.
 void showLevelStockSheet(ui::BuildContext& ctx, MarketScannerKind kind,

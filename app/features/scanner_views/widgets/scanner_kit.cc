@@ -389,10 +389,14 @@ Gtk::Widget* ScannerBone::build() const {
 }
 
 Gtk::Widget* ScannerPanel::build() const {
-  return ui::box(child, BoxStyle{.color = AppColors::card(),
-                                 .radius = Corners(scaled(16)),
-                                 .padding = insets.value_or(Insets::all(scaled(12))),
-                                 .border = Border{1, AppColors::border()}});
+  return ui::box(
+      child, BoxStyle{.color = AppColors::card(),
+                      .radius = Corners(scaled(16)),
+                      .padding = insets.value_or(Insets::all(scaled(12))),
+                      .border = Border{1, AppColors::border()},
+                      .shadows = elevated ? std::vector<Shadow>{Shadow{
+                                                Color::hex(0).withOpacityFactor(0.06), 0, 2, 8, 0}}
+                                          : std::vector<Shadow>{}});
 }
 
 Gtk::Widget* ScannerHero::build() const {

@@ -31,6 +31,7 @@ struct SwitchMemory;
 struct ScannerPanel {
   Gtk::Widget* child = nullptr;
   std::optional<Insets> insets;  // none: 12 on every side
+  bool elevated = false;         // a soft shadow below it
   Gtk::Widget* build() const;
 };
 

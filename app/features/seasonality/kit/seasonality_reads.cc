@@ -14,19 +14,6 @@ std::string pctPlain(std::optional<double> value, int digits) {
   return plainFixed(*value, digits) + "%";
 }
 
-std::string reliabilityName(SeasonalReliability r) {
-  switch (r) {
-    case SeasonalReliability::strong:
-      return "Strong";
-    case SeasonalReliability::moderate:
-      return "Moderate";
-    case SeasonalReliability::weak:
-      return "Weak";
-    default:
-      return "Not enough data";
-  }
-}
-
 std::string reliabilitySentence(SeasonalReliability r) {
   switch (r) {
     case SeasonalReliability::strong:

@@ -15,8 +15,6 @@ namespace veltaro {
 
 // "58%" (no "+"); "--" for none.
 std::string pctPlain(std::optional<double> value, int digits = 0);
-// "Strong", "Moderate", "Weak", "Not enough data".
-std::string reliabilityName(SeasonalReliability r);
 // The reliability line of the month sheet.
 std::string reliabilitySentence(SeasonalReliability r);
 // How many of `years` squares are green: hit rate / 100 × years, rounded, within 0..years.

@@ -17,6 +17,7 @@
 #include "app/core/widgets/paint_text.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/seasonality/kit/seasonality_reads.h"
+#include "app/features/signals/widgets/season_badges.h"
 
 namespace veltaro {
 
@@ -29,58 +30,12 @@ Color pctColor(std::optional<double> v) {
   return *v > 0 ? AppColors::gain() : AppColors::loss();
 }
 
-Color reliabilityColor(SeasonalReliability r) {
-  switch (r) {
-    case SeasonalReliability::strong:
-      return kBrandGreen;
-    case SeasonalReliability::moderate:
-      return kAmber;
-    default:
-      return AppColors::textTertiary();
-  }
-}
-
-std::string reliabilityIcon(SeasonalReliability r) {
-  switch (r) {
-    case SeasonalReliability::strong:
-      return "shield-check";
-    case SeasonalReliability::moderate:
-      return "shield";
-    case SeasonalReliability::weak:
-      return "shield-alert";
-    default:
-      return "shield-off";
-  }
-}
-
 Gtk::Widget* label(const std::string& text) {
   return ui::text(text, AppTextStyle::text12SemiBold().textTertiary().letterSpacing(1.2));
 }
 
 Gtk::Widget* panel(Gtk::Widget* child) {
   return ScannerPanel{.child = child}.build();
-}
-
-Gtk::Widget* reliabilityBadge(SeasonalReliability r, std::int64_t years) {
-  const Color c = reliabilityColor(r);
-  return ui::box(ui::row({ui::icon(reliabilityIcon(r), 12, c),
-                          ui::text(reliabilityName(r) + " \u00b7 " + std::to_string(years) + "y",
-                                   AppTextStyle().size(10).bold().color(c))},
-                         {.spacing = 4}),
-                 BoxStyle{.color = c.withOpacityFactor(0.12),
-                          .radius = 6,
-                          .padding = Insets::symmetric(8, 3),
-                          .border = Border{1, c.withOpacityFactor(0.35)}});
-}
-
-Gtk::Widget* notePill(const std::string& text, const std::string& icon, Color c) {
-  return ui::box(
-      ui::row({ui::icon(icon, 10, c), ui::text(text, AppTextStyle().size(10).medium().color(c))},
-              {.spacing = 4}),
-      BoxStyle{.color = c.withOpacityFactor(0.12),
-               .radius = 6,
-               .padding = Insets::symmetric(7, 3),
-               .border = Border{1, c.withOpacityFactor(0.3)}});
 }
 
 // The line that every view ends with. Caveats of the backend open under it on a tap; without
@@ -346,9 +301,9 @@ Gtk::Widget* focusPanel(const SeasonalMonth& m, bool isCurrent, std::function<vo
   if (!m.monthNameNe().empty()) {
     header.push_back(ui::text(m.monthNameNe(), AppTextStyle::text13Medium().textTertiary()));
   }
-  if (isCurrent) header.push_back(notePill("This month", "map-pin", kBrandGreen));
+  if (isCurrent) header.push_back(seasonNotePill("This month", "map-pin", kBrandGreen));
   header.push_back(ui::expanded(ui::gap(0)));
-  header.push_back(reliabilityBadge(parseSeasonalReliability(m.reliabilityRaw()), m.years()));
+  header.push_back(seasonReliabilityBadge(parseSeasonalReliability(m.reliabilityRaw()), m.years()));
   ui::Children parts{ui::row(header, {.spacing = 8}),
                      statsRow(m.headlineIsMedian() ? "MEDIAN" : "AVERAGE", m.headlinePct(),
                               m.hitRatePct(), m.years())};
@@ -469,7 +424,7 @@ Gtk::Widget* driftPanel(const MonthDrift& d, const std::string& monthName) {
   ui::Children head{label("HAS " + capsOf(monthName) + " CHANGED")};
   if (d.hasDrifted()) {
     head.push_back(ui::expanded(ui::gap(0)));
-    head.push_back(notePill("Pattern moved", "trending-down", kAmber));
+    head.push_back(seasonNotePill("Pattern moved", "trending-down", kAmber));
   }
   return panel(ui::column(
       {ui::row(head, {.spacing = 8}), driftChart(d),
@@ -708,7 +663,7 @@ void showMonthDetailSheet(ui::BuildContext& ctx, std::optional<MonthDrift> drift
            head.push_back(ui::text(subtitle, AppTextStyle::text11Medium().textTertiary()));
          return ui::named(
              ui::column({ui::padding(ui::row({ui::expanded(ui::column(head, {.spacing = 2})),
-                                              reliabilityBadge(m.reliability(), m.years())}),
+                                              seasonReliabilityBadge(m.reliability(), m.years())}),
                                      Insets::only(6, 18, 12, 18)),
                          ui::divider({.color = AppColors::border()})}),
              "season-sheet-header");

@@ -28,6 +28,19 @@ SeasonalReliability parseSeasonalReliability(std::string_view word) {
   return SeasonalReliability::insufficient;
 }
 
+std::string reliabilityName(SeasonalReliability r) {
+  switch (r) {
+    case SeasonalReliability::strong:
+      return "Strong";
+    case SeasonalReliability::moderate:
+      return "Moderate";
+    case SeasonalReliability::weak:
+      return "Weak";
+    default:
+      return "Not enough data";
+  }
+}
+
 std::int64_t SeasonalMonth::bsMonth() const {
   return asInt(member(raw, "bsMonth")).value_or(0);
 }

@@ -15,6 +15,8 @@ namespace veltaro {
 enum class SeasonalReliability { strong, moderate, weak, insufficient };
 // Lower-cased "strong", "moderate", "weak"; anything else is insufficient.
 SeasonalReliability parseSeasonalReliability(std::string_view word);
+// "Strong", "Moderate", "Weak", "Not enough data".
+std::string reliabilityName(SeasonalReliability r);
 
 struct SeasonalMonth {
   nlohmann::json raw = nlohmann::json::object();

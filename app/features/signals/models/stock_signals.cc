@@ -512,10 +512,15 @@ std::optional<double> LiveRead::changePct() const {
 std::string LiveRead::fetchedAt() const {
   return text(raw, "fetchedAt");
 }
-std::string LiveRead::fetchedAtLabel() const {
+std::optional<std::tm> LiveRead::fetchedAtLocal() const {
   const auto moment = parseIsoMoment(fetchedAt());
-  if (!moment) return {};
-  const std::tm tm = MarketTime::fields(std::chrono::system_clock::to_time_t(*moment));
+  if (!moment) return std::nullopt;
+  return MarketTime::fields(std::chrono::system_clock::to_time_t(*moment));
+}
+std::string LiveRead::fetchedAtLabel() const {
+  const auto local = fetchedAtLocal();
+  if (!local) return {};
+  const std::tm& tm = *local;
   const int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%d:%02d %s", hour, tm.tm_min, tm.tm_hour < 12 ? "am" : "pm");

@@ -5,6 +5,7 @@
 // a missing or mistyped value gives the getter's default, never a failure.
 
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
@@ -235,7 +236,9 @@ struct LiveRead {
   std::optional<double> ltp() const;
   std::optional<double> changePct() const;
   std::string fetchedAt() const;
-  // The fetch time on the device's local twelve-hour clock ("1:05 pm"); "" when unreadable.
+  // The fetch time broken down on the app's clock (Nepal time); none when empty or unreadable.
+  std::optional<std::tm> fetchedAtLocal() const;
+  // That time on a twelve-hour clock ("1:05 pm"); "" when there is none.
   std::string fetchedAtLabel() const;
   std::optional<RsiRead> rsi() const;
   std::optional<BollingerRead> bollinger() const;

@@ -152,7 +152,19 @@ TEST(StockSignalsTest, DerivedReadsHoldAtTheirEdges) {
     EXPECT_EQ((CandlestickHit{json{{"date", d.date}}}.shortDate()), d.shortDate);
   }
   EXPECT_EQ((LastCandle{json{{"patterns", {"doji", 3, "hammer"}}}}.patterns().size()), 2u);
-  EXPECT_EQ((LiveRead{json{{"fetchedAt", "soon"}}}.fetchedAtLabel()), "");
+  struct Fetch {
+    const char* at;
+    const char* label;
+  } fetches[] = {{"2025-03-07T07:20:00Z", "1:05 pm"},
+                 {"2025-03-06T18:45:00Z", "12:30 am"},
+                 {"2025-03-07T12:30:00+05:45", "12:30 pm"},
+                 {"soon", ""},
+                 {"", ""}};
+  for (const Fetch& f : fetches) {
+    const LiveRead live{json{{"fetchedAt", f.at}}};
+    EXPECT_EQ(live.fetchedAtLabel(), f.label) << f.at;
+    EXPECT_EQ(live.fetchedAtLocal().has_value(), *f.label != 0) << f.at;
+  }
 }
 
 TEST(SeasonMonthTest, HeadlineAndPlainText) {

@@ -3,6 +3,8 @@
 // pivot scanner's live mode with its minute refresh.
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,10 +17,12 @@
 #include "app/core/router/router.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/page_host.h"
+#include "app/desk_kit/theme/desk_palette.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
 #include "app/features/market_scanners/pages/market_scanner_page.h"
 #include "app/features/market_scanners/utils/level_labels.h"
+#include "app/features/market_scanners/widgets/level_scanner_widgets.h"
 #include "app/features/scanner_views/utils/live_refresh_mixin.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/sample_backend.h"
@@ -130,6 +134,8 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
   const MarketScannerRow row = state(t, kind).response->results.front();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-row-" + row.symbol()) != nullptr; }));
   t.settle();
+  // The cards dimmed for the scan are back at full strength once it is done.
+  EXPECT_EQ(t.find("level-results")->get_opacity(), 1.0);
   t.screenshot(shot(kind, "900-light"));
 
   // The kind's own filters.
@@ -142,6 +148,14 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
     EXPECT_NE(t.find("level-lookback-" + periodLabel(std::string("3M"))), nullptr);
     EXPECT_NE(t.find("level-swing-min20"), nullptr);
   }
+
+  // The about sheet is the app's feature explainer, without the disclaimer block.
+  ASSERT_TRUE(t.tap("About this scanner"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("About This Feature"); }));
+  EXPECT_TRUE(t.hasText("I Understand"));
+  EXPECT_FALSE(t.hasText("Disclaimer"));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("About This Feature"); }));
 
   ASSERT_TRUE(t.tap("level-row-" + row.symbol()));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open " + row.symbol() + " details"); }));
@@ -191,6 +205,33 @@ TEST_P(MarketScannerPagesTest, DesktopTableAndInspector) {
   t.setDark(false);
   t.settle();
   t.screenshot(shot(kind, "1280-light"));
+}
+
+// The stock column is the kit's symbol column (never cut on a narrow table) and the figures are
+// cell kinds, so a live push shows a new price in the cell already shown.
+TEST(LevelDeskColumnsTest, StockIsASymbolColumnAndFiguresUpdateInPlace) {
+  const auto response = MarketScannerResponse::fromJson(nlohmann::json::parse(
+      R"({"results": [{"symbol": "NTIN", "ltp": 420, "changePct": 1.5, "nearestLevel": "R1",
+                       "levels": {"r1": 430}}]})"));
+  const auto columns =
+      levelDeskColumns(MarketScannerKind::pivot, response, 2000, DeskPalette::of());
+  ASSERT_FALSE(columns.empty());
+  EXPECT_EQ(columns.front().label, "Stock");
+  EXPECT_TRUE(columns.front().symbol);
+  const MarketScannerRow& row = response.results.front();
+  nlohmann::json pushed = row.json();
+  pushed["ltp"] = 425;
+  const MarketScannerRow moved(pushed);
+  for (const char* label : {"LTP", "Change", "Level price"}) {
+    const auto it = std::find_if(columns.begin(), columns.end(),
+                                 [&](const auto& c) { return c.label == label; });
+    ASSERT_NE(it, columns.end()) << label;
+    EXPECT_TRUE(it->cell.update()) << label;
+  }
+  const auto ltp =
+      std::find_if(columns.begin(), columns.end(), [](const auto& c) { return c.label == "LTP"; });
+  EXPECT_NE(ltp->keyOf(row), ltp->keyOf(moved));
+  EXPECT_EQ(columns.front().keyOf(row), columns.front().keyOf(moved));
 }
 
 // The capitalization scanner's "Company size" list: a check box per tier with its band as the
@@ -332,6 +373,19 @@ TEST_F(MarketScannerPagesTest, PhoneSupportResistancePillsAndSteppers) {
   mount(t, sr);
   ASSERT_TRUE(scanned(t, sr));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-band-Wide") != nullptr; }));
+  {  // A type pill shows its icon before its label.
+    Gtk::Widget* pill = t.find("level-type-Support");
+    auto inPill = [&](auto* kind) {
+      return t.findAll([&](Gtk::Widget* w) {
+        return dynamic_cast<decltype(kind)>(w) != nullptr && w->is_ancestor(*pill);
+      });
+    };
+    const auto icons = inPill(static_cast<Gtk::Image*>(nullptr));
+    const auto labels = inPill(static_cast<Gtk::Label*>(nullptr));
+    ASSERT_EQ(icons.size(), 1u);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_LT(icons[0]->get_allocation().get_x(), labels[0]->get_allocation().get_x());
+  }
   ASSERT_TRUE(t.tap("level-band-Wide"));
   ASSERT_TRUE(t.tap("level-type-Support"));
   EXPECT_EQ(state(t, sr).query.nearMaxPct, 8.0);
