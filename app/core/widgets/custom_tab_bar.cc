@@ -5,7 +5,10 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 
+#include <cmath>
+
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/hideable_slot.h"
@@ -22,6 +25,7 @@ struct StripState {
   Gtk::Box* strip = nullptr;
   Gtk::ScrolledWindow* scroller = nullptr;
   std::vector<Gtk::Widget*> tabs;
+  ui::Tween scroll;
   // False once the strip's root widget is destroyed: a tab change can rebuild the page that
   // holds the strip (onTabChanged), and the old strip must not touch its widgets after that.
   bool alive = true;
@@ -48,8 +52,7 @@ struct StripState {
              .labelStyle = style,
              .color = selected ? o.selectedBackground.value_or(kBrandGreen.withOpacityFactor(0.25))
                                : Color::transparent(),
-             .radius = 6,
-             .padding = Insets::symmetric(12, 6)});
+             .radius = 6});
         tab->set_hexpand(false);
       } else {
         const bool starred = o.starredTabs.count(i) > 0;
@@ -75,7 +78,8 @@ struct StripState {
     }
   }
 
-  // Scrolls so that the active tab sits in the middle of the strip, as far as it can scroll.
+  // Scrolls (300 ms, ease-in-out) so that the active tab sits in the middle of the strip, as far
+  // as it can scroll.
   // A strip taken out of the window (its page rebuilt on a tab change) is left alone: its
   // scroller is unrealized, and it scrolls again on its next allocation if it comes back.
   void keepActiveInView() {
@@ -93,7 +97,10 @@ struct StripState {
     }
     target = std::clamp(target, adj->get_lower(),
                         std::max(adj->get_lower(), adj->get_upper() - adj->get_page_size()));
-    adj->set_value(target);
+    const double from = adj->get_value();
+    if (std::abs(target - from) < 0.5) return;
+    scroll.start(*scroller, 300, Curve::easeInOut,
+                 [adj, from, target](double v) { adj->set_value(from + (target - from) * v); });
   }
 };
 
@@ -176,8 +183,7 @@ Gtk::Widget* customTabBarWidget(CustomTabBarWidgetOptions o) {
            .onPressed = [controller, i] { controller->animateTo(static_cast<int>(i)); },
            .labelStyle = style,
            .color = selected ? selectedColor : Color::transparent(),
-           .radius = o.radius,
-           .padding = Insets::symmetric(12, 6)});
+           .radius = o.radius});
       tab->set_hexpand(false);
       strip->pack_start(*tab, false, false);
       if (i + 1 < o.titles.size()) strip->pack_start(*ui::gap(10), false, false);
