@@ -26,6 +26,15 @@ struct StripState {
   Gtk::ScrolledWindow* scroller = nullptr;
   std::vector<Gtk::Widget*> tabs;
   ui::Tween scroll;
+  // The underline style's labels and bars, restyled in place when the selection moves so that a
+  // bar can fade its colour in or out.
+  struct Underline {
+    Gtk::Label* label = nullptr;
+    Gtk::Widget* bar = nullptr;
+    double shown = 0;  // 1: the bar in the indicator colour, 0: transparent
+    std::shared_ptr<ui::Tween> fade = std::make_shared<ui::Tween>();
+  };
+  std::vector<Underline> underlines;
   // False once the strip's root widget is destroyed: a tab change can rebuild the page that
   // holds the strip (onTabChanged), and the old strip must not touch its widgets after that.
   bool alive = true;
@@ -34,15 +43,44 @@ struct StripState {
     if (controller) controller->removeListener(listener);
   }
 
+  AppTextStyle labelStyle(bool selected) const {
+    AppTextStyle base = AppTextStyle::text14Medium().poppins();
+    return selected ? o.selectedTextStyle.value_or(base.color(o.selectedColor))
+                    : o.unselectedTextStyle.value_or(base.color(o.unselectedColor));
+  }
+
+  BoxStyle barStyle(double shown) const {
+    return BoxStyle{.color = o.indicatorColor.withOpacityFactor(o.indicatorColor.alpha * shown),
+                    .radius = 1};
+  }
+
+  // The underline strip after a change: labels take their style and each bar whose tab was
+  // chosen or left fades its colour over 300 ms.
+  void restyleUnderlines() {
+    for (std::size_t i = 0; i < underlines.size(); ++i) {
+      Underline& u = underlines[i];
+      const bool selected = controller->index() == static_cast<int>(i);
+      ui::setTextStyle(u.label, labelStyle(selected));
+      const double target = selected ? 1 : 0;
+      if (u.shown == target && !u.fade->running()) continue;
+      const double from = u.shown;
+      Gtk::Widget* bar = u.bar;
+      u.fade->start(*bar, 300, Curve::linear, [this, i, bar, from, target](double v) {
+        if (!alive || i >= underlines.size() || underlines[i].bar != bar) return;
+        underlines[i].shown = from + (target - from) * v;
+        ui::restyled(bar, barStyle(underlines[i].shown));
+      });
+    }
+  }
+
   void rebuild() {
     ui::discardChildren(*strip);
     tabs.clear();
+    underlines.clear();
     const int count = static_cast<int>(o.labels.size());
     for (int i = 0; i < count; ++i) {
       const bool selected = controller->index() == i;
-      AppTextStyle base = AppTextStyle::text14Medium().poppins();
-      AppTextStyle style = selected ? o.selectedTextStyle.value_or(base.color(o.selectedColor))
-                                    : o.unselectedTextStyle.value_or(base.color(o.unselectedColor));
+      const AppTextStyle style = labelStyle(selected);
       auto ctrl = controller;
       Gtk::Widget* tab;
       if (!o.underline) {
@@ -56,14 +94,14 @@ struct StripState {
         tab->set_hexpand(false);
       } else {
         const bool starred = o.starredTabs.count(i) > 0;
-        ui::Children label = {ui::text(o.labels[i], style, {.maxLines = 1, .ellipsis = false})};
+        Gtk::Label* text = ui::text(o.labels[i], style, {.maxLines = 1, .ellipsis = false});
+        ui::Children label = {text};
         if (starred) {
           label.push_back(ui::gap(4));
           label.push_back(ui::icon("star", 12, Color::hex(0xFF9500)));
         }
-        auto* bar = ui::box(
-            nullptr,
-            BoxStyle{.color = selected ? o.indicatorColor : Color::transparent(), .radius = 1});
+        auto* bar = ui::box(nullptr, barStyle(selected ? 1 : 0));
+        underlines.push_back({.label = text, .bar = bar, .shown = selected ? 1.0 : 0.0});
         bar->set_size_request(static_cast<int>(tabUnderlineWidth(o.labels[i], starred)), 2);
         bar->set_halign(Gtk::ALIGN_CENTER);
         auto* col = ui::column(
@@ -133,7 +171,11 @@ Gtk::Widget* customTabBarOnly(CustomTabBarOnlyOptions options) {
     if (!st) return;
     if (st->o.onTabChanged) st->o.onTabChanged(st->controller->index());
     if (!st->alive) return;
-    st->rebuild();
+    if (st->o.underline && st->underlines.size() == st->o.labels.size()) {
+      st->restyleUnderlines();
+    } else {
+      st->rebuild();
+    }
     st->keepActiveInView();
   });
   auto* holder = new std::shared_ptr<StripState>(s);

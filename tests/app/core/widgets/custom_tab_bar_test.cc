@@ -102,5 +102,28 @@ TEST(TabStrip, ChoosingAFarTabScrollsItIntoViewOverTime) {
   EXPECT_EQ(told.back(), 7);
 }
 
+// The underline strip restyles its tabs in place when the choice moves, so the bars can fade;
+// the labels stay the same widgets.
+TEST(TabStrip, AnUnderlineStripKeepsItsTabsWhenTheChoiceMoves) {
+  test::UiTester t({.width = 480, .height = 120});
+  auto controller = std::make_shared<TabController>(3, 0);
+  int told = -1;
+  t.mount(customTabBarOnly({.labels = {"Summary", "Technical Edge", "Brokers"},
+                            .selectedColor = Color::hex(0xFFFFFF),
+                            .unselectedColor = Color::hex(0x888888),
+                            .onTabChanged = [&](int i) { told = i; },
+                            .underline = true,
+                            .tabController = controller,
+                            .starredTabs = {1}}));
+  t.pump();
+  Gtk::Label* before = t.findText("Brokers");
+  ASSERT_NE(before, nullptr);
+  ASSERT_TRUE(t.tap("Brokers"));
+  t.pump();
+  EXPECT_EQ(controller->index(), 2);
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(t.findText("Brokers"), before);
+}
+
 }  // namespace
 }  // namespace veltaro
