@@ -1,5 +1,7 @@
 #include "app/core/widgets/branded_share_scope.h"
 
+#include <gdkmm/general.h>
+#include <gdkmm/pixbuf.h>
 #include <giomm/file.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
@@ -11,10 +13,12 @@
 #include <qrencode.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include "app/core/gen/assets.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/share/share_files.h"
 #include "app/core/state/main_loop.h"
@@ -47,21 +51,26 @@ std::int64_t nowMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// The app's logo, cropped to fill its square, with rounded corners.
 Gtk::Widget* logoMark(int size) {
+  Glib::RefPtr<Gdk::Pixbuf> logo;
+  if (auto path = Assets::images.veltaroLogo.provider()) {
+    try {
+      logo = Gdk::Pixbuf::create_from_file(*path);
+    } catch (const Glib::Error&) {
+      // Not installed: the rounded square stays empty.
+    }
+  }
   return ui::paint(
-      [](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+      [logo](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         paint::roundedRect(cr, 0, 0, w, h, 9);
-        paint::setColor(cr, kBrandGreen);
-        cr->fill();
-        // A rising "V" stroke.
-        cr->move_to(w * 0.26, h * 0.3);
-        cr->line_to(w * 0.5, h * 0.72);
-        cr->line_to(w * 0.76, h * 0.26);
-        paint::setColor(cr, Color::hex(0xFFFFFF));
-        cr->set_line_width(w * 0.11);
-        cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-        cr->set_line_join(Cairo::LINE_JOIN_ROUND);
-        cr->stroke();
+        cr->clip();
+        if (!logo || logo->get_width() <= 0 || logo->get_height() <= 0) return;
+        const double s = std::max(w / logo->get_width(), h / logo->get_height());
+        cr->translate((w - logo->get_width() * s) / 2, (h - logo->get_height() * s) / 2);
+        cr->scale(s, s);
+        Gdk::Cairo::set_source_pixbuf(cr, logo, 0, 0);
+        cr->paint();
       },
       {size, size});
 }

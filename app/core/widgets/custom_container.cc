@@ -3,11 +3,16 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
+#include "app/core/widgets/paint_helpers.h"
+#include "app/core/widgets/paint_text.h"
 
 namespace veltaro {
 namespace {
@@ -27,6 +32,32 @@ void setMargins(Gtk::Widget* w, const Insets& m) {
   w->set_margin_end(static_cast<int>(m.right));
   w->set_margin_bottom(static_cast<int>(m.bottom));
   w->set_margin_start(static_cast<int>(m.left));
+}
+
+// One line of Inter text, centred in the width it is given and drawn smaller, never cut, when
+// it does not fit there.
+Gtk::Widget* fittedLine(const std::string& text, double px, int weight, double letterSpacing,
+                        Color color) {
+  auto probe = Cairo::Context::create(Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 1, 1));
+  const paint::TextExtent natural =
+      paint::textExtent(paint::interText(probe, text, px, weight, letterSpacing));
+  auto* line = ui::paint(
+      [text, px, weight, letterSpacing, color](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                               double h) {
+        auto layout = paint::interText(cr, text, px, weight, letterSpacing);
+        const paint::TextExtent extent = paint::textExtent(layout);
+        if (extent.width <= 0 || w <= 0) return;
+        const double scale = std::min(1.0, w / extent.width);
+        cr->save();
+        cr->translate(w / 2, h / 2);
+        cr->scale(scale, scale);
+        paint::setColor(cr, color);
+        paint::showLayoutAt(cr, layout, -extent.width / 2, -extent.height / 2);
+        cr->restore();
+      },
+      {.width = -1, .height = static_cast<int>(std::ceil(natural.height))});
+  line->set_hexpand(true);
+  return line;
 }
 
 }  // namespace
@@ -103,9 +134,7 @@ Gtk::Widget* premiumRibbonWidget(const std::string& label, const std::string& ic
   ui::Children kids = {ui::row({line(), tag, line()})};
   if (!subtitle.empty()) {
     kids.push_back(ui::gap(6));
-    kids.push_back(
-        ui::text(subtitle, AppTextStyle().size(scaled(11)).medium().color(kGold).letterSpacing(0.2),
-                 {.maxLines = 1, .align = ui::TextAlign::center}));
+    kids.push_back(fittedLine(subtitle, scaled(11), 500, 0.2, kGold));
   }
   return ui::padding(ui::column(kids), scaledSides(12, 0));
 }

@@ -5,7 +5,10 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stack.h>
 
+#include <cmath>
+
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/hideable_slot.h"
@@ -22,6 +25,16 @@ struct StripState {
   Gtk::Box* strip = nullptr;
   Gtk::ScrolledWindow* scroller = nullptr;
   std::vector<Gtk::Widget*> tabs;
+  ui::Tween scroll;
+  // The underline style's labels and bars, restyled in place when the selection moves so that a
+  // bar can fade its colour in or out.
+  struct Underline {
+    Gtk::Label* label = nullptr;
+    Gtk::Widget* bar = nullptr;
+    double shown = 0;  // 1: the bar in the indicator colour, 0: transparent
+    std::shared_ptr<ui::Tween> fade = std::make_shared<ui::Tween>();
+  };
+  std::vector<Underline> underlines;
   // False once the strip's root widget is destroyed: a tab change can rebuild the page that
   // holds the strip (onTabChanged), and the old strip must not touch its widgets after that.
   bool alive = true;
@@ -30,15 +43,44 @@ struct StripState {
     if (controller) controller->removeListener(listener);
   }
 
+  AppTextStyle labelStyle(bool selected) const {
+    AppTextStyle base = AppTextStyle::text14Medium().poppins();
+    return selected ? o.selectedTextStyle.value_or(base.color(o.selectedColor))
+                    : o.unselectedTextStyle.value_or(base.color(o.unselectedColor));
+  }
+
+  BoxStyle barStyle(double shown) const {
+    return BoxStyle{.color = o.indicatorColor.withOpacityFactor(o.indicatorColor.alpha * shown),
+                    .radius = 1};
+  }
+
+  // The underline strip after a change: labels take their style and each bar whose tab was
+  // chosen or left fades its colour over 300 ms.
+  void restyleUnderlines() {
+    for (std::size_t i = 0; i < underlines.size(); ++i) {
+      Underline& u = underlines[i];
+      const bool selected = controller->index() == static_cast<int>(i);
+      ui::setTextStyle(u.label, labelStyle(selected));
+      const double target = selected ? 1 : 0;
+      if (u.shown == target && !u.fade->running()) continue;
+      const double from = u.shown;
+      Gtk::Widget* bar = u.bar;
+      u.fade->start(*bar, 300, Curve::linear, [this, i, bar, from, target](double v) {
+        if (!alive || i >= underlines.size() || underlines[i].bar != bar) return;
+        underlines[i].shown = from + (target - from) * v;
+        ui::restyled(bar, barStyle(underlines[i].shown));
+      });
+    }
+  }
+
   void rebuild() {
     ui::discardChildren(*strip);
     tabs.clear();
+    underlines.clear();
     const int count = static_cast<int>(o.labels.size());
     for (int i = 0; i < count; ++i) {
       const bool selected = controller->index() == i;
-      AppTextStyle base = AppTextStyle::text14Medium().poppins();
-      AppTextStyle style = selected ? o.selectedTextStyle.value_or(base.color(o.selectedColor))
-                                    : o.unselectedTextStyle.value_or(base.color(o.unselectedColor));
+      const AppTextStyle style = labelStyle(selected);
       auto ctrl = controller;
       Gtk::Widget* tab;
       if (!o.underline) {
@@ -48,19 +90,18 @@ struct StripState {
              .labelStyle = style,
              .color = selected ? o.selectedBackground.value_or(kBrandGreen.withOpacityFactor(0.25))
                                : Color::transparent(),
-             .radius = 6,
-             .padding = Insets::symmetric(12, 6)});
+             .radius = 6});
         tab->set_hexpand(false);
       } else {
         const bool starred = o.starredTabs.count(i) > 0;
-        ui::Children label = {ui::text(o.labels[i], style, {.maxLines = 1, .ellipsis = false})};
+        Gtk::Label* text = ui::text(o.labels[i], style, {.maxLines = 1, .ellipsis = false});
+        ui::Children label = {text};
         if (starred) {
           label.push_back(ui::gap(4));
           label.push_back(ui::icon("star", 12, Color::hex(0xFF9500)));
         }
-        auto* bar = ui::box(
-            nullptr,
-            BoxStyle{.color = selected ? o.indicatorColor : Color::transparent(), .radius = 1});
+        auto* bar = ui::box(nullptr, barStyle(selected ? 1 : 0));
+        underlines.push_back({.label = text, .bar = bar, .shown = selected ? 1.0 : 0.0});
         bar->set_size_request(static_cast<int>(tabUnderlineWidth(o.labels[i], starred)), 2);
         bar->set_halign(Gtk::ALIGN_CENTER);
         auto* col = ui::column(
@@ -75,7 +116,8 @@ struct StripState {
     }
   }
 
-  // Scrolls so that the active tab sits in the middle of the strip, as far as it can scroll.
+  // Scrolls (300 ms, ease-in-out) so that the active tab sits in the middle of the strip, as far
+  // as it can scroll.
   // A strip taken out of the window (its page rebuilt on a tab change) is left alone: its
   // scroller is unrealized, and it scrolls again on its next allocation if it comes back.
   void keepActiveInView() {
@@ -93,7 +135,10 @@ struct StripState {
     }
     target = std::clamp(target, adj->get_lower(),
                         std::max(adj->get_lower(), adj->get_upper() - adj->get_page_size()));
-    adj->set_value(target);
+    const double from = adj->get_value();
+    if (std::abs(target - from) < 0.5) return;
+    scroll.start(*scroller, 300, Curve::easeInOut,
+                 [adj, from, target](double v) { adj->set_value(from + (target - from) * v); });
   }
 };
 
@@ -126,7 +171,11 @@ Gtk::Widget* customTabBarOnly(CustomTabBarOnlyOptions options) {
     if (!st) return;
     if (st->o.onTabChanged) st->o.onTabChanged(st->controller->index());
     if (!st->alive) return;
-    st->rebuild();
+    if (st->o.underline && st->underlines.size() == st->o.labels.size()) {
+      st->restyleUnderlines();
+    } else {
+      st->rebuild();
+    }
     st->keepActiveInView();
   });
   auto* holder = new std::shared_ptr<StripState>(s);
@@ -176,8 +225,7 @@ Gtk::Widget* customTabBarWidget(CustomTabBarWidgetOptions o) {
            .onPressed = [controller, i] { controller->animateTo(static_cast<int>(i)); },
            .labelStyle = style,
            .color = selected ? selectedColor : Color::transparent(),
-           .radius = o.radius,
-           .padding = Insets::symmetric(12, 6)});
+           .radius = o.radius});
       tab->set_hexpand(false);
       strip->pack_start(*tab, false, false);
       if (i + 1 < o.titles.size()) strip->pack_start(*ui::gap(10), false, false);

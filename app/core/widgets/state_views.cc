@@ -274,7 +274,7 @@ Gtk::Widget* listLoadingWidget(int rows, int rowHeight, int firstLineWidth, int 
         body, {.padding = Insets::all(16), .radius = 12, .color = AppColors::card()});
     ui::named(card, "ListLoadingRow");
     cards.push_back(card);
-    if (i + 1 < rows) cards.push_back(ui::gap(12));
+    cards.push_back(ui::gap(12));  // every card has its space below, the last one too
   }
   return ui::named(ui::scroll(ui::padding(ui::column(cards), Insets::all(12))),
                    "ListLoadingWidget");

@@ -501,7 +501,8 @@ Gtk::Widget* AuthPage::buildDeskSignIn(ui::BuildContext& ctx) {
   // Enter moves to the next field; on the last one it submits.
   for (std::size_t i = 0; i < fields.size(); ++i) {
     list.push_back(fields[i]->widget());
-    list.push_back(ui::gap(14));
+    // The "Forgot Password?" link stands 10 below the password field.
+    list.push_back(ui::gap(login && i + 1 == fields.size() ? 10 : 14));
     if (i + 1 < fields.size()) {
       Gtk::Entry* next = fields[i + 1]->entry();
       onEnter(fields[i]->entry(), [next] { next->grab_focus(); });

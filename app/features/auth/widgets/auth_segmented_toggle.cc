@@ -167,8 +167,9 @@ Gtk::Widget* socialAuthButtons(ui::BuildContext& ctx) {
                   container->notifier(oAuthProvider(SocialAuthType::google)).signInWithOAuth();
                 },
                 {.enabled = !loading, .name = "social-google"});
-    // Shrinks a little while held (not while its sign-in runs: the target is then disabled).
-    return pressScaleMotion(target, target, 0.95, 100, Curve::easeInOut, 100, Curve::easeInOut);
+    // Shrinks a little while held (not while its sign-in runs: the target is then disabled) and
+    // is back at full size as soon as it is let go.
+    return pressScaleMotion(target, target, 0.95, 100, Curve::easeInOut, 0, Curve::easeInOut);
   });
 }
 

@@ -140,13 +140,15 @@ void confirmAndLogout(ui::PageHost& host, bool confirm, std::function<void()> do
       return;
     }
     auto cover = std::make_shared<LogoutOverlay>(LogoutOverlay::show(*h));
-    performLogout(*container, [h, cover, done](Outcome<void> result) {
+    // The window that started the flow may close before it ends (the desktop account window):
+    // its host is reached through a checked anchor taken now, never the bare pointer later.
+    const MessageAnchor anchor(h);
+    performLogout(*container, [anchor, cover, done](Outcome<void> result) {
       if (result.ok()) {
         SplashRoute{}.go();
       } else {
         AppLogger::e("Logout failed", result.error());
-        SnackBarExtension::showErrorSnackBar(MessageAnchor(h),
-                                             "Could not sign out. Please try again.");
+        SnackBarExtension::showErrorSnackBar(anchor, "Could not sign out. Please try again.");
       }
       cover->hide();
       if (done) done();

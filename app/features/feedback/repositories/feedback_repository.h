@@ -65,6 +65,9 @@ struct SubmitFeedbackArgs {
 // for the operator console. A send is reported as sent only once the store has acknowledged the
 // document; a write that is not acknowledged within the write time-out is reported as failed,
 // and sending again with the same id neither uploads the screenshot again nor writes twice.
+// The store clients keep no queue of pending writes of their own (the REST client sends each
+// write once, with no retry after the connection returns), so a write that is not acknowledged
+// in time may never be stored: reporting it as sent would tell the user a lost feedback arrived.
 class FeedbackRepository : public std::enable_shared_from_this<FeedbackRepository> {
  public:
   using TimePoint = std::chrono::system_clock::time_point;

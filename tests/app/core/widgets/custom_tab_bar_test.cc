@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <gtkmm/scrolledwindow.h>
+
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
@@ -65,6 +69,60 @@ TEST(TabHost, AHiddenTabBuildsNothingOnPushesAndCatchesUpOnceWhenShown) {
   push(6);
   EXPECT_EQ(page->depth->buildCount(), depthBefore + 2);
   EXPECT_EQ(page->quotes->buildCount(), quotesHidden);
+}
+
+// A scrollable strip wider than its place brings the chosen tab to the middle, as far as it can
+// scroll, gliding there rather than jumping.
+TEST(TabStrip, ChoosingAFarTabScrollsItIntoViewOverTime) {
+  test::UiTester t({.width = 240, .height = 120});
+  test::ManualAnimations manual(t);
+  auto controller = std::make_shared<TabController>(8, 0);
+  std::vector<int> told;
+  Gtk::Widget* strip = customTabBarOnly(
+      {.labels = {"Overview", "Chart", "Depth", "News", "Brokers", "Floor", "Events", "Notes"},
+       .selectedColor = Color::hex(0xFFFFFF),
+       .unselectedColor = Color::hex(0x888888),
+       .onTabChanged = [&](int i) { told.push_back(i); },
+       .tabController = controller,
+       .scrollable = true});
+  t.mount(strip);
+  t.pump();
+  auto adj = static_cast<Gtk::ScrolledWindow*>(strip)->get_hadjustment();
+  ASSERT_GT(adj->get_upper(), adj->get_page_size());
+  EXPECT_EQ(adj->get_value(), 0);
+
+  ASSERT_TRUE(t.tap("Notes"));
+  manual.advance(150);
+  const double end = adj->get_upper() - adj->get_page_size();
+  EXPECT_GT(adj->get_value(), 0);
+  EXPECT_LT(adj->get_value(), end);  // part-way there
+  manual.advance(200);
+  EXPECT_DOUBLE_EQ(adj->get_value(), end);  // the last tab cannot come further than the end
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), 7);
+}
+
+// The underline strip restyles its tabs in place when the choice moves, so the bars can fade;
+// the labels stay the same widgets.
+TEST(TabStrip, AnUnderlineStripKeepsItsTabsWhenTheChoiceMoves) {
+  test::UiTester t({.width = 480, .height = 120});
+  auto controller = std::make_shared<TabController>(3, 0);
+  int told = -1;
+  t.mount(customTabBarOnly({.labels = {"Summary", "Technical Edge", "Brokers"},
+                            .selectedColor = Color::hex(0xFFFFFF),
+                            .unselectedColor = Color::hex(0x888888),
+                            .onTabChanged = [&](int i) { told = i; },
+                            .underline = true,
+                            .tabController = controller,
+                            .starredTabs = {1}}));
+  t.pump();
+  Gtk::Label* before = t.findText("Brokers");
+  ASSERT_NE(before, nullptr);
+  ASSERT_TRUE(t.tap("Brokers"));
+  t.pump();
+  EXPECT_EQ(controller->index(), 2);
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(t.findText("Brokers"), before);
 }
 
 }  // namespace
