@@ -290,7 +290,8 @@ void paintCandleLayer(const Cr& cr, const ChartLayout& l, const std::vector<Ohlc
     const Text label = layOut(cr, chartPriceLabel(t), 500, 10, l.priceAxisWidth - 6);
     show(cr, label, axis.left + 6, labelTop(l.yForPrice(t), label.height, axis.top, axis.bottom()));
   }
-  // Date labels.
+  // Date labels, centred under their candle but kept inside the box, so the first and last are
+  // not cut off at its edges.
   const ChartRect dates = l.dateAxisRect();
   for (const auto& [index, text] : chartDateLabels(l, candles, dateLabelCount)) {
     const Text label = layOut(cr, text);
