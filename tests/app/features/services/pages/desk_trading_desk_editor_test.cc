@@ -46,6 +46,8 @@ TEST_F(DeskEditorTest, PinsAndUnpinsFromTheListAndTheChips) {
   EXPECT_TRUE(tester.hasText("On your desk"));
   EXPECT_TRUE(tester.hasText("Stock Alerts"));                // a fixed chip
   EXPECT_EQ(tester.find("desk-chip-Stock Alerts"), nullptr);  // fixed chips do not react
+  // Chips and rows draw the tool's own picture, as the catalogue's cards do.
+  EXPECT_NE(tester.find("assets/images/icons/watchlist.svg"), nullptr);
 
   ASSERT_TRUE(tester.tap("desk-pick-RSI Filter"));
   ASSERT_TRUE(tester.pumpUntil([&] { return count() == "1/8"; }));
