@@ -150,7 +150,8 @@ ui::ModalRef showDeskTradingDeskEditor(ProviderContainer& container, Gtk::Widget
           }
           const auto groups = deskTradingDeskEditorGroups(query);
           if (groups.empty()) {
-            rows.push_back(ui::gap(40));
+            // 40 px under the separator with the list's own 16 px inset.
+            rows.push_back(ui::gap(24));
             rows.push_back(
                 DeskEmpty{.icon = "search", .title = deskNoToolsMatchTitle(query), .compact = true}
                     .build());
