@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/ui/animated_switch.h"
+
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page.h"
@@ -49,7 +51,17 @@ TEST_F(DeskEditorTest, PinsAndUnpinsFromTheListAndTheChips) {
   // Chips and rows draw the tool's own picture, as the catalogue's cards do.
   EXPECT_NE(tester.find("assets/images/icons/watchlist.svg"), nullptr);
 
-  ASSERT_TRUE(tester.tap("desk-pick-RSI Filter"));
+  {
+    // The row's glyph turns from add to check by a cross-fade of 120 ms.
+    test::ManualAnimations time(tester);
+    ASSERT_TRUE(tester.tap("desk-pick-RSI Filter"));
+    auto glyph = [&] {
+      return dynamic_cast<ui::AnimatedSwitch*>(tester.find("desk-pick-state-RSI Filter"));
+    };
+    ASSERT_TRUE(tester.pumpUntil([&] { return glyph() != nullptr && glyph()->animating(); }));
+    time.advance(150);
+    EXPECT_FALSE(glyph()->animating());
+  }
   ASSERT_TRUE(tester.pumpUntil([&] { return count() == "1/8"; }));
   ASSERT_TRUE(tester.pumpUntil([&] { return storage->value(kDeskKey).has_value(); }));
   EXPECT_EQ(*storage->value(kDeskKey), R"(["RSI Filter"])");
