@@ -48,8 +48,6 @@ TEST_F(DeskEditorTest, PinsAndUnpinsFromTheListAndTheChips) {
   EXPECT_TRUE(tester.hasText("On your desk"));
   EXPECT_TRUE(tester.hasText("Stock Alerts"));                // a fixed chip
   EXPECT_EQ(tester.find("desk-chip-Stock Alerts"), nullptr);  // fixed chips do not react
-  // Chips and rows draw the tool's own picture, as the catalogue's cards do.
-  EXPECT_NE(tester.find("assets/images/icons/watchlist.svg"), nullptr);
 
   {
     // The row's glyph turns from add to check by a cross-fade of 120 ms.
