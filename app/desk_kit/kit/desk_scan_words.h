@@ -23,7 +23,8 @@ std::string deskDaysAgo(std::optional<std::int64_t> days);
 std::string deskMonthFirst(const std::string& text);
 // Sentence case for the kit's labels: the first word stays; a later word is lowered when it is
 // one character long or already lower-case after its first letter (acronyms and inner capitals
-// stay): "Near A Breakout RSI McClellan" gives "Near a breakout RSI McClellan".
+// stay): "Near A Breakout RSI McClellan" gives "Near a breakout RSI McClellan". Named apart from
+// the technical reads' `deskSentence`, which lower-cases every word and shares this namespace.
 std::string deskLabelSentence(const std::string& text);
 
 // Kit C's formatters. A backend date text as "Mar 5" (", 2024" outside the current year);

@@ -19,26 +19,9 @@ std::tm localTm(CandleTime time) {
   return MarketTime::fields(seconds);
 }
 
-std::string format(CandleTime time, const char* pattern) {
-  const std::tm local = localTm(time);
-  char buffer[64];
-  const std::size_t n = std::strftime(buffer, sizeof buffer, pattern, &local);
-  return std::string(buffer, n);
-}
-
-// "h:mm AM" without a leading zero on the hour.
-std::string clockText(CandleTime time) {
-  const std::tm local = localTm(time);
-  const int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%d:%02d %s", hour, local.tm_min,
-                local.tm_hour < 12 ? "AM" : "PM");
-  return buffer;
-}
-
-std::string dayText(CandleTime time) {
-  return format(time, "%b ") + std::to_string(localTm(time).tm_mday);
-}
+constexpr const char* kCandleMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kCandleWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 }  // namespace
 
@@ -230,15 +213,48 @@ std::string candleVolumeText(double volume) {
   return toFixed(volume, 0);
 }
 
+std::string candleTimeText(CandleTime time, std::string_view pattern) {
+  const std::tm t = localTm(time);
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size();) {
+    std::size_t run = 1;
+    while (i + run < pattern.size() && pattern[i + run] == pattern[i]) ++run;
+    const std::string_view token = pattern.substr(i, run);
+    char buffer[8];
+    if (token == "h") {
+      out += std::to_string(t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12);
+    } else if (token == "mm") {
+      std::snprintf(buffer, sizeof buffer, "%02d", t.tm_min);
+      out += buffer;
+    } else if (token == "a") {
+      out += t.tm_hour < 12 ? "AM" : "PM";
+    } else if (token == "d") {
+      out += std::to_string(t.tm_mday);
+    } else if (token == "MMM") {
+      out += kCandleMonths[t.tm_mon];
+    } else if (token == "EEE") {
+      out += kCandleWeekdays[t.tm_wday];
+    } else if (token == "yy") {
+      std::snprintf(buffer, sizeof buffer, "%02d", (t.tm_year + 1900) % 100);
+      out += buffer;
+    } else if (token == "yyyy") {
+      out += std::to_string(t.tm_year + 1900);
+    } else {
+      out += token;
+    }
+    i += run;
+  }
+  return out;
+}
+
 std::string candleAxisLabel(CandleTime time, bool intraday, bool longSpan) {
-  if (intraday) return clockText(time);
-  if (longSpan) return format(time, "%b %y");
-  return dayText(time);
+  return candleTimeText(time, intraday   ? kCandleIntradayLabel
+                              : longSpan ? kCandleMonthLabel
+                                         : kCandleDayLabel);
 }
 
 std::string candleReadoutTime(CandleTime time, bool intraday) {
-  if (intraday) return dayText(time) + ", " + clockText(time);
-  return format(time, "%a, ") + dayText(time) + format(time, ", %Y");
+  return candleTimeText(time, intraday ? "MMM d, h:mm a" : "EEE, MMM d, yyyy");
 }
 
 std::vector<std::string> candleReadout(const Candle& bar, bool intraday, bool showVolume,

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/widgets_logic/line_chart_geometry.h"
@@ -114,8 +115,15 @@ double candleReadoutLeft(double barX, double plotWidth, double boxWidth);
 std::string candlePriceText(double price);
 // Volume in short form: 1.23Cr, 2.50L, 4.5K, 999.
 std::string candleVolumeText(double volume);
-// Axis label of a bar: "h:mm a" on intraday charts, "MMM yy" when the visible span is over 400
-// days, else "MMM d".
+// The time-axis label formats (h: hour 1-12, mm: minutes, a: AM/PM, MMM: month, yy: year, d: day).
+inline constexpr const char* kCandleIntradayLabel = "h:mm a";
+inline constexpr const char* kCandleMonthLabel = "MMM yy";
+inline constexpr const char* kCandleDayLabel = "MMM d";
+
+// A bar's time on Nepal's clock in one of the patterns above (also "EEE" weekday, "yyyy" year).
+std::string candleTimeText(CandleTime time, std::string_view pattern);
+// Axis label of a bar: `kCandleIntradayLabel` on intraday charts, `kCandleMonthLabel` when the
+// visible span is over 400 days, else `kCandleDayLabel`.
 std::string candleAxisLabel(CandleTime time, bool intraday, bool longSpan);
 // The first readout line: "MMM d, h:mm a" intraday, else "EEE, MMM d, yyyy".
 std::string candleReadoutTime(CandleTime time, bool intraday);

@@ -66,16 +66,26 @@ class ChartArea : public Gtk::DrawingArea {
     zoom_->signal_begin().connect([this](GdkEventSequence*) {
       zooming_ = true;
       zoomAtStart_ = m_->controller->zoom();
+      double fy = 0;
+      if (!zoom_->get_bounding_box_center(lastFocalX_, fy)) lastFocalX_ = 0;
     });
+    // A pinch zooms about the fingers' centre and pans as that centre moves.
     zoom_->signal_scale_changed().connect([this](double scale) {
       double fx = 0, fy = 0;
       if (!zoom_->get_bounding_box_center(fx, fy)) return;
+      const double moved = fx - lastFocalX_;
+      lastFocalX_ = fx;
       const ChartLayout l = layout();
-      if (l.candleSlotWidth() <= 0 || std::fabs(scale - 1) <= 0.001) return;
-      const ChartRect plot = l.plotRect();
-      const double focal = l.indexForX(std::clamp(fx, plot.left, plot.right()));
-      m_->controller->zoomBy(zoomAtStart_ / m_->controller->zoom());
-      m_->controller->zoomBy(scale, focal);
+      const double slot = l.candleSlotWidth();
+      if (slot <= 0) return;
+      if (std::fabs(scale - 1) > 0.001) {
+        const ChartRect plot = l.plotRect();
+        const double focal = l.indexForX(std::clamp(fx, plot.left, plot.right()));
+        m_->controller->zoomBy(zoomAtStart_ / m_->controller->zoom());
+        m_->controller->zoomBy(scale, focal);
+      }
+      const double a = -moved / slot;
+      if (a != 0) m_->controller->panBySlots(a);
     });
     zoom_->signal_end().connect([this](GdkEventSequence*) { zooming_ = false; });
   }
@@ -118,7 +128,7 @@ class ChartArea : public Gtk::DrawingArea {
   Glib::RefPtr<Gtk::GestureZoom> zoom_;
   bool holding_ = false;
   bool zooming_ = false;
-  double pressX_ = 0, pressY_ = 0, lastDx_ = 0, zoomAtStart_ = 1;
+  double pressX_ = 0, pressY_ = 0, lastDx_ = 0, zoomAtStart_ = 1, lastFocalX_ = 0;
 };
 
 }  // namespace

@@ -290,7 +290,8 @@ void paintCandleLayer(const Cr& cr, const ChartLayout& l, const std::vector<Ohlc
     const Text label = layOut(cr, chartPriceLabel(t), 500, 10, l.priceAxisWidth - 6);
     show(cr, label, axis.left + 6, labelTop(l.yForPrice(t), label.height, axis.top, axis.bottom()));
   }
-  // Date labels.
+  // Date labels, centred under their candle but kept inside the box, so the first and last are
+  // not cut off at its edges.
   const ChartRect dates = l.dateAxisRect();
   for (const auto& [index, text] : chartDateLabels(l, candles, dateLabelCount)) {
     const Text label = layOut(cr, text);
@@ -558,7 +559,9 @@ void paintCrosshair(const Cr& cr, const ChartLayout& l, int index, double price)
                      t.height + 6, 3);
   paint::setColor(cr, AppColors::textPrimary());
   cr->fill();
-  paint::setColor(cr, kWhite);
+  // The price in the page's background colour: white on the light theme's dark chip, and dark on
+  // the dark theme's light one, where white would not show.
+  paint::setColor(cr, AppColors::background());
   show(cr, t, axis.left + 9, chipTop + 3);
   cr->restore();
 }
@@ -606,10 +609,13 @@ void paintReadout(const Cr& cr, const CrosshairReadout& r) {
   }
   const double x = 8, y = 8, w = width + 20, h = height + 14;
   cr->save();
-  // Shadow, then the box.
-  paint::roundedRect(cr, x, y + 2, w, h, 8);
-  cr->set_source_rgba(0, 0, 0, 0.12);
-  cr->fill();
+  // Shadow (black at 25 %, 2 px down, blurred over 8 px as widening layers), then the box.
+  for (int i = 8; i >= 1; --i) {
+    const double grow = i / 2.0;
+    paint::roundedRect(cr, x - grow, y + 2 - grow, w + 2 * grow, h + 2 * grow, 8 + grow);
+    cr->set_source_rgba(0, 0, 0, 0.25 / 8);
+    cr->fill();
+  }
   paint::roundedRect(cr, x, y, w, h, 8);
   paint::setColor(cr, AppColors::card(), 0.94);
   cr->fill_preserve();

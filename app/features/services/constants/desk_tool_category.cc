@@ -26,7 +26,7 @@ const std::array<DeskToolCategory, 9>& DeskToolCategory::all() {
       {S::premium, "Smart Money Tracker"},
       {S::stockScanner, "Stock Scanner"},
       {S::premiumPlus, "Trade Lab"},
-      {S::tradeTools, "Trade Tools"},
+      {S::tradeTools, "Trade Tools", "assets/images/icons/calculator.svg"},
       {S::liveMarketData, "Live Market Data"},
       {S::information, "Information"},
       {S::learnAndGrow, "Learn & Grow"},

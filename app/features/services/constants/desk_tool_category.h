@@ -15,6 +15,8 @@ namespace veltaro {
 struct DeskToolCategory {
   ServiceSection section;
   const char* title;
+  // Drawn instead of the category's glyph when set ("Trade Tools" only).
+  const char* svgIcon = nullptr;
 
   // The nine categories in their fixed order, "Your Trading Desk" first.
   static const std::array<DeskToolCategory, 9>& all();

@@ -3,10 +3,12 @@
 #include <gtkmm/widget.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "app/core/state/async.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
@@ -31,6 +33,8 @@ namespace {
 struct EditorState {
   std::shared_ptr<TextController> controller = std::make_shared<TextController>();
   ui::Observable<std::string> query;
+  // Each row's state glyph as last shown, so a rebuilt row cross-fades a change of it.
+  std::map<std::string, std::shared_ptr<ui::SwitchMemory>> glyphs;
 };
 
 Color chipFill(const DeskPalette& p, bool hovered) {
@@ -64,9 +68,16 @@ Gtk::Widget* chip(const DeskPalette& p, const ServiceItem& tool, std::function<v
 }
 
 Gtk::Widget* pickRow(const DeskPalette& p, const ServiceItem& tool, bool pinned, bool disabled,
-                     std::function<void()> onToggle) {
-  auto* state =
-      pinned ? ui::icon("check", 16, DeskPalette::brandGreen) : ui::icon("plus", 16, p.textMuted);
+                     std::function<void()> onToggle, std::shared_ptr<ui::SwitchMemory> glyph) {
+  auto* state = ui::animatedSwitch(
+      pinned ? "pinned" : "add",
+      pinned ? ui::icon("check", 16, DeskPalette::brandGreen) : ui::icon("plus", 16, p.textMuted),
+      {.durationMs = 120,
+       .inCurve = Curve::easeOutCubic,
+       .outCurve = Curve::easeOutCubic,
+       .slideFraction = 0,
+       .memory = std::move(glyph)});
+  state->set_name("desk-pick-state-" + tool.title);
   auto* row = ui::row(
       {ui::sized(ui::center(serviceGlyphIcon(tool, p.textSecondary, 18)), 22, -1), ui::gap(12),
        ui::expanded(ui::text(tool.title, DeskText::body(p).weight(500), {.maxLines = 1})),
@@ -149,7 +160,8 @@ ui::ModalRef showDeskTradingDeskEditor(ProviderContainer& container, Gtk::Widget
           }
           const auto groups = deskTradingDeskEditorGroups(query);
           if (groups.empty()) {
-            rows.push_back(ui::gap(40));
+            // 40 px under the separator with the list's own 16 px inset.
+            rows.push_back(ui::gap(24));
             rows.push_back(
                 DeskEmpty{.icon = "search", .title = deskNoToolsMatchTitle(query), .compact = true}
                     .build());
@@ -159,7 +171,9 @@ ui::ModalRef showDeskTradingDeskEditor(ProviderContainer& container, Gtk::Widget
             for (const ServiceItem* tool : group.tools) {
               const bool isPinned =
                   std::find(pinned.begin(), pinned.end(), tool->title) != pinned.end();
-              rows.push_back(pickRow(p, *tool, isPinned, full && !isPinned, toggle(tool)));
+              auto& glyph = state->glyphs[tool->title];
+              if (!glyph) glyph = std::make_shared<ui::SwitchMemory>();
+              rows.push_back(pickRow(p, *tool, isPinned, full && !isPinned, toggle(tool), glyph));
             }
             rows.push_back(ui::gap(12));
           }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/core/gen/assets.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
@@ -389,16 +390,22 @@ Gtk::Widget* DesktopServicesPage::categoryPane(ui::BuildContext& ctx) {
       [this, rowCtx](const ListView& v) -> Gtk::Widget* {
         const DeskPalette& p = DeskPalette::of();
         auto row = [&](const std::string& title, const std::string& icon,
-                       std::optional<ServiceSection> target, std::size_t count, bool chosen) {
-          auto* line = ui::row(
-              {ui::icon(icon, 16, chosen ? DeskPalette::brandGreen : p.textSecondary), ui::gap(10),
-               ui::expanded(ui::text(title,
-                                     DeskText::body(p)
-                                         .weight(chosen ? 600 : 500)
-                                         .color(chosen ? p.text : p.textSecondary),
-                                     {.maxLines = 1})),
-               ui::text(std::to_string(count),
-                        DeskText::numberSmall(p, chosen ? p.textSecondary : p.textMuted))});
+                       std::optional<ServiceSection> target, std::size_t count, bool chosen,
+                       const char* svgIcon = nullptr) {
+          const Color tint = chosen ? DeskPalette::brandGreen : p.textSecondary;
+          Gtk::Widget* picture =
+              svgIcon != nullptr
+                  ? SvgGenImage{svgIcon}.svg({.width = 16, .height = 16, .color = tint})
+                  : ui::icon(icon, 16, tint);
+          auto* line =
+              ui::row({ui::sized(picture, 16, 16), ui::gap(10),
+                       ui::expanded(ui::text(title,
+                                             DeskText::body(p)
+                                                 .weight(chosen ? 600 : 500)
+                                                 .color(chosen ? p.text : p.textSecondary),
+                                             {.maxLines = 1})),
+                       ui::text(std::to_string(count),
+                                DeskText::numberSmall(p, chosen ? p.textSecondary : p.textMuted))});
           return Gtk::make_managed<DeskHover>(
               line, DeskHoverOptions{
                         .onTap = [this, ctx = ui::BuildContext(rowCtx),
@@ -419,7 +426,7 @@ Gtk::Widget* DesktopServicesPage::categoryPane(ui::BuildContext& ctx) {
           const auto& category = categories[i];
           rows.push_back(row(category.title, categoryIcon(category.section), category.section,
                              i < v.counts.size() ? v.counts[i] : 0,
-                             !v.searchOn && v.section == category.section));
+                             !v.searchOn && v.section == category.section, category.svgIcon));
         }
         return ui::column(rows, {.spacing = 2});
       });

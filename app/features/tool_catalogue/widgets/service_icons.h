@@ -11,8 +11,8 @@ class Widget;
 
 namespace veltaro {
 
-// The tool's card icon, `size` pixels square in `color`: its card glyph, or its plain glyph for a
-// tool whose card picture is an SVG asset (this build ships the line icons only).
+// The tool's card icon, `size` pixels square in `color`: its SVG asset painted in `color` when it
+// has one, else its card glyph.
 Gtk::Widget* serviceCardIcon(const ServiceItem& item, Color color, int size = 26);
 // The tool's plain glyph (palette rows, discover cards, chips).
 Gtk::Widget* serviceGlyphIcon(const ServiceItem& item, Color color, int size = 20);

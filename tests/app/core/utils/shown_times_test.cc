@@ -15,8 +15,6 @@
 #include "app/features/market/models/chart_data.h"
 #include "app/features/news/models/news_model.h"
 #include "app/features/notifications/utils/notification_days.h"
-#include "app/core/utils/scanner_kit_text.h"
-#include "app/features/brokers/models/broker_share_text.h"
 #include "tests/support/process_zone.h"
 
 namespace veltaro {
@@ -58,6 +56,15 @@ std::vector<Shown> shownTexts() {
       {"candle day axis",
        [] { return candleAxisLabel(time_point_cast<milliseconds>(kMoment), false, false); },
        "Jan 1"},
+      {"candle month axis",
+       [] { return candleAxisLabel(time_point_cast<milliseconds>(kMoment), false, true); },
+       "Jan 24"},
+      {"candle intraday readout",
+       [] { return candleReadoutTime(time_point_cast<milliseconds>(kMoment), true); },
+       "Jan 1, 1:45 AM"},
+      {"candle day readout",
+       [] { return candleReadoutTime(time_point_cast<milliseconds>(kMoment), false); },
+       "Mon, Jan 1, 2024"},
       {"home chart time", [] { return ChartUtils::timestampToTime(kMicros / 1000); }, "01:45 AM"},
       {"home chart date", [] { return ChartUtils::timestampToDate(kMicros / 1000); }, "Jan 1"},
       {"broker data day", [] { return brokerDataDate(DateTime::fromMicros(kMicros, true)); },

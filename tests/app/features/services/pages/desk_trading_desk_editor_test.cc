@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/ui/animated_switch.h"
+
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page.h"
@@ -47,7 +49,17 @@ TEST_F(DeskEditorTest, PinsAndUnpinsFromTheListAndTheChips) {
   EXPECT_TRUE(tester.hasText("Stock Alerts"));                // a fixed chip
   EXPECT_EQ(tester.find("desk-chip-Stock Alerts"), nullptr);  // fixed chips do not react
 
-  ASSERT_TRUE(tester.tap("desk-pick-RSI Filter"));
+  {
+    // The row's glyph turns from add to check by a cross-fade of 120 ms.
+    test::ManualAnimations time(tester);
+    ASSERT_TRUE(tester.tap("desk-pick-RSI Filter"));
+    auto glyph = [&] {
+      return dynamic_cast<ui::AnimatedSwitch*>(tester.find("desk-pick-state-RSI Filter"));
+    };
+    ASSERT_TRUE(tester.pumpUntil([&] { return glyph() != nullptr && glyph()->animating(); }));
+    time.advance(150);
+    EXPECT_FALSE(glyph()->animating());
+  }
   ASSERT_TRUE(tester.pumpUntil([&] { return count() == "1/8"; }));
   ASSERT_TRUE(tester.pumpUntil([&] { return storage->value(kDeskKey).has_value(); }));
   EXPECT_EQ(*storage->value(kDeskKey), R"(["RSI Filter"])");

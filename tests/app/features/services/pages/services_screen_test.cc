@@ -188,6 +188,13 @@ TEST_F(ServicesScreenTest, DesktopToolsPageByMouseAndKeyboard) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("tradingDesk/Watchlist") != nullptr; }));
   EXPECT_TRUE(t.hasText("All Tools"));
   EXPECT_NE(t.find("Edit Trading Desk"), nullptr);
+  // "Trade Tools" draws its calculator picture in the category list, not a glyph.
+  Gtk::Widget* tradeTools = t.find("category:Trade Tools");
+  ASSERT_NE(tradeTools, nullptr);
+  EXPECT_FALSE(t.findAll([&](Gtk::Widget* w) {
+                  return w->get_name() == "assets/images/icons/calculator.svg" &&
+                         w->is_ancestor(*tradeTools);
+                }).empty());
   t.screenshot("services_desktop_1280_dark");
 
   // Categories by mouse.
