@@ -102,6 +102,7 @@ Gtk::Widget* twoToOneTiles(Gtk::Widget* wide, Gtk::Widget* narrow) {
   narrow->set_hexpand(true);
   grid->attach(*wide, 0, 0, 2, 1);
   grid->attach(*narrow, 2, 0, 1, 1);
+  grid->show();
   return grid;
 }
 
