@@ -13,6 +13,7 @@
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/date_picker_sheet.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/features/broker_views/widgets/desk_acc_dist_view.h"
 #include "app/features/broker_views/widgets/desk_broker_kit.h"
 #include "app/features/brokers/notifiers/acc_dist_filters.h"
@@ -84,6 +85,18 @@ void AccumulationDistributionScreen::fetchForCurrentContext(int tab) {
   }
 }
 
+namespace {
+
+// The desk's date field: the chosen trading day as the desk writes a day, "Latest" without one.
+std::string deskDayText(const std::optional<BsDate>& date) {
+  if (!date) return "Latest";
+  const auto day = bsToGregorian(*date);
+  if (!day) return "Latest";
+  return DeskFormat::day(DeskFormat::localDate(day->year, day->month, day->day));
+}
+
+}  // namespace
+
 DeskAccDistTool AccumulationDistributionScreen::deskTool() {
   const Query q = query_.value();
   DeskAccDistTool out;
@@ -133,7 +146,7 @@ DeskAccDistTool AccumulationDistributionScreen::deskTool() {
           [change](AccDistTimeframe t) { change([&](Query& n) { n.timeframe = t; }); }),
       {.kind = DeskPaneSectionSpec::Kind::date,
        .title = "Date",
-       .dateText = out.date.value_or("Latest"),
+       .dateText = deskDayText(q.date),
        .onPickDate =
            [this, change](ui::BuildContext& here) {
              const BsDate first{kBsFirstYear, 1, 1};

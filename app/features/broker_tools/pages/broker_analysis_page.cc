@@ -239,11 +239,8 @@ Gtk::Widget* BrokerAnalysisPage::buildPhone(ui::BuildContext& ctx) {
     }
     Gtk::Widget* page = ui::column(
         {customAppBar({.title = "Broker Activity", .subtitle = range, .actions = actions}),
-         ui::padding(
-             ui::column(
-                 {ui::row({ui::expanded(stock), ui::sized(period, 200, -1)}, {.spacing = 8}), tabs},
-                 {.spacing = 8}),
-             Insets::symmetric(12, 8)),
+         ui::padding(ui::column({twoToOneTiles(stock, period), tabs}, {.spacing = 8}),
+                     Insets::symmetric(12, 8)),
          ui::expanded(content)});
     return brokerShareScope(ui::expanded(page),
                             {brokerFlowOfTab(v.tabIndex), BrokerRowSubject::broker, v.symbol, rows,

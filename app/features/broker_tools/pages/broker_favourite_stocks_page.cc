@@ -336,14 +336,11 @@ Gtk::Widget* BrokerFavouriteStocksPage::buildPhone(ui::BuildContext& ctx) {
     }
     std::vector<Gtk::Widget*> actions;
     if (!rows.empty()) actions = {brandedShareButton("Share"), ui::gap(8)};
-    Gtk::Widget* page = ui::column(
-        {customAppBar({.title = "Broker Focus", .actions = actions}),
-         ui::padding(ui::column({ui::row({ui::expanded(broker), ui::sized(period, 200, -1)},
-                                         {.spacing = 8}),
-                                 tabs},
-                                {.spacing = 8}),
-                     Insets::symmetric(12, 8)),
-         ui::expanded(content)});
+    Gtk::Widget* page =
+        ui::column({customAppBar({.title = "Broker Focus", .actions = actions}),
+                    ui::padding(ui::column({twoToOneTiles(broker, period), tabs}, {.spacing = 8}),
+                                Insets::symmetric(12, 8)),
+                    ui::expanded(content)});
     return brokerShareScope(ui::expanded(page),
                             {brokerFlowOfTab(v.tabIndex), BrokerRowSubject::stock, owner, rows,
                              s.lastUpdated, std::string(accDistTimeframeLabel(s.timeframe))});

@@ -69,6 +69,8 @@ Gtk::Widget* headerCell(const AccDistTableSetup& setup, AccDistColumn column) {
   const std::string label = accDistHeader(setup.side, column);
   const ui::TextAlign align = alignOf(column, slow);
   ui::Children parts;
+  // 11-point labels: at 14 points bold "AVG. RATE" or "ACC. QNT" with its arrow no longer fits its
+  // 75-80 px column and would be cut to an ellipsis.
   parts.push_back(ui::text(
       label, AppTextStyle::text11SemiBold().color(sorted ? kAccent : AppColors::textSecondary()),
       {.maxLines = 1, .wrap = false}));

@@ -139,7 +139,8 @@ struct BulkDay {
   double loadedAmount() const;
   // The server counts more deals than were loaded (the page cap).
   bool capped() const { return summary.dealCount > static_cast<std::int64_t>(deals.size()); }
-  // "12 DEALS", or "first 2,000 of 2,345 deals" for a capped day.
+  // "12 DEALS", or "first 2,000 of 2,345 deals" for a capped day: the summary above counts the
+  // whole day, and "2,000 DEALS" under it would read as a contradiction.
   std::string dealsHeading() const;
 };
 

@@ -122,16 +122,15 @@ void StockBrokerRepository::brokerNames(LifetimeToken owner,
 }
 
 void StockBrokerRepository::getSide(
-    const std::string& side, const QueryParameters& query, LifetimeToken owner,
-    std::function<void(int, std::exception_ptr, AccDistPage)> done) {
+    const std::string& side, const QueryParameters& query, const std::string& logAs,
+    LifetimeToken owner, std::function<void(int, std::exception_ptr, AccDistPage)> done) {
   const std::string path = "/api/broker-analysis/" + side;
   client_->get(
       path, std::move(owner),
-      [path, done = std::move(done)](Outcome<HttpResponse> result) {
+      [logAs, done = std::move(done)](Outcome<HttpResponse> result) {
         if (!result.ok()) {
           const int status = failedStatus(result.error());
-          if (status != 503)
-            AppLogger::e("StockBrokerRepository: " + path + " failed", result.error());
+          if (status != 503) AppLogger::e(logAs, result.error());
           done(status, result.error(), {});
           return;
         }
@@ -146,8 +145,8 @@ void StockBrokerRepository::getSide(
 }
 
 void StockBrokerRepository::getBothSides(AccDistTimeframe timeframe, const std::string& symbol,
-                                         const std::string& size, LifetimeToken owner,
-                                         std::function<void(BothSides)> done) {
+                                         const std::string& size, const std::string& logAs,
+                                         LifetimeToken owner, std::function<void(BothSides)> done) {
   auto both = std::make_shared<BothSides>();
   auto arrived = std::make_shared<int>(0);
   const QueryParameters query{{"duration", std::string(accDistTimeframeDuration(timeframe))},
@@ -155,7 +154,7 @@ void StockBrokerRepository::getBothSides(AccDistTimeframe timeframe, const std::
                               {"size", size}};
   auto self = shared_from_this();
   for (int side : {0, 1}) {
-    getSide(side == 0 ? "accumulation" : "distribution", query, owner,
+    getSide(side == 0 ? "accumulation" : "distribution", query, logAs, owner,
             [self, owner, both, arrived, side, done](int status, std::exception_ptr error,
                                                      AccDistPage page) {
               both->status[side] = status;
@@ -174,18 +173,19 @@ void StockBrokerRepository::getBothSides(AccDistTimeframe timeframe, const std::
 void StockBrokerRepository::fetchStockBrokerAnalysis(
     const std::string& symbol, AccDistTimeframe timeframe, LifetimeToken owner,
     std::function<void(Outcome<StockBrokerAnalysis>)> done) {
-  getBothSides(timeframe, symbol, "20", owner, [done](BothSides both) {
-    if (auto text = analysisFailure(both.error)) {
-      done(Outcome<StockBrokerAnalysis>::failure(failure(*text)));
-      return;
-    }
-    StockBrokerAnalysis analysis;
-    analysis.lists = buildStockBrokerLists(both.page[0].entries, both.page[1].entries);
-    analysis.lastUpdated = dataDate(both.page[0].dateRange);
-    if (!analysis.lastUpdated) analysis.lastUpdated = dataDate(both.page[1].dateRange);
-    if (!analysis.lastUpdated) analysis.lastUpdated = nowInstant();
-    done(Outcome<StockBrokerAnalysis>::success(std::move(analysis)));
-  });
+  getBothSides(timeframe, symbol, "20", "BrokerAnalysisRepository.fetchStockBrokerAnalysis", owner,
+               [done](BothSides both) {
+                 if (auto text = analysisFailure(both.error)) {
+                   done(Outcome<StockBrokerAnalysis>::failure(failure(*text)));
+                   return;
+                 }
+                 StockBrokerAnalysis analysis;
+                 analysis.lists = buildStockBrokerLists(both.page[0].entries, both.page[1].entries);
+                 analysis.lastUpdated = dataDate(both.page[0].dateRange);
+                 if (!analysis.lastUpdated) analysis.lastUpdated = dataDate(both.page[1].dateRange);
+                 if (!analysis.lastUpdated) analysis.lastUpdated = nowInstant();
+                 done(Outcome<StockBrokerAnalysis>::success(std::move(analysis)));
+               });
 }
 
 void StockBrokerRepository::fetchBrokerAnalysis(
@@ -203,7 +203,7 @@ void StockBrokerRepository::fetchBrokerAnalysis(
     const QueryParameters query{{"duration", std::string(accDistTimeframeDuration(timeframe))},
                                 {"sort", i == 0 ? "acc" : "dist"},
                                 {"size", "10"}};
-    getSide(side, query, owner,
+    getSide(side, query, "BrokerAnalysisRepository.fetchBrokerAnalysis", owner,
             [both, i, done](int status, std::exception_ptr error, AccDistPage page) {
               both->status[i] = status;
               both->error[i] = error;
@@ -231,7 +231,7 @@ void StockBrokerRepository::fetchAccDistBySymbol(const std::string& symbol,
                               {"duration", std::string(accDistTimeframeDuration(timeframe))},
                               {"symbol", symbol}};
   auto self = shared_from_this();
-  getSide("accumulation", query, owner,
+  getSide("accumulation", query, "AccumulationDistributionRepository: REST fetch failed", owner,
           [self, owner, done](int status, std::exception_ptr error, AccDistPage page) {
             if (status != 200) {
               done(Outcome<AccDistPage>::failure(failure(sideFailureText(status, error))));
@@ -248,29 +248,31 @@ void StockBrokerRepository::fetchAccDistBySymbol(const std::string& symbol,
 void StockBrokerRepository::fetchStockFlow(const std::string& symbol, AccDistTimeframe timeframe,
                                            LifetimeToken owner,
                                            std::function<void(Outcome<StockBrokerFlow>)> done) {
-  getBothSides(timeframe, symbol, "200", owner, [done](BothSides both) {
-    // A transport failure fails the flow; a side's bad reply only empties that side.
-    for (int side : {0, 1}) {
-      if (both.error[side]) {
-        done(Outcome<StockBrokerFlow>::failure(failure(
-            both.status[side] == 503 ? kFlowPreparing : safeErrorMessage(both.error[side]))));
-        return;
-      }
-    }
-    auto contributors = [](const std::vector<AccDistEntry>& rows) {
-      std::vector<BrokerDominanceContributor> out;
-      for (const auto& e : rows) {
-        const auto n = brokerNumber(e.brokerId).value_or(0);
-        out.push_back({std::to_string(n), e.brokerName, e.buyQty, e.sellQty});
-      }
-      return out;
-    };
-    StockBrokerFlow flow;
-    flow.accumulation = contributors(both.page[0].entries);
-    flow.distribution = contributors(both.page[1].entries);
-    flow.dateRange = both.page[0].dateRange ? both.page[0].dateRange : both.page[1].dateRange;
-    done(Outcome<StockBrokerFlow>::success(std::move(flow)));
-  });
+  getBothSides(
+      timeframe, symbol, "200", "BrokerDominanceRepository.fetchStockFlow", owner,
+      [done](BothSides both) {
+        // A transport failure fails the flow; a side's bad reply only empties that side.
+        for (int side : {0, 1}) {
+          if (both.error[side]) {
+            done(Outcome<StockBrokerFlow>::failure(failure(
+                both.status[side] == 503 ? kFlowPreparing : safeErrorMessage(both.error[side]))));
+            return;
+          }
+        }
+        auto contributors = [](const std::vector<AccDistEntry>& rows) {
+          std::vector<BrokerDominanceContributor> out;
+          for (const auto& e : rows) {
+            const auto n = brokerNumber(e.brokerId).value_or(0);
+            out.push_back({std::to_string(n), e.brokerName, e.buyQty, e.sellQty});
+          }
+          return out;
+        };
+        StockBrokerFlow flow;
+        flow.accumulation = contributors(both.page[0].entries);
+        flow.distribution = contributors(both.page[1].entries);
+        flow.dateRange = both.page[0].dateRange ? both.page[0].dateRange : both.page[1].dateRange;
+        done(Outcome<StockBrokerFlow>::success(std::move(flow)));
+      });
 }
 
 void StockBrokerRepository::fetchFloorSheet(QueryParameters query, LifetimeToken owner,

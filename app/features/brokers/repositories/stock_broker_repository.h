@@ -82,8 +82,10 @@ class StockBrokerRepository : public std::enable_shared_from_this<StockBrokerRep
 
  private:
   // GET one accumulation/distribution side; `done` gets the reply's parsed rows and the status
-  // (0 for a transport failure, with the error).
-  void getSide(const std::string& side, const QueryParameters& query, LifetimeToken owner,
+  // (0 for a transport failure, with the error). A transport failure other than a 503 is logged
+  // under `logAs`, the name of the read that asked.
+  void getSide(const std::string& side, const QueryParameters& query, const std::string& logAs,
+               LifetimeToken owner,
                std::function<void(int status, std::exception_ptr error, AccDistPage page)> done);
 
   // Both sides at once (accumulation first), names filled in once both have answered.
@@ -93,7 +95,8 @@ class StockBrokerRepository : public std::enable_shared_from_this<StockBrokerRep
     AccDistPage page[2];
   };
   void getBothSides(AccDistTimeframe timeframe, const std::string& symbol, const std::string& size,
-                    LifetimeToken owner, std::function<void(BothSides)> done);
+                    const std::string& logAs, LifetimeToken owner,
+                    std::function<void(BothSides)> done);
 
   std::shared_ptr<VeltaroApiClient> client_;
   std::shared_ptr<std::optional<BrokerNames>> names_ =

@@ -93,6 +93,19 @@ Gtk::Widget* pickerTile(const std::string& icon, const std::string& label,
                  std::move(onTap), {.name = name});
 }
 
+Gtk::Widget* twoToOneTiles(Gtk::Widget* wide, Gtk::Widget* narrow) {
+  auto* grid = Gtk::make_managed<Gtk::Grid>();
+  grid->set_column_homogeneous(true);
+  grid->set_column_spacing(8);
+  grid->set_hexpand(true);
+  wide->set_hexpand(true);
+  narrow->set_hexpand(true);
+  grid->attach(*wide, 0, 0, 2, 1);
+  grid->attach(*narrow, 2, 0, 1, 1);
+  grid->show();
+  return grid;
+}
+
 Gtk::Widget* timespanPickerTile(AccDistTimeframe current, LifetimeToken alive, bool onlyChanges,
                                 std::function<void(AccDistTimeframe)> onPicked,
                                 const std::string& name) {

@@ -56,6 +56,9 @@ Gtk::Widget* pickerTile(const std::string& icon, const std::string& label,
                         std::function<void()> onTap, std::function<void()> onClear,
                         const std::string& name);
 
+// A picker row whose first tile takes two thirds of the width and the second one third.
+Gtk::Widget* twoToOneTiles(Gtk::Widget* wide, Gtk::Widget* narrow);
+
 // The period tile: its tap opens the time-span sheet over it; `onPicked` gets the period chosen
 // while `alive` lives (with `onlyChanges`, only one other than `current`).
 Gtk::Widget* timespanPickerTile(AccDistTimeframe current, LifetimeToken alive, bool onlyChanges,

@@ -67,6 +67,7 @@ TEST(AccumulationDistributionScreen, TabsDatesAndSectorsQueryTheShownSide) {
     auto page = std::make_unique<AccumulationDistributionScreen>();
     // 19 December 2026, 06:00 in Nepal: BS 2083-09-04.
     page->now = [] { return static_cast<std::time_t>(CalendarDay{2026, 12, 19}.serial() * 86400); };
+    AccumulationDistributionScreen* screen = page.get();
     t.mountPage(std::move(page), f.overrides());
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fifty Eight Securities"); }));
     ASSERT_EQ(f.rows->calls.size(), 1u);  // one query on opening: accumulators, 1 day
@@ -99,6 +100,8 @@ TEST(AccumulationDistributionScreen, TabsDatesAndSectorsQueryTheShownSide) {
     EXPECT_FALSE(f.rows->calls[2].distribution);  // a day lists both sides
     EXPECT_EQ(f.rows->calls[2].query.at("start"), "2026-12-16");
     EXPECT_EQ(f.rows->calls[2].query.at("end"), "2026-12-16");
+    // The desk's date field writes the day as the desk does, not as the query's ISO text.
+    EXPECT_NE(screen->deskTool().sections[3].dateText.find("Dec 16"), std::string::npos);
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("93.75 %"); }));
 
     // A Saturday: no trading.
