@@ -22,20 +22,7 @@ class Chevron : public Gtk::DrawingArea {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const double w = get_allocated_width(), h = get_allocated_height();
-    const double unit = std::min(w, h) / 24.0;
-    cr->translate(w / 2, h / 2);
-    cr->rotate(turn_->value() * 2 * M_PI);
-    cr->scale(unit, unit);
-    cr->move_to(-6, -3);
-    cr->line_to(0, 3);
-    cr->line_to(6, -3);
-    cr->set_source_rgba(colour_.red() / 255.0, colour_.green() / 255.0, colour_.blue() / 255.0,
-                        colour_.alpha);
-    cr->set_line_width(2);
-    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-    cr->set_line_join(Cairo::LINE_JOIN_ROUND);
-    cr->stroke();
+    paintChevron(cr, get_allocated_width(), get_allocated_height(), turn_->value(), colour_);
     return true;
   }
 
@@ -45,6 +32,25 @@ class Chevron : public Gtk::DrawingArea {
 };
 
 }  // namespace
+
+void paintChevron(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height, double turn,
+                  Color colour) {
+  const double unit = std::min(width, height) / 24.0;
+  cr->save();
+  cr->translate(width / 2, height / 2);
+  cr->rotate(turn * 2 * M_PI);
+  cr->scale(unit, unit);
+  cr->move_to(-6, -3);
+  cr->line_to(0, 3);
+  cr->line_to(6, -3);
+  cr->set_source_rgba(colour.red() / 255.0, colour.green() / 255.0, colour.blue() / 255.0,
+                      colour.alpha);
+  cr->set_line_width(2);
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+  cr->stroke();
+  cr->restore();
+}
 
 Gtk::Widget* turningChevron(bool open, Color colour, int size,
                             const std::shared_ptr<ChevronTurns>& turns, const std::string& key,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cairomm/context.h>
 #include <gtkmm/widget.h>
 
 #include <map>
@@ -22,5 +23,10 @@ struct ChevronTurns {
 Gtk::Widget* turningChevron(bool open, Color colour, int size,
                             const std::shared_ptr<ChevronTurns>& turns, const std::string& key,
                             int durationMs = 200);
+
+// Draws that rounded downward chevron in a `width` by `height` box, turned by `turn` of a whole
+// turn (0.5 points it up).
+void paintChevron(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height, double turn,
+                  Color colour);
 
 }  // namespace veltaro::ui
