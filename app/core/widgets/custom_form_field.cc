@@ -361,7 +361,7 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
     kids.push_back(o.trailing);
   }
   auto look = [enabled = o.enabled, focus = o.focusColor.value_or(kBrandGreen), kind = o.look,
-               prefixed = !o.prefix.empty()](bool focused) {
+               prefixed = !o.prefix.empty()](bool focused, bool refused) {
     if (kind != AppTextFieldLook::standard) {
       // The compact field is 44 outside, focused or not (the 1.2 px line is laid out as 1 px).
       const bool compact = kind == AppTextFieldLook::journalCompact;
@@ -373,6 +373,7 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
           .minHeight = compact ? std::optional<double>(44) : std::nullopt};
     }
     Border border = !enabled  ? Border{1, kSoftGray.withOpacityFactor(0.1)}
+                    : refused ? Border{focused ? 1.5 : 1.0, AppColors::loss()}
                     : focused ? Border{1.5, focus}
                               : Border{1, kSoftGray.withOpacityFactor(0.3)};
     // 16 inside the outline's outer edge on every side, and a prefix 12 from the left edge. The
@@ -386,11 +387,16 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
                     .padding = Insets::only(in, in, in, left),
                     .border = border};
   };
-  auto* frame = ui::box(ui::row(kids), look(false));
+  // Whether the outline says the text is refused: only when asked for, by the check's line.
+  auto refused = [check = o.outlineRefusal ? o.check : nullptr](const std::string& text) {
+    return check && !check(text).empty();
+  };
+  auto* frame = ui::box(ui::row(kids), look(false, refused(controller->text())));
   // Outlined while it is its window's focus field, however the focus came (also before the
   // field was shown) and while the window itself is in the background.
-  entry->property_is_focus().signal_changed().connect(
-      [frame, look, entry] { ui::restyled(frame, look(entry->is_focus())); });
+  entry->property_is_focus().signal_changed().connect([frame, look, entry, refused] {
+    ui::restyled(frame, look(entry->is_focus(), refused(entry->get_text())));
+  });
   auto onChanged = o.onChanged;
   Gtk::Label* line = nullptr;
   if (o.check) {
@@ -406,11 +412,14 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
     line->set_text(said);
     line->set_visible(!said.empty());
   };
-  entry->signal_changed().connect([entry, controller, onChanged, showLine] {
-    showLine(entry->get_text());
-    controller->setText(entry->get_text());
-    if (onChanged) onChanged(entry->get_text());
-  });
+  const bool outlined = o.outlineRefusal && o.check;
+  entry->signal_changed().connect(
+      [entry, controller, onChanged, showLine, outlined, frame, look, refused] {
+        showLine(entry->get_text());
+        if (outlined) ui::restyled(frame, look(entry->is_focus(), refused(entry->get_text())));
+        controller->setText(entry->get_text());
+        if (onChanged) onChanged(entry->get_text());
+      });
   int id = controller->addListener([entry, controller] {
     if (entry->get_text() != controller->text()) entry->set_text(controller->text());
   });

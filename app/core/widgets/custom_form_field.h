@@ -144,6 +144,9 @@ struct AppTextFieldOptions {
   // colour ("" or none: no line), such as the rule a number field's text breaks. The text itself
   // is never changed.
   std::function<std::string(const std::string&)> check;
+  // With `check`: the standard field's outline is in the loss colour while that line says
+  // something (1.5 px while focused).
+  bool outlineRefusal = false;
   AppTextFieldLook look = AppTextFieldLook::standard;
 };
 Gtk::Widget* appTextField(AppTextFieldOptions options);

@@ -2,6 +2,8 @@
 
 #include "app/features/desk_alerts/pages/desktop_stock_alerts_page.h"
 
+#include <gtkmm/grid.h>
+
 #include "app/core/errors/message_exception.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -122,17 +124,25 @@ Gtk::Widget* StockAlertsPage::buildPhone(ui::BuildContext& ctx) {
                   [scope, item] { toggleAlert(scope, item); },
                   {.tooltip = on ? "Switch alert off" : "Switch alert on",
                    .name = "alert-bell:" + item.key()});
-      auto* symbolCol = ui::column(
-          {ui::text(item.symbol, AppTextStyle::text16Medium().textPrimary(), {.maxLines = 1}),
-           ui::gap(2),
-           ui::text(alertTypeLabel(item.alertType), AppTextStyle::text12Regular().textSecondary(),
-                    {.maxLines = 1})});
+      auto* symbol = ui::text(item.symbol, AppTextStyle::text16Medium().textPrimary(),
+                              {.maxLines = 1, .ellipsis = true});
+      auto* kind =
+          ui::text(alertTypeLabel(item.alertType), AppTextStyle::text12Regular().textSecondary(),
+                   {.maxLines = 1, .ellipsis = true});
+      symbol->set_width_chars(1);
+      kind->set_width_chars(1);
       auto* value = ui::text(alertThresholdText(item.alertType, item.alertValue, "-"),
                              AppTextStyle::text14SemiBold().textPrimary(),
-                             {.maxLines = 1, .align = ui::TextAlign::end});
+                             {.maxLines = 1, .ellipsis = true, .align = ui::TextAlign::end});
       value->set_width_chars(1);
-      auto* line = ui::row(
-          {ui::expanded(symbolCol), ui::gap(8), ui::sized(value, 140, -1), ui::gap(12), bell});
+      // The symbol takes three fifths of what the bell leaves, the threshold the other two.
+      auto* shares = Gtk::make_managed<Gtk::Grid>();
+      shares->set_column_homogeneous(true);
+      shares->attach(*ui::column({symbol, ui::gap(2), kind}), 0, 0, 3, 1);
+      shares->attach(*value, 3, 0, 2, 1);
+      shares->set_hexpand(true);
+      shares->show_all();
+      auto* line = ui::row({shares, ui::gap(12), bell});
       addAlertRow(rows, line, scope, item, Insets::symmetric(16, 12),
                   AppColors::divider().withOpacityFactor(0.6));
     }

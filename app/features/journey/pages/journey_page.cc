@@ -1,5 +1,7 @@
 #include "app/features/journey/pages/journey_page.h"
 
+#include <gtkmm/overlay.h>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -12,7 +14,7 @@ namespace veltaro {
 
 namespace {
 
-Gtk::Widget* checkCircle(bool ticked, int size) {
+Gtk::Widget* circleLook(bool ticked, int size) {
   Gtk::Widget* inside =
       ticked ? static_cast<Gtk::Widget*>(ui::icon("check", size - 6, Color::hex(0xFFFFFF)))
              : ui::gap(0);
@@ -24,11 +26,26 @@ Gtk::Widget* checkCircle(bool ticked, int size) {
                                         : std::optional<Border>(Border{
                                               .width = 2, .color = AppColors::textTertiary()})});
   circle->set_size_request(size, size);
-  circle->set_valign(Gtk::ALIGN_CENTER);
   return circle;
 }
 
 }  // namespace
+
+// The ticked look lies over the empty one; a change fades it in or out over 200 ms.
+Gtk::Widget* JourneyPage::checkCircle(const std::string& key, bool ticked, int size) {
+  auto& fill = fills_[key];
+  if (!fill) fill = std::make_shared<ui::CarriedTween>(200, Curve::easeInOut);
+  fill->aim(ticked ? 1.0 : 0.0);
+  auto* looks = Gtk::make_managed<Gtk::Overlay>();
+  looks->add(*circleLook(false, size));
+  Gtk::Widget* filled = circleLook(true, size);
+  looks->add_overlay(*filled);
+  filled->set_opacity(fill->value());
+  fill->drive(*filled, [filled](double v) { filled->set_opacity(v); });
+  looks->set_valign(Gtk::ALIGN_CENTER);
+  looks->show_all();
+  return looks;
+}
 
 void JourneyPage::start(ui::BuildContext& ctx) {
   JourneyStorage storage(ctx.container().read(journeySecureStorageProvider));
@@ -67,7 +84,7 @@ Gtk::Widget* JourneyPage::stepCard(std::size_t index, const JourneyStep& step) {
                 AppTextStyle::text12Medium().color(complete ? kBrandGreen
                                                             : AppColors::textTertiary()))});
   auto* stepCheck = ui::tap(
-      checkCircle(complete, 26),
+      checkCircle(step.id, complete, 26),
       [this, index] {
         ui::Haptics::mediumImpact();
         progress_.toggleStep(journeySteps()[index]);
@@ -78,22 +95,22 @@ Gtk::Widget* JourneyPage::stepCard(std::size_t index, const JourneyStep& step) {
       ui::padding(
           ui::row({numberCircle, ui::gap(12), ui::expanded(titles), ui::gap(8), stepCheck,
                    ui::gap(8),
-                   ui::icon(open ? "chevron-up" : "chevron-down", 20, AppColors::textSecondary())}),
+                   ui::turningChevron(open, AppColors::textSecondary(), 20, chevrons_, step.id)}),
           Insets::all(14)),
       [this, index] {
         open_ = open_ == index ? std::nullopt : std::optional<std::size_t>(index);
         version_.set(*version_ + 1);
       },
       {.name = "step:" + step.id});
-  ui::Children col{header};
+  ui::Children below;
   if (open) {
-    col.push_back(ui::divider());
+    below.push_back(ui::divider());
     ui::Children tiles;
     for (std::size_t i = 0; i < step.subSteps.size(); ++i) {
       const JourneySubStep& sub = step.subSteps[i];
       const bool done = progress_.ticked(step.subStepKey(i));
       auto* line =
-          ui::tap(ui::row({checkCircle(done, 20), ui::gap(10),
+          ui::tap(ui::row({checkCircle(step.subStepKey(i), done, 20), ui::gap(10),
                            ui::expanded(ui::text(
                                sub.title, AppTextStyle::text13Medium().color(
                                               done ? kBrandGreen : AppColors::textPrimary())))}),
@@ -141,9 +158,21 @@ Gtk::Widget* JourneyPage::stepCard(std::size_t index, const JourneyStep& step) {
                    .padding = Insets::all(12),
                    .border = Border{.width = 1, .color = kBrandGreen.withOpacityFactor(0.25)}}));
     }
-    col.push_back(ui::padding(ui::column(tiles), Insets::all(12)));
+    below.push_back(ui::padding(ui::column(tiles), Insets::all(12)));
   }
-  return ui::box(ui::column(col),
+  // Opening or closing grows or shrinks the card while its tasks fade in or out, over 250 ms.
+  auto& height = heights_[step.id];
+  if (!height) height = std::make_shared<ui::SizeMemory>();
+  auto& look = looks_[step.id];
+  if (!look) look = std::make_shared<ui::SwitchMemory>();
+  Gtk::Widget* tasks = ui::animatedSwitch(open ? "open" : "closed", ui::column(below),
+                                          {.durationMs = 250, .slideFraction = 0, .memory = look});
+  Gtk::Widget* card =
+      ui::animatedSize(ui::column({header, tasks}), {.durationMs = 250,
+                                                     .curve = Curve::easeInOut,
+                                                     .align = ui::AnimatedSizeOptions::Align::top,
+                                                     .memory = height});
+  return ui::box(card,
                  BoxStyle{.color = AppColors::card(),
                           .radius = Corners(14),
                           .border = Border{.width = 1,

@@ -88,7 +88,7 @@ class PillTrack : public Gtk::Box {
         [this] { from_.reset(); });
   }
 
-  // Scrolls the strip so that the selected chip shows with 12 px to spare.
+  // Scrolls the strip over 280 ms so that the selected chip shows with 12 px to spare.
   void reveal(Gtk::ScrolledWindow& scroller) {
     Gtk::Widget* chip = selectedChip();
     int left = 0, top = 0;
@@ -102,7 +102,11 @@ class PillTrack : public Gtk::Box {
     } else if (l + w + 12 > offset + v) {
       target = l + w + 12 - v;
     }
-    adj->set_value(std::clamp(target, adj->get_lower(), adj->get_upper() - v));
+    target = std::clamp(target, adj->get_lower(), std::max(adj->get_lower(), adj->get_upper() - v));
+    if (target == offset) return;
+    scrollTween_.start(scroller, 280, Curve::easeOutCubic, [adj, offset, target](double t) {
+      adj->set_value(offset + (target - offset) * t);
+    });
   }
 
  protected:
@@ -148,6 +152,7 @@ class PillTrack : public Gtk::Box {
   std::optional<std::pair<double, double>> from_;
   double progress_ = 1;
   ui::Tween tween_;
+  ui::Tween scrollTween_;
 };
 
 // A day heading of the desktop list, 34 px high on the pane's surface.

@@ -228,6 +228,7 @@ Gtk::Widget* valueCard(const PaperTradingSummary* s) {
 // One holding: symbol, units and last price, value and gain; expanded, its cost, profit, day
 // figures and a way to the stock's page.
 Gtk::Widget* expandableHoldingCard(const PortfolioItem& h, bool expanded,
+                                   const std::shared_ptr<ui::ChevronTurns>& chevrons,
                                    std::function<void()> toggle) {
   const bool gain = h.estimatedGainLoss >= 0;
   const Color tone = gain ? kGreen : AppColors::loss();
@@ -243,7 +244,7 @@ Gtk::Widget* expandableHoldingCard(const PortfolioItem& h, bool expanded,
                                      AppTextStyle::text11SemiBold().color(tone))})},
                   {.spacing = 2, .cross = ui::CrossAxis::end}),
        ui::gap(8),
-       ui::icon(expanded ? "chevron-up" : "chevron-down", 18, AppColors::textSecondary())});
+       ui::turningChevron(expanded, AppColors::textSecondary(), 18, chevrons, h.symbol)});
   ui::Children parts = {ui::tap(collapsed, std::move(toggle), {.name = "holding-" + h.symbol})};
   if (expanded) {
     const double pct = h.investment > 0 ? h.estimatedGainLoss / h.investment * 100 : 0;
@@ -702,11 +703,12 @@ Gtk::Widget* KivoPaperTradingPage::buildPortfolioTab(ui::BuildContext& ctx) {
         ui::Children cards;
         for (const PortfolioItem& h : v.holdings) {
           const std::string symbol = h.symbol;
-          cards.push_back(expandableHoldingCard(h, v.expanded.count(symbol) > 0, [this, symbol] {
-            std::set<std::string> open = expandedHoldings_.value();
-            if (!open.erase(symbol)) open.insert(symbol);
-            expandedHoldings_.set(std::move(open));
-          }));
+          cards.push_back(expandableHoldingCard(
+              h, v.expanded.count(symbol) > 0, holdingChevrons_, [this, symbol] {
+                std::set<std::string> open = expandedHoldings_.value();
+                if (!open.erase(symbol)) open.insert(symbol);
+                expandedHoldings_.set(std::move(open));
+              }));
         }
         return ui::column(std::move(cards), {.spacing = 10});
       });

@@ -12,6 +12,7 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/core/ui/turning_chevron.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/features/paper_trading/models/paper_trading_models.h"
 #include "app/features/paper_trading/notifiers/shown_data.h"
@@ -62,6 +63,7 @@ class KivoPaperTradingPage : public ui::Page {
   ui::Observable<int> edits_;
   // The portfolio tab's expanded holding cards, by symbol.
   ui::Observable<std::set<std::string>> expandedHoldings_;
+  std::shared_ptr<ui::ChevronTurns> holdingChevrons_ = std::make_shared<ui::ChevronTurns>();
   // What the tabs show while an order or a pull reloads their providers.
   std::shared_ptr<ShownData<PaperTradingSummary>> shownSummary_ =
       std::make_shared<ShownData<PaperTradingSummary>>();

@@ -84,44 +84,30 @@ void rebuildLive(const std::shared_ptr<CapitalForm>& form) {
                                          {.name = "preset-" + fixedDecimals(preset, 0)})));
   }
   form->chips->pack_start(*ui::row(std::move(chips), {.spacing = 8}), Gtk::PACK_SHRINK);
-  Gtk::Widget*
-      tail =
-          ui::
-              column(
-                  {ui::gap(6),
-                   form->error ? ui::text(*form->error,
-                                          AppTextStyle::text12Medium().color(AppColors::loss()))
-                               : nullptr,
-                   ui::gap(8),
-                   ui::text("Min: Rs. 10,000 | Max: Rs. 10,00,000",
-                            AppTextStyle::text11Regular().textTertiary()),
-                   ui::gap(20),
-                   ui::row({ui::expanded(
-                                actionButton(
-                                    "Cancel",
-                                    AppColors::
-                                        container(),
-                                    AppColors::
-                                        textPrimary(),
-                                    [weak] {
-                                      if (auto f = weak.lock()) f->ref.close();
-                                    },
-                                    true, "capital-cancel")),
-                            ui::gap(12),
-                            ui::expanded(
-                                actionButton(
-                                    form->isReset ? "Reset" : "Start Trading",
-                                    form->error ? AppColors::textTertiary()
-                                                : (form->isReset ? kAmberTone : kViolet),
-                                    Color::
-                                        hex(0xFFFFFF),
-                                    [weak] {
-                                      auto f = weak.lock();
-                                      if (!f || f->error) return;
-                                      ui::Haptics::mediumImpact();
-                                      f->ref.close(std::any(f->selected));
-                                    },
-                                    !form->error, "capital-confirm"))})});
+  Gtk::Widget* tail = ui::column(
+      {ui::gap(8),
+       ui::text("Min: Rs. 10,000 | Max: Rs. 10,00,000",
+                AppTextStyle::text11Regular().textTertiary()),
+       ui::gap(20),
+       ui::row(
+           {ui::expanded(actionButton(
+                "Cancel", AppColors::container(), AppColors::textPrimary(),
+                [weak] {
+                  if (auto f = weak.lock()) f->ref.close();
+                },
+                true, "capital-cancel")),
+            ui::gap(12),
+            ui::expanded(actionButton(
+                form->isReset ? "Reset" : "Start Trading",
+                form->error ? AppColors::textTertiary() : (form->isReset ? kAmberTone : kViolet),
+                Color::hex(0xFFFFFF),
+                [weak] {
+                  auto f = weak.lock();
+                  if (!f || f->error) return;
+                  ui::Haptics::mediumImpact();
+                  f->ref.close(std::any(f->selected));
+                },
+                !form->error, "capital-confirm"))})});
   form->tail->pack_start(*tail, Gtk::PACK_SHRINK);
 }
 
@@ -180,18 +166,23 @@ void SetCapitalDialog::show(ui::BuildContext& ctx, std::optional<double> current
                             BoxStyle{.color = kGreen.withOpacityFactor(0.08),
                                      .radius = 10,
                                      .padding = Insets::all(12)});
-        Gtk::Widget* field = appTextField({.hint = "Enter amount",
-                                           .controller = form->amount,
-                                           .numeric = true,
-                                           .onChanged =
-                                               [weak](const std::string& text) {
-                                                 // Kept as typed; the line under the field
-                                                 // names what is wrong with it.
-                                                 if (auto f = weak.lock()) validate(f, text);
-                                               },
-                                           .prefix = "Rs. ",
-                                           .name = "capital-amount",
-                                           .focusColor = kViolet});
+        Gtk::Widget* field = appTextField(
+            {.hint = "Enter amount",
+             .controller = form->amount,
+             .numeric = true,
+             .onChanged =
+                 [weak](const std::string& text) {
+                   // Kept as typed; the line under the field
+                   // names what is wrong with it.
+                   if (auto f = weak.lock()) validate(f, text);
+                 },
+             .prefix = "Rs. ",
+             .name = "capital-amount",
+             .focusColor = kViolet,
+             // The refusal stands under the field, which is
+             // outlined in the loss colour meanwhile.
+             .check = [](const std::string& text) { return capitalAmountError(text).value_or(""); },
+             .outlineRefusal = true});
         form->chips = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
         form->tail = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
         form->chips->show();

@@ -13,6 +13,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/turning_chevron.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/widget_helpers.h"
 #include "app/features/portfolio_v3/utils/pv3_motion.h"
@@ -344,19 +345,7 @@ class Chevron : public Gtk::DrawingArea {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const double w = get_allocated_width(), h = get_allocated_height();
-    const double unit = std::min(w, h) / 24.0;
-    cr->translate(w / 2, h / 2);
-    cr->rotate(turn_ * 2 * M_PI);
-    cr->scale(unit, unit);
-    cr->move_to(-6, -3);
-    cr->line_to(0, 3);
-    cr->line_to(6, -3);
-    paint::setColor(cr, colour_);
-    cr->set_line_width(2);
-    cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-    cr->set_line_join(Cairo::LINE_JOIN_ROUND);
-    cr->stroke();
+    ui::paintChevron(cr, get_allocated_width(), get_allocated_height(), turn_, colour_);
     return true;
   }
 

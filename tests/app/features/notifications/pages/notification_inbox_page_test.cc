@@ -135,6 +135,28 @@ TEST(NotificationInboxPage, AFiredAlertArrivesInBothLayouts) {
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText(symbol + " alert"); }));
   EXPECT_TRUE(t.hasText("Target reached"));
   t.screenshot("inbox-level-alert-420-light");
+  // The last chip, beyond the narrow strip's edge: the strip scrolls over 280 ms until the chip
+  // ends 12 px inside it.
+  {
+    Gtk::Widget* premium = t.find("filter:Premium");
+    auto* strip =
+        dynamic_cast<Gtk::ScrolledWindow*>(premium->get_ancestor(Gtk::ScrolledWindow::get_type()));
+    ASSERT_NE(strip, nullptr);
+    auto adj = strip->get_hadjustment();
+    ASSERT_GT(adj->get_upper(), adj->get_page_size());  // the chips overflow at 420 px
+    const double before = adj->get_value();
+    test::ManualAnimations frames(t);
+    ASSERT_TRUE(t.tap("filter:Premium"));
+    frames.advance(60);
+    EXPECT_GT(adj->get_value(), before);
+    const double partWay = adj->get_value();
+    frames.advance(300);
+    EXPECT_GT(adj->get_value(), partWay);
+    int left = 0, top = 0;
+    ASSERT_TRUE(premium->translate_coordinates(*strip, 0, 0, left, top));
+    const double end = adj->get_value() + left + premium->get_allocated_width();
+    EXPECT_NEAR(end + 12, adj->get_value() + adj->get_page_size(), 1.0);
+  }
   ASSERT_TRUE(t.tap("filter:All"));
   // The detail sheet: the text in full and one action for the tool the data names.
   ui::BuildContext ctx(&t.container(), t.host(), t.host()->top(), nullptr);
