@@ -203,19 +203,23 @@ Gtk::Widget* expandedCard(ui::BuildContext& ctx, const Pv3PerformanceChartOption
     const HistoryRange r = static_cast<HistoryRange>(i);
     const bool on = r == o.range;
     auto onRange = o.onRangeChanged;
-    pills.push_back(ui::expanded(pv3Pressable(
-        ui::center(ui::text(kRangeLabels[i],
-                            pv3Text(11, 600).color(on ? o.accent : AppColors::textTertiary()))),
-        [onRange, r] {
-          ui::Haptics::selectionClick();
-          if (onRange) onRange(r);
-        },
-        std::string("range-") + kRangeLabels[i],
-        BoxStyle{
-            .color = on ? o.accent.withOpacityFactor(0.15) : Color::transparent(),
-            .radius = 14,
-            .padding = Insets::symmetric(8, 5),
-            .border = Border{1, on ? o.accent.withOpacityFactor(0.4) : Color::transparent()}})));
+    pills.push_back(ui::expanded(pv3KeyedSwitch(
+        on ? "on" : "off",
+        pv3Pressable(
+            ui::center(ui::text(kRangeLabels[i],
+                                pv3Text(11, 600).color(on ? o.accent : AppColors::textTertiary()))),
+            [onRange, r] {
+              ui::Haptics::selectionClick();
+              if (onRange) onRange(r);
+            },
+            std::string("range-") + kRangeLabels[i],
+            BoxStyle{
+                .color = on ? o.accent.withOpacityFactor(0.15) : Color::transparent(),
+                .radius = 14,
+                .padding = Insets::symmetric(8, 5),
+                .border = Border{1, on ? o.accent.withOpacityFactor(0.4) : Color::transparent()}}),
+        o.touch ? o.touch->pillLooks[static_cast<std::size_t>(i)] : nullptr, 180, Curve::linear,
+        Curve::linear)));
   }
   return ui::named(pv3Card(ui::column({head, ui::gap(12), scrubbable(o), ui::gap(12),
                                        ui::row(std::move(pills), {.spacing = 4})}),

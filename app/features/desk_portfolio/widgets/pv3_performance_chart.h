@@ -2,6 +2,7 @@
 
 #include <gtkmm/widget.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,13 +12,19 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/features/portfolio_v3/models/portfolio_history.h"
+#include "app/features/portfolio_views/widgets/pv3_kit.h"
 
 namespace veltaro {
 
-// The point the user holds the chart at; it outlives rebuilds of the card.
+// What the card keeps across its rebuilds: the point the user holds the chart at, and the looks
+// of the five range pills (a pill's colours change over 180 ms).
 struct Pv3ChartTouch {
   std::optional<int> index;
   ui::Observable<int> revision{0};
+  std::array<std::shared_ptr<Pv3SwitchMemory>, 5> pillLooks = {
+      std::make_shared<Pv3SwitchMemory>(), std::make_shared<Pv3SwitchMemory>(),
+      std::make_shared<Pv3SwitchMemory>(), std::make_shared<Pv3SwitchMemory>(),
+      std::make_shared<Pv3SwitchMemory>()};
   void set(std::optional<int> next) {
     index = next;
     revision.set(revision.value() + 1);

@@ -293,6 +293,10 @@ Gtk::Widget* TransactionHistoryPage::buildPhone(ui::BuildContext& ctx) {
     }
     ui::Children rows;
     for (const StockTransaction& t : *list) {
+      if (!rows.empty()) {
+        // A thin line between two rows.
+        rows.push_back(ui::padding(ui::divider(), Insets::symmetric(0, 5)));
+      }
       ui::BuildContext rowCtx = c;
       Gtk::Widget* item = transactionListItem(
           t, [rowCtx, t]() mutable { TransactionDetailPage::showAsBottomSheet(rowCtx, t); });
@@ -306,7 +310,6 @@ Gtk::Widget* TransactionHistoryPage::buildPhone(ui::BuildContext& ctx) {
                                     confirmDelete(rowCtx, t, putBack);
                                   }),
                     "row-" + t.id));
-      rows.push_back(ui::gap(10));
     }
     Gtk::Widget* scroller = ui::scroll(ui::padding(ui::column(std::move(rows)), Insets::all(16)));
     return ui::refreshable(scroller, pull_, [this](std::function<void()> done) {

@@ -6,11 +6,14 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/state/connection_state.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
 
 const Provider<LiveStocks> livePricesProvider("livePricesProvider", [](Ref& ref) {
+  // Each new market summary works the map out again (its value is not used).
+  ref.watch(marketSummaryStreamProvider);
   LiveStocks out;
   const StockListPtr* list = ref.watch(stockProvider).data();
   if (list == nullptr || !*list) return out;

@@ -1,10 +1,13 @@
 #include "app/features/desk_portfolio/widgets/share/pv3_share_card.h"
 
+#include <gtkmm/bin.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_views/widgets/pv3_kit.h"
 
@@ -18,6 +21,36 @@ constexpr Color kFaint = Color::hex(0x6E8094);
 constexpr Color kGain = Color::hex(0x00FF88);
 constexpr Color kLoss = Color::hex(0xFF5A5A);
 constexpr Color kAmount = Color::hex(0xF5B90A);
+
+// The card's ground: a rounded rectangle (radius 16) whose three colours sit at 0, 0.55 and 1
+// along the diagonal from the top-left to the bottom-right corner.
+class CardGround : public Gtk::Bin {
+ public:
+  explicit CardGround(Gtk::Widget* child) : Glib::ObjectBase("VeltaroPv3ShareGround") {
+    set_has_window(false);
+    add(*child);
+    child->show();
+    show();
+  }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    const double w = get_allocated_width();
+    const double h = get_allocated_height();
+    auto ground = Cairo::LinearGradient::create(0, 0, w, h);
+    const std::pair<double, Color> stops[] = {
+        {0, Color::hex(0x0A1220)}, {0.55, Color::hex(0x111827)}, {1, Color::hex(0x0D1F1A)}};
+    for (const auto& [at, c] : stops) {
+      ground->add_color_stop_rgb(at, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0);
+    }
+    cr->save();
+    paint::roundedRect(cr, 0, 0, w, h, 16);
+    cr->set_source(ground);
+    cr->fill();
+    cr->restore();
+    return Gtk::Bin::on_draw(cr);
+  }
+};
 
 Gtk::Widget* brandRow(const ShareablePortfolio& p) {
   ui::Children names = {ui::text("VELTARO", pv3Text(10, 700).color(kQuiet).letterSpacing(1.4))};
@@ -79,12 +112,7 @@ Gtk::Widget* pv3ShareCard(const ShareablePortfolio& p) {
     col.push_back(ui::gap(10));
   }
   return ui::named(
-      ui::box(ui::column(std::move(col)),
-              BoxStyle{.gradient = Gradient{{Color::hex(0x0A1220), Color::hex(0x111827),
-                                             Color::hex(0x0D1F1A)},
-                                            135},
-                       .radius = 16,
-                       .padding = Insets::all(18)}),
+      Gtk::make_managed<CardGround>(ui::padding(ui::column(std::move(col)), Insets::all(18))),
       "pv3-share-card");
 }
 

@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/core/state/main_loop.h"
@@ -137,7 +138,8 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
   auto bump = [revision] { revision->set(revision->value() + 1); };
   showPv3Sheet(
       ctx,
-      [ctx, state, revision, bump, preview = std::make_shared<Pv3SwitchMemory>()](
+      [ctx, state, revision, bump, preview = std::make_shared<Pv3SwitchMemory>(),
+       chipLooks = std::make_shared<std::map<ShareWidget, std::shared_ptr<Pv3SwitchMemory>>>()](
           ui::ModalRef modal, SheetBody& body) -> Gtk::Widget* {
         LifetimeToken alive = body.token();
         auto select = [state, revision](ui::BuildContext& c) {
@@ -168,20 +170,26 @@ void showPv3ShareSheet(ui::BuildContext& ctx, ShareWidget kind, std::function<vo
               ui::Children chips;
               for (ShareWidget k : kinds) {
                 const bool on = k == s.kind;
-                chips.push_back(pv3Pressable(
-                    ui::text(shareWidgetLabel(k),
-                             pv3Text(12, 600).color(on ? Color::hex(0xFFFFFF)
-                                                       : AppColors::textSecondary())),
-                    [state, bump, k] {
-                      state->kind = k;
-                      bump();
-                    },
-                    "kind-" + shareWidgetLabel(k),
-                    BoxStyle{
-                        .color = on ? kBrandGreen : AppColors::card(),
-                        .radius = 16,
-                        .padding = Insets::symmetric(12, 6),
-                        .border = on ? std::optional<Border>() : Border{1, AppColors::border()}}));
+                // A chip's fill and text colour change over 200 ms.
+                std::shared_ptr<Pv3SwitchMemory>& look = (*chipLooks)[k];
+                if (!look) look = std::make_shared<Pv3SwitchMemory>();
+                chips.push_back(pv3KeyedSwitch(
+                    on ? "on" : "off",
+                    pv3Pressable(
+                        ui::text(shareWidgetLabel(k),
+                                 pv3Text(12, 600).color(on ? Color::hex(0xFFFFFF)
+                                                           : AppColors::textSecondary())),
+                        [state, bump, k] {
+                          state->kind = k;
+                          bump();
+                        },
+                        "kind-" + shareWidgetLabel(k),
+                        BoxStyle{.color = on ? kBrandGreen : AppColors::card(),
+                                 .radius = 16,
+                                 .padding = Insets::symmetric(12, 6),
+                                 .border = on ? std::optional<Border>()
+                                              : Border{1, AppColors::border()}}),
+                    look, 200, Curve::easeOut, Curve::easeOut));
               }
               col.push_back(ui::scroll(ui::row(std::move(chips), {.spacing = 8}),
                                        {.vertical = false, .horizontal = true}));

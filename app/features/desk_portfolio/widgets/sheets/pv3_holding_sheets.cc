@@ -1,5 +1,6 @@
 #include "app/features/desk_portfolio/widgets/sheets/pv3_holding_sheets.h"
 
+#include <map>
 #include <memory>
 
 #include "app/core/theme/app_colors.h"
@@ -233,11 +234,14 @@ void Pv3TransactionLogSheet::show(ui::BuildContext& ctx,
   auto filter = std::make_shared<Pv3LogFilter>(Pv3LogFilter::all);
   // The rows cross-fade when the filter changes (not when the live list does).
   auto rowsMotion = std::make_shared<Pv3SwitchMemory>();
+  auto chipLooks = std::make_shared<std::map<Pv3LogFilter, std::shared_ptr<Pv3SwitchMemory>>>();
   showPv3Sheet(
       ctx,
-      [ctx, filter, rowsMotion, onEdit](ui::ModalRef modal, SheetBody& sheet) -> Gtk::Widget* {
+      [ctx, filter, rowsMotion, chipLooks, onEdit](ui::ModalRef modal,
+                                                   SheetBody& sheet) -> Gtk::Widget* {
         SheetBody* body = &sheet;
-        return ui::consumer(ctx, [filter, rowsMotion, onEdit, modal, body](ui::BuildContext& c) {
+        return ui::consumer(ctx, [filter, rowsMotion, chipLooks, onEdit, modal,
+                                  body](ui::BuildContext& c) {
           const LiveList<StockTransaction>& live = c.watch(activeTransactionsProvider);
           const std::vector<StockTransaction> all =
               pv3NewestFirst(live.current ? *live.current : std::vector<StockTransaction>{});
@@ -257,19 +261,25 @@ void Pv3TransactionLogSheet::show(ui::BuildContext& ctx,
             const bool on = f == *filter;
             const Color brand = Color::hex(0x009E72);
             const std::string label = pv3LogFilterLabel(f);
-            chips.push_back(pv3Pressable(
-                ui::text(label + " (" + std::to_string(count) + ")",
-                         pv3Text(11, 600).color(on ? brand : AppColors::textSecondary())),
-                [filter, f, body] {
-                  if (*filter == f) return;
-                  *filter = f;
-                  body->rebuild();
-                },
-                "log-filter-" + label,
-                BoxStyle{.color = on ? brand.withOpacityFactor(0.14) : AppColors::surface(),
-                         .radius = 12,
-                         .padding = Insets::symmetric(10, 5),
-                         .border = Border{1, on ? brand : AppColors::border()}}));
+            // A chip's look changes over 170 ms.
+            std::shared_ptr<Pv3SwitchMemory>& look = (*chipLooks)[f];
+            if (!look) look = std::make_shared<Pv3SwitchMemory>();
+            chips.push_back(pv3KeyedSwitch(
+                on ? "on" : "off",
+                pv3Pressable(
+                    ui::text(label + " (" + std::to_string(count) + ")",
+                             pv3Text(11, 600).color(on ? brand : AppColors::textSecondary())),
+                    [filter, f, body] {
+                      if (*filter == f) return;
+                      *filter = f;
+                      body->rebuild();
+                    },
+                    "log-filter-" + label,
+                    BoxStyle{.color = on ? brand.withOpacityFactor(0.14) : AppColors::surface(),
+                             .radius = 12,
+                             .padding = Insets::symmetric(10, 5),
+                             .border = Border{1, on ? brand : AppColors::border()}}),
+                look, 170, Curve::linear, Curve::linear));
           }
           ui::Children col = {ui::scroll(ui::row(std::move(chips), {.spacing = 6}),
                                          {.vertical = false, .horizontal = true}),

@@ -2,6 +2,7 @@
 
 #include <gtkmm/entry.h>
 
+#include <map>
 #include <memory>
 
 #include "app/core/theme/app_colors.h"
@@ -53,6 +54,8 @@ struct EditorState {
   std::shared_ptr<TextController> name = std::make_shared<TextController>();
   std::int64_t colour = 0xFF009E72;
   bool busy = false;
+  // Each colour circle's look, which changes over 170 ms.
+  std::map<std::int64_t, std::shared_ptr<Pv3SwitchMemory>> colourLooks;
   ui::Observable<int> revision{0};
   ui::ModalRef modal;
   SheetBody* body = nullptr;
@@ -138,20 +141,26 @@ Gtk::Widget* editorContent(const std::shared_ptr<EditorState>& s, ui::ModalRef m
   ui::Children colours;
   for (std::int64_t c : kColours) {
     const bool on = c == s->colour;
-    colours.push_back(pv3Pressable(
-        ui::box(on ? ui::icon("check", 14, Color::hex(0xFFFFFF)) : ui::sized(ui::gap(0), 14, 14),
+    std::shared_ptr<Pv3SwitchMemory>& look = s->colourLooks[c];
+    if (!look) look = std::make_shared<Pv3SwitchMemory>();
+    colours.push_back(pv3KeyedSwitch(
+        on ? "on" : "off",
+        pv3Pressable(
+            ui::box(
+                on ? ui::icon("check", 14, Color::hex(0xFFFFFF)) : ui::sized(ui::gap(0), 14, 14),
                 BoxStyle{.color = colourOf(c),
                          .radius = 18,
                          .padding = Insets::all(8),
                          .border = on ? std::optional<Border>(Border{2, AppColors::textPrimary()})
                                       : std::nullopt}),
-        [weak, c] {
-          auto st = weak.lock();
-          if (!st || st->busy) return;
-          st->colour = c;
-          if (st->body) st->body->rebuild();
-        },
-        "colour-" + std::to_string(c)));
+            [weak, c] {
+              auto st = weak.lock();
+              if (!st || st->busy) return;
+              st->colour = c;
+              if (st->body) st->body->rebuild();
+            },
+            "colour-" + std::to_string(c)),
+        look, 170, Curve::linear, Curve::linear));
   }
   auto field = CustomFormField::create({.hint = "e.g. Long term, Dad's account",
                                         .controller = s->name,

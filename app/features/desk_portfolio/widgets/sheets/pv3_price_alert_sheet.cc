@@ -30,6 +30,9 @@ struct AlertState {
   ui::ModalRef modal;
   SheetBody* body = nullptr;
   std::function<void()> onSet;
+  // The two type tiles' looks, which change over 170 ms.
+  std::shared_ptr<Pv3SwitchMemory> upLook = std::make_shared<Pv3SwitchMemory>();
+  std::shared_ptr<Pv3SwitchMemory> downLook = std::make_shared<Pv3SwitchMemory>();
 
   double typed() const { return pv3ReadPrice(price->text()); }
   bool canSave() const { return typed() > 0 && !saving; }
@@ -47,29 +50,32 @@ Gtk::Widget* typeTile(const StatePtr& s, TargetAlertType type) {
   const bool on = s->type == type;
   const Color colour = up ? AppColors::gain() : AppColors::loss();
   std::weak_ptr<AlertState> weak = s;
-  return ui::expanded(pv3Pressable(
-      ui::column(
-          {ui::center(ui::icon(up ? "trending-up" : "trending-down", 20,
-                               on ? colour : AppColors::textTertiary())),
-           ui::gap(6),
-           ui::center(ui::text(
-               up ? "Price goes up" : "Price falls",
-               pv3Text(12, on ? 600 : 400).color(on ? colour : AppColors::textSecondary())))}),
-      [weak, type, up] {
-        auto st = weak.lock();
-        if (!st) return;
-        st->type = type;
-        if (st->holding.ltp > 0) {
-          st->setPrice(st->holding.ltp * (up ? 1.1 : 0.9));
-        } else {
-          st->bump();
-        }
-      },
-      up ? "alert-up" : "alert-down",
-      BoxStyle{.color = on ? colour.withOpacityFactor(0.13) : AppColors::surface(),
-               .radius = 14,
-               .padding = Insets::all(12),
-               .border = on ? Border{1.5, colour} : Border{1, AppColors::border()}}));
+  return ui::expanded(pv3KeyedSwitch(
+      on ? "on" : "off",
+      pv3Pressable(
+          ui::column(
+              {ui::center(ui::icon(up ? "trending-up" : "trending-down", 20,
+                                   on ? colour : AppColors::textTertiary())),
+               ui::gap(6),
+               ui::center(ui::text(
+                   up ? "Price goes up" : "Price falls",
+                   pv3Text(12, on ? 600 : 400).color(on ? colour : AppColors::textSecondary())))}),
+          [weak, type, up] {
+            auto st = weak.lock();
+            if (!st) return;
+            st->type = type;
+            if (st->holding.ltp > 0) {
+              st->setPrice(st->holding.ltp * (up ? 1.1 : 0.9));
+            } else {
+              st->bump();
+            }
+          },
+          up ? "alert-up" : "alert-down",
+          BoxStyle{.color = on ? colour.withOpacityFactor(0.13) : AppColors::surface(),
+                   .radius = 14,
+                   .padding = Insets::all(12),
+                   .border = on ? Border{1.5, colour} : Border{1, AppColors::border()}}),
+      up ? s->upLook : s->downLook, 170, Curve::linear, Curve::linear));
 }
 
 Gtk::Widget* impactRow(const std::string& label, const std::string& value, Color colour) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -72,6 +73,13 @@ struct SheetState {
   UnsavedWork::Entry unsaved;
   // A save asked for by the quit question, told whether the record was stored.
   std::function<void(bool)> stored;
+  // The looks of the type tiles (changing over 180 ms) and the source chips (over 160 ms).
+  std::map<std::string, std::shared_ptr<Pv3SwitchMemory>> looks;
+  std::shared_ptr<Pv3SwitchMemory>& look(const std::string& key) {
+    std::shared_ptr<Pv3SwitchMemory>& memory = looks[key];
+    if (!memory) memory = std::make_shared<Pv3SwitchMemory>();
+    return memory;
+  }
 
   void bump() { revision.set(revision.value() + 1); }
   void refreshHeld() {
@@ -108,7 +116,8 @@ Gtk::Widget* typeTiles(const StatePtr& state) {
     const bool on = state->form.type == k.type;
     const Color c = kindColour(k.type);
     const Color ink = on ? c : AppColors::textTertiary();
-    tiles.push_back(ui::expanded(
+    tiles.push_back(ui::expanded(pv3KeyedSwitch(
+        on ? "on" : "off",
         pv3Pressable(ui::column({ui::center(ui::icon(k.icon, 18, ink)), ui::gap(4),
                                  ui::text(k.label, pv3Text(12, on ? 700 : 500).color(ink),
                                           {.align = ui::TextAlign::center})}),
@@ -121,7 +130,8 @@ Gtk::Widget* typeTiles(const StatePtr& state) {
                      BoxStyle{.color = on ? c.withOpacityFactor(0.14) : AppColors::surface(),
                               .radius = 12,
                               .padding = Insets::symmetric(6, 10),
-                              .border = Border{on ? 1.5 : 1.0, on ? c : AppColors::border()}})));
+                              .border = Border{on ? 1.5 : 1.0, on ? c : AppColors::border()}}),
+        state->look(std::string("type-") + k.label), 180, Curve::linear, Curve::linear)));
   }
   return ui::row(std::move(tiles), {.spacing = 8});
 }
@@ -265,14 +275,18 @@ Gtk::Widget* sources(const StatePtr& state) {
   ui::Children chips;
   for (const Source& s : all) {
     const bool on = state->form.source == s.source;
-    chips.push_back(pv3Pressable(
-        ui::text(s.label, pv3Text(12, 500).color(on ? kBrandGreen : AppColors::textSecondary())),
-        act(state, [source = s.source](SheetState& st) { st.form.source = source; }),
-        std::string("source-") + s.label,
-        BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.14) : AppColors::surface(),
-                 .radius = 16,
-                 .padding = Insets::symmetric(12, 6),
-                 .border = Border{1, on ? kBrandGreen : AppColors::border()}}));
+    chips.push_back(pv3KeyedSwitch(
+        on ? "on" : "off",
+        pv3Pressable(
+            ui::text(s.label,
+                     pv3Text(12, 500).color(on ? kBrandGreen : AppColors::textSecondary())),
+            act(state, [source = s.source](SheetState& st) { st.form.source = source; }),
+            std::string("source-") + s.label,
+            BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.14) : AppColors::surface(),
+                     .radius = 16,
+                     .padding = Insets::symmetric(12, 6),
+                     .border = Border{1, on ? kBrandGreen : AppColors::border()}}),
+        state->look(std::string("source-") + s.label), 160, Curve::linear, Curve::linear));
   }
   ui::Children col = {label("How did you get these shares?"),
                       ui::wrap(std::move(chips), {.spacing = 8, .runSpacing = 8})};
@@ -335,7 +349,8 @@ Gtk::Widget* content(const StatePtr& state, ui::ModalRef modal) {
   body.push_back(ui::row({ui::expanded(numberField(state, "Units", "0", state->units, true)),
                           ui::expanded(numberField(state, dividend ? "Per unit" : "Price",
                                                    bonus ? "Free" : "0.00", state->price, false))},
-                         {.spacing = 12}));
+                         // The two fields stay level when only one has a note under it.
+                         {.spacing = 12, .cross = ui::CrossAxis::start}));
   if (!bonus) body.push_back(shortcuts(state));
   body.push_back(label("Date"));
   body.push_back(dateTile(state));
