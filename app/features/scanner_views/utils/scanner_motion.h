@@ -52,6 +52,8 @@ std::vector<Color> premiumAccentColors(Color color);
 double cubicBezierEase(double x1, double y1, double x2, double y2, double t);
 // The pill rail's highlight move: 380 ms on cubic(0.22, 1.0, 0.32, 1.0).
 inline constexpr int kPillRailMoveMs = 380;
+// A scrolling pill rail brings its chosen pill into view over this long.
+inline constexpr int kPillRailRevealMs = 260;
 double pillRailEase(double t);
 
 // The segment bar's shown index: `selected` held to 0..count-1.

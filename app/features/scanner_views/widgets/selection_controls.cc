@@ -2,10 +2,13 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/bin.h>
 #include <gtkmm/scrolledwindow.h>
 #include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
@@ -17,6 +20,30 @@
 #include "app/features/scanner_views/utils/selection_controls.h"
 
 namespace veltaro {
+
+namespace {
+
+// Paints under its one child and takes the child's size: the pill rail's highlight, which must
+// be as wide as the pills it lies under (an overlay would take the size of the drawing alone,
+// and a scrolling rail would then have nothing to scroll).
+class PaintedUnder : public Gtk::Bin {
+ public:
+  using Paint = std::function<void(const Cairo::RefPtr<Cairo::Context>&, double, double)>;
+  explicit PaintedUnder(Paint paint) : paint_(std::move(paint)) { set_has_window(false); }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    cr->save();
+    paint_(cr, get_allocated_width(), get_allocated_height());
+    cr->restore();
+    return Gtk::Bin::on_draw(cr);
+  }
+
+ private:
+  Paint paint_;
+};
+
+}  // namespace
 
 Gtk::Widget* SlidingToggle::build() const {
   const int n = static_cast<int>(options.size());
@@ -117,9 +144,9 @@ Gtk::Widget* AppPillRail::build() const {
   auto hl = std::make_shared<Highlight>();
   const bool equal = fullWidth, tint = tinted;
   const double radius = scaled(15);
-  Gtk::DrawingArea* highlight =
-      ui::paint([hl, n, equal, tint, accent, radius](const Cairo::RefPtr<Cairo::Context>& cr,
-                                                     double w, double h) {
+  auto* highlight = Gtk::make_managed<PaintedUnder>(
+      [hl, n, equal, tint, accent, radius](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                           double h) {
         if (!hl->shown) return;
         const double share = n > 0 ? w / n : w;
         const double left = equal ? hl->at * share : hl->at;
@@ -198,11 +225,12 @@ Gtk::Widget* AppPillRail::build() const {
   if (fullWidth) {
     if (auto* b = dynamic_cast<Gtk::Box*>(row)) b->set_homogeneous(true);
   }
-  auto* track =
-      ui::box(ui::stack({highlight, row}), BoxStyle{.color = AppColors::card(),
-                                                    .radius = Corners(scaled(18)),
-                                                    .padding = Insets::all(scaled(3)),
-                                                    .border = Border{1, AppColors::border()}});
+  highlight->add(*row);
+  highlight->show();
+  auto* track = ui::box(highlight, BoxStyle{.color = AppColors::card(),
+                                            .radius = Corners(scaled(18)),
+                                            .padding = Insets::all(scaled(3)),
+                                            .border = Border{1, AppColors::border()}});
   track->set_size_request(-1, scaledPx(32));
   if (fullWidth) {
     if (known) place(k, 0);
@@ -213,28 +241,42 @@ Gtk::Widget* AppPillRail::build() const {
   // Measures the chosen pill once laid out, puts the highlight there and brings it into view.
   if (chosen != nullptr) {
     auto measured = std::make_shared<bool>(false);
-    chosen->signal_size_allocate().connect(
-        [chosen, row, scroller, highlight, place, measured](Gtk::Allocation&) {
-          int rx = 0, ry = 0;
-          if (!*measured && chosen->translate_coordinates(*row, 0, 0, rx, ry)) {
-            *measured = true;
-            const double left = rx, width = chosen->get_allocated_width();
-            // Dropped with the highlight: a rail rebuilt before the idle runs is gone by then.
-            Glib::signal_idle().connect_once(
-                sigc::track_obj([place, left, width] { place(left, width); }, *highlight));
-          }
-          auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
-          if (sw == nullptr) return;
-          int x = 0, y = 0;
-          if (!chosen->translate_coordinates(*sw->get_child(), 0, 0, x, y)) return;
-          auto adj = sw->get_hadjustment();
-          const auto target =
-              pillRailScrollTarget(x, chosen->get_allocated_width(), adj->get_value(),
-                                   adj->get_page_size(), adj->get_upper() - adj->get_page_size());
-          if (target) {
-            Glib::signal_idle().connect_once([adj, value = *target] { adj->set_value(value); });
-          }
-        });
+    // Bringing the chosen pill into view scrolls over 260 ms (ease-out cubic).
+    struct Reveal {
+      ui::Tween tween;
+      std::optional<double> target;
+    };
+    auto reveal = std::make_shared<Reveal>();
+    chosen->signal_size_allocate().connect([chosen, row, scroller, highlight, place, measured,
+                                            reveal](Gtk::Allocation&) {
+      int rx = 0, ry = 0;
+      if (!*measured && chosen->translate_coordinates(*row, 0, 0, rx, ry)) {
+        *measured = true;
+        const double left = rx, width = chosen->get_allocated_width();
+        // Dropped with the highlight: a rail rebuilt before the idle runs is gone by then.
+        Glib::signal_idle().connect_once(
+            sigc::track_obj([place, left, width] { place(left, width); }, *highlight));
+      }
+      auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
+      if (sw == nullptr) return;
+      int x = 0, y = 0;
+      if (!chosen->translate_coordinates(*sw->get_child(), 0, 0, x, y)) return;
+      auto adj = sw->get_hadjustment();
+      // `x` is where the pill stands in sight; its place in the row adds the scroll.
+      const auto target = pillRailScrollTarget(x + adj->get_value(), chosen->get_allocated_width(),
+                                               adj->get_value(), adj->get_page_size(),
+                                               adj->get_upper() - adj->get_page_size());
+      if (!target || (reveal->tween.running() && reveal->target == *target)) return;
+      reveal->target = *target;
+      Glib::signal_idle().connect_once(sigc::track_obj(
+          [sw, adj, reveal, to = *target] {
+            const double from = adj->get_value();
+            reveal->tween.start(
+                *sw, kPillRailRevealMs, Curve::easeOutCubic,
+                [adj, from, to](double v) { adj->set_value(from + (to - from) * v); });
+          },
+          *sw));
+    });
   }
   return scroller;
 }
