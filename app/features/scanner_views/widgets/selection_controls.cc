@@ -3,6 +3,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/bin.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <sigc++/adaptors/track_obj.h>
 
@@ -43,6 +44,33 @@ class PaintedUnder : public Gtk::Bin {
   Paint paint_;
 };
 
+// A label changing style: `bold` (the heavier of the two styles, which sets the size) and
+// `light` stacked, the new style fading in over `ms` once shown while the old one fades out.
+Gtk::Widget* styleFade(Gtk::Widget* bold, Gtk::Widget* light, bool toBold, int ms, Curve curve) {
+  auto* layers = Gtk::make_managed<Gtk::Overlay>();
+  layers->add(*bold);
+  layers->add_overlay(*light);
+  layers->set_overlay_pass_through(*light, true);
+  Gtk::Widget* to = toBold ? bold : light;
+  Gtk::Widget* from = toBold ? light : bold;
+  to->set_opacity(0);
+  struct Fade {
+    ui::Tween tween;
+    bool started = false;
+  };
+  auto fade = std::make_shared<Fade>();
+  layers->signal_map().connect([layers, fade, to, from, ms, curve] {
+    if (fade->started) return;
+    fade->started = true;
+    fade->tween.start(*layers, ms, curve, [to, from](double v) {
+      to->set_opacity(v);
+      from->set_opacity(1 - v);
+    });
+  });
+  layers->show_all();
+  return layers;
+}
+
 }  // namespace
 
 Gtk::Widget* SlidingToggle::build() const {
@@ -73,6 +101,11 @@ Gtk::Widget* SlidingToggle::build() const {
         paint::setColor(cr, drawn->color);
         cr->fill();
       });
+  // The option active when this toggle was last built, when its label is to change style.
+  std::optional<int> wasActive;
+  if (!position && memory && memory->shownAt && ui::animationsEnabled()) {
+    wasActive = std::clamp(static_cast<int>(std::lround(*memory->shownAt)), 0, std::max(0, n - 1));
+  }
   if (!position && memory) {
     const std::optional<double> last = memory->shownAt;
     memory->shownAt = thumbAt;
@@ -96,18 +129,24 @@ Gtk::Widget* SlidingToggle::build() const {
     }
   }
   ui::Children cells;
+  auto labelOf = [&](int i, bool on) {
+    return ui::row({ui::icon(options[i].icon, scaledPx(compact ? 13 : 14),
+                             on ? Color::hex(0xFFFFFF) : AppColors::textTertiary()),
+                    ui::gap(5),
+                    ui::text(options[i].label,
+                             AppTextStyle()
+                                 .size(compact ? 12 : 13)
+                                 .semiBold()
+                                 .color(on ? AppColors::textPrimary() : AppColors::textSecondary()),
+                             {.maxLines = 1})});
+  };
   for (int i = 0; i < n; ++i) {
     const bool on = i == active;
-    auto* label =
-        ui::row({ui::icon(options[i].icon, scaledPx(compact ? 13 : 14),
-                          on ? Color::hex(0xFFFFFF) : AppColors::textTertiary()),
-                 ui::gap(5),
-                 ui::text(options[i].label,
-                          AppTextStyle()
-                              .size(compact ? 12 : 13)
-                              .semiBold()
-                              .color(on ? AppColors::textPrimary() : AppColors::textSecondary()),
-                          {.maxLines = 1})});
+    // A label whose option became or stopped being the active one changes style over 200 ms.
+    const bool restyled = wasActive && *wasActive != active && (i == active || i == *wasActive);
+    Gtk::Widget* label = restyled ? styleFade(labelOf(i, true), labelOf(i, false), on,
+                                              kSlidingToggleLabelMs, Curve::linear)
+                                  : labelOf(i, on);
     cells.push_back(ui::expanded(ui::tap(ui::center(label),
                                          [i, selected = selectedIndex, fn = onChanged] {
                                            if (i == selected) return;
@@ -197,20 +236,32 @@ Gtk::Widget* AppPillRail::build() const {
       go();
     });
   };
+  // The pill chosen when this rail was last built: its label and the new one's change style.
+  std::optional<std::string> wasChosen;
+  if (memory) {
+    if (ui::animationsEnabled()) wasChosen = memory->shownItem;
+    memory->shownItem = known ? std::optional<std::string>(selected) : std::nullopt;
+  }
+  auto textOf = [&](const std::string& item, bool on) {
+    const Color fg = !on ? AppColors::textSecondary() : tinted ? accent : Color::hex(0xFFFFFF);
+    return ui::text(labelOf ? labelOf(item) : item,
+                    AppTextStyle().size(12).weight(on ? 600 : 500).height(1.0).color(fg),
+                    // A scrolling rail's pills keep their whole names: the rail scrolls instead.
+                    {.maxLines = 1, .ellipsis = fullWidth, .align = ui::TextAlign::center});
+  };
   ui::Children pills;
   Gtk::Widget* chosen = nullptr;
   for (const std::string& item : items) {
     const bool on = known && item == selected;
-    const Color fg = !on ? AppColors::textSecondary() : tinted ? accent : Color::hex(0xFFFFFF);
-    auto* pill =
-        ui::box(ui::center(ui::text(
-                    labelOf ? labelOf(item) : item,
-                    AppTextStyle().size(12).weight(on ? 600 : 500).height(1.0).color(fg),
-                    // A scrolling rail's pills keep their whole names: the rail
-                    // scrolls instead.
-                    {.maxLines = 1, .ellipsis = fullWidth, .align = ui::TextAlign::center})),
-                BoxStyle{.radius = Corners(radius),
-                         .padding = Insets::symmetric(scaled(fullWidth ? 6 : 15), 0)});
+    const bool was = wasChosen && *wasChosen == item;
+    // A pill that became or stopped being the chosen one changes style over 260 ms.
+    Gtk::Widget* text = wasChosen && on != was
+                            ? styleFade(textOf(item, true), textOf(item, false), on,
+                                        kPillRailLabelMs, Curve::easeOutCubic)
+                            : textOf(item, on);
+    auto* pill = ui::box(ui::center(text),
+                         BoxStyle{.radius = Corners(radius),
+                                  .padding = Insets::symmetric(scaled(fullWidth ? 6 : 15), 0)});
     auto* target = ui::tap(pill,
                            [item, on, fn = onSelected] {
                              if (on) return;
