@@ -52,6 +52,12 @@ std::vector<Color> premiumAccentColors(Color color);
 double cubicBezierEase(double x1, double y1, double x2, double y2, double t);
 // The pill rail's highlight move: 380 ms on cubic(0.22, 1.0, 0.32, 1.0).
 inline constexpr int kPillRailMoveMs = 380;
+// A scrolling pill rail brings its chosen pill into view over this long.
+inline constexpr int kPillRailRevealMs = 260;
+// A pill rail's label changes style over this long (ease-out cubic); a sliding toggle's over
+// kSlidingToggleLabelMs (linear).
+inline constexpr int kPillRailLabelMs = 260;
+inline constexpr int kSlidingToggleLabelMs = 200;
 double pillRailEase(double t);
 
 // The segment bar's shown index: `selected` held to 0..count-1.

@@ -2,10 +2,14 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/adjustment.h>
+#include <gtkmm/bin.h>
+#include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <sigc++/adaptors/track_obj.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
@@ -17,6 +21,57 @@
 #include "app/features/scanner_views/utils/selection_controls.h"
 
 namespace veltaro {
+
+namespace {
+
+// Paints under its one child and takes the child's size: the pill rail's highlight, which must
+// be as wide as the pills it lies under (an overlay would take the size of the drawing alone,
+// and a scrolling rail would then have nothing to scroll).
+class PaintedUnder : public Gtk::Bin {
+ public:
+  using Paint = std::function<void(const Cairo::RefPtr<Cairo::Context>&, double, double)>;
+  explicit PaintedUnder(Paint paint) : paint_(std::move(paint)) { set_has_window(false); }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    cr->save();
+    paint_(cr, get_allocated_width(), get_allocated_height());
+    cr->restore();
+    return Gtk::Bin::on_draw(cr);
+  }
+
+ private:
+  Paint paint_;
+};
+
+// A label changing style: `bold` (the heavier of the two styles, which sets the size) and
+// `light` stacked, the new style fading in over `ms` once shown while the old one fades out.
+Gtk::Widget* styleFade(Gtk::Widget* bold, Gtk::Widget* light, bool toBold, int ms, Curve curve) {
+  auto* layers = Gtk::make_managed<Gtk::Overlay>();
+  layers->add(*bold);
+  layers->add_overlay(*light);
+  layers->set_overlay_pass_through(*light, true);
+  Gtk::Widget* to = toBold ? bold : light;
+  Gtk::Widget* from = toBold ? light : bold;
+  to->set_opacity(0);
+  struct Fade {
+    ui::Tween tween;
+    bool started = false;
+  };
+  auto fade = std::make_shared<Fade>();
+  layers->signal_map().connect([layers, fade, to, from, ms, curve] {
+    if (fade->started) return;
+    fade->started = true;
+    fade->tween.start(*layers, ms, curve, [to, from](double v) {
+      to->set_opacity(v);
+      from->set_opacity(1 - v);
+    });
+  });
+  layers->show_all();
+  return layers;
+}
+
+}  // namespace
 
 Gtk::Widget* SlidingToggle::build() const {
   const int n = static_cast<int>(options.size());
@@ -46,6 +101,11 @@ Gtk::Widget* SlidingToggle::build() const {
         paint::setColor(cr, drawn->color);
         cr->fill();
       });
+  // The option active when this toggle was last built, when its label is to change style.
+  std::optional<int> wasActive;
+  if (!position && memory && memory->shownAt && ui::animationsEnabled()) {
+    wasActive = std::clamp(static_cast<int>(std::lround(*memory->shownAt)), 0, std::max(0, n - 1));
+  }
   if (!position && memory) {
     const std::optional<double> last = memory->shownAt;
     memory->shownAt = thumbAt;
@@ -69,18 +129,24 @@ Gtk::Widget* SlidingToggle::build() const {
     }
   }
   ui::Children cells;
+  auto labelOf = [&](int i, bool on) {
+    return ui::row({ui::icon(options[i].icon, scaledPx(compact ? 13 : 14),
+                             on ? Color::hex(0xFFFFFF) : AppColors::textTertiary()),
+                    ui::gap(5),
+                    ui::text(options[i].label,
+                             AppTextStyle()
+                                 .size(compact ? 12 : 13)
+                                 .semiBold()
+                                 .color(on ? AppColors::textPrimary() : AppColors::textSecondary()),
+                             {.maxLines = 1})});
+  };
   for (int i = 0; i < n; ++i) {
     const bool on = i == active;
-    auto* label =
-        ui::row({ui::icon(options[i].icon, scaledPx(compact ? 13 : 14),
-                          on ? Color::hex(0xFFFFFF) : AppColors::textTertiary()),
-                 ui::gap(5),
-                 ui::text(options[i].label,
-                          AppTextStyle()
-                              .size(compact ? 12 : 13)
-                              .semiBold()
-                              .color(on ? AppColors::textPrimary() : AppColors::textSecondary()),
-                          {.maxLines = 1})});
+    // A label whose option became or stopped being the active one changes style over 200 ms.
+    const bool restyled = wasActive && *wasActive != active && (i == active || i == *wasActive);
+    Gtk::Widget* label = restyled ? styleFade(labelOf(i, true), labelOf(i, false), on,
+                                              kSlidingToggleLabelMs, Curve::linear)
+                                  : labelOf(i, on);
     cells.push_back(ui::expanded(ui::tap(ui::center(label),
                                          [i, selected = selectedIndex, fn = onChanged] {
                                            if (i == selected) return;
@@ -117,9 +183,9 @@ Gtk::Widget* AppPillRail::build() const {
   auto hl = std::make_shared<Highlight>();
   const bool equal = fullWidth, tint = tinted;
   const double radius = scaled(15);
-  Gtk::DrawingArea* highlight =
-      ui::paint([hl, n, equal, tint, accent, radius](const Cairo::RefPtr<Cairo::Context>& cr,
-                                                     double w, double h) {
+  auto* highlight = Gtk::make_managed<PaintedUnder>(
+      [hl, n, equal, tint, accent, radius](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                           double h) {
         if (!hl->shown) return;
         const double share = n > 0 ? w / n : w;
         const double left = equal ? hl->at * share : hl->at;
@@ -170,20 +236,32 @@ Gtk::Widget* AppPillRail::build() const {
       go();
     });
   };
+  // The pill chosen when this rail was last built: its label and the new one's change style.
+  std::optional<std::string> wasChosen;
+  if (memory) {
+    if (ui::animationsEnabled()) wasChosen = memory->shownItem;
+    memory->shownItem = known ? std::optional<std::string>(selected) : std::nullopt;
+  }
+  auto textOf = [&](const std::string& item, bool on) {
+    const Color fg = !on ? AppColors::textSecondary() : tinted ? accent : Color::hex(0xFFFFFF);
+    return ui::text(labelOf ? labelOf(item) : item,
+                    AppTextStyle().size(12).weight(on ? 600 : 500).height(1.0).color(fg),
+                    // A scrolling rail's pills keep their whole names: the rail scrolls instead.
+                    {.maxLines = 1, .ellipsis = fullWidth, .align = ui::TextAlign::center});
+  };
   ui::Children pills;
   Gtk::Widget* chosen = nullptr;
   for (const std::string& item : items) {
     const bool on = known && item == selected;
-    const Color fg = !on ? AppColors::textSecondary() : tinted ? accent : Color::hex(0xFFFFFF);
-    auto* pill =
-        ui::box(ui::center(ui::text(
-                    labelOf ? labelOf(item) : item,
-                    AppTextStyle().size(12).weight(on ? 600 : 500).height(1.0).color(fg),
-                    // A scrolling rail's pills keep their whole names: the rail
-                    // scrolls instead.
-                    {.maxLines = 1, .ellipsis = fullWidth, .align = ui::TextAlign::center})),
-                BoxStyle{.radius = Corners(radius),
-                         .padding = Insets::symmetric(scaled(fullWidth ? 6 : 15), 0)});
+    const bool was = wasChosen && *wasChosen == item;
+    // A pill that became or stopped being the chosen one changes style over 260 ms.
+    Gtk::Widget* text = wasChosen && on != was
+                            ? styleFade(textOf(item, true), textOf(item, false), on,
+                                        kPillRailLabelMs, Curve::easeOutCubic)
+                            : textOf(item, on);
+    auto* pill = ui::box(ui::center(text),
+                         BoxStyle{.radius = Corners(radius),
+                                  .padding = Insets::symmetric(scaled(fullWidth ? 6 : 15), 0)});
     auto* target = ui::tap(pill,
                            [item, on, fn = onSelected] {
                              if (on) return;
@@ -198,11 +276,12 @@ Gtk::Widget* AppPillRail::build() const {
   if (fullWidth) {
     if (auto* b = dynamic_cast<Gtk::Box*>(row)) b->set_homogeneous(true);
   }
-  auto* track =
-      ui::box(ui::stack({highlight, row}), BoxStyle{.color = AppColors::card(),
-                                                    .radius = Corners(scaled(18)),
-                                                    .padding = Insets::all(scaled(3)),
-                                                    .border = Border{1, AppColors::border()}});
+  highlight->add(*row);
+  highlight->show();
+  auto* track = ui::box(highlight, BoxStyle{.color = AppColors::card(),
+                                            .radius = Corners(scaled(18)),
+                                            .padding = Insets::all(scaled(3)),
+                                            .border = Border{1, AppColors::border()}});
   track->set_size_request(-1, scaledPx(32));
   if (fullWidth) {
     if (known) place(k, 0);
@@ -213,28 +292,42 @@ Gtk::Widget* AppPillRail::build() const {
   // Measures the chosen pill once laid out, puts the highlight there and brings it into view.
   if (chosen != nullptr) {
     auto measured = std::make_shared<bool>(false);
-    chosen->signal_size_allocate().connect(
-        [chosen, row, scroller, highlight, place, measured](Gtk::Allocation&) {
-          int rx = 0, ry = 0;
-          if (!*measured && chosen->translate_coordinates(*row, 0, 0, rx, ry)) {
-            *measured = true;
-            const double left = rx, width = chosen->get_allocated_width();
-            // Dropped with the highlight: a rail rebuilt before the idle runs is gone by then.
-            Glib::signal_idle().connect_once(
-                sigc::track_obj([place, left, width] { place(left, width); }, *highlight));
-          }
-          auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
-          if (sw == nullptr) return;
-          int x = 0, y = 0;
-          if (!chosen->translate_coordinates(*sw->get_child(), 0, 0, x, y)) return;
-          auto adj = sw->get_hadjustment();
-          const auto target =
-              pillRailScrollTarget(x, chosen->get_allocated_width(), adj->get_value(),
-                                   adj->get_page_size(), adj->get_upper() - adj->get_page_size());
-          if (target) {
-            Glib::signal_idle().connect_once([adj, value = *target] { adj->set_value(value); });
-          }
-        });
+    // Bringing the chosen pill into view scrolls over 260 ms (ease-out cubic).
+    struct Reveal {
+      ui::Tween tween;
+      std::optional<double> target;
+    };
+    auto reveal = std::make_shared<Reveal>();
+    chosen->signal_size_allocate().connect([chosen, row, scroller, highlight, place, measured,
+                                            reveal](Gtk::Allocation&) {
+      int rx = 0, ry = 0;
+      if (!*measured && chosen->translate_coordinates(*row, 0, 0, rx, ry)) {
+        *measured = true;
+        const double left = rx, width = chosen->get_allocated_width();
+        // Dropped with the highlight: a rail rebuilt before the idle runs is gone by then.
+        Glib::signal_idle().connect_once(
+            sigc::track_obj([place, left, width] { place(left, width); }, *highlight));
+      }
+      auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(scroller);
+      if (sw == nullptr) return;
+      int x = 0, y = 0;
+      if (!chosen->translate_coordinates(*sw->get_child(), 0, 0, x, y)) return;
+      auto adj = sw->get_hadjustment();
+      // `x` is where the pill stands in sight; its place in the row adds the scroll.
+      const auto target = pillRailScrollTarget(x + adj->get_value(), chosen->get_allocated_width(),
+                                               adj->get_value(), adj->get_page_size(),
+                                               adj->get_upper() - adj->get_page_size());
+      if (!target || (reveal->tween.running() && reveal->target == *target)) return;
+      reveal->target = *target;
+      Glib::signal_idle().connect_once(sigc::track_obj(
+          [sw, adj, reveal, to = *target] {
+            const double from = adj->get_value();
+            reveal->tween.start(
+                *sw, kPillRailRevealMs, Curve::easeOutCubic,
+                [adj, from, to](double v) { adj->set_value(from + (to - from) * v); });
+          },
+          *sw));
+    });
   }
   return scroller;
 }

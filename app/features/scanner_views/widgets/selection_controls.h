@@ -26,7 +26,8 @@ struct SlidingToggleOption {
 // Where a sliding thumb was last drawn, kept by the page so a rebuilt control slides from there.
 struct SlideMemory {
   std::optional<double> shownAt;
-  std::optional<double> shownWidth;  // a measured highlight's width in px
+  std::optional<double> shownWidth;      // a measured highlight's width in px
+  std::optional<std::string> shownItem;  // a pill rail's chosen item when last built
 };
 
 struct SlidingToggle {

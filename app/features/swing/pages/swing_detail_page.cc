@@ -353,8 +353,8 @@ Gtk::Widget* SwingDetailPage::buildDesktop(ui::BuildContext& ctx) {
     Gtk::Widget* trailing = nullptr;
     if (const SwingAnalysis* a = analysis.value()) {
       const auto change = dayChange(candles.value(), row);
-      trailing = ui::row({ui::text(DeskFormat::price(a->ltp), DeskText::numberLarge(p)), ui::gap(8),
-                          change ? DeskChangePill{.value = change}.build() : nullptr});
+      trailing = ui::row({ui::text(DeskFormat::price(a->ltp), DeskText::numberLarge(p).size(20)),
+                          ui::gap(8), change ? DeskChangePill{.value = change}.build() : nullptr});
     }
     Gtk::Widget* header =
         DeskToolHeader{

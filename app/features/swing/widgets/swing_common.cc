@@ -140,7 +140,7 @@ Gtk::Widget* swingErrorCard(const std::string& title, const std::string& message
         ui::tap(ui::text(*secondLabel, AppTextStyle::text13SemiBold().textSecondary()),
                 std::move(onSecond)));
   }
-  return swingPanel(ui::column({ui::icon("alert-circle", 30, AppColors::loss()), ui::gap(10),
+  return swingPanel(ui::column({ui::icon("circle-alert", 30, AppColors::loss()), ui::gap(10),
                                 ui::text(title, AppTextStyle().text15().semiBold().textPrimary(),
                                          {.align = ui::TextAlign::center}),
                                 ui::gap(6),

@@ -477,7 +477,7 @@ Gtk::Widget* swingRoomSection(const SwingAnalysis& a) {
     const bool tested = r.touchesTop + r.touchesBottom >= 5;
     items.push_back(swingPanel(
         ui::column(
-            {ui::row({ui::icon("box", 16, kBrandGreen), ui::gap(6),
+            {ui::row({ui::icon("unfold-vertical", 16, kBrandGreen), ui::gap(6),
                       ui::expanded(ui::text(inside ? "Stuck in a range" : "Just left its range",
                                             AppTextStyle::text13SemiBold().color(kBrandGreen))),
                       swingTag(SwingLanguage::rangeHoldWord(r),
@@ -536,7 +536,7 @@ Gtk::Widget* swingTurnsSection(const SwingAnalysis& a) {
       ui::gap(14)};
   if (a.trend == SwingTrend::transition && a.transitionConfirmedBy) {
     items.push_back(swingNoteCard(
-        "One sharp move hints at a change. The turns have not agreed yet.", "alert-triangle"));
+        "One sharp move hints at a change. The turns have not agreed yet.", "triangle-alert"));
     items.push_back(ui::gap(14));
   }
   if (!a.swings.empty()) {
@@ -575,7 +575,7 @@ Gtk::Widget* swingMovesSection(const SwingAnalysis& a) {
         "Nothing has moved lately",
         "No level has been broken recently. Quiet stretches are normal and usually not worth "
         "forcing.",
-        "calendar-clock");
+        "moon");
   }
   ui::Children items;
   for (std::size_t i = 0; i < moves.size() && i < 8; ++i) {

@@ -5,6 +5,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,31 @@ TEST(ScannerMotionUi, SlidesFadesTurnsAndEntrancesRunForTheirTimeOnly) {
   EXPECT_EQ(drawnKitLook(shown), scannerChipLook(true, brand, theme));
   h.show(chip(true));
   EXPECT_EQ(ui::animationsInFlight(), 0);
+  // A rail's newly chosen pill and the one it left change style over 260 ms: part-way both
+  // styles of "1M" show, the new one most; once over, only the chosen style.
+  auto opacities = [&](const std::string& text) {
+    std::vector<double> out;
+    for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+           auto* l = dynamic_cast<Gtk::Label*>(w);
+           return l != nullptr && l->get_text() == text && l->get_mapped();
+         }))
+      out.push_back(w->get_opacity());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  h.show(rail("1D", true));
+  time.advance(400);
+  ASSERT_TRUE(idle());
+  h.show(rail("1M", true));
+  time.advance(130);
+  const auto partWay = opacities("1M");
+  ASSERT_EQ(partWay.size(), 2u);
+  EXPECT_GT(partWay[0], 0.05);
+  EXPECT_LT(partWay[1], 0.95);
+  EXPECT_GT(partWay[1], 0.5);
+  time.advance(300);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(opacities("1M"), (std::vector<double>{0, 1}));
   // The same result key, or a row that already played: nothing moves.
   h.show(shell("rsi-70", "Seventy again"));
   EXPECT_EQ(ui::animationsInFlight(), 0);

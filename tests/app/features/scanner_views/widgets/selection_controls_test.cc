@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <gtkmm/scrolledwindow.h>
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -50,6 +52,35 @@ TEST(SelectionControlsWidgetTest, ARailGoneBeforeItsHighlightIsPlacedLeavesNothi
   ui::discardNow(rail);
   t.pump();
   SUCCEED();
+}
+
+// A scrolling rail whose chosen pill lies past the right edge scrolls it in over a quarter
+// second, to 12 inside the visible edge.
+TEST(SelectionControlsWidgetTest, AScrollingRailBringsItsChoiceIntoViewOverTime) {
+  test::UiTester t({.width = 240, .height = 200});
+  test::ManualAnimations frames(t);
+  std::vector<std::string> items;
+  for (int i = 0; i < 12; ++i) items.push_back("Pattern " + std::to_string(i));
+  t.mount(AppPillRail{.items = items, .selected = "Pattern 11"}.build());
+  auto* sw = dynamic_cast<Gtk::ScrolledWindow*>(
+      t.find("pill:Pattern 11")->get_ancestor(Gtk::ScrolledWindow::get_type()));
+  ASSERT_NE(sw, nullptr);
+  auto adj = sw->get_hadjustment();
+  t.pump();
+  frames.advance(60);
+  const double partWay = adj->get_value();
+  EXPECT_GT(partWay, 0);
+  frames.advance(400);
+  const double end = adj->get_value();
+  EXPECT_LT(partWay, end);
+  Gtk::Widget* pill = t.find("pill:Pattern 11");
+  int x = 0, y = 0;
+  ASSERT_TRUE(pill->translate_coordinates(*sw->get_child(), 0, 0, x, y));
+  // In sight, its right edge stands 12 inside the visible edge; a new layout keeps it there.
+  EXPECT_NEAR(x + pill->get_allocated_width() + 12, adj->get_page_size(), 1.0);
+  pill->queue_resize();
+  frames.advance(400);
+  EXPECT_NEAR(adj->get_value(), end, 1.0);
 }
 
 }  // namespace
