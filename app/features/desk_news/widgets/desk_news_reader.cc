@@ -136,7 +136,7 @@ Gtk::Widget* deskNewsReader(ui::BuildContext& ctx, const NewsModel& item, std::o
     anchor->reset(holder);
     const std::string url = *item.url;
     tools.push_back(holder);
-    tools.push_back(DeskIconButton{.icon = "copy",
+    tools.push_back(DeskIconButton{.icon = "link",
                                    .onPressed =
                                        [anchor, url] {
                                          Gtk::Clipboard::get()->set_text(url);
@@ -200,7 +200,7 @@ Gtk::Widget* deskNewsReader(ui::BuildContext& ctx, const NewsModel& item, std::o
         {holder,
          DeskButton{.label = "Read on " + item.sourceLabel(),
                     .onPressed = [anchor, item] { deskOpenNewsArticle(anchor->get(), item); },
-                    .icon = "book-open",
+                    .icon = "arrow-up-right",
                     .primary = false,
                     .compact = false}
              .build(),

@@ -74,10 +74,11 @@ ui::PaintFn rangePainter(double t, double width) {
     fill(cr, track);
     roundedRect(cr, 0, mid - 2, w * std::max(t, 0.04), 4, 2);
     fill(cr, c.withOpacityFactor(0.45));
+    // The marker is 8 across, its 1.5 ring inside that.
     const double x = (w - 8) * t;
-    cr->arc(x + 4, mid, 4 + 0.75, 0, 2 * M_PI);
+    cr->arc(x + 4, mid, 4, 0, 2 * M_PI);
     fill(cr, ring);
-    cr->arc(x + 4, mid, 4 - 0.75, 0, 2 * M_PI);
+    cr->arc(x + 4, mid, 4 - 1.5, 0, 2 * M_PI);
     fill(cr, c);
   };
 }

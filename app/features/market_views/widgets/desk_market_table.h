@@ -302,7 +302,9 @@ struct DeskMarketTable {
 };
 
 // Ranks `ranks` (by key) as the table shows `rows` under `sort`: the columns' sort keys may read
-// the ranks given before (a rank column's), which stand until the new ones are written.
+// the ranks given before (a rank column's), which stand until the new ones are written. Rows that
+// tie on the sort key are shown by symbol, which need not be the order they came in, so numbering
+// them by their place in `rows` would show #3 above #2.
 template <typename T>
 void deskRankAsShown(std::map<std::string, int>& ranks, const std::vector<T>& rows,
                      const std::vector<DeskColumn<T>>& columns, const std::optional<DeskSort>& sort,
