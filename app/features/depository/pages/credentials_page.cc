@@ -198,6 +198,8 @@ void CredentialsPage::remove(const CredentialIndexEntry& entry) {
         if (!yes || !alive.alive()) return;
         c->notifier(credentialsProvider).deleteCredential(id, [this, alive](Outcome<void> done) {
           if (!alive.alive() || !mounted()) return;
+          // A failed delete says so: the dialog has closed, and a login that stays in the
+          // list would otherwise look like a tap that did nothing.
           if (!done.ok()) {
             ui::Haptics::heavyImpact();
             SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
@@ -291,7 +293,7 @@ Gtk::Widget* CredentialsPage::section(CredentialType type,
       col.push_back(ui::gap(10));
     }
   }
-  col.push_back(ui::gap(mine.empty() ? 20 : 10));
+  col.push_back(ui::gap(20));
   return ui::column(col);
 }
 
