@@ -198,6 +198,8 @@ void CredentialsPage::remove(const CredentialIndexEntry& entry) {
         if (!yes || !alive.alive()) return;
         c->notifier(credentialsProvider).deleteCredential(id, [this, alive](Outcome<void> done) {
           if (!alive.alive() || !mounted()) return;
+          // A failed delete says so: the dialog has closed, and a login that stays in the
+          // list would otherwise look like a tap that did nothing.
           if (!done.ok()) {
             ui::Haptics::heavyImpact();
             SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
@@ -291,7 +293,7 @@ Gtk::Widget* CredentialsPage::section(CredentialType type,
       col.push_back(ui::gap(10));
     }
   }
-  col.push_back(ui::gap(mine.empty() ? 20 : 10));
+  col.push_back(ui::gap(20));
   return ui::column(col);
 }
 
@@ -305,6 +307,9 @@ Gtk::Widget* CredentialsPage::list(const std::vector<CredentialIndexEntry>& entr
                              "everything works as before."));
     col.push_back(ui::gap(14));
   }
+  // The intro says plainly where a saved login can go: a MeroShare login is sent to the backend
+  // for the bank list, an application and a status refresh, so a promise that logins never leave
+  // the device would mislead the user about their password, PIN and CRN.
   col.push_back(noticeCard(
       kKitGreen, 0.12, 0.03, 0.25, "shield-check", "Stored only on this device",
       "Your logins are kept in this device's keyring. They leave it only when needed: a MeroShare "
@@ -313,7 +318,7 @@ Gtk::Widget* CredentialsPage::list(const std::vector<CredentialIndexEntry>& entr
   col.push_back(ui::gap(20));
   for (CredentialType type : {CredentialType::boid, CredentialType::meroShare, CredentialType::tms})
     col.push_back(section(type, entries));
-  col.push_back(ui::gap(76));
+  col.push_back(ui::gap(96));  // room for the floating button
   return ui::refreshable(ui::scroll(ui::padding(ui::column(col), Insets::only(14, 16, 0, 16))),
                          [this](std::function<void()> done) {
                            ui::Haptics::mediumImpact();
