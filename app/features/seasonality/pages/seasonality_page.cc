@@ -134,7 +134,8 @@ void SeasonalityPage::start(ui::BuildContext& ctx) {
     return;
   }
   // The stock's sector comes first. A target the user picked meanwhile stands (the answer is
-  // dropped); a failed or empty lookup opens on the index and says so.
+  // dropped): a late reply must not undo a choice the user made. A failed or empty lookup opens
+  // on the index and says so, since the index's figures would otherwise pass for the stock's.
   auto repo = ctx.read(seasonalityRepositoryProvider);
   repo->fetchSymbol(*symbol_, lifetime(), [this](Outcome<SeasonalityReport> r) {
     std::optional<std::string> slug;

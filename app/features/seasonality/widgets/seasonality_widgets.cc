@@ -365,7 +365,7 @@ Gtk::Widget* focusPanel(const SeasonalMonth& m, bool isCurrent, std::function<vo
   parts.push_back(outcomeDots(m.years(), m.hitRatePct()));
   parts.push_back(ui::tap(
       ui::row({ui::text("Full detail", AppTextStyle().size(11).semiBold().color(kBrandGreen)),
-               ui::icon("arrow-right", 13, kBrandGreen)},
+               ui::icon("chevron-right", 13, kBrandGreen)},
               {.spacing = 2}),
       [openSheet] {
         ui::Haptics::selectionClick();
@@ -484,14 +484,26 @@ Gtk::Widget* driftPanel(const MonthDrift& d, const std::string& monthName) {
 
 Gtk::Widget* seasonTargetChips(const SeasonalityCatalogue& catalogue, const std::string& selected,
                                std::function<void(const std::string&)> onPick) {
+  constexpr int kChipHeight = 34;
   ui::Children chips;
   for (const SeasonalityTarget& t : catalogue.targets) {
-    chips.push_back(ScannerQuickChip{
-        .label = t.name, .selected = t.slug == selected, .onTap = [onPick, slug = t.slug] {
-          onPick(slug);
-        }}.build());
+    const bool on = t.slug == selected;
+    Gtk::Widget* face = ui::box(
+        ui::center(ui::text(t.name,
+                            AppTextStyle()
+                                .size(11)
+                                .weight(on ? 600 : 500)
+                                .color(on ? Color::hex(0xFFFFFF) : AppColors::textSecondary()),
+                            {.maxLines = 1, .ellipsis = false, .wrap = false})),
+        BoxStyle{.color = on ? kBrandGreen : AppColors::card(),
+                 .radius = kChipHeight / 2.0,
+                 .padding = Insets::symmetric(14, 0),
+                 .border = Border{1, on ? kBrandGreen : AppColors::border()},
+                 .minHeight = kChipHeight});
+    chips.push_back(ui::tap(face, [onPick, slug = t.slug] { onPick(slug); },
+                            {.name = on ? "season-target-on" : "season-target"}));
   }
-  return ScannerQuickChipRow{.chips = chips}.build();
+  return ScannerQuickChipRow{.chips = chips, .height = kChipHeight}.build();
 }
 
 Gtk::Widget* seasonEraToggle(bool recentOnly, std::function<void(bool)> onChanged) {
@@ -851,8 +863,10 @@ Gtk::Widget* seasonAheadView(const SeasonalityGrid& grid) {
                                  AppTextStyle().size(10).medium().textTertiary()),
                         heatmap(grid, {}), legend()},
                        {.spacing = 10}))};
-  const auto leaders = aheadLeaders(grid);
-  if (!leaders.empty()) {
+  // The heading and its note stand whenever there are months and rows; a month without a
+  // leader has no line of its own.
+  if (!grid.months().empty() && !grid.rows().empty()) {
+    const auto leaders = aheadLeaders(grid);
     ui::Children lines{label("STRONGEST IN EACH MONTH")};
     for (const AheadLeader& l : leaders) {
       lines.push_back(ui::row(

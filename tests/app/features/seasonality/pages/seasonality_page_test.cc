@@ -152,6 +152,26 @@ TEST_F(SeasonalityPageTest, CaveatsOpenUnderTheDisclaimerOnATap) {
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Fees differ by broker."); }));
 }
 
+// The catalogue's chips pick the target. The Ahead view keeps its strongest-per-month heading
+// and note when no month has an average to lead with.
+TEST_F(SeasonalityPageTest, ChipsPickTheTargetAndAheadKeepsItsLeadersHeading) {
+  server_.set("GET /api/seasonality/calendar",
+              {200, R"({"upcoming": [{"bsMonth": 1, "monthName": "Baisakh"}],
+                        "rows": [{"name": "Hydro", "months": [{"bsMonth": 1}]}]})"});
+  test::UiTester t({.width = 420, .height = 900});
+  t.mountPage(std::make_unique<SeasonalityPage>(),
+              {veltaroApiClientProvider.overrideWithValue(server_.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("season-target-on") != nullptr; }, 10000));
+  ASSERT_TRUE(t.tap("Banking"));
+  EXPECT_TRUE(t.pumpUntil([&] { return server_.count("GET", "/api/seasonality/banking") > 0; }));
+  ASSERT_TRUE(t.tap("Ahead"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("THE NEXT FEW MONTHS"); }, 10000));
+  t.settle();
+  EXPECT_TRUE(t.hasText("STRONGEST IN EACH MONTH"));
+  EXPECT_TRUE(t.hasText(
+      "Strongest on past average only. A high average with few years behind it is not an edge."));
+}
+
 // The phone layout on the sample backend: a stock's sector read by month, then the grid.
 TEST(SeasonalityPhoneTest, AStocksSectorByMonthThenTheGrid) {
   test::SampleBackend backend{{"--market", "closed"}};
