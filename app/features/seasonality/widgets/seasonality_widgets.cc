@@ -468,7 +468,6 @@ Gtk::Widget* driftChart(const MonthDrift& d) {
 Gtk::Widget* driftPanel(const MonthDrift& d, const std::string& monthName) {
   ui::Children head{label("HAS " + capsOf(monthName) + " CHANGED")};
   if (d.hasDrifted()) {
-    head.push_back(ui::expanded(ui::gap(0)));
     head.push_back(notePill("Pattern moved", "trending-down", kAmber));
   }
   return panel(ui::column(
@@ -512,13 +511,20 @@ Gtk::Widget* seasonEraToggle(bool recentOnly, std::function<void(bool)> onChange
        ui::expanded(
            ui::text(recentOnly ? "Recent years only, from BS 2075" : "All available history",
                     AppTextStyle::text12Medium().textSecondary())),
-       ui::box(ui::text(recentOnly ? "On" : "Off",
-                        AppTextStyle::text11SemiBold().color(
-                            recentOnly ? Color::hex(0xFFFFFF) : AppColors::textSecondary())),
-               BoxStyle{.color = recentOnly ? kBrandGreen : AppColors::card(),
+       // A switch: the knob at the end of a brand-green track when on, at the start of a
+       // border-coloured one when off.
+       ui::box(ui::align(ui::box(ui::gap(0),
+                                 BoxStyle{.color = Color::hex(0xFFFFFF),
+                                          .radius = 8,
+                                          .shadows = {Shadow{Color::argb(0x33000000), 0, 1, 2, 0}},
+                                          .minWidth = 16,
+                                          .minHeight = 16}),
+                         recentOnly ? ui::Alignment::centerRight : ui::Alignment::centerLeft),
+               BoxStyle{.color = recentOnly ? kBrandGreen : AppColors::border(),
                         .radius = 10,
-                        .padding = Insets::symmetric(10, 4),
-                        .border = Border{1, recentOnly ? kBrandGreen : AppColors::border()}})},
+                        .padding = Insets::all(2),
+                        .minWidth = 36,
+                        .minHeight = 20})},
       {.spacing = 8});
   return ui::tap(face, [onChanged, recentOnly] { onChanged(!recentOnly); },
                  {.tooltip = "Era", .name = "season-era"});

@@ -152,8 +152,8 @@ TEST_F(SeasonalityPageTest, CaveatsOpenUnderTheDisclaimerOnATap) {
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Fees differ by broker."); }));
 }
 
-// The catalogue's chips pick the target. The Ahead view keeps its strongest-per-month heading
-// and note when no month has an average to lead with.
+// The catalogue's chips pick the target and the era switch turns. The Ahead view keeps its
+// strongest-per-month heading and note when no month has an average to lead with.
 TEST_F(SeasonalityPageTest, ChipsPickTheTargetAndAheadKeepsItsLeadersHeading) {
   server_.set("GET /api/seasonality/calendar",
               {200, R"({"upcoming": [{"bsMonth": 1, "monthName": "Baisakh"}],
@@ -164,6 +164,12 @@ TEST_F(SeasonalityPageTest, ChipsPickTheTargetAndAheadKeepsItsLeadersHeading) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("season-target-on") != nullptr; }, 10000));
   ASSERT_TRUE(t.tap("Banking"));
   EXPECT_TRUE(t.pumpUntil([&] { return server_.count("GET", "/api/seasonality/banking") > 0; }));
+  t.settle();
+  t.screenshot("seasonality_era_off_420_light");
+  ASSERT_TRUE(t.tap("season-era"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Recent years only, from BS 2075"); }));
+  t.settle();
+  t.screenshot("seasonality_era_on_420_light");
   ASSERT_TRUE(t.tap("Ahead"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("THE NEXT FEW MONTHS"); }, 10000));
   t.settle();
