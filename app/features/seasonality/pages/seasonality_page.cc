@@ -156,9 +156,14 @@ void SeasonalityPage::start(ui::BuildContext& ctx) {
 
 bool SeasonalityPage::refresh() {
   if (container_ == nullptr) return false;
-  container_->invalidate(seasonalityTargetProvider);
-  container_->invalidate(seasonalityCompareProvider);
-  container_->invalidate(seasonalityCalendarProvider);
+  // The answers on screen read again and stay shown until the new ones land (a provider built
+  // afresh would start over at the loading card). Keys no view watches are already dropped.
+  auto again = [this](const auto& provider) {
+    if (container_->exists(provider)) container_->notifier(provider).refresh();
+  };
+  again(seasonalityTargetProvider(SeasonalityQuery{target_.value(), minBsYear()}));
+  again(seasonalityCompareProvider(minBsYear()));
+  again(seasonalityCalendarProvider(kSeasonMonthsAhead));
   return true;
 }
 

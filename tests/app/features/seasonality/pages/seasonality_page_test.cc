@@ -178,6 +178,27 @@ TEST_F(SeasonalityPageTest, ChipsPickTheTargetAndAheadKeepsItsLeadersHeading) {
       "Strongest on past average only. A high average with few years behind it is not an edge."));
 }
 
+// A pull reads the shown report again and keeps it on screen until the new one lands.
+TEST_F(SeasonalityPageTest, APullKeepsTheShownReportUntilTheNewOneLands) {
+  const std::string report = R"({"target": {"slug": "nepse", "name": "NEPSE"},
+      "months": [{"bsMonth": 1, "monthName": "Baisakh", "years": 11, "avgPct": 2.4}]})";
+  server_.set("GET /api/seasonality/nepse", {200, report});
+  test::UiTester t({.width = 420, .height = 900});
+  auto page = std::make_unique<SeasonalityPage>();
+  SeasonalityPage* raw = page.get();
+  t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(server_.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tap any month to open it"); }, 10000));
+  server_.set("GET /api/seasonality/nepse", {200, report, 0, true});
+  ASSERT_TRUE(raw->refresh());
+  ASSERT_TRUE(t.pumpUntil([&] { return server_.count("GET", "/api/seasonality/nepse") == 2; }));
+  t.settle();
+  EXPECT_TRUE(t.hasText("Tap any month to open it"));
+  EXPECT_FALSE(t.hasText("Reading month history..."));
+  server_.release();
+  t.settle();
+  EXPECT_TRUE(t.hasText("Tap any month to open it"));
+}
+
 // The phone layout on the sample backend: a stock's sector read by month, then the grid.
 TEST(SeasonalityPhoneTest, AStocksSectorByMonthThenTheGrid) {
   test::SampleBackend backend{{"--market", "closed"}};
