@@ -438,7 +438,7 @@ Gtk::Widget* WeeklyTradeSetupPage::card(ui::BuildContext&, const WeeklyTradeSetu
   ui::Children parts = {
       premiumPickHeader(
           s.stockSymbol, s.stockName, 0,
-          ui::row({premiumChip(s.tradeTypeDisplay(), tone),
+          ui::row({premiumChip(s.tradeTypeDisplay(), tone, 6, 0.1, 600),
                    ui::box(ui::text(s.dateDisplay(), AppTextStyle::text10Medium().textSecondary()),
                            BoxStyle{.color = AppColors::container(),
                                     .radius = 6,
@@ -491,7 +491,8 @@ Gtk::Widget* SipStocksPage::card(ui::BuildContext&, const SipStockModel& s) {
       BoxStyle{
           .color = kBrandViolet.withOpacityFactor(0.1), .radius = 8, .padding = Insets::all(8)});
   ui::Children parts = {
-      premiumPickHeader(s.stockSymbol, s.stockName, 0, premiumChip("SIP", AppColors::gain()), tile),
+      premiumPickHeader(s.stockSymbol, s.stockName, 0,
+                        premiumChip("SIP", AppColors::gain(), 6, 0.1, 700), tile),
       ui::box(
           ui::row(
               {figure("Suggested SIP", s.suggestedSipAmountDisplay(),

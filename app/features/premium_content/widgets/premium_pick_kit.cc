@@ -152,11 +152,13 @@ Gtk::Widget* premiumSectionHeader(const std::string& text, Color color) {
   return ui::text(text, AppTextStyle::text12SemiBold().color(color));
 }
 
-Gtk::Widget* premiumChip(const std::string& text, Color color, double radius, double fill) {
-  return ui::box(ui::text(text, AppTextStyle::text10Medium().color(color), {.maxLines = 1}),
-                 BoxStyle{.color = color.withOpacityFactor(fill),
-                          .radius = radius,
-                          .padding = Insets::symmetric(8, 3)});
+Gtk::Widget* premiumChip(const std::string& text, Color color, double radius, double fill,
+                         int weight) {
+  return ui::box(
+      ui::text(text, AppTextStyle().text10().weight(weight).color(color), {.maxLines = 1}),
+      BoxStyle{.color = color.withOpacityFactor(fill),
+               .radius = radius,
+               .padding = Insets::symmetric(8, 3)});
 }
 
 Gtk::Widget* premiumPickHeader(const std::string& symbol, const std::string& name, double live,

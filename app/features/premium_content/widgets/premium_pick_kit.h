@@ -54,9 +54,9 @@ struct PremiumLevelRow {
 Gtk::Widget* premiumLevelRow(const PremiumLevelRow& row);
 // A small heading in a card.
 Gtk::Widget* premiumSectionHeader(const std::string& text, Color color);
-// A chip of text in `color` on the same colour at `fill` opacity.
-Gtk::Widget* premiumChip(const std::string& text, Color color, double radius = 6,
-                         double fill = 0.1);
+// A chip of small text in `color` (of the font `weight`) on the same colour at `fill` opacity.
+Gtk::Widget* premiumChip(const std::string& text, Color color, double radius = 6, double fill = 0.1,
+                         int weight = 500);
 // The heading row of a pick card: the symbol (with "LTP: " and the live price when above 0),
 // the name under it, and `trailing` at the right end.
 Gtk::Widget* premiumPickHeader(const std::string& symbol, const std::string& name, double live,

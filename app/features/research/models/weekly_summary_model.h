@@ -73,7 +73,8 @@ struct WeeklySummaryModel {
   CloudJson toJson() const;
   CloudJson toFirestore() const;
 
-  // "Jan 5 - 11, 2025"; a week across a month end names both months: "Dec 29 - Jan 2, 2026".
+  // "Jan 5 - 11, 2025"; a week across a month end names both months: "Dec 29 - Jan 2, 2026"
+  // (the end's month alone would put the first days in the wrong month: "Jan 29 - 2").
   std::string weekRangeDisplay() const;
 };
 

@@ -134,7 +134,8 @@ void SeasonalityPage::start(ui::BuildContext& ctx) {
     return;
   }
   // The stock's sector comes first. A target the user picked meanwhile stands (the answer is
-  // dropped); a failed or empty lookup opens on the index and says so.
+  // dropped): a late reply must not undo a choice the user made. A failed or empty lookup opens
+  // on the index and says so, since the index's figures would otherwise pass for the stock's.
   auto repo = ctx.read(seasonalityRepositoryProvider);
   repo->fetchSymbol(*symbol_, lifetime(), [this](Outcome<SeasonalityReport> r) {
     std::optional<std::string> slug;
@@ -155,9 +156,14 @@ void SeasonalityPage::start(ui::BuildContext& ctx) {
 
 bool SeasonalityPage::refresh() {
   if (container_ == nullptr) return false;
-  container_->invalidate(seasonalityTargetProvider);
-  container_->invalidate(seasonalityCompareProvider);
-  container_->invalidate(seasonalityCalendarProvider);
+  // The answers on screen read again and stay shown until the new ones land (a provider built
+  // afresh would start over at the loading card). Keys no view watches are already dropped.
+  auto again = [this](const auto& provider) {
+    if (container_->exists(provider)) container_->notifier(provider).refresh();
+  };
+  again(seasonalityTargetProvider(SeasonalityQuery{target_.value(), minBsYear()}));
+  again(seasonalityCompareProvider(minBsYear()));
+  again(seasonalityCalendarProvider(kSeasonMonthsAhead));
   return true;
 }
 

@@ -320,7 +320,7 @@ Gtk::Widget* focusPanel(const SeasonalMonth& m, bool isCurrent, std::function<vo
   parts.push_back(outcomeDots(m.years(), m.hitRatePct()));
   parts.push_back(ui::tap(
       ui::row({ui::text("Full detail", AppTextStyle().size(11).semiBold().color(kBrandGreen)),
-               ui::icon("arrow-right", 13, kBrandGreen)},
+               ui::icon("chevron-right", 13, kBrandGreen)},
               {.spacing = 2}),
       [openSheet] {
         ui::Haptics::selectionClick();
@@ -423,7 +423,6 @@ Gtk::Widget* driftChart(const MonthDrift& d) {
 Gtk::Widget* driftPanel(const MonthDrift& d, const std::string& monthName) {
   ui::Children head{label("HAS " + capsOf(monthName) + " CHANGED")};
   if (d.hasDrifted()) {
-    head.push_back(ui::expanded(ui::gap(0)));
     head.push_back(seasonNotePill("Pattern moved", "trending-down", kAmber));
   }
   return panel(ui::column(
@@ -439,14 +438,26 @@ Gtk::Widget* driftPanel(const MonthDrift& d, const std::string& monthName) {
 
 Gtk::Widget* seasonTargetChips(const SeasonalityCatalogue& catalogue, const std::string& selected,
                                std::function<void(const std::string&)> onPick) {
+  constexpr int kChipHeight = 34;
   ui::Children chips;
   for (const SeasonalityTarget& t : catalogue.targets) {
-    chips.push_back(ScannerQuickChip{
-        .label = t.name, .selected = t.slug == selected, .onTap = [onPick, slug = t.slug] {
-          onPick(slug);
-        }}.build());
+    const bool on = t.slug == selected;
+    Gtk::Widget* face = ui::box(
+        ui::center(ui::text(t.name,
+                            AppTextStyle()
+                                .size(11)
+                                .weight(on ? 600 : 500)
+                                .color(on ? Color::hex(0xFFFFFF) : AppColors::textSecondary()),
+                            {.maxLines = 1, .ellipsis = false, .wrap = false})),
+        BoxStyle{.color = on ? kBrandGreen : AppColors::card(),
+                 .radius = kChipHeight / 2.0,
+                 .padding = Insets::symmetric(14, 0),
+                 .border = Border{1, on ? kBrandGreen : AppColors::border()},
+                 .minHeight = kChipHeight});
+    chips.push_back(ui::tap(face, [onPick, slug = t.slug] { onPick(slug); },
+                            {.name = on ? "season-target-on" : "season-target"}));
   }
-  return ScannerQuickChipRow{.chips = chips}.build();
+  return ScannerQuickChipRow{.chips = chips, .height = kChipHeight}.build();
 }
 
 Gtk::Widget* seasonEraToggle(bool recentOnly, std::function<void(bool)> onChanged) {
@@ -455,13 +466,20 @@ Gtk::Widget* seasonEraToggle(bool recentOnly, std::function<void(bool)> onChange
        ui::expanded(
            ui::text(recentOnly ? "Recent years only, from BS 2075" : "All available history",
                     AppTextStyle::text12Medium().textSecondary())),
-       ui::box(ui::text(recentOnly ? "On" : "Off",
-                        AppTextStyle::text11SemiBold().color(
-                            recentOnly ? Color::hex(0xFFFFFF) : AppColors::textSecondary())),
-               BoxStyle{.color = recentOnly ? kBrandGreen : AppColors::card(),
+       // A switch: the knob at the end of a brand-green track when on, at the start of a
+       // border-coloured one when off.
+       ui::box(ui::align(ui::box(ui::gap(0),
+                                 BoxStyle{.color = Color::hex(0xFFFFFF),
+                                          .radius = 8,
+                                          .shadows = {Shadow{Color::argb(0x33000000), 0, 1, 2, 0}},
+                                          .minWidth = 16,
+                                          .minHeight = 16}),
+                         recentOnly ? ui::Alignment::centerRight : ui::Alignment::centerLeft),
+               BoxStyle{.color = recentOnly ? kBrandGreen : AppColors::border(),
                         .radius = 10,
-                        .padding = Insets::symmetric(10, 4),
-                        .border = Border{1, recentOnly ? kBrandGreen : AppColors::border()}})},
+                        .padding = Insets::all(2),
+                        .minWidth = 36,
+                        .minHeight = 20})},
       {.spacing = 8});
   return ui::tap(face, [onChanged, recentOnly] { onChanged(!recentOnly); },
                  {.tooltip = "Era", .name = "season-era"});
@@ -806,8 +824,10 @@ Gtk::Widget* seasonAheadView(const SeasonalityGrid& grid) {
                                  AppTextStyle().size(10).medium().textTertiary()),
                         heatmap(grid, {}), legend()},
                        {.spacing = 10}))};
-  const auto leaders = aheadLeaders(grid);
-  if (!leaders.empty()) {
+  // The heading and its note stand whenever there are months and rows; a month without a
+  // leader has no line of its own.
+  if (!grid.months().empty() && !grid.rows().empty()) {
+    const auto leaders = aheadLeaders(grid);
     ui::Children lines{label("STRONGEST IN EACH MONTH")};
     for (const AheadLeader& l : leaders) {
       lines.push_back(ui::row(

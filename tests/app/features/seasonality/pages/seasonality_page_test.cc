@@ -152,6 +152,53 @@ TEST_F(SeasonalityPageTest, CaveatsOpenUnderTheDisclaimerOnATap) {
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Fees differ by broker."); }));
 }
 
+// The catalogue's chips pick the target and the era switch turns. The Ahead view keeps its
+// strongest-per-month heading and note when no month has an average to lead with.
+TEST_F(SeasonalityPageTest, ChipsPickTheTargetAndAheadKeepsItsLeadersHeading) {
+  server_.set("GET /api/seasonality/calendar",
+              {200, R"({"upcoming": [{"bsMonth": 1, "monthName": "Baisakh"}],
+                        "rows": [{"name": "Hydro", "months": [{"bsMonth": 1}]}]})"});
+  test::UiTester t({.width = 420, .height = 900});
+  t.mountPage(std::make_unique<SeasonalityPage>(),
+              {veltaroApiClientProvider.overrideWithValue(server_.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("season-target-on") != nullptr; }, 10000));
+  ASSERT_TRUE(t.tap("Banking"));
+  EXPECT_TRUE(t.pumpUntil([&] { return server_.count("GET", "/api/seasonality/banking") > 0; }));
+  t.settle();
+  t.screenshot("seasonality_era_off_420_light");
+  ASSERT_TRUE(t.tap("season-era"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Recent years only, from BS 2075"); }));
+  t.settle();
+  t.screenshot("seasonality_era_on_420_light");
+  ASSERT_TRUE(t.tap("Ahead"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("THE NEXT FEW MONTHS"); }, 10000));
+  t.settle();
+  EXPECT_TRUE(t.hasText("STRONGEST IN EACH MONTH"));
+  EXPECT_TRUE(t.hasText(
+      "Strongest on past average only. A high average with few years behind it is not an edge."));
+}
+
+// A pull reads the shown report again and keeps it on screen until the new one lands.
+TEST_F(SeasonalityPageTest, APullKeepsTheShownReportUntilTheNewOneLands) {
+  const std::string report = R"({"target": {"slug": "nepse", "name": "NEPSE"},
+      "months": [{"bsMonth": 1, "monthName": "Baisakh", "years": 11, "avgPct": 2.4}]})";
+  server_.set("GET /api/seasonality/nepse", {200, report});
+  test::UiTester t({.width = 420, .height = 900});
+  auto page = std::make_unique<SeasonalityPage>();
+  SeasonalityPage* raw = page.get();
+  t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(server_.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Tap any month to open it"); }, 10000));
+  server_.set("GET /api/seasonality/nepse", {200, report, 0, true});
+  ASSERT_TRUE(raw->refresh());
+  ASSERT_TRUE(t.pumpUntil([&] { return server_.count("GET", "/api/seasonality/nepse") == 2; }));
+  t.settle();
+  EXPECT_TRUE(t.hasText("Tap any month to open it"));
+  EXPECT_FALSE(t.hasText("Reading month history..."));
+  server_.release();
+  t.settle();
+  EXPECT_TRUE(t.hasText("Tap any month to open it"));
+}
+
 // The phone layout on the sample backend: a stock's sector read by month, then the grid.
 TEST(SeasonalityPhoneTest, AStocksSectorByMonthThenTheGrid) {
   test::SampleBackend backend{{"--market", "closed"}};
