@@ -137,12 +137,30 @@ Gtk::Widget* animatedDialogIcon(DialogType type, int size) {
   return icon;
 }
 
+AppTextStyle AppDialogs::messageStyle() {
+  return AppTextStyle::text16Regular().softGray();
+}
+
 ui::ModalRef AppDialogs::show(Gtk::Widget* context, const std::string& message,
                               DialogAction primaryAction, const std::string& primaryButtonText,
                               const std::string& title, DialogType type,
                               const std::string& secondaryButtonText,
                               DialogAction onSecondaryButtonPressed,
                               std::function<void(std::any)> onClosed) {
+  return showWithBody(
+      context,
+      [message] { return ui::text(message, messageStyle(), {.align = ui::TextAlign::center}); },
+      std::move(primaryAction), primaryButtonText, title, type, secondaryButtonText,
+      std::move(onSecondaryButtonPressed), std::move(onClosed));
+}
+
+ui::ModalRef AppDialogs::showWithBody(Gtk::Widget* context, std::function<Gtk::Widget*()> body,
+                                      DialogAction primaryAction,
+                                      const std::string& primaryButtonText,
+                                      const std::string& title, DialogType type,
+                                      const std::string& secondaryButtonText,
+                                      DialogAction onSecondaryButtonPressed,
+                                      std::function<void(std::any)> onClosed) {
   ui::OverlayLayer* layer = overlayLayerOf(context);
   if (!layer) return {};
   auto build = [=](ui::ModalRef dialog) -> Gtk::Widget* {
@@ -167,8 +185,7 @@ ui::ModalRef AppDialogs::show(Gtk::Widget* context, const std::string& message,
         ui::text(title, AppTextStyle::text20SemiBold().textPrimary(),
                  {.align = ui::TextAlign::center}),
         ui::gap(8),
-        ui::text(message, AppTextStyle::text16Regular().softGray(),
-                 {.align = ui::TextAlign::center}),
+        body(),
         ui::gap(24),
         buttons,
     });

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "app/core/theme/app_text_style.h"
 #include "app/core/ui/overlay_layer.h"
 
 namespace veltaro {
@@ -29,6 +30,18 @@ struct AppDialogs {
                            const std::string& secondaryButtonText = {},
                            DialogAction onSecondaryButtonPressed = {},
                            std::function<void(std::any)> onClosed = {});
+
+  // The same with the lines under the title built by `body` (called once, when the dialog is
+  // built), for a message whose lines differ in colour.
+  static ui::ModalRef showWithBody(Gtk::Widget* context, std::function<Gtk::Widget*()> body,
+                                   DialogAction primaryAction, const std::string& primaryButtonText,
+                                   const std::string& title, DialogType type,
+                                   const std::string& secondaryButtonText = {},
+                                   DialogAction onSecondaryButtonPressed = {},
+                                   std::function<void(std::any)> onClosed = {});
+
+  // The style of a dialog's message line.
+  static AppTextStyle messageStyle();
 
   // An error notice with one "OK" button that closes it; `onDone` runs when it is gone.
   static ui::ModalRef showError(Gtk::Widget* context, const std::string& message,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/root/unsaved_work.h"
+#include "app/core/services/analytics_service.h"
 #include "app/core/state/provider.h"
 #include "app/core/ui/page.h"
 #include "app/core/widgets/sheet_body.h"
@@ -59,7 +60,7 @@ struct TargetRowController {
 
 // The editor of one trade plan (none: a new plan). Both layouts work on the same state and the
 // same save.
-class CreateEditJournalPage : public ui::Page {
+class CreateEditJournalPage : public ui::Page, ScreenshotAnalyticsMixin {
  public:
   explicit CreateEditJournalPage(std::shared_ptr<const TradingJournalModel> journal);
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/services/analytics_service.h"
 #include "app/core/state/async.h"
 #include "app/core/ui/page.h"
 
@@ -15,7 +16,7 @@ class DesktopTargetAlertsPage;
 
 // The user's target and stop-loss alerts grouped by stock: add, edit the levels, switch an alert
 // on or off, delete it.
-class TargetAlertPage : public ui::Page {
+class TargetAlertPage : public ui::Page, ScreenshotAnalyticsMixin {
  public:
   TargetAlertPage();
   ~TargetAlertPage() override;

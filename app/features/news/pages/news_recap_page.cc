@@ -1025,14 +1025,15 @@ Gtk::Widget* NewsRecapPage::keyRegion(Gtk::Widget* child) {
   events->add(*child);
   events->signal_key_press_event().connect(
       [this](GdkEventKey* e) {
-        const bool repeat = e->keyval == GDK_KEY_space ? spaceDown_ : false;
-        if (e->keyval == GDK_KEY_space) spaceDown_ = true;
+        const bool once = e->keyval == GDK_KEY_space || e->keyval == GDK_KEY_Return ||
+                          e->keyval == GDK_KEY_KP_Enter || e->keyval == GDK_KEY_Escape;
+        const bool repeat = once && !keysDown_.insert(e->keyval).second;
         return onKey(e->keyval, repeat);
       },
       false);
   events->signal_key_release_event().connect(
       [this](GdkEventKey* e) {
-        if (e->keyval == GDK_KEY_space) spaceDown_ = false;
+        keysDown_.erase(e->keyval);
         return false;
       },
       false);
@@ -1051,13 +1052,16 @@ bool NewsRecapPage::onKey(unsigned keyval, bool repeat) {
       prev();
       return true;
     case GDK_KEY_space:
-      if (!repeat && active) player_->setHolding(!player_->holding());
+      if (repeat) return false;
+      if (active) player_->setHolding(!player_->holding());
       return true;
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
+      if (repeat) return false;
       if (active) openStory();
       return true;
     case GDK_KEY_Escape:
+      if (repeat) return false;
       close();
       return true;
     default:

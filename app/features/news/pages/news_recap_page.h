@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/core/state/provider.h"
@@ -87,7 +88,8 @@ class NewsRecapPage : public ui::Page {
   int guideStep_ = 0;
   int guideDotsAt_ = 0;  // the step the dots showed last, to move from
   std::shared_ptr<ui::SwitchMemory> guideLook_;
-  bool spaceDown_ = false;
+  // Space, Enter and Escape act once per press: a held key's repeats are let through.
+  std::set<unsigned> keysDown_;
 
   // One press on the story frame, kept here so that a frame rebuilt while the finger is down
   // (a hold pauses the story, which rebuilds it) carries the gesture on.

@@ -270,9 +270,9 @@ void openNewsItem(ui::OverlayLayer& overlay, Gtk::Widget* context, const NewsMod
   showNewsDetailSheet(overlay, news);
 }
 
-void openNewsFromPushData(const nlohmann::json& data, const std::string& body,
-                          const std::string& title) {
-  const NewsDeepLinkTarget target = NewsDeepLinkTarget::fromPushData(data, body, title);
+namespace {
+
+void openNewsTarget(const NewsDeepLinkTarget& target) {
   NewsRoute{}.push();
   // Once the news list is on screen, the item opens over it.
   postToMainLoop(LifetimeToken::always(), [target] {
@@ -281,6 +281,22 @@ void openNewsFromPushData(const nlohmann::json& data, const std::string& body,
     if (target.openInReader) return openNewsReader(host, target.news);
     showNewsDetailSheet(host->overlay(), target.news);
   });
+}
+
+}  // namespace
+
+void openNewsDeepLink(const std::string& body, const std::string& id,
+                      const std::optional<DateTime>& publishedAt, NewsDeepLinkRoute route,
+                      const std::optional<std::string>& source,
+                      const std::optional<std::string>& symbol, const std::string& title,
+                      const std::optional<std::string>& url) {
+  openNewsTarget(
+      NewsDeepLinkTarget::resolve(body, id, publishedAt, route, source, symbol, title, url));
+}
+
+void openNewsFromPushData(const nlohmann::json& data, const std::string& body,
+                          const std::string& title) {
+  openNewsTarget(NewsDeepLinkTarget::fromPushData(data, body, title));
 }
 
 }  // namespace veltaro

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/features/news/models/news_model.h"
+#include "app/features/news/news_deep_link.h"
 
 namespace Gtk {
 class Widget;
@@ -40,7 +42,15 @@ void openNewsReader(Gtk::Widget* context, const NewsModel& news);
 // The card's tap: the browser for an item with a web address, else the sheet.
 void openNewsItem(ui::OverlayLayer& overlay, Gtk::Widget* context, const NewsModel& news);
 
-// A "news" notification: the news list, with its item opened over it.
+// A news link: the news list, with the item the arguments make opened over it (the browser for
+// the reader route and a web address, else the detail sheet).
+void openNewsDeepLink(const std::string& body, const std::string& id,
+                      const std::optional<DateTime>& publishedAt, NewsDeepLinkRoute route,
+                      const std::optional<std::string>& source,
+                      const std::optional<std::string>& symbol, const std::string& title,
+                      const std::optional<std::string>& url);
+
+// A "news" notification: its data keys read into `openNewsDeepLink`.
 void openNewsFromPushData(const nlohmann::json& data, const std::string& body,
                           const std::string& title);
 

@@ -7,6 +7,7 @@
 #include "app/core/models/note_model.h"
 #include "app/core/models/stock_model.h"
 #include "app/core/root/unsaved_work.h"
+#include "app/core/services/analytics_service.h"
 #include "app/core/ui/page.h"
 #include "app/core/widgets/sheet_body.h"
 #include "app/core/widgets_logic/text_controller.h"
@@ -17,7 +18,7 @@ class CustomFormField;
 
 // The editor of one trade note (none: a new note). The phone form and the desktop form read
 // and write the same state, so a half-typed note is the same in both.
-class CreateEditNotePage : public ui::Page {
+class CreateEditNotePage : public ui::Page, ScreenshotAnalyticsMixin {
  public:
   explicit CreateEditNotePage(std::shared_ptr<const NoteModel> note);
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;

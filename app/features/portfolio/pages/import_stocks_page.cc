@@ -454,22 +454,35 @@ void ImportStocksPage::confirmImport(ui::BuildContext& ctx) {
       return;
     }
     const std::size_t n = plan.transactions.size();
-    std::string text = plural(n, "stock") + " will be imported into \"" + portfolio_.name + "\".";
+    // One line each; the holdings to be replaced are named in the loss colour.
+    std::vector<std::pair<std::string, bool>> lines{
+        {plural(n, "stock") + " will be imported into \"" + portfolio_.name + "\".", false}};
     if (!plan.replaceSymbols.empty()) {
-      text +=
-          "\n" + std::to_string(plan.replaceSymbols.size()) + " will replace existing holdings.";
+      lines.push_back(
+          {std::to_string(plan.replaceSymbols.size()) + " will replace existing holdings.", true});
     }
     if (!plan.mergeSymbols.empty()) {
-      text +=
-          "\n" + std::to_string(plan.mergeSymbols.size()) + " will merge with existing holdings.";
+      lines.push_back(
+          {std::to_string(plan.mergeSymbols.size()) + " will merge with existing holdings.",
+           false});
     }
     if (!plan.skippedSymbols.empty()) {
-      text += "\n" + std::to_string(plan.skippedSymbols.size()) + " will be skipped.";
+      lines.push_back({std::to_string(plan.skippedSymbols.size()) + " will be skipped.", false});
     }
-    AppDialogs::show(
-        host(), text, [](ui::ModalRef d) { d.close(true); }, "Import",
-        "Import " + plural(n, "Stock"), DialogType::info, "Cancel",
-        [](ui::ModalRef d) { d.close(false); },
+    AppDialogs::showWithBody(
+        host(),
+        [lines] {
+          ui::Children rows;
+          for (const auto& [line, loss] : lines) {
+            rows.push_back(ui::text(line,
+                                    loss ? AppDialogs::messageStyle().color(AppColors::loss())
+                                         : AppDialogs::messageStyle(),
+                                    {.align = ui::TextAlign::center}));
+          }
+          return ui::column(std::move(rows));
+        },
+        [](ui::ModalRef d) { d.close(true); }, "Import", "Import " + plural(n, "Stock"),
+        DialogType::info, "Cancel", [](ui::ModalRef d) { d.close(false); },
         [this, ctx, alive, plan](std::any r) mutable {
           const bool* yes = std::any_cast<bool>(&r);
           if (!yes || !*yes || !alive.alive()) return;

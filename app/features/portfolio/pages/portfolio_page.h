@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/core/services/analytics_service.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/refreshable.h"
 #include "app/features/portfolio/models/portfolio_models.h"
@@ -12,7 +13,7 @@ namespace veltaro {
 // the instructions, and the switcher at the bottom; from it the user adds stocks, removes a
 // holding with its transactions, rebuilds the holdings, imports an export file and opens the
 // style sheet. Every figure comes from the classic providers.
-class PortfolioPage : public ui::Page {
+class PortfolioPage : public ui::Page, ScreenshotAnalyticsMixin {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   void start(ui::BuildContext& ctx) override;

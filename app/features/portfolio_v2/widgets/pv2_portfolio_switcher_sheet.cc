@@ -37,6 +37,8 @@ struct SwitcherState {
   // counted or when the count could not be read, and then the listed portfolios alone decide.
   std::optional<std::size_t> storeCount;
   bool counting = false;
+  // A create, rename, recolour or delete that failed, said in the sheet: on the desktop there is
+  // no crash reporter to hand it to, and a refused create would otherwise look like nothing.
   std::optional<std::string> failure;
 };
 

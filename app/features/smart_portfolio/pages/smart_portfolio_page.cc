@@ -263,7 +263,7 @@ Gtk::Widget* SmartPortfolioPage::holdingsTab(ui::BuildContext& ctx) {
             ui::Haptics::selectionClick();
             const std::optional<std::string> id = c.read(selectedPortfolioIdProvider);
             if (!id) {
-              SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), "No portfolio selected");
+              SnackBarExtension::showSnackBar(MessageAnchor(host()), "No portfolio selected");
               return;
             }
             QuickAddLotSheet::show(c, *id, symbol);

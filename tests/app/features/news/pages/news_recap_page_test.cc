@@ -84,6 +84,12 @@ TEST(NewsRecapPageTest, PlaysADigestOnAFakeClockInBothLayouts) {
     EXPECT_TRUE(recap->player().holding());
     t.key(GDK_KEY_space);
     EXPECT_FALSE(recap->player().holding());
+    // A held space repeats its press: the hold toggles once, not on every repeat.
+    for (int i = 0; i < 3; ++i) t.keyDown(GDK_KEY_space);
+    EXPECT_TRUE(recap->player().holding());
+    t.keyUp(GDK_KEY_space);
+    t.key(GDK_KEY_space);
+    EXPECT_FALSE(recap->player().holding());
     for (int i = 0; i < 4; ++i) t.key(GDK_KEY_Right);
     ASSERT_TRUE(recap->player().done());
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You've seen the top 4 stories."); }));
@@ -196,8 +202,8 @@ TEST(NewsRecapPageTest, TheGuidesStepsCrossFade) {
                {"id": "a", "title": "Alpha story", "url": "https://example.com/a",
                 "source": "sharesansar", "publishedAt": "2026-12-19T08:00:00Z"}]})"});
   test::UiTester t({.width = 420, .height = 820, .dark = true});
-  auto page = std::make_unique<NewsRecapPage>(
-      NewsRecapRequest{"1. Alpha story", DateTime::now()}, "notification");
+  auto page = std::make_unique<NewsRecapPage>(NewsRecapRequest{"1. Alpha story", DateTime::now()},
+                                              "notification");
   NewsRecapPage* recap = page.get();
   t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(server.client())});
   ASSERT_TRUE(t.pumpUntil([&] { return recap->player().started(); }, 20000));

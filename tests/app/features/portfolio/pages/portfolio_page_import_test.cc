@@ -79,6 +79,9 @@ class ClassicImportJourney : public ::testing::Test {
     t.screenshot(shot);
     ASSERT_TRUE(t.tap("confirm-import"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("Import") != nullptr || t.hasText("Import"); }));
+    // The confirmation says the settled conflict on a line of its own.
+    EXPECT_TRUE(t.hasText(resolution.empty() ? "1 will replace existing holdings."
+                                             : "1 will merge with existing holdings."));
     ASSERT_TRUE(t.tap("Import"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-menu") != nullptr; }, 20000));
   }
