@@ -543,14 +543,20 @@ void showVolumeAdvancedSheet(ui::BuildContext& ctx, const VolumeDiscovery& disco
              customField(context, periodMemory, volumePeriodField(discovery.bounds), false, "days",
                          "volume-custom-period"),
              ui::gap(10), ScannerBlockLabel{.text = "DIRECTION"}.build(),
-             hint("Was the price up or down on the spike?"), directions, ui::gap(8),
-             ui::divider({.color = AppColors::border()}),
-             ScannerSolidButton{.label = "Show results",
-                                .onTap = [ref]() mutable { ref.close(); },
-                                .icon = "check"}
-                 .build()},
+             hint("Was the price up or down on the spike?"), directions},
             {.spacing = 8});
-        return ui::named(ui::padding(body, Insets::only(16, 12, 24, 16)), "volume-advanced-sheet");
+        // The choices scroll; the divider and "Show results" stay at the foot of the sheet.
+        Gtk::Widget* foot =
+            ui::column({ui::divider({.color = AppColors::border()}),
+                        ui::padding(ScannerSolidButton{.label = "Show results",
+                                                       .onTap = [ref]() mutable { ref.close(); },
+                                                       .icon = "check"}
+                                        .build(),
+                                    Insets::only(10, 16, 16, 16))});
+        return ui::named(
+            ui::column(
+                {ui::expanded(ui::scroll(ui::padding(body, Insets::only(16, 16, 12, 16)))), foot}),
+            "volume-advanced-sheet");
       },
       {.color = AppColors::background(),
        .radius = Corners::top(22),

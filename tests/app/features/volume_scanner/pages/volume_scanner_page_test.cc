@@ -120,6 +120,15 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
   t.screenshot("volume-900-light-advanced");
   ASSERT_TRUE(t.tap("volume-advanced-reset"));
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.threshold == 2.0; }));
+  // The choices scroll on their own; "Show results" stays at the foot of the sheet.
+  {
+    auto* choices = dynamic_cast<Gtk::ScrolledWindow*>(
+        t.findText("HOW BIG A SPIKE")->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+    ASSERT_NE(choices, nullptr);
+    ASSERT_TRUE(choices->is_ancestor(*t.find("volume-advanced-sheet")));
+    ASSERT_NE(t.findText("Show results"), nullptr);
+    EXPECT_FALSE(t.findText("Show results")->is_ancestor(*choices));
+  }
   ASSERT_TRUE(t.tap("Show results"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("HOW BIG A SPIKE"); }));
 
