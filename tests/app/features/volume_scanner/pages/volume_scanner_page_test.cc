@@ -259,7 +259,19 @@ TEST_F(VolumeScannerPageTest, PhoneAlertSaveAndDelete) {
   mount(t, "volume-phone-alert");
   ASSERT_TRUE(todayLoaded(t));
   saveAndDelete(
-      t, [&] { ASSERT_TRUE(t.tap("volume-alerts")); }, "volume-900-dark-alert");
+      t,
+      [&] {
+        ASSERT_TRUE(t.tap("volume-alerts"));
+        // On the phone the settings scroll between the header and the footer, which stay.
+        ASSERT_TRUE(t.pumpUntil([&] { return t.findText("HOW BIG A JUMP") != nullptr; }, 30000));
+        auto* settings = dynamic_cast<Gtk::ScrolledWindow*>(
+            t.findText("HOW BIG A JUMP")->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(settings->is_ancestor(*t.find("volume-alert-sheet")));
+        EXPECT_FALSE(t.findText("Volume spike alerts")->is_ancestor(*settings));
+        EXPECT_FALSE(t.find("alert-footer")->is_ancestor(*settings));
+      },
+      "volume-900-dark-alert");
 }
 
 // Emptying a custom value changes nothing: the size and period typed stay in force, and once
