@@ -100,6 +100,15 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
   // The advanced sheet: a custom threshold that is no number is refused; 2.5 is applied.
   ASSERT_TRUE(t.tap("volume-more-options"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("HOW BIG A SPIKE"); }));
+  // Closed, "Custom" is the last chip of its preset chips' line.
+  {
+    auto* line =
+        dynamic_cast<Gtk::Container*>(t.find("volume-custom-threshold-chip")->get_parent());
+    ASSERT_NE(line, nullptr);
+    const auto chips = line->get_children();
+    ASSERT_EQ(chips.size(), 4u) << "2×, 3×, 5× and Custom";
+    EXPECT_EQ(chips.back(), t.find("volume-custom-threshold-chip"));
+  }
   ASSERT_TRUE(t.tap("volume-custom-threshold-chip"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-custom-threshold") != nullptr; }));
   // The line names the rule as it is typed, the text stays, and Apply waits until it is mended.
@@ -226,7 +235,7 @@ TEST_F(VolumeScannerPageTest, PhoneTabHeaderStaysAtTheTopOnceScrolledThere) {
 // A custom field opened while the sheet is scrolled a little takes the keys where it is: the
 // sheet keeps its scroll.
 TEST_F(VolumeScannerPageTest, PhoneCustomFieldOpensWhereTheSheetIsScrolled) {
-  test::UiTester t({.width = 900, .height = 700, .dark = false});
+  test::UiTester t({.width = 900, .height = 600, .dark = false});
   mount(t, "volume-phone-custom-scroll");
   ASSERT_TRUE(todayLoaded(t));
   ASSERT_TRUE(t.tap("volume-more-options"));
