@@ -688,7 +688,8 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
             s.todayResponse && s.todayResponse->date ? s.todayResponse->date : s.displayDate())}
                         .build());
     parts.push_back(ui::gap(10));
-    // A failed load of today's hits is told as such, not as a session without patterns.
+    // A failed load of today's hits is told as such, and a load still under way shows the
+    // loading card: neither is a session without patterns.
     const bool patternSelected = s.selectedPatternKey.has_value();
     const std::optional<std::string> error = s.marketError();
     std::function<void()> retry = [n] { n->scanSelectedPattern(); };

@@ -1401,7 +1401,6 @@ Gtk::Widget* rsiWhy(ui::BuildContext& ctx, const RsiStockResult& row) {
     if (row.hasDivergence()) {
       const RsiDivergence* dv = d ? d->divergenceByKey(row.divergence) : nullptr;
       parts.push_back(DeskScanCallout{.title = dv ? dv->label : prettyKey(row.divergence),
-                                      .body = row.divergenceEvidence(),
                                       .icon = divergenceIcon(row.divergence),
                                       .color = row.isBullishDivergence() ? p.gain : p.loss}
                           .build());

@@ -165,96 +165,107 @@ struct CustomFieldMemory {
   std::optional<std::string> error;
 };
 
+// At its first build the field opens on a value that is no preset.
+void startCustomField(CustomFieldMemory& memory, const VolumeCustomField& field, bool threshold,
+                      const VolumeScannerState& s) {
+  if (memory.started) return;
+  const bool custom =
+      s.discovery && (threshold ? volumeCustomThreshold(*s.discovery, s.query.threshold)
+                                : volumeCustomPeriod(*s.discovery, s.query.period));
+  memory.started = true;
+  memory.editing.set(custom);
+  memory.text = field.seedText(threshold ? s.query.threshold : s.query.period);
+}
+
+// The closed field: a "Custom" chip, lit while the value is no preset; a tap opens the field.
+Gtk::Widget* customChip(std::shared_ptr<CustomFieldMemory> memory, VolumeCustomField field,
+                        bool threshold, const VolumeScannerState& s, const std::string& name) {
+  const bool custom =
+      s.discovery && (threshold ? volumeCustomThreshold(*s.discovery, s.query.threshold)
+                                : volumeCustomPeriod(*s.discovery, s.query.period));
+  const double current = threshold ? s.query.threshold : s.query.period;
+  return ui::named(ScannerQuickChip{.label = "Custom",
+                                    .selected = custom,
+                                    .onTap =
+                                        [memory, field, current] {
+                                          memory->text = field.seedText(current);
+                                          memory->error.reset();
+                                          memory->editing.set(true);
+                                        },
+                                    .icon = "pencil"}
+                       .build(),
+                   name + "-chip");
+}
+
+// The open field on a line of its own under the chips; nothing while it is closed (the chip
+// then ends the chips' wrap).
 Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemory> memory,
                          VolumeCustomField field, bool threshold, std::string suffix,
                          std::string name) {
-  return ui::consumer(ctx, [memory, field, threshold, suffix, name](ui::BuildContext& c) {
-    // At its first build the field opens on a value that is no preset.
-    if (!memory->started) {
-      const VolumeScannerState& s = c.read(volumeScannerProvider);
-      const bool custom =
-          s.discovery && (threshold ? volumeCustomThreshold(*s.discovery, s.query.threshold)
-                                    : volumeCustomPeriod(*s.discovery, s.query.period));
-      memory->started = true;
-      memory->editing.set(custom);
-      memory->text = field.seedText(threshold ? s.query.threshold : s.query.period);
-    }
-    if (!c.watch(memory->editing)) {
-      const VolumeScannerState& s = c.watch(volumeScannerProvider);
-      const bool custom =
-          s.discovery && (threshold ? volumeCustomThreshold(*s.discovery, s.query.threshold)
-                                    : volumeCustomPeriod(*s.discovery, s.query.period));
-      const double current = threshold ? s.query.threshold : s.query.period;
-      return ui::named(ScannerQuickChip{.label = "Custom",
-                                        .selected = custom,
-                                        .onTap =
-                                            [memory, field, current] {
-                                              memory->text = field.seedText(current);
-                                              memory->error.reset();
-                                              memory->editing.set(true);
-                                            },
-                                        .icon = "pencil"}
-                           .build(),
-                       name + "-chip");
-    }
-    VolumeScannerNotifier* n = &c.notifier(volumeScannerProvider);
-    auto* entry = Gtk::make_managed<Gtk::Entry>();
-    entry->set_text(memory->text);
-    entry->set_placeholder_text(field.rangeHint());
-    entry->set_input_purpose(field.decimal ? Gtk::INPUT_PURPOSE_NUMBER : Gtk::INPUT_PURPOSE_DIGITS);
-    entry->set_hexpand(true);
-    entry->show();
-    entry->set_name(name);
-    auto* error = dynamic_cast<Gtk::Label*>(
-        ui::text(" ", AppTextStyle::text11Medium().color(AppColors::loss())));
-    auto showError = [error, memory] {
-      error->set_text(memory->error.value_or(""));
-      error->set_visible(memory->error.has_value());
-    };
-    auto submit = [memory, field, threshold, n, entry, showError] {
-      memory->text = entry->get_text();
-      const auto r = field.submit(memory->text);
-      memory->error = r.error;
-      showError();
-      if (!r.value) return;
-      if (auto* top = entry->get_toplevel(); top != nullptr) {
-        if (auto* win = dynamic_cast<Gtk::Window*>(top)) win->unset_focus();
-      }
-      ui::Haptics::selectionClick();
-      if (threshold) {
-        n->setThreshold(*r.value);
-      } else {
-        n->setPeriod(static_cast<int>(*r.value));
-      }
-    };
-    // The text stays as typed; while it is refused, the line under the field says why and Apply
-    // waits. An emptied field waits without a line.
-    Gtk::Widget* apply =
-        ScannerQuickChip{.label = "Apply", .selected = true, .onTap = submit, .icon = "check"}
-            .build();
-    auto follow = [memory, field, apply, showError] {
-      const auto r = field.submit(memory->text);
-      const bool empty = trimmed(memory->text).empty();
-      memory->error = empty ? std::nullopt : r.error;
-      apply->set_sensitive(r.value.has_value());
-      showError();
-    };
-    entry->signal_changed().connect([memory, entry, follow] {
-      memory->text = entry->get_text();
-      follow();
-    });
-    entry->signal_activate().connect(submit);
-    ui::focusWhenShown(*entry, {.selectAll = true, .everyTime = true});
-    apply->set_sensitive(field.submit(memory->text).value.has_value());
-    Gtk::Widget* row = ui::row(
-        {ui::expanded(entry),
-         ui::text(suffix, AppTextStyle::text12Regular().color(AppColors::textTertiary())), apply},
-        {.spacing = 8});
-    if (error == nullptr) return row;
-    Gtk::Widget* out = ui::column({row, error}, {.spacing = 4});
-    showError();
-    return out;
-  });
+  return ui::consumer(
+      ctx, [memory, field, threshold, suffix, name](ui::BuildContext& c) -> Gtk::Widget* {
+        startCustomField(*memory, field, threshold, c.read(volumeScannerProvider));
+        if (!c.watch(memory->editing)) return nullptr;
+        VolumeScannerNotifier* n = &c.notifier(volumeScannerProvider);
+        auto* entry = Gtk::make_managed<Gtk::Entry>();
+        entry->set_text(memory->text);
+        entry->set_placeholder_text(field.rangeHint());
+        entry->set_input_purpose(field.decimal ? Gtk::INPUT_PURPOSE_NUMBER
+                                               : Gtk::INPUT_PURPOSE_DIGITS);
+        entry->set_hexpand(true);
+        entry->show();
+        entry->set_name(name);
+        auto* error = dynamic_cast<Gtk::Label*>(
+            ui::text(" ", AppTextStyle::text11Medium().color(AppColors::loss())));
+        auto showError = [error, memory] {
+          error->set_text(memory->error.value_or(""));
+          error->set_visible(memory->error.has_value());
+        };
+        auto submit = [memory, field, threshold, n, entry, showError] {
+          memory->text = entry->get_text();
+          const auto r = field.submit(memory->text);
+          memory->error = r.error;
+          showError();
+          if (!r.value) return;
+          if (auto* top = entry->get_toplevel(); top != nullptr) {
+            if (auto* win = dynamic_cast<Gtk::Window*>(top)) win->unset_focus();
+          }
+          ui::Haptics::selectionClick();
+          if (threshold) {
+            n->setThreshold(*r.value);
+          } else {
+            n->setPeriod(static_cast<int>(*r.value));
+          }
+        };
+        // The text stays as typed; while it is refused, the line under the field says why and Apply
+        // waits. An emptied field waits without a line.
+        Gtk::Widget* apply =
+            ScannerQuickChip{.label = "Apply", .selected = true, .onTap = submit, .icon = "check"}
+                .build();
+        auto follow = [memory, field, apply, showError] {
+          const auto r = field.submit(memory->text);
+          const bool empty = trimmed(memory->text).empty();
+          memory->error = empty ? std::nullopt : r.error;
+          apply->set_sensitive(r.value.has_value());
+          showError();
+        };
+        entry->signal_changed().connect([memory, entry, follow] {
+          memory->text = entry->get_text();
+          follow();
+        });
+        entry->signal_activate().connect(submit);
+        ui::focusWhenShown(*entry, {.selectAll = true, .everyTime = true});
+        apply->set_sensitive(field.submit(memory->text).value.has_value());
+        Gtk::Widget* row = ui::row(
+            {ui::expanded(entry),
+             ui::text(suffix, AppTextStyle::text12Regular().color(AppColors::textTertiary())),
+             apply},
+            {.spacing = 8});
+        if (error == nullptr) return row;
+        Gtk::Widget* out = ui::column({row, error}, {.spacing = 4});
+        showError();
+        return out;
+      });
 }
 
 }  // namespace
@@ -477,8 +488,12 @@ void showVolumeAdvancedSheet(ui::BuildContext& ctx, const VolumeDiscovery& disco
         auto hint = [](const std::string& t) {
           return ui::text(t, AppTextStyle::text12Regular().color(AppColors::textTertiary()));
         };
-        Gtk::Widget* thresholdChips = ui::consumer(context, [discovery](ui::BuildContext& c) {
+        const VolumeCustomField thresholdField = volumeThresholdField(discovery.bounds);
+        const VolumeCustomField periodField = volumePeriodField(discovery.bounds);
+        Gtk::Widget* thresholdChips = ui::consumer(context, [discovery, thresholdMemory,
+                                                             thresholdField](ui::BuildContext& c) {
           const VolumeScannerState& s = c.watch(volumeScannerProvider);
+          startCustomField(*thresholdMemory, thresholdField, true, s);
           VolumeScannerNotifier* n = &c.notifier(volumeScannerProvider);
           ui::Children chips;
           for (double p : volumeThresholdPresets(discovery)) {
@@ -488,22 +503,32 @@ void showVolumeAdvancedSheet(ui::BuildContext& ctx, const VolumeDiscovery& disco
                                              .color = kVolumeAmber}
                                 .build());
           }
-          return ui::wrap(chips, {.spacing = 8, .runSpacing = 8});
-        });
-        Gtk::Widget* periodChips = ui::consumer(context, [discovery](ui::BuildContext& c) {
-          const VolumeScannerState& s = c.watch(volumeScannerProvider);
-          VolumeScannerNotifier* n = &c.notifier(volumeScannerProvider);
-          ui::Children chips;
-          for (int p : volumePeriodPresets(discovery)) {
-            chips.push_back(ScannerQuickChip{
-                .label = std::to_string(p) + " days",
-                .selected = p == s.query.period,
-                .onTap = [n, p] {
-                  n->setPeriod(p);
-                }}.build());
+          if (!c.watch(thresholdMemory->editing)) {
+            chips.push_back(
+                customChip(thresholdMemory, thresholdField, true, s, "volume-custom-threshold"));
           }
           return ui::wrap(chips, {.spacing = 8, .runSpacing = 8});
         });
+        Gtk::Widget* periodChips =
+            ui::consumer(context, [discovery, periodMemory, periodField](ui::BuildContext& c) {
+              const VolumeScannerState& s = c.watch(volumeScannerProvider);
+              startCustomField(*periodMemory, periodField, false, s);
+              VolumeScannerNotifier* n = &c.notifier(volumeScannerProvider);
+              ui::Children chips;
+              for (int p : volumePeriodPresets(discovery)) {
+                chips.push_back(ScannerQuickChip{
+                    .label = std::to_string(p) + " days",
+                    .selected = p == s.query.period,
+                    .onTap = [n, p] {
+                      n->setPeriod(p);
+                    }}.build());
+              }
+              if (!c.watch(periodMemory->editing)) {
+                chips.push_back(
+                    customChip(periodMemory, periodField, false, s, "volume-custom-period"));
+              }
+              return ui::wrap(chips, {.spacing = 8, .runSpacing = 8});
+            });
         Gtk::Widget* directions = ui::consumer(context, [discovery](ui::BuildContext& c) {
           const VolumeScannerState& s = c.watch(volumeScannerProvider);
           VolumeScannerNotifier* n = &c.notifier(volumeScannerProvider);
@@ -536,21 +561,26 @@ void showVolumeAdvancedSheet(ui::BuildContext& ctx, const VolumeDiscovery& disco
         Gtk::Widget* body = ui::column(
             {ScannerBlockLabel{.text = "HOW BIG A SPIKE"}.build(),
              hint("Today's volume must be at least this many times the average."), thresholdChips,
-             customField(context, thresholdMemory, volumeThresholdField(discovery.bounds), true,
-                         "times", "volume-custom-threshold"),
+             customField(context, thresholdMemory, thresholdField, true, "times",
+                         "volume-custom-threshold"),
              ui::gap(10), ScannerBlockLabel{.text = "AVERAGE OVER"}.build(),
              hint("How many trading days make up the \"normal\" baseline."), periodChips,
-             customField(context, periodMemory, volumePeriodField(discovery.bounds), false, "days",
-                         "volume-custom-period"),
+             customField(context, periodMemory, periodField, false, "days", "volume-custom-period"),
              ui::gap(10), ScannerBlockLabel{.text = "DIRECTION"}.build(),
-             hint("Was the price up or down on the spike?"), directions, ui::gap(8),
-             ui::divider({.color = AppColors::border()}),
-             ScannerSolidButton{.label = "Show results",
-                                .onTap = [ref]() mutable { ref.close(); },
-                                .icon = "check"}
-                 .build()},
+             hint("Was the price up or down on the spike?"), directions},
             {.spacing = 8});
-        return ui::named(ui::padding(body, Insets::only(16, 12, 24, 16)), "volume-advanced-sheet");
+        // The choices scroll; the divider and "Show results" stay at the foot of the sheet.
+        Gtk::Widget* foot =
+            ui::column({ui::divider({.color = AppColors::border()}),
+                        ui::padding(ScannerSolidButton{.label = "Show results",
+                                                       .onTap = [ref]() mutable { ref.close(); },
+                                                       .icon = "check"}
+                                        .build(),
+                                    Insets::only(10, 16, 16, 16))});
+        return ui::named(
+            ui::column(
+                {ui::expanded(ui::scroll(ui::padding(body, Insets::only(16, 16, 12, 16)))), foot}),
+            "volume-advanced-sheet");
       },
       {.color = AppColors::background(),
        .radius = Corners::top(22),

@@ -100,6 +100,15 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
   // The advanced sheet: a custom threshold that is no number is refused; 2.5 is applied.
   ASSERT_TRUE(t.tap("volume-more-options"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("HOW BIG A SPIKE"); }));
+  // Closed, "Custom" is the last chip of its preset chips' line.
+  {
+    auto* line =
+        dynamic_cast<Gtk::Container*>(t.find("volume-custom-threshold-chip")->get_parent());
+    ASSERT_NE(line, nullptr);
+    const auto chips = line->get_children();
+    ASSERT_EQ(chips.size(), 4u) << "2×, 3×, 5× and Custom";
+    EXPECT_EQ(chips.back(), t.find("volume-custom-threshold-chip"));
+  }
   ASSERT_TRUE(t.tap("volume-custom-threshold-chip"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-custom-threshold") != nullptr; }));
   // The line names the rule as it is typed, the text stays, and Apply waits until it is mended.
@@ -120,6 +129,15 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
   t.screenshot("volume-900-light-advanced");
   ASSERT_TRUE(t.tap("volume-advanced-reset"));
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.threshold == 2.0; }));
+  // The choices scroll on their own; "Show results" stays at the foot of the sheet.
+  {
+    auto* choices = dynamic_cast<Gtk::ScrolledWindow*>(
+        t.findText("HOW BIG A SPIKE")->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+    ASSERT_NE(choices, nullptr);
+    ASSERT_TRUE(choices->is_ancestor(*t.find("volume-advanced-sheet")));
+    ASSERT_NE(t.findText("Show results"), nullptr);
+    EXPECT_FALSE(t.findText("Show results")->is_ancestor(*choices));
+  }
   ASSERT_TRUE(t.tap("Show results"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("HOW BIG A SPIKE"); }));
 
@@ -217,7 +235,7 @@ TEST_F(VolumeScannerPageTest, PhoneTabHeaderStaysAtTheTopOnceScrolledThere) {
 // A custom field opened while the sheet is scrolled a little takes the keys where it is: the
 // sheet keeps its scroll.
 TEST_F(VolumeScannerPageTest, PhoneCustomFieldOpensWhereTheSheetIsScrolled) {
-  test::UiTester t({.width = 900, .height = 700, .dark = false});
+  test::UiTester t({.width = 900, .height = 600, .dark = false});
   mount(t, "volume-phone-custom-scroll");
   ASSERT_TRUE(todayLoaded(t));
   ASSERT_TRUE(t.tap("volume-more-options"));
@@ -250,7 +268,19 @@ TEST_F(VolumeScannerPageTest, PhoneAlertSaveAndDelete) {
   mount(t, "volume-phone-alert");
   ASSERT_TRUE(todayLoaded(t));
   saveAndDelete(
-      t, [&] { ASSERT_TRUE(t.tap("volume-alerts")); }, "volume-900-dark-alert");
+      t,
+      [&] {
+        ASSERT_TRUE(t.tap("volume-alerts"));
+        // On the phone the settings scroll between the header and the footer, which stay.
+        ASSERT_TRUE(t.pumpUntil([&] { return t.findText("HOW BIG A JUMP") != nullptr; }, 30000));
+        auto* settings = dynamic_cast<Gtk::ScrolledWindow*>(
+            t.findText("HOW BIG A JUMP")->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+        ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(settings->is_ancestor(*t.find("volume-alert-sheet")));
+        EXPECT_FALSE(t.findText("Volume spike alerts")->is_ancestor(*settings));
+        EXPECT_FALSE(t.find("alert-footer")->is_ancestor(*settings));
+      },
+      "volume-900-dark-alert");
 }
 
 // Emptying a custom value changes nothing: the size and period typed stay in force, and once
