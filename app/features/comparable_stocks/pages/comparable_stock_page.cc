@@ -18,6 +18,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/cross_fade.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/unscrolled.h"
@@ -423,10 +424,13 @@ Gtk::Widget* chartNote(const std::string& icon, const std::string& text) {
                                {.cross = ui::CrossAxis::center}));
 }
 
+// The chart card is 180 high in all: its 10 px inset and 1 px border take their share.
+constexpr int kMoverChartInner = 180 - 2 * 10 - 2 * 1;
+
 Gtk::Widget* moverChart(ui::BuildContext& ctx, const std::string& symbol, Color color) {
   Gtk::Widget* body = ui::consumer(ctx, [symbol, color](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& series = c.watch(priceChartProvider(PriceChartRequest{symbol, "1D", "3M"}));
-    if (series.isLoading() && !series.value()) return shimmerBlock(180, 12);
+    if (series.isLoading() && !series.value()) return shimmerBlock(kMoverChartInner, 12);
     if (!series.value()) return chartNote("chart-no-axes-combined", "Chart unavailable right now.");
     std::vector<double> prices;
     std::vector<Day> days;
@@ -501,7 +505,7 @@ Gtk::Widget* moverChart(ui::BuildContext& ctx, const std::string& symbol, Color 
     };
     return ScannerGrow{.value = 1.0, .builder = draw, .durationMs = 700}.build();
   });
-  return ui::card(ui::sized(body, -1, 180),
+  return ui::card(ui::sized(body, -1, kMoverChartInner),
                   {.padding = Insets::all(10), .border = compBorder(AppColors::border(), 1)});
 }
 
@@ -713,15 +717,14 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
                         ui::gap(8), growBar(peer.similarity() / 100, sim, 5, 600), ui::gap(10),
                         ui::row(tiles, {.spacing = 6})}),
             {.border = compBorder(AppColors::border(), 1)});
-        Gtk::Widget* pressable = ScannerPressable{.child = card,
-                                                  .onTap =
-                                                      [bc, peer, target]() mutable {
-                                                        ui::Haptics::mediumImpact();
-                                                        showPeerSheet(bc, peer, target);
-                                                      },
-                                                  .scale = 0.985,
-                                                  .name = "comparable-peer-" + peer.symbol()}
-                                     .build();
+        // Held, the card eases to 0.985 over 120 ms and back the same way when let go.
+        Gtk::Widget* pressable = ui::tap(card,
+                                         [bc, peer, target]() mutable {
+                                           ui::Haptics::mediumImpact();
+                                           showPeerSheet(bc, peer, target);
+                                         },
+                                         {.name = "comparable-peer-" + peer.symbol()});
+        if (!scannerReduceMotion()) pressable = pressScaleMotion(pressable, pressable, 0.985);
         parts.push_back(stagger(index++, pressable, motion, *s.symbol + "-" + peer.symbol()));
         parts.push_back(ui::gap(10));
       }

@@ -231,7 +231,8 @@ Gtk::Widget* previewSheet(const FundamentalStock& s, bool loading, ui::ModalRef 
   }
   parts.push_back(ui::box(
       ui::row({ui::icon("lightbulb", 16, kFundBrand), ui::gap(10),
-               ui::expanded(ui::text(readingText(s), AppTextStyle::text12Medium().textSecondary(),
+               ui::expanded(ui::text(readingText(s),
+                                     AppTextStyle::text12Medium().textSecondary().height(1.5),
                                      {.wrap = true}))}),
       BoxStyle{.color = kFundBrand.withOpacityFactor(0.07),
                .radius = Corners(14),
@@ -404,6 +405,7 @@ void openRangeSheet(ui::BuildContext& ctx, const FundamentalDiscovery& d,
 FundamentalScannerPage::FundamentalScannerPage()
     : sectorPills_(std::make_shared<BIPillRowMemory>()),
       phoneSearch_(std::make_shared<TextController>()),
+      cardsFade_(std::make_shared<ui::CarriedTween>(180, Curve::easeInOut)),
       deskSearch_(std::make_shared<TextController>()),
       rangeFields_(std::make_shared<DeskScanNumberRowState>()),
       rangeMetric_(std::make_shared<std::string>()),
@@ -817,7 +819,9 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
                                 [bc]() mutable { showScannerLearnSheet(bc, education()); });
                           }};
     });
-    column->set_opacity(s.isScanning ? 0.45 : 1.0);
+    cardsFade_->aim(s.isScanning ? 0.45 : 1.0);
+    column->set_opacity(cardsFade_->value());
+    cardsFade_->drive(*column, [column](double v) { column->set_opacity(v); });
     return column;
   });
   Gtk::Widget* results = ui::column({head, searchBox, cards});

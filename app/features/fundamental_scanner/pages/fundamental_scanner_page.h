@@ -54,6 +54,7 @@ class FundamentalScannerPage : public FramePage<fundamental::FundamentalStock> {
 
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   std::shared_ptr<TextController> phoneSearch_;
+  std::shared_ptr<ui::CarriedTween> cardsFade_;  // the cards dim to 0.45 while a scan runs
   std::shared_ptr<TextController> deskSearch_;
   std::shared_ptr<DeskScanNumberRowState> rangeFields_;
   // The range editor's chosen metric, kept across rebuilds of the filter pane.

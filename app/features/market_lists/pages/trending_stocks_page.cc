@@ -111,7 +111,10 @@ const ScannerEducation& trendingStocksEducation() {
 }
 
 TrendingStocksPage::TrendingStocksPage()
-    : periods_(std::make_shared<SlideMemory>()), reveal_(std::make_shared<MotionMemory>()) {}
+    : periods_(std::make_shared<SlideMemory>()),
+      reveal_(std::make_shared<MotionMemory>()),
+      mood_(std::make_shared<ui::SwitchMemory>()),
+      facts_(std::make_shared<std::map<std::string, std::shared_ptr<ui::SwitchMemory>>>()) {}
 
 TrendingStocksPage::~TrendingStocksPage() = default;
 
@@ -218,9 +221,9 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
         if (!s.response || s.response->stocks.empty()) return std::nullopt;
         return std::pair{TrendingPulse::of(s.response->stocks), s.isReloading};
       },
-      [](const std::optional<std::pair<TrendingPulse, bool>>& p) -> Gtk::Widget* {
+      [mood = mood_](const std::optional<std::pair<TrendingPulse, bool>>& p) -> Gtk::Widget* {
         if (!p) return ui::gap(0);
-        Gtk::Widget* card = TrendingPulseCard{.pulse = p->first}.build();
+        Gtk::Widget* card = TrendingPulseCard{.pulse = p->first, .moodMemory = mood}.build();
         card->set_opacity(p->second ? 0.5 : 1.0);
         return ui::padding(card, Insets::only(0, 0, 12, 0));
       });
@@ -316,6 +319,11 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
         }
         ui::Children tiles;
         const std::string sortKey = sortLabel(v.sort);
+        const auto factMemory = [facts = facts_](const std::string& symbol) {
+          auto& memory = (*facts)[symbol];
+          if (!memory) memory = std::make_shared<ui::SwitchMemory>();
+          return memory;
+        };
         for (std::size_t i = 0; i < v.stocks.size(); ++i) {
           const TrendingStock& stock = v.stocks[i];
           const std::string symbol = stock.symbol;
@@ -327,7 +335,8 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
                                       showTrendingStockSheet(c, stock, matched, days);
                                     },
                                 .matched = v.matched,
-                                .index = static_cast<int>(i)}
+                                .index = static_cast<int>(i),
+                                .factMemory = factMemory(symbol)}
                   .build();
           tiles.push_back(ScannerReveal{.index = static_cast<int>(i),
                                         .child = tile,

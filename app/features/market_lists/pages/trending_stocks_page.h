@@ -5,10 +5,12 @@
 // filters sheet, the explanation and a sheet per stock. Everything lives in the trending
 // notifier; the page keeps only the looks of its controls. One layout at every width for now.
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "app/core/state/provider.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 
@@ -46,6 +48,9 @@ class TrendingStocksPage : public ui::Page {
   bool wasReloading_ = false;
   std::shared_ptr<SlideMemory> periods_;
   std::shared_ptr<MotionMemory> reveal_;
+  // What the mood chip and each tile's sort fact showed last, for their cross-fades.
+  std::shared_ptr<ui::SwitchMemory> mood_;
+  std::shared_ptr<std::map<std::string, std::shared_ptr<ui::SwitchMemory>>> facts_;
   std::unique_ptr<DeskTrendingPage> desk_;
 };
 

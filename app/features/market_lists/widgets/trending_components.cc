@@ -8,6 +8,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/assets.h"
 #include "app/core/ui/builders.h"
 #include "app/core/utils/plain_number.h"
@@ -106,8 +107,15 @@ void paintHeatScale(const Cairo::RefPtr<Cairo::Context>& cr, double w, double va
     paint::showLayoutAt(cr, label, trendingZoneLabelX(z, w, paint::textExtent(label).width), 21);
   }
   const Color mc = argb(heatColor(heatForScore(value)));
-  source(cr, mc.withOpacityFactor(0.35));
-  cr->arc(m, 8, 10, 0, 2 * M_PI);
+  // The glow: a disc of radius 10 at 35 % blurred with a sigma of 4, its edge falling off as
+  // the blur's error function does.
+  auto glow = Cairo::RadialGradient::create(m, 8, 0, m, 8, 10 + 3 * 4);
+  for (double r = 0; r <= 22; r += 2) {
+    const double a = 0.35 * 0.5 * std::erfc((r - 10) / (4 * std::sqrt(2.0)));
+    glow->add_color_stop_rgba(r / 22, mc.red() / 255.0, mc.green() / 255.0, mc.blue() / 255.0, a);
+  }
+  cr->set_source(glow);
+  cr->arc(m, 8, 22, 0, 2 * M_PI);
   cr->fill();
   source(cr, rim);
   cr->arc(m, 8, 7, 0, 2 * M_PI);
@@ -244,6 +252,10 @@ Gtk::Widget* TrendingPulseCard::build() const {
                         ui::text(p.mood(), AppTextStyle::text11SemiBold().color(mood))},
                        {.spacing = 5}),
                {.color = mood.withOpacityFactor(0.14), .padding = Insets::symmetric(8, 3)});
+  if (moodMemory) {
+    chip = ui::animatedSwitch(p.mood(), chip,
+                              {.durationMs = 250, .slideFraction = 0, .memory = moodMemory});
+  }
   const Color track = AppColors::border().withOpacityFactor(0.5);
   const Color gain = AppColors::gain(), loss = AppColors::loss(), flat = AppColors::textTertiary();
   Gtk::Widget* split =
@@ -360,13 +372,17 @@ Gtk::Widget* TrendingStockTile::build() const {
   }
   const TrendingDriver driver = mainDriver(s.components);
   const Color dc = argb(driverColor(driver));
-  Gtk::Widget* reason = ui::row(
-      {ui::icon(trendingDriverIcon(driver), 13, dc),
-       ui::text(driverHeadline(driver), AppTextStyle::text12SemiBold().color(dc)),
-       ui::expanded(ui::text("  \u00b7  " + trendingSortFact(s, sort),
-                             AppTextStyle::text12Regular().textTertiary(), {.maxLines = 1})),
-       ui::icon("chevron-right", 16, AppColors::textTertiary())},
-      {.spacing = 5});
+  Gtk::Widget* sortFact = ui::text("  \u00b7  " + trendingSortFact(s, sort),
+                                   AppTextStyle::text12Regular().textTertiary(), {.maxLines = 1});
+  if (factMemory) {
+    sortFact = ui::animatedSwitch(sortLabel(sort), sortFact,
+                                  {.durationMs = 200, .slideFraction = 0, .memory = factMemory});
+  }
+  Gtk::Widget* reason =
+      ui::row({ui::icon(trendingDriverIcon(driver), 13, dc),
+               ui::text(driverHeadline(driver), AppTextStyle::text12SemiBold().color(dc)),
+               ui::expanded(sortFact), ui::icon("chevron-right", 16, AppColors::textTertiary())},
+              {.spacing = 5});
   Gtk::Widget* card = ui::box(
       ui::column({identity, ui::gap(10), ui::row(heatRow, {.spacing = 8}), ui::gap(8), reason}),
       BoxStyle{.color = AppColors::card(),

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/features/trending/models/trending_models.h"
@@ -13,6 +14,10 @@
 
 namespace Gtk {
 class Widget;
+}
+
+namespace veltaro::ui {
+struct SwitchMemory;
 }
 
 namespace veltaro {
@@ -59,6 +64,8 @@ struct TrendingSectorBadge {
 
 struct TrendingPulseCard {
   TrendingPulse pulse;
+  // Kept by the page: a new mood cross-fades its chip in over 250 ms.
+  std::shared_ptr<ui::SwitchMemory> moodMemory;
   Gtk::Widget* build() const;
 };
 
@@ -68,6 +75,8 @@ struct TrendingStockTile {
   std::function<void()> onTap;
   std::int64_t matched = 0;
   int index = 0;  // the position in the list shown, from 0
+  // Kept by the page for this stock: a new sort cross-fades the sort fact in over 200 ms.
+  std::shared_ptr<ui::SwitchMemory> factMemory;
   Gtk::Widget* build() const;
 };
 

@@ -12,6 +12,7 @@
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/cross_fade.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
@@ -509,10 +510,21 @@ Gtk::Widget* PriceVolumePage::buildPhone(ui::BuildContext& ctx) {
       const std::string k = key;
       std::optional<long long> count;
       if (s.response) count = s.response->countFor(k);
-      pills.push_back(tabPill(k, count, s.activeBucket == k, [n, k] {
+      const auto tap = [n, k] {
         ui::Haptics::selectionClick();
         n->setActiveBucket(k);
-      }));
+      };
+      // A pill that gained or lost the choice since the last build eases between its looks
+      // over 180 ms.
+      const bool now = s.activeBucket == k;
+      const bool was = shownBucket_ ? *shownBucket_ == k : now;
+      if (was == now) {
+        pills.push_back(tabPill(k, count, now, tap));
+      } else {
+        ui::CrossFade* fade = ui::crossFade(tabPill(k, count, was, tap), {.durationMs = 180});
+        fade->switchToWhenShown(tabPill(k, count, now, tap));
+        pills.push_back(fade);
+      }
       if (s.activeBucket == k) activePill = pills.back();
     }
     // The first build scrolls nothing; another active bucket than the last build's glides in.

@@ -5,13 +5,16 @@
 #include "app/features/market_lists/widgets/trending_components.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <deque>
 
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
@@ -223,6 +226,59 @@ TEST_F(TrendingComponentsTest, FiltersSheetAppliesTheDraftOnlyOnShowResults) {
   EXPECT_EQ(q.limit, 50);
   EXPECT_EQ(q.filter("marketCapMin"), 250 * 10000000.0);
   EXPECT_EQ(q.minTurnover, 500000);
+}
+
+// A new mood cross-fades the pulse card's chip over 250 ms and a new sort a tile's sort fact over
+// 200 ms; the same mood or sort, rebuilt, swaps at once.
+TEST(TrendingComponentsMotion, MoodChipAndSortFactCrossFadeOverTheirTimes) {
+  test::UiTester t({.width = 420, .height = 600, .dark = false});
+  test::ManualAnimations time(t);
+  Gtk::Box* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  t.mount(box);
+  const TrendingResponse r = fixture();
+  auto show = [&](Gtk::Widget* child) {
+    for (Gtk::Widget* old : box->get_children()) ui::discard(old);
+    box->pack_start(*child, Gtk::PACK_SHRINK);
+    box->show_all();
+    t.pump();
+    std::vector<Gtk::Widget*> found =
+        t.findAll([](Gtk::Widget* w) { return dynamic_cast<ui::AnimatedSwitch*>(w) != nullptr; });
+    return found.empty() ? nullptr : dynamic_cast<ui::AnimatedSwitch*>(found.front());
+  };
+  auto mood = std::make_shared<ui::SwitchMemory>();
+  auto card = [&](std::vector<TrendingStock> stocks) {
+    return TrendingPulseCard{.pulse = TrendingPulse::of(stocks), .moodMemory = mood}.build();
+  };
+  auto fact = std::make_shared<ui::SwitchMemory>();
+  auto tile = [&](TrendingSort sort) {
+    return TrendingStockTile{.stock = r.stocks[0], .sort = sort, .factMemory = fact}.build();
+  };
+  struct Run {
+    std::string what;
+    std::function<Gtk::Widget*()> first, second;
+    int runsMs;
+  };
+  const std::vector<Run> runs = {
+      {"mood chip", [&] { return card(r.stocks); }, [&] { return card({r.stocks[0]}); }, 250},
+      {"sort fact", [&] { return tile(TrendingSort::volume); },
+       [&] { return tile(TrendingSort::transactions); }, 200},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.what);
+    show(run.first());
+    time.advance(1200);
+    ui::AnimatedSwitch* same = show(run.first());
+    ASSERT_NE(same, nullptr);
+    EXPECT_FALSE(same->animating());
+    ui::AnimatedSwitch* changed = show(run.second());
+    ASSERT_NE(changed, nullptr);
+    EXPECT_TRUE(changed->animating());
+    time.advance(run.runsMs - 20);
+    EXPECT_TRUE(changed->animating());
+    time.advance(40);
+    EXPECT_FALSE(changed->animating());
+  }
+  EXPECT_TRUE(t.hasText("  \u00b7  1.8K trades"));
 }
 
 }  // namespace
