@@ -678,12 +678,14 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                  [s = row.score](double t) {
                    return wlScoreMeter(s, applyCurve(Curve::easeOutCubic, t), 12);
                  }),
+       ui::divider(),
        ui::row(
            {ui::expanded(
                 ui::column({ui::center(ui::text(std::to_string(row.baseScore),
                                                 AppTextStyle().size(18).bold().textPrimary())),
                             ui::center(ui::text("From the numbers",
                                                 AppTextStyle::text11Regular().textTertiary()))})),
+            ui::divider({.vertical = true}),
             ui::expanded(ui::column(
                 {ui::center(ui::text(boostText(boost), AppTextStyle().size(18).bold().color(bc))),
                  ui::center(ui::text("Big-player boost",
