@@ -3,6 +3,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -57,8 +58,13 @@ std::string shortDay(const std::string& iso) {
 
 Gtk::Widget* presetSelector(WatchlistPreset selected, AiWatchlistNotifier* n) {
   ui::Children segments;
-  for (WatchlistPreset p : offeredPresets()) {
+  const auto& offered = offeredPresets();
+  // A preset that is not offered (invest, hold) leaves the highlight under the first segment
+  // while no segment reads as chosen.
+  const bool known = std::find(offered.begin(), offered.end(), selected) != offered.end();
+  for (WatchlistPreset p : offered) {
     const bool on = p == selected;
+    const bool lit = known ? on : p == offered.front();
     Gtk::Widget* face = ui::box(
         ui::column({ui::center(ui::row(
                         {ui::icon(watchlistPresetIcon(p), 15,
@@ -72,11 +78,16 @@ Gtk::Widget* presetSelector(WatchlistPreset selected, AiWatchlistNotifier* n) {
                         AppTextStyle().size(10).color(on ? kBrandGreen : AppColors::textTertiary()),
                         {.maxLines = 1, .ellipsis = true}))},
                    {.spacing = 3}),
-        BoxStyle{
-            .color = on ? kBrandGreen.withOpacityFactor(0.16) : Color::transparent(),
-            .radius = 11,
-            .padding = Insets::symmetric(8, 8),
-            .border = Border{1.1, on ? kBrandGreen.withOpacityFactor(0.6) : Color::transparent()}});
+        BoxStyle{.color = lit ? std::optional<Color>{} : Color::transparent(),
+                 .gradient =
+                     lit ? std::optional<Gradient>{Gradient{{kBrandGreen.withOpacityFactor(0.24),
+                                                             kBrandGreen.withOpacityFactor(0.10)},
+                                                            180}}
+                         : std::nullopt,
+                 .radius = 11,
+                 .padding = Insets::symmetric(8, 8),
+                 .border =
+                     Border{1.1, lit ? kBrandGreen.withOpacityFactor(0.6) : Color::transparent()}});
     segments.push_back(ui::expanded(ui::tap(face,
                                             [n, p, on] {
                                               if (on) return;
@@ -89,7 +100,8 @@ Gtk::Widget* presetSelector(WatchlistPreset selected, AiWatchlistNotifier* n) {
                  BoxStyle{.color = AppColors::card(),
                           .radius = 14,
                           .padding = Insets::all(4),
-                          .border = Border{1, AppColors::border()}});
+                          .border = Border{1, AppColors::border()},
+                          .minHeight = 58});
 }
 
 // A box of exactly `height` that clips what does not fit, its child at the top.

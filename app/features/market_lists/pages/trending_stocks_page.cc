@@ -261,19 +261,23 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
                            .build());
         line.push_back(ui::gap(8));
         const Color filterColor = h.customised ? kGreen : AppColors::textSecondary();
-        ui::Children mark{ui::icon("sliders-horizontal", 16, filterColor)};
-        if (h.customised) {
-          mark.push_back(ui::gap(4));
-          mark.push_back(
-              ui::box(ui::sized(ui::gap(0), 6, 6), BoxStyle{.color = kGreen, .radius = 3}));
-        }
         Gtk::Widget* filter =
-            ScannerPressable{.child = pillLook(ui::row(mark), h.customised, 18),
+            ScannerPressable{.child = pillLook(ui::icon("sliders-horizontal", 16, filterColor),
+                                               h.customised, 18),
                              .onTap = [c]() mutable { showTrendingFiltersSheet(c); },
                              .scale = 0.92,
                              .name = "trending-filter"}
                 .build();
         filter->set_tooltip_text("More options");
+        if (h.customised) {
+          // The mark of a changed query sits on the button's top right corner.
+          Gtk::Widget* dot = ui::named(
+              ui::box(ui::sized(ui::gap(0), 6, 6), BoxStyle{.color = kGreen, .radius = 3}),
+              "trending-filter-dot");
+          dot->set_margin_top(3);
+          dot->set_margin_end(3);
+          filter = ui::stack({filter, ui::align(dot, ui::Alignment::topRight)});
+        }
         line.push_back(filter);
         return ui::padding(ui::row(line), Insets::only(0, 0, 10, 0));
       });
@@ -282,6 +286,8 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
     TrendingSort sort = TrendingSort::score;
     std::int64_t matched = 0;
     std::int64_t windowDays = 0;
+    // Which response the rows come from: a new one plays the entrance again.
+    std::int64_t arrived = 0;
     bool reloading = false;
     bool operator==(const Rows&) const = default;
   };
@@ -294,6 +300,7 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
                     .sort = s.sort,
                     .matched = s.response ? s.response->matched : 0,
                     .windowDays = s.response ? s.response->windowDays : 0,
+                    .arrived = s.lastUpdated ? s.lastUpdated->time_since_epoch().count() : 0,
                     .reloading = s.isReloading};
       },
       [this, c, container, shownRows](const Rows& v) mutable -> Gtk::Widget* {
@@ -315,7 +322,7 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
                                  .build()});
         }
         ui::Children tiles;
-        const std::string sortKey = sortLabel(v.sort);
+        const std::string sortKey = std::to_string(v.arrived) + "/" + sortLabel(v.sort);
         for (std::size_t i = 0; i < v.stocks.size(); ++i) {
           const TrendingStock& stock = v.stocks[i];
           const std::string symbol = stock.symbol;
@@ -342,7 +349,8 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
       },
       // Only the reload look changed: dim or light the rows shown.
       [shownRows](Gtk::Widget& shown, const Rows& v) {
-        if (v.stocks != shownRows->stocks || v.sort != shownRows->sort || v.stocks.empty()) {
+        if (v.stocks != shownRows->stocks || v.sort != shownRows->sort ||
+            v.arrived != shownRows->arrived || v.stocks.empty()) {
           return false;
         }
         shownRows->reloading = v.reloading;
