@@ -23,6 +23,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/press_scale.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/widget_lifetime.h"
 #include "app/core/utils/plain_number.h"
@@ -961,6 +962,14 @@ void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
           toggle->set_active(on);
           toggle->set_valign(Gtk::ALIGN_CENTER);
           toggle->set_name("wl-guard-switch");
+          if (on) {
+            // The switch is in the brand green when on, not the desktop theme's accent.
+            auto& styles = ui::StyleRegistry::instance();
+            styles.addLook(*toggle,
+                           styles.classForCss(
+                               "background-image: none; background-color: " + kBrandGreen.css() +
+                               "; border-color: " + kBrandGreen.css() + ";"));
+          }
           toggle->property_active().signal_changed().connect([n, toggle] {
             ui::Haptics::selectionClick();
             n->setGuard(toggle->get_active());
