@@ -8,6 +8,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
@@ -59,6 +60,15 @@ std::string sortIcon(TrendingSort s) {
 }
 
 // A pill with an icon: highlighted in brand green when `active`.
+// Dims a list shown under a reload, or lights it again, over 220 ms from where it stands.
+void dimTo(Gtk::Widget& shown, ui::Tween& fade, bool dim) {
+  const double from = shown.get_opacity();
+  const double to = dim ? 0.5 : 1.0;
+  if (from == to) return;
+  fade.start(shown, 220, Curve::easeOut,
+             [&shown, from, to](double t) { shown.set_opacity(from + (to - from) * t); });
+}
+
 Gtk::Widget* pillLook(Gtk::Widget* child, bool active, double radius) {
   return ui::box(
       child, BoxStyle{.color = active ? kGreen.withOpacityFactor(0.12) : AppColors::card(),
@@ -211,6 +221,8 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
                                           .color = AppColors::loss().withOpacityFactor(0.3)}}),
             Insets::only(0, 0, 12, 0));
       });
+  auto shownPulse = std::make_shared<std::optional<std::pair<TrendingPulse, bool>>>();
+  auto pulseFade = std::make_shared<ui::Tween>();
   Gtk::Widget* pulse = ui::viewRegion(
       c,
       [](ui::BuildContext& r) -> std::optional<std::pair<TrendingPulse, bool>> {
@@ -218,11 +230,21 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
         if (!s.response || s.response->stocks.empty()) return std::nullopt;
         return std::pair{TrendingPulse::of(s.response->stocks), s.isReloading};
       },
-      [](const std::optional<std::pair<TrendingPulse, bool>>& p) -> Gtk::Widget* {
+      [shownPulse](const std::optional<std::pair<TrendingPulse, bool>>& p) -> Gtk::Widget* {
+        *shownPulse = p;
         if (!p) return ui::gap(0);
-        Gtk::Widget* card = TrendingPulseCard{.pulse = p->first}.build();
+        Gtk::Widget* card =
+            ui::padding(TrendingPulseCard{.pulse = p->first}.build(), Insets::only(0, 0, 12, 0));
         card->set_opacity(p->second ? 0.5 : 1.0);
-        return ui::padding(card, Insets::only(0, 0, 12, 0));
+        return card;
+      },
+      // Only the reload look changed: the card fades to half and back.
+      [shownPulse, pulseFade](Gtk::Widget& shown,
+                              const std::optional<std::pair<TrendingPulse, bool>>& p) {
+        if (!p || !*shownPulse || !((*shownPulse)->first == p->first)) return false;
+        *shownPulse = p;
+        dimTo(shown, *pulseFade, p->second);
+        return true;
       });
   struct Header {
     std::size_t count = 0;
@@ -292,6 +314,7 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
     bool operator==(const Rows&) const = default;
   };
   auto shownRows = std::make_shared<Rows>();
+  auto rowFade = std::make_shared<ui::Tween>();
   Gtk::Widget* rows = ui::viewRegion(
       c,
       [](ui::BuildContext& r) {
@@ -348,13 +371,13 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
         return list;
       },
       // Only the reload look changed: dim or light the rows shown.
-      [shownRows](Gtk::Widget& shown, const Rows& v) {
+      [shownRows, rowFade](Gtk::Widget& shown, const Rows& v) {
         if (v.stocks != shownRows->stocks || v.sort != shownRows->sort ||
             v.arrived != shownRows->arrived || v.stocks.empty()) {
           return false;
         }
         shownRows->reloading = v.reloading;
-        shown.set_opacity(v.reloading ? 0.5 : 1.0);
+        dimTo(shown, *rowFade, v.reloading);
         shown.set_sensitive(!v.reloading);
         return true;
       });
