@@ -11,6 +11,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/motion_bin.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
@@ -267,7 +268,7 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
                                    AppTextStyle::text11Bold().color(AppColors::textTertiary()))};
         if (h.busy) {
           line.push_back(ui::gap(8));
-          line.push_back(ui::spinner(12, kGreen));
+          line.push_back(popIn(ui::spinner(12, kGreen), 180, Curve::easeOut, 1, true));
         }
         line.push_back(ui::spacer());
         const bool sorted = h.sort != TrendingSort::score;
@@ -298,7 +299,8 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
               "trending-filter-dot");
           dot->set_margin_top(3);
           dot->set_margin_end(3);
-          filter = ui::stack({filter, ui::align(dot, ui::Alignment::topRight)});
+          filter = ui::stack(
+              {filter, ui::align(popIn(dot, 220, Curve::easeOutBack), ui::Alignment::topRight)});
         }
         line.push_back(filter);
         return ui::padding(ui::row(line), Insets::only(0, 0, 10, 0));
