@@ -59,7 +59,8 @@ void showMessage(const Screen& screen, const WatchlistActionMessage& message) {
 namespace {
 
 // The alert sheet for a stock; with `guarded` the save first asks for notification permission
-// and, refused, says the alert was not saved.
+// and, refused, says the alert was not saved: closing in silence would leave the user believing
+// an alert was set that will never fire.
 void openAlertSheet(ProviderContainer& container, Gtk::Widget* context, const std::string& name,
                     const std::string& symbol, double price, bool guarded) {
   const Screen screen = screenOf(context);

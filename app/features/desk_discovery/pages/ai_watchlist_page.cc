@@ -3,6 +3,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/widget_lifetime.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/desk_discovery/pages/desk_ai_watchlist_page.h"
@@ -55,9 +57,55 @@ std::string shortDay(const std::string& iso) {
          std::to_string(static_cast<unsigned>(ymd.day()));
 }
 
-Gtk::Widget* presetSelector(WatchlistPreset selected, AiWatchlistNotifier* n) {
+// Where the preset highlight stands (in segments from the left), kept over rebuilds so that a
+// new choice slides it from the old place.
+struct PresetSlide {
+  double at = -1;
+  ui::Tween run;
+};
+
+// The highlight behind the segments of `row`: one segment wide, sliding to `index` (280 ms,
+// ease-out-back); drawn before the segments, so under them.
+void presetHighlight(Gtk::Widget* row, const std::shared_ptr<PresetSlide>& slide, int index,
+                     int count) {
+  if (slide->at < 0) slide->at = index;
+  row->signal_draw().connect(
+      [row, slide, count](const Cairo::RefPtr<Cairo::Context>& cr) {
+        const double w = row->get_allocated_width(), h = row->get_allocated_height();
+        const double seg = (w - 4.0 * (count - 1)) / count;
+        const double x = slide->at * (seg + 4);
+        auto g = Cairo::LinearGradient::create(0, 0, 0, h);
+        const Color c = kBrandGreen;
+        g->add_color_stop_rgba(0, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0.24);
+        g->add_color_stop_rgba(1, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0.10);
+        paint::roundedRect(cr, x + 0.55, 0.55, seg - 1.1, h - 1.1, 11);
+        cr->set_source(g);
+        cr->fill_preserve();
+        cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 0.6);
+        cr->set_line_width(1.1);
+        cr->stroke();
+        return false;
+      },
+      false);
+  row->signal_map().connect([slide, row, index] {
+    const double from = slide->at;
+    if (from == index) return;
+    slide->run.start(*row, 280, Curve::easeOutBack, [slide, row, from, index](double t) {
+      slide->at = from + (index - from) * t;
+      row->queue_draw();
+    });
+  });
+}
+
+Gtk::Widget* presetSelector(WatchlistPreset selected, AiWatchlistNotifier* n,
+                            const std::shared_ptr<PresetSlide>& slide) {
   ui::Children segments;
-  for (WatchlistPreset p : offeredPresets()) {
+  const auto& offered = offeredPresets();
+  // A preset that is not offered (invest, hold) leaves the highlight under the first segment
+  // while no segment reads as chosen.
+  const auto found = std::find(offered.begin(), offered.end(), selected);
+  const int index = found == offered.end() ? 0 : static_cast<int>(found - offered.begin());
+  for (WatchlistPreset p : offered) {
     const bool on = p == selected;
     Gtk::Widget* face = ui::box(
         ui::column({ui::center(ui::row(
@@ -72,11 +120,7 @@ Gtk::Widget* presetSelector(WatchlistPreset selected, AiWatchlistNotifier* n) {
                         AppTextStyle().size(10).color(on ? kBrandGreen : AppColors::textTertiary()),
                         {.maxLines = 1, .ellipsis = true}))},
                    {.spacing = 3}),
-        BoxStyle{
-            .color = on ? kBrandGreen.withOpacityFactor(0.16) : Color::transparent(),
-            .radius = 11,
-            .padding = Insets::symmetric(8, 8),
-            .border = Border{1.1, on ? kBrandGreen.withOpacityFactor(0.6) : Color::transparent()}});
+        BoxStyle{.color = Color::transparent(), .radius = 11, .padding = Insets::symmetric(8, 8)});
     segments.push_back(ui::expanded(ui::tap(face,
                                             [n, p, on] {
                                               if (on) return;
@@ -85,11 +129,14 @@ Gtk::Widget* presetSelector(WatchlistPreset selected, AiWatchlistNotifier* n) {
                                             },
                                             {.name = "wl-preset-" + watchlistPresetKey(p)})));
   }
-  return ui::box(ui::row(segments, {.spacing = 4}),
-                 BoxStyle{.color = AppColors::card(),
-                          .radius = 14,
-                          .padding = Insets::all(4),
-                          .border = Border{1, AppColors::border()}});
+  const int count = static_cast<int>(offered.size());
+  Gtk::Widget* row = ui::row(segments, {.spacing = 4});
+  presetHighlight(row, slide, index, count);
+  return ui::box(row, BoxStyle{.color = AppColors::card(),
+                               .radius = 14,
+                               .padding = Insets::all(4),
+                               .border = Border{1, AppColors::border()},
+                               .minHeight = 58});
 }
 
 // A box of exactly `height` that clips what does not fit, its child at the top.
@@ -167,10 +214,11 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
               },
               {.tooltip = "How it works", .name = "wl-info"});
   auto pills = std::make_shared<BIPillRowMemory>();
-  Gtk::Widget* controls = ui::consumer(ctx, [pills](ui::BuildContext& c) -> Gtk::Widget* {
+  auto slide = std::make_shared<PresetSlide>();
+  Gtk::Widget* controls = ui::consumer(ctx, [pills, slide](ui::BuildContext& c) -> Gtk::Widget* {
     const AiWatchlistState& s = c.watch(aiWatchlistProvider);
     AiWatchlistNotifier* n = &c.notifier(aiWatchlistProvider);
-    ui::Children parts{presetSelector(s.query.preset, n)};
+    ui::Children parts{presetSelector(s.query.preset, n, slide)};
     if (s.discovery && !s.discovery->sectors.empty()) {
       std::vector<std::optional<std::string>> options{std::nullopt};
       std::map<std::string, std::string> names;

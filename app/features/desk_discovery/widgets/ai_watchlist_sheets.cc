@@ -10,6 +10,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scale.h>
+#include <gtkmm/switch.h>
 #include <sigc++/adaptors/track_obj.h>
 
 #include "app/core/router/app_routes.h"
@@ -22,6 +23,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/press_scale.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/widget_lifetime.h"
 #include "app/core/utils/plain_number.h"
@@ -678,12 +680,14 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                  [s = row.score](double t) {
                    return wlScoreMeter(s, applyCurve(Curve::easeOutCubic, t), 12);
                  }),
+       ui::divider(),
        ui::row(
            {ui::expanded(
                 ui::column({ui::center(ui::text(std::to_string(row.baseScore),
                                                 AppTextStyle().size(18).bold().textPrimary())),
                             ui::center(ui::text("From the numbers",
                                                 AppTextStyle::text11Regular().textTertiary()))})),
+            ui::divider({.vertical = true}),
             ui::expanded(ui::column(
                 {ui::center(ui::text(boostText(boost), AppTextStyle().size(18).bold().color(bc))),
                  ui::center(ui::text("Big-player boost",
@@ -954,6 +958,23 @@ void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
         // so a drag in progress keeps its thumb.
         Gtk::Widget* guard = ui::consumer(bc, [n](ui::BuildContext& c) -> Gtk::Widget* {
           const bool on = c.watch(aiWatchlistProvider).query.guard;
+          auto* toggle = Gtk::make_managed<Gtk::Switch>();
+          toggle->set_active(on);
+          toggle->set_valign(Gtk::ALIGN_CENTER);
+          toggle->set_name("wl-guard-switch");
+          if (on) {
+            // The switch is in the brand green when on, not the desktop theme's accent.
+            auto& styles = ui::StyleRegistry::instance();
+            styles.addLook(*toggle,
+                           styles.classForCss(
+                               "background-image: none; background-color: " + kBrandGreen.css() +
+                               "; border-color: " + kBrandGreen.css() + ";"));
+          }
+          toggle->property_active().signal_changed().connect([n, toggle] {
+            ui::Haptics::selectionClick();
+            n->setGuard(toggle->get_active());
+          });
+          toggle->show();
           return ui::tap(
               ui::box(ui::row({ui::icon(on ? "shield-check" : "shield-off", 20,
                                         on ? AppColors::gain() : AppColors::textSecondary()),
@@ -963,9 +984,7 @@ void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
                                     ui::text(on ? "On: shows tradeable names only"
                                                 : "Off: shows everything",
                                              AppTextStyle::text11Regular().textSecondary())})),
-                               ui::text(on ? "On" : "Off",
-                                        AppTextStyle::text12SemiBold().color(
-                                            on ? kBrandGreen : AppColors::textSecondary()))},
+                               toggle},
                               {.spacing = 12}),
                       BoxStyle{.color = AppColors::card(),
                                .radius = 14,
@@ -1025,19 +1044,19 @@ void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
                                     n->resetLiquidity();
                                   })},
                          {.spacing = 9}),
+                     ui::gap(6),
                      ui::text("By default we hide cheap, barely-traded stocks so the list stays "
                               "useful. Turn this off to see every stock.",
                               AppTextStyle::text12Regular().textSecondary().height(1.45),
                               {.wrap = true}),
-                     guard, sliderBlock,
+                     ui::gap(18), guard, ui::gap(18), sliderBlock, ui::gap(20),
                      ScannerSolidButton{.label = "Done",
                                         .onTap =
                                             [modal]() mutable {
                                               ui::Haptics::lightImpact();
                                               modal.close();
                                             }}
-                         .build()},
-                    {.spacing = 16}),
+                         .build()}),
                 Insets::only(8, 18, 20, 18));
         // The rows hear the query while the sheet lives, and last as long as their widgets.
         onWidgetDestroyed(body, [sub, sliders, price, turnover] { sub->close(); });

@@ -89,6 +89,9 @@ Gtk::Widget* errorState(ProviderContainer* container) {
                                 .onPressed =
                                     [container] {
                                       ui::Haptics::lightImpact();
+                                      // A refresh attaches the live stream again and reads the
+                                      // list anew, as building it again would, without taking
+                                      // the list from every other screen that shows it.
                                       container->notifier(stockProvider).refresh();
                                     }})},
                  {.cross = ui::CrossAxis::center}));

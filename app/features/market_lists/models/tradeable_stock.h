@@ -37,6 +37,8 @@ struct TradeableStock {
 std::string tradeableSymbol(const std::string& typed);
 // What is wrong with a typed symbol, if anything: "Please enter a stock symbol" when it is blank,
 // "Please enter a valid stock symbol" when it holds more than letters and digits (at most 20).
+// A symbol of blanks or stray signs names no stock; stored, it would show every user a card for
+// nothing, so it is refused here rather than saved as typed.
 std::optional<std::string> tradeableSymbolProblem(const std::string& typed);
 
 // "Added Mar 05, 2025".

@@ -8,8 +8,10 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/motion_bin.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
@@ -59,6 +61,15 @@ std::string sortIcon(TrendingSort s) {
 }
 
 // A pill with an icon: highlighted in brand green when `active`.
+// Dims a list shown under a reload, or lights it again, over 220 ms from where it stands.
+void dimTo(Gtk::Widget& shown, ui::Tween& fade, bool dim) {
+  const double from = shown.get_opacity();
+  const double to = dim ? 0.5 : 1.0;
+  if (from == to) return;
+  fade.start(shown, 220, Curve::easeOut,
+             [&shown, from, to](double t) { shown.set_opacity(from + (to - from) * t); });
+}
+
 Gtk::Widget* pillLook(Gtk::Widget* child, bool active, double radius) {
   return ui::box(
       child, BoxStyle{.color = active ? kGreen.withOpacityFactor(0.12) : AppColors::card(),
@@ -214,6 +225,8 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
                                           .color = AppColors::loss().withOpacityFactor(0.3)}}),
             Insets::only(0, 0, 12, 0));
       });
+  auto shownPulse = std::make_shared<std::optional<std::pair<TrendingPulse, bool>>>();
+  auto pulseFade = std::make_shared<ui::Tween>();
   Gtk::Widget* pulse = ui::viewRegion(
       c,
       [](ui::BuildContext& r) -> std::optional<std::pair<TrendingPulse, bool>> {
@@ -221,11 +234,23 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
         if (!s.response || s.response->stocks.empty()) return std::nullopt;
         return std::pair{TrendingPulse::of(s.response->stocks), s.isReloading};
       },
-      [mood = mood_](const std::optional<std::pair<TrendingPulse, bool>>& p) -> Gtk::Widget* {
+      [shownPulse,
+       mood = mood_](const std::optional<std::pair<TrendingPulse, bool>>& p) -> Gtk::Widget* {
+        *shownPulse = p;
         if (!p) return ui::gap(0);
-        Gtk::Widget* card = TrendingPulseCard{.pulse = p->first, .moodMemory = mood}.build();
+        Gtk::Widget* card =
+            ui::padding(TrendingPulseCard{.pulse = p->first, .moodMemory = mood}.build(),
+                        Insets::only(0, 0, 12, 0));
         card->set_opacity(p->second ? 0.5 : 1.0);
-        return ui::padding(card, Insets::only(0, 0, 12, 0));
+        return card;
+      },
+      // Only the reload look changed: the card fades to half and back.
+      [shownPulse, pulseFade](Gtk::Widget& shown,
+                              const std::optional<std::pair<TrendingPulse, bool>>& p) {
+        if (!p || !*shownPulse || !((*shownPulse)->first == p->first)) return false;
+        *shownPulse = p;
+        dimTo(shown, *pulseFade, p->second);
+        return true;
       });
   struct Header {
     std::size_t count = 0;
@@ -248,7 +273,7 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
                                    AppTextStyle::text11Bold().color(AppColors::textTertiary()))};
         if (h.busy) {
           line.push_back(ui::gap(8));
-          line.push_back(ui::spinner(12, kGreen));
+          line.push_back(popIn(ui::spinner(12, kGreen), 180, Curve::easeOut, 1, true));
         }
         line.push_back(ui::spacer());
         const bool sorted = h.sort != TrendingSort::score;
@@ -264,19 +289,24 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
                            .build());
         line.push_back(ui::gap(8));
         const Color filterColor = h.customised ? kGreen : AppColors::textSecondary();
-        ui::Children mark{ui::icon("sliders-horizontal", 16, filterColor)};
-        if (h.customised) {
-          mark.push_back(ui::gap(4));
-          mark.push_back(
-              ui::box(ui::sized(ui::gap(0), 6, 6), BoxStyle{.color = kGreen, .radius = 3}));
-        }
         Gtk::Widget* filter =
-            ScannerPressable{.child = pillLook(ui::row(mark), h.customised, 18),
+            ScannerPressable{.child = pillLook(ui::icon("sliders-horizontal", 16, filterColor),
+                                               h.customised, 18),
                              .onTap = [c]() mutable { showTrendingFiltersSheet(c); },
                              .scale = 0.92,
                              .name = "trending-filter"}
                 .build();
         filter->set_tooltip_text("More options");
+        if (h.customised) {
+          // The mark of a changed query sits on the button's top right corner.
+          Gtk::Widget* dot = ui::named(
+              ui::box(ui::sized(ui::gap(0), 6, 6), BoxStyle{.color = kGreen, .radius = 3}),
+              "trending-filter-dot");
+          dot->set_margin_top(3);
+          dot->set_margin_end(3);
+          filter = ui::stack(
+              {filter, ui::align(popIn(dot, 220, Curve::easeOutBack), ui::Alignment::topRight)});
+        }
         line.push_back(filter);
         return ui::padding(ui::row(line), Insets::only(0, 0, 10, 0));
       });
@@ -285,10 +315,13 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
     TrendingSort sort = TrendingSort::score;
     std::int64_t matched = 0;
     std::int64_t windowDays = 0;
+    // Which response the rows come from: a new one plays the entrance again.
+    std::int64_t arrived = 0;
     bool reloading = false;
     bool operator==(const Rows&) const = default;
   };
   auto shownRows = std::make_shared<Rows>();
+  auto rowFade = std::make_shared<ui::Tween>();
   Gtk::Widget* rows = ui::viewRegion(
       c,
       [](ui::BuildContext& r) {
@@ -297,6 +330,7 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
                     .sort = s.sort,
                     .matched = s.response ? s.response->matched : 0,
                     .windowDays = s.response ? s.response->windowDays : 0,
+                    .arrived = s.lastUpdated ? s.lastUpdated->time_since_epoch().count() : 0,
                     .reloading = s.isReloading};
       },
       [this, c, container, shownRows](const Rows& v) mutable -> Gtk::Widget* {
@@ -319,6 +353,9 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
         }
         ui::Children tiles;
         const std::string sortKey = sortLabel(v.sort);
+        // The rows' entrance plays again for each reply; a tile's sort fact fades only when the
+        // sort changes.
+        const std::string revealKey = std::to_string(v.arrived) + "/" + sortKey;
         const auto factMemory = [facts = facts_](const std::string& symbol) {
           auto& memory = (*facts)[symbol];
           if (!memory) memory = std::make_shared<ui::SwitchMemory>();
@@ -341,7 +378,7 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
           tiles.push_back(ScannerReveal{.index = static_cast<int>(i),
                                         .child = tile,
                                         .memory = reveal_,
-                                        .key = sortKey + "/" + symbol}
+                                        .key = revealKey + "/" + symbol}
                               .build());
         }
         Gtk::Widget* list = ui::column(tiles, {.spacing = 10});
@@ -350,12 +387,13 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
         return list;
       },
       // Only the reload look changed: dim or light the rows shown.
-      [shownRows](Gtk::Widget& shown, const Rows& v) {
-        if (v.stocks != shownRows->stocks || v.sort != shownRows->sort || v.stocks.empty()) {
+      [shownRows, rowFade](Gtk::Widget& shown, const Rows& v) {
+        if (v.stocks != shownRows->stocks || v.sort != shownRows->sort ||
+            v.arrived != shownRows->arrived || v.stocks.empty()) {
           return false;
         }
         shownRows->reloading = v.reloading;
-        shown.set_opacity(v.reloading ? 0.5 : 1.0);
+        dimTo(shown, *rowFade, v.reloading);
         shown.set_sensitive(!v.reloading);
         return true;
       });

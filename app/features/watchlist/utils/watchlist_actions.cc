@@ -113,6 +113,8 @@ void saveToWatchlist(ProviderContainer& container, const std::string& name,
     }
     WatchlistItem item;
     item.watchlistId = *target.value();
+    // Exchange symbols are upper-case; a lower-cased one would be saved as a stock of its own
+    // that the saved set (compared upper-cased) already counts as this one.
     item.symbol = upper(symbol);
     item.stockName = name.empty() ? symbol : name;
     auto& list = c->notifier(watchlistProvider);

@@ -13,6 +13,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scale.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/switch.h>
 
 #include <algorithm>
 #include <cmath>
@@ -229,6 +230,17 @@ TEST(AiWatchlistPageTest, LimitSlidersSnapToTheirStepsAndFollowTheGuard) {
   EXPECT_TRUE(price->is_sensitive());
   EXPECT_EQ(price->get_value(), 480);
   EXPECT_EQ(query().minTurnover, 1.5e6);
+  // The card's switch says the same and sets it too.
+  auto* toggle = dynamic_cast<Gtk::Switch*>(t.find("wl-guard-switch"));
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_TRUE(toggle->get_active());
+  toggle->set_active(false);
+  t.settle();
+  EXPECT_FALSE(query().guard);
+  EXPECT_FALSE(price->is_sensitive());
+  toggle = dynamic_cast<Gtk::Switch*>(t.find("wl-guard-switch"));
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_FALSE(toggle->get_active());
 }
 
 // The guide: the two offered presets, each on its icon tile with its tagline under its label,

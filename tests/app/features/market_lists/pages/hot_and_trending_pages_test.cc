@@ -133,13 +133,27 @@ TEST(TrendingStocksPageTest, PeriodsQuickScansSortAndOpeningAStock) {
   ASSERT_TRUE(t.tap("Profitable"));
   t.pump();
   EXPECT_EQ(t.container().notifier(trendingNotifierProvider).loadCount(), loads + 2);
+  // A preset's filters leave the filter button plain; one more key marks it on its corner.
+  EXPECT_EQ(t.find("trending-filter-dot"), nullptr);
+  TrendingFilters more = state().query.filters;
+  more.push_back({"peMax", 40});
+  t.container().notifier(trendingNotifierProvider).setFilters(more);
+  ASSERT_TRUE(settled());
+  Gtk::Widget* dot = nullptr;
+  ASSERT_TRUE(t.pumpUntil([&] { return (dot = t.find("trending-filter-dot")) != nullptr; }));
+  Gtk::Widget* button = t.find("trending-filter");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(test::topInWindow(t, dot), test::topInWindow(t, button) + 3);
+  t.container().notifier(trendingNotifierProvider).setFilters({{"epsMin", 0.01}});
+  ASSERT_TRUE(settled());
+  const auto loadsNow = t.container().notifier(trendingNotifierProvider).loadCount();
 
   // The sort sheet sorts on the device.
   ASSERT_TRUE(t.tap("trending-sort"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sort the list by"); }));
   ASSERT_TRUE(t.tap("Money traded"));
   ASSERT_TRUE(t.pumpUntil([&] { return state().sort == TrendingSort::turnover; }));
-  EXPECT_EQ(t.container().notifier(trendingNotifierProvider).loadCount(), loads + 2);
+  EXPECT_EQ(t.container().notifier(trendingNotifierProvider).loadCount(), loadsNow);
   const auto sorted = state().sortedStocks();
   ASSERT_FALSE(sorted.empty());
   ASSERT_TRUE(
