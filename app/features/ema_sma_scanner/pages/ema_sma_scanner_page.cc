@@ -222,16 +222,28 @@ bool EmaSmaScannerPage::refresh() {
   return true;
 }
 
+// The first scan after a reset brings the results section in: once with its loading card, once
+// filled.
 void EmaSmaScannerPage::applyFilter() {
   if (container_ == nullptr) return;
   Gtk::Widget* anchor = host();
   ProviderContainer* pc = container_;
-  notifierOf(pc).scan([pc, anchor, alive = lifetime()] {
-    if (!alive.alive() || anchor == nullptr) return;
+  const bool applied = stateOf(pc).hasApplied;
+  notifierOf(pc).scan([this, pc, anchor, applied, alive = lifetime()] {
+    if (!alive.alive()) return;
+    if (!applied) scrollToResultsIfHidden();
+    if (anchor == nullptr) return;
     const auto& s = stateOf(pc);
     if (const auto& error = s.queryError ? s.queryError : s.scanError) {
       SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *error);
     }
+  });
+  if (!applied) scrollToResultsIfHidden();
+}
+
+void EmaSmaScannerPage::scrollToResultsIfHidden() {
+  afterResultsLaidOut(host(), lifetime(), &results_.alive, [this] {
+    scrollResultsIntoViewIfHidden(results_.section, results_.scroller, results_.scroll);
   });
 }
 
@@ -624,6 +636,7 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
       [info] { showPremiumDisclaimerBottomSheet(info, kCrossoverAboutText, false); });
   Gtk::Widget* bar = customAppBar({.title = "Crossover Scanner", .actions = {info}});
   Gtk::Widget* body = ui::consumer(ctx, [this, pc](ui::BuildContext& c) -> Gtk::Widget* {
+    results_.section = nullptr;
     const EmaScannerState& s = c.watch(emaScannerProvider);
     EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
     ui::Children parts{crossoverHero(), ui::gap(14)};
@@ -728,12 +741,16 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
           parts.push_back(list);
         }
       };
-      for (Gtk::Widget* w : results.build()) parts.push_back(w);
+      if (const ui::Children section = results.build(); !section.empty()) {
+        results_.section = ui::column(section);
+        results_.section->set_name("cross-results");
+        parts.push_back(results_.section);
+      }
     }
     (void)pc;
     return ui::column(parts);
   });
-  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
+  Gtk::Widget* scroller = resultsScroller(body, results_.scroller, results_.alive);
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
     notifierOf(pc).loadDiscovery([pc, done] {
       if (stateOf(pc).hasApplied) {
