@@ -202,7 +202,8 @@ std::string monthDay(std::optional<Moment> m) {
 
 EmaSmaScannerPage::EmaSmaScannerPage()
     : sectorPills_(std::make_shared<BIPillRowMemory>()),
-      periodFields_(std::make_shared<DeskScanNumberRowState>()) {}
+      periodFields_(std::make_shared<DeskScanNumberRowState>()),
+      resultShell_(std::make_shared<ui::SwitchMemory>()) {}
 
 EmaSmaScannerPage::~EmaSmaScannerPage() = default;
 
@@ -741,8 +742,21 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
           parts.push_back(list);
         }
       };
-      if (const ui::Children section = results.build(); !section.empty()) {
-        results_.section = ui::column(section);
+      // A switch between loading, failure and a reply, or a reply of another count or day,
+      // cross-fades; a rescan of the same set does not.
+      std::string key;
+      if (results.shows == ScanResultsCase::loading) {
+        key = "ema-loading";
+      } else if (results.shows == ScanResultsCase::failed) {
+        key = "ema-error";
+      } else if (s.response) {
+        key = "ema-results-" + std::to_string(s.response->results.size()) + "-" +
+              (s.response->date ? std::to_string(s.response->date->time_since_epoch().count())
+                                : std::string("latest"));
+      }
+      if (Gtk::Widget* section = results.widget()) {
+        results_.section =
+            ScannerResultShell{.resultKey = key, .child = section, .memory = resultShell_}.build();
         results_.section->set_name("cross-results");
         parts.push_back(results_.section);
       }

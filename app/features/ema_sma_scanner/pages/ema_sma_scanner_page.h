@@ -23,6 +23,9 @@ namespace veltaro {
 
 struct BIPillRowMemory;
 struct DeskScanNumberRowState;
+namespace ui {
+struct SwitchMemory;
+}  // namespace ui
 
 class EmaSmaScannerPage : public FramePage<ema_sma_scanner::EmaStockResult> {
  public:
@@ -51,6 +54,8 @@ class EmaSmaScannerPage : public FramePage<ema_sma_scanner::EmaStockResult> {
   std::array<bool, 2> periodTaken_{true, true};
   ui::Observable<int> periodEdits_{0};
   ResultsPlace results_;
+  // What the results section showed last, for its cross-fade.
+  std::shared_ptr<ui::SwitchMemory> resultShell_;
 };
 
 extern const char* const kCrossoverAboutText;
