@@ -293,9 +293,10 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
                   .build(c),
               ui::gap(12)};
           auto big = [](const std::string& label, const std::string& value, Color color) {
-            return ui::expanded(ui::column(
-                {ui::text(label, AppTextStyle::text10Medium().color(AppColors::textTertiary())),
-                 ui::text(value, AppTextStyle::text16Bold().color(color))}));
+            return ui::expanded(
+                ui::column({ui::text(label, AppTextStyle::text10Medium().letterSpacing(1.1).color(
+                                                AppColors::textTertiary())),
+                            ui::text(value, AppTextStyle::text16Bold().color(color))}));
           };
           parts.push_back(ScannerPanel{
               .child = ui::row(
@@ -354,9 +355,10 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
             parts.push_back(ui::gap(12));
             parts.push_back(ScannerPanel{
                 .child = ui::row(
-                    {ui::icon(k == "bullish"   ? "trending-up"
-                              : k == "bearish" ? "trending-down"
-                                               : "git-commit-horizontal",
+                    // The icon tells the cross's own kind; without one, a neutral mark.
+                    {ui::icon(kind == "bullish"   ? "trending-up"
+                              : kind == "bearish" ? "trending-down"
+                                                  : "git-commit-horizontal",
                               16, tone),
                      ui::gap(8),
                      ui::text(crossedLine(*age, k), AppTextStyle::text12SemiBold().textPrimary())})}
@@ -823,7 +825,8 @@ Gtk::Widget* crossDesktopWhy(ui::BuildContext& ctx, const EmaStockResult& row) {
     const std::string slowLabel = averageLabel(q.indicator, q.slow);
     const bool bullish = (snap ? snap->direction : row.direction) == "bullish";
     const Color tone = bullish ? p.gain : p.loss;
-    const auto age = snap ? snap->daysSinceCross(now) : row.daysSinceCross(now);
+    const auto age =
+        snap && snap->daysSinceCross(now) ? snap->daysSinceCross(now) : row.daysSinceCross(now);
     const double price = snap && snap->close ? *snap->close : row.close;
     const double fast = snap && snap->fastValue ? *snap->fastValue : row.fast;
     const double slow = snap && snap->slowValue ? *snap->slowValue : row.slow;
