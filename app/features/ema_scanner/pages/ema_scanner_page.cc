@@ -36,6 +36,7 @@
 #include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/ema_scanner/notifiers/ema_scanner_notifier.h"
 #include "app/features/ema_scanner/widgets/ema_chart.h"
+#include "app/features/scanner_views/widgets/motion_set.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/scanner_views/widgets/selection_controls.h"
 #include "app/features/smc/utils/smc_format.h"
@@ -416,12 +417,16 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
                 }});
   open->set_name("ema-open-stock");
   items.push_back(open);
-  // Each entry rises in after the one before it.
-  int index = 0;
-  for (Gtk::Widget* w : items) {
-    const int start = static_cast<int>(std::min(index * 0.06, 0.6) * 520);
-    ui::fadeInOnMap(*w, 260, Curve::easeOutCubic, start);
-    ++index;
+  // Each entry fades in while rising 14 px, starting 0.06 of the 520 ms entrance after the one
+  // before it (at most 0.6) and taking half of it (ending at the entrance's end at the latest).
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    const double start = std::min(static_cast<double>(index) * 0.06, 0.6);
+    const double end = std::min(start + 0.5, 1.0);
+    items[index] = FadeSlideIn{.child = items[index],
+                               .delayMs = static_cast<int>(start * 520),
+                               .offset = 14,
+                               .durationMs = static_cast<int>((end - start) * 520)}
+                       .build();
   }
   return ui::padding(ui::column(items), Insets::all(16));
 }
@@ -474,12 +479,27 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
     const EmaScannerState& s = c.watch(emaScannerProvider);
     EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
     if (s.isLoading && !s.response) {
+      // The hero, the sector pills, the tabs, three figures side by side, then five cards.
+      auto block = [](int height, double radius) {
+        return appShimmer(
+            -1, height,
+            {.base = AppColors::surface(), .highlight = AppColors::card(), .radius = radius});
+      };
       ui::Children blocks;
-      for (int h : {76, 46, 40}) {
-        blocks.push_back(DeskSkeleton{.height = static_cast<double>(h), .radius = 14}.build());
+      for (auto [h, r] : {std::pair{76, 18.0}, std::pair{46, 14.0}, std::pair{40, 12.0}}) {
+        blocks.push_back(block(h, r));
         blocks.push_back(ui::gap(12));
       }
-      return ui::column(blocks);
+      blocks.push_back(ui::row(
+          {ui::expanded(block(70, 16)), ui::expanded(block(70, 16)), ui::expanded(block(70, 16))},
+          {.spacing = 10}));
+      for (int i = 0; i < 5; ++i) {
+        blocks.push_back(ui::gap(12));
+        blocks.push_back(block(130, 16));
+      }
+      Gtk::Widget* skeleton = ui::column(blocks);
+      skeleton->set_name("ema-skeleton");
+      return skeleton;
     }
     if (s.error && !s.response) {
       return ui::column(

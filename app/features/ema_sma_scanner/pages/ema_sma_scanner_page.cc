@@ -202,7 +202,8 @@ std::string monthDay(std::optional<Moment> m) {
 
 EmaSmaScannerPage::EmaSmaScannerPage()
     : sectorPills_(std::make_shared<BIPillRowMemory>()),
-      periodFields_(std::make_shared<DeskScanNumberRowState>()) {}
+      periodFields_(std::make_shared<DeskScanNumberRowState>()),
+      resultShell_(std::make_shared<ui::SwitchMemory>()) {}
 
 EmaSmaScannerPage::~EmaSmaScannerPage() = default;
 
@@ -222,16 +223,28 @@ bool EmaSmaScannerPage::refresh() {
   return true;
 }
 
+// The first scan after a reset brings the results section in: once with its loading card, once
+// filled.
 void EmaSmaScannerPage::applyFilter() {
   if (container_ == nullptr) return;
   Gtk::Widget* anchor = host();
   ProviderContainer* pc = container_;
-  notifierOf(pc).scan([pc, anchor, alive = lifetime()] {
-    if (!alive.alive() || anchor == nullptr) return;
+  const bool applied = stateOf(pc).hasApplied;
+  notifierOf(pc).scan([this, pc, anchor, applied, alive = lifetime()] {
+    if (!alive.alive()) return;
+    if (!applied) scrollToResultsIfHidden();
+    if (anchor == nullptr) return;
     const auto& s = stateOf(pc);
     if (const auto& error = s.queryError ? s.queryError : s.scanError) {
       SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *error);
     }
+  });
+  if (!applied) scrollToResultsIfHidden();
+}
+
+void EmaSmaScannerPage::scrollToResultsIfHidden() {
+  afterResultsLaidOut(host(), lifetime(), &results_.alive, [this] {
+    scrollResultsIntoViewIfHidden(results_.section, results_.scroller, results_.scroll);
   });
 }
 
@@ -280,9 +293,10 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
                   .build(c),
               ui::gap(12)};
           auto big = [](const std::string& label, const std::string& value, Color color) {
-            return ui::expanded(ui::column(
-                {ui::text(label, AppTextStyle::text10Medium().color(AppColors::textTertiary())),
-                 ui::text(value, AppTextStyle::text16Bold().color(color))}));
+            return ui::expanded(
+                ui::column({ui::text(label, AppTextStyle::text10Medium().letterSpacing(1.1).color(
+                                                AppColors::textTertiary())),
+                            ui::text(value, AppTextStyle::text16Bold().color(color))}));
           };
           parts.push_back(ScannerPanel{
               .child = ui::row(
@@ -341,9 +355,10 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
             parts.push_back(ui::gap(12));
             parts.push_back(ScannerPanel{
                 .child = ui::row(
-                    {ui::icon(k == "bullish"   ? "trending-up"
-                              : k == "bearish" ? "trending-down"
-                                               : "git-commit-horizontal",
+                    // The icon tells the cross's own kind; without one, a neutral mark.
+                    {ui::icon(kind == "bullish"   ? "trending-up"
+                              : kind == "bearish" ? "trending-down"
+                                                  : "git-commit-horizontal",
                               16, tone),
                      ui::gap(8),
                      ui::text(crossedLine(*age, k), AppTextStyle::text12SemiBold().textPrimary())})}
@@ -624,6 +639,7 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
       [info] { showPremiumDisclaimerBottomSheet(info, kCrossoverAboutText, false); });
   Gtk::Widget* bar = customAppBar({.title = "Crossover Scanner", .actions = {info}});
   Gtk::Widget* body = ui::consumer(ctx, [this, pc](ui::BuildContext& c) -> Gtk::Widget* {
+    results_.section = nullptr;
     const EmaScannerState& s = c.watch(emaScannerProvider);
     EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
     ui::Children parts{crossoverHero(), ui::gap(14)};
@@ -728,12 +744,29 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
           parts.push_back(list);
         }
       };
-      for (Gtk::Widget* w : results.build()) parts.push_back(w);
+      // A switch between loading, failure and a reply, or a reply of another count or day,
+      // cross-fades; a rescan of the same set does not.
+      std::string key;
+      if (results.shows == ScanResultsCase::loading) {
+        key = "ema-loading";
+      } else if (results.shows == ScanResultsCase::failed) {
+        key = "ema-error";
+      } else if (s.response) {
+        key = "ema-results-" + std::to_string(s.response->results.size()) + "-" +
+              (s.response->date ? std::to_string(s.response->date->time_since_epoch().count())
+                                : std::string("latest"));
+      }
+      if (Gtk::Widget* section = results.widget()) {
+        results_.section =
+            ScannerResultShell{.resultKey = key, .child = section, .memory = resultShell_}.build();
+        results_.section->set_name("cross-results");
+        parts.push_back(results_.section);
+      }
     }
     (void)pc;
     return ui::column(parts);
   });
-  Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
+  Gtk::Widget* scroller = resultsScroller(body, results_.scroller, results_.alive);
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
     notifierOf(pc).loadDiscovery([pc, done] {
       if (stateOf(pc).hasApplied) {
@@ -792,7 +825,8 @@ Gtk::Widget* crossDesktopWhy(ui::BuildContext& ctx, const EmaStockResult& row) {
     const std::string slowLabel = averageLabel(q.indicator, q.slow);
     const bool bullish = (snap ? snap->direction : row.direction) == "bullish";
     const Color tone = bullish ? p.gain : p.loss;
-    const auto age = snap ? snap->daysSinceCross(now) : row.daysSinceCross(now);
+    const auto age =
+        snap && snap->daysSinceCross(now) ? snap->daysSinceCross(now) : row.daysSinceCross(now);
     const double price = snap && snap->close ? *snap->close : row.close;
     const double fast = snap && snap->fastValue ? *snap->fastValue : row.fast;
     const double slow = snap && snap->slowValue ? *snap->slowValue : row.slow;

@@ -17,11 +17,15 @@
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/scanner_frame_page.h"
 #include "app/features/ma_scanners/models/ema_sma_scanner_models.h"
+#include "app/features/scanner_views/widgets/results_scroll.h"
 
 namespace veltaro {
 
 struct BIPillRowMemory;
 struct DeskScanNumberRowState;
+namespace ui {
+struct SwitchMemory;
+}  // namespace ui
 
 class EmaSmaScannerPage : public FramePage<ema_sma_scanner::EmaStockResult> {
  public:
@@ -38,6 +42,8 @@ class EmaSmaScannerPage : public FramePage<ema_sma_scanner::EmaStockResult> {
   void applyFilter();
   // Scans when the periods are valid (the rail shows why not otherwise).
   void applyIfValid();
+  // Brings the results section into sight when none of it shows.
+  void scrollToResultsIfHidden();
   ui::Children deskFilters(ui::BuildContext& c);
   void openPreview(ui::BuildContext& ctx, const ema_sma_scanner::EmaStockResult& row);
   void openCustomSheet(ui::BuildContext& ctx);
@@ -47,6 +53,9 @@ class EmaSmaScannerPage : public FramePage<ema_sma_scanner::EmaStockResult> {
   // Whether each period field's text is taken as a number; a change builds the pane again.
   std::array<bool, 2> periodTaken_{true, true};
   ui::Observable<int> periodEdits_{0};
+  ResultsPlace results_;
+  // What the results section showed last, for its cross-fade.
+  std::shared_ptr<ui::SwitchMemory> resultShell_;
 };
 
 extern const char* const kCrossoverAboutText;
