@@ -39,6 +39,12 @@ namespace veltaro {
 
 namespace {
 
+// A select's caption: its icon beside the small upper-cased words.
+Gtk::Widget* dowSelectCaption(const std::string& icon, const std::string& caption) {
+  return ui::row({ui::icon(icon, 12, AppColors::textTertiary()), ui::gap(4),
+                  ui::text(caption, AppTextStyle::text10Medium().textTertiary(), {.maxLines = 1})});
+}
+
 const char* const kDowAbout =
     "Dow signals follow the idea that prices move in trends until they clearly break. Four ways "
     "to spot a break:\n\n"
@@ -499,7 +505,7 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
     ui::Children filters;
     if (kind != DowKind::range && dowIsBreakEvent(s.activeSignalType)) {
       filters.push_back(ui::expanded(
-          ui::card(ui::column({ui::text("HOW RECENT", AppTextStyle::text10Medium().textTertiary()),
+          ui::card(ui::column({dowSelectCaption("clock", "HOW RECENT"),
                                ui::text(dowRecencyLabel(s.query.breakoutWithinDays),
                                         AppTextStyle::text13SemiBold().textPrimary())}),
                    {.radius = 10,
@@ -509,14 +515,13 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
     }
     const bool desc = s.query.direction == "desc";
     filters.push_back(ui::expanded(ui::card(
-        ui::row(
-            {ui::expanded(ui::column({ui::text("SORT", AppTextStyle::text10Medium().textTertiary()),
-                                      ui::text(dowSortLabel(dowSortInEffect(s)),
-                                               AppTextStyle::text13SemiBold().textPrimary())})),
-             ui::tap(
-                 ui::icon(desc ? "arrow-down-wide-narrow" : "arrow-up-narrow-wide", 18),
-                 [n, desc] { n->setDirection(desc ? "asc" : "desc"); },
-                 {.tooltip = desc ? "Highest first" : "Lowest first", .name = "dow-direction"})}),
+        ui::row({ui::expanded(ui::column({dowSelectCaption("arrow-up-down", "SORT"),
+                                          ui::text(dowSortLabel(dowSortInEffect(s)),
+                                                   AppTextStyle::text13SemiBold().textPrimary())})),
+                 ui::tap(ui::icon(desc ? "arrow-down-wide-narrow" : "arrow-up-narrow-wide", 18),
+                         [n, desc] { n->setDirection(desc ? "asc" : "desc"); },
+                         {.tooltip = desc ? "Highest first" : "Lowest first",
+                          .name = "dow-direction"})}),
         {.radius = 10,
          .padding = Insets::symmetric(12, 8),
          .border = Border{1, AppColors::border()},
