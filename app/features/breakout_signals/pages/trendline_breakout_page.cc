@@ -492,6 +492,7 @@ Gtk::Widget* TrendlineBreakoutPage::buildDesktop(ui::BuildContext& ctx) {
               .selected = within,
               .labelOf = [](const std::int64_t& d) { return std::to_string(d) + "D"; },
               .onChanged = [n](const std::int64_t& d) { n->setRecency(d); },
+              .dense = true,
               .fullWidth = true}
                        .build()}
                         .build());

@@ -1,6 +1,5 @@
 #include "app/features/class_scans/widgets/range_scan_parts.h"
 
-#include <any>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -62,7 +61,7 @@ Gtk::Widget* sectionTitle(const std::string& icon, const std::string& title) {
                   ui::text(title, AppTextStyle::text13SemiBold().textPrimary())});
 }
 
-Gtk::Widget* openStockButton(const std::string& symbol, ui::ModalRef sheet) {
+Gtk::Widget* openStockButton(const std::string& symbol) {
   return ui::tap(
       ui::box(ui::center(ui::row(
                   {ui::icon("external-link", 16, kBrandGreen), ui::gap(6),
@@ -71,9 +70,10 @@ Gtk::Widget* openStockButton(const std::string& symbol, ui::ModalRef sheet) {
                        .radius = Corners(14),
                        .padding = Insets::symmetric(12, 13),
                        .border = Border{1, kBrandGreen.withOpacityFactor(0.3)}}),
-      [sheet] {
+      [symbol] {
         ui::Haptics::lightImpact();
-        sheet.close(std::string("open"));
+        // The stock's page opens over the sheet, which is still there on coming back.
+        StockDetailRoute{.symbol = symbol}.push();
       },
       {.name = "range-open-stock"});
 }
@@ -119,7 +119,7 @@ void pickFrom(ui::BuildContext& ctx, Gtk::Widget* anchor, const std::vector<std:
                          {.itemHeight = 42, .selected = current});
 }
 
-void showDetailSheet(ui::BuildContext& ctx, const std::string& symbol, double initial, bool outline,
+void showDetailSheet(ui::BuildContext& ctx, double initial, bool outline,
                      std::function<Gtk::Widget*(ui::BuildContext&)> header,
                      std::function<Gtk::Widget*(ui::BuildContext&, ui::ModalRef)> content) {
   ProviderContainer* c = &ctx.container();
@@ -131,13 +131,6 @@ void showDetailSheet(ui::BuildContext& ctx, const std::string& symbol, double in
       {.color = AppColors::background(),
        .radius = Corners::top(22),
        .outline = outline,
-       .onClosed =
-           [symbol, alive = ctx.lifetime()](std::any result) {
-             const auto* r = std::any_cast<std::string>(&result);
-             if (alive.alive() && r != nullptr && *r == "open") {
-               StockDetailRoute{.symbol = symbol}.push();
-             }
-           },
        .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
        .drag = SheetDrag{.initial = initial, .min = 0.5, .max = 0.95},
        .header = [c, header = std::move(header)](ui::ModalRef) -> Gtk::Widget* {

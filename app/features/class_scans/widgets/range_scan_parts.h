@@ -37,8 +37,8 @@ Gtk::Widget* shimmerBlock(int height);
 Gtk::Widget* listSkeleton();
 // An icon in the secondary text colour and the title.
 Gtk::Widget* sectionTitle(const std::string& icon, const std::string& title);
-// "Open <symbol>" in brand green across the width: closes the sheet, which then opens the stock.
-Gtk::Widget* openStockButton(const std::string& symbol, ui::ModalRef sheet);
+// "Open <symbol>" in brand green across the width: opens the stock's page over the sheet.
+Gtk::Widget* openStockButton(const std::string& symbol);
 // The price over the change, aligned to the end.
 Gtk::Widget* priceAndChange(double ltp, double changePct, int priceSize, int changeSize);
 // A rounded chip tinted and bordered in `color`: a dot and the label in bold.
@@ -121,9 +121,8 @@ std::optional<std::size_t> indexOf(const std::vector<T>& values, const T& value)
 }
 // Opens the detail sheet of `symbol`: a 55 % black barrier, the page background (with a 1 px
 // border when `outline`), dragged between 50 % and 95 % of the window from `initial`, `header`
-// above the scrolling `content`. Closed by its open-stock button, it opens the stock's page while
-// the page that asked lives.
-void showDetailSheet(ui::BuildContext& ctx, const std::string& symbol, double initial, bool outline,
+// above the scrolling `content`.
+void showDetailSheet(ui::BuildContext& ctx, double initial, bool outline,
                      std::function<Gtk::Widget*(ui::BuildContext&)> header,
                      std::function<Gtk::Widget*(ui::BuildContext&, ui::ModalRef)> content);
 

@@ -142,12 +142,12 @@ Gtk::Widget* channelCard(ui::BuildContext& ctx, const ChannelRow& row) {
 
 void showChannelDetailSheet(ui::BuildContext& ctx, const ChannelRow& row) {
   range_scan::showDetailSheet(
-      ctx, row.symbol(), 0.78, /*outline=*/false,
+      ctx, 0.78, /*outline=*/false,
       [row](ui::BuildContext&) {
         return range_scan::sheetHeader(row.symbol(), bandChipOf(row.band()), row.companyName(),
                                        row.ltp(), row.changePct());
       },
-      [row](ui::BuildContext& root, ui::ModalRef modal) {
+      [row](ui::BuildContext& root, ui::ModalRef) {
         return range_scan::SheetBody{
             .meaning = range_scan::meaningCard(meaningOf(row)),
             .chartIcon = "chart-line",
@@ -159,7 +159,7 @@ void showChannelDetailSheet(ui::BuildContext& ctx, const ChannelRow& row) {
             .figuresIcon = "layers",
             .figuresTitle = "Channel levels",
             .figures = levelsCard(row),
-            .open = range_scan::openStockButton(row.symbol(), modal)}
+            .open = range_scan::openStockButton(row.symbol())}
             .build();
       });
 }

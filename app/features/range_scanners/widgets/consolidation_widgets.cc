@@ -145,12 +145,12 @@ Gtk::Widget* consolidationCard(ui::BuildContext& ctx, const ConsolidationRow& ro
 
 void showConsolidationDetailSheet(ui::BuildContext& ctx, const ConsolidationRow& row) {
   range_scan::showDetailSheet(
-      ctx, row.symbol(), 0.82, /*outline=*/true,
+      ctx, 0.82, /*outline=*/true,
       [row](ui::BuildContext&) {
         return range_scan::sheetHeader(row.symbol(), scoreBadge(row.score()), row.companyName(),
                                        row.ltp(), row.changePct());
       },
-      [row](ui::BuildContext& root, ui::ModalRef modal) {
+      [row](ui::BuildContext& root, ui::ModalRef) {
         return range_scan::SheetBody{
             .meaning = range_scan::meaningCard(meaningText(row)),
             .chartIcon = "box",
@@ -162,7 +162,7 @@ void showConsolidationDetailSheet(ui::BuildContext& ctx, const ConsolidationRow&
             .figuresIcon = "gauge",
             .figuresTitle = "Coil quality",
             .figures = qualityCard(row),
-            .open = range_scan::openStockButton(row.symbol(), modal)}
+            .open = range_scan::openStockButton(row.symbol())}
             .build();
       });
 }

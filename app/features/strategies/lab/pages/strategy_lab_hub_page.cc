@@ -166,11 +166,12 @@ Gtk::Widget* StrategyLabHubPage::tabStrip(ui::BuildContext& ctx) {
                                                 : AppTextStyle::text13Medium().color(colour),
                                              {.maxLines = 1, .ellipsis = false, .wrap = false})},
                                    {.spacing = 7});
-      Gtk::Widget* line = ui::box(
-          ui::sized(ui::gap(0), -1, 2),
-          BoxStyle{.color = on ? kLabGreen : Color::argb(0x00000000), .radius = Corners(1)});
-      Gtk::Widget* tab = ui::column({ui::expanded(ui::center(label)),
-                                     ui::align(ui::sized(line, -1, 2), ui::Alignment::fill)});
+      Gtk::Widget* line =
+          ui::box(nullptr, BoxStyle{.color = on ? kLabGreen : Color::argb(0x00000000),
+                                    .radius = Corners(1),
+                                    .minHeight = 2.4});
+      Gtk::Widget* tab =
+          ui::column({ui::expanded(ui::center(label)), ui::align(line, ui::Alignment::fill)});
       items.push_back(ui::tap(ui::sized(ui::padding(tab, Insets::symmetric(12, 0)), -1, 46),
                               [this, i] { selectTab(i, true); },
                               {.name = std::string("lab-tab-") + info.key}));

@@ -8,6 +8,8 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/app_routes.h"
+#include "app/core/router/router.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets_logic/calendar_day.h"
@@ -332,6 +334,11 @@ TEST_F(RangeScannerPagesTest, ChannelRailSelectsAndSheet) {
   t.setDark(true);
   t.settle();
   t.screenshot("channel-sheet-dark");
+  // "Open <symbol>" opens the stock's page over the sheet, which stays for the way back.
+  ASSERT_TRUE(t.tap("range-open-stock"));
+  EXPECT_TRUE(t.pumpUntil(
+      [&] { return router().location() == StockDetailRoute{.symbol = symbol}.location(); }));
+  EXPECT_TRUE(t.host()->overlay().hasModal());
 }
 
 }  // namespace
