@@ -638,17 +638,21 @@ Gtk::Button* tap(Gtk::Widget* child, std::function<void()> onTap, TapOptions o) 
     ctx->add_class("vx-tap-default");
   }
   if (child != nullptr) b->add(*child);
-  // Kept on the target so that a patch can hand it the fresh build's action.
-  auto* action = new std::function<void()>(std::move(onTap));
-  g_object_set_data_full(G_OBJECT(b->gobj()), kTapActionKey, action,
-                         [](gpointer f) { delete static_cast<std::function<void()>*>(f); });
-  const gulong handler = g_signal_connect(
-      b->gobj(), "clicked", G_CALLBACK(+[](GtkButton*, gpointer data) {
-        // A copy: the action may rebuild or patch what holds this target.
-        if (const std::function<void()> run = *static_cast<std::function<void()>*>(data)) run();
-      }),
-      action);
-  g_object_set_data(G_OBJECT(b->gobj()), kTapHandlerKey, GSIZE_TO_POINTER(handler));
+  if (!o.patchable) {
+    if (onTap) b->signal_clicked().connect(std::move(onTap));
+  } else {
+    // Kept on the target so that a patch can hand it the fresh build's action.
+    auto* action = new std::function<void()>(std::move(onTap));
+    g_object_set_data_full(G_OBJECT(b->gobj()), kTapActionKey, action,
+                           [](gpointer f) { delete static_cast<std::function<void()>*>(f); });
+    const gulong handler = g_signal_connect(
+        b->gobj(), "clicked", G_CALLBACK(+[](GtkButton*, gpointer data) {
+          // A copy: the action may rebuild or patch what holds this target.
+          if (const std::function<void()> run = *static_cast<std::function<void()>*>(data)) run();
+        }),
+        action);
+    g_object_set_data(G_OBJECT(b->gobj()), kTapHandlerKey, GSIZE_TO_POINTER(handler));
+  }
   b->set_sensitive(o.enabled);
   if (!o.tooltip.empty()) b->set_tooltip_text(o.tooltip);
   if (!o.name.empty()) b->set_name(o.name);

@@ -197,6 +197,10 @@ struct TapOptions {
   std::string tooltip;
   std::string name;  // widget name, for tests and accessibility
   bool focusable = true;
+  // A patch carries a fresh build's target into this one (its action, sensitivity and look)
+  // instead of building it anew: only for an action that reaches values, never a widget of the
+  // build it belongs to (the fresh build is freed once patched in).
+  bool patchable = false;
 };
 // A tap target (a button without the toolkit's look) with hover and pressed states; Enter and
 // Space activate it when it has the keyboard focus.

@@ -144,7 +144,7 @@ Gtk::Widget* levelAlertToggle(Gtk::Widget* context, bool value, bool enabled,
                    ui::Haptics::selectionClick();
                    onChanged(!on);
                  },
-                 {.tooltip = "Price alert", .name = name});
+                 {.tooltip = "Price alert", .name = name, .patchable = true});
 }
 
 Gtk::Widget* cardBox(Gtk::Widget* child) {
@@ -452,7 +452,7 @@ Gtk::Widget* CreateEditJournalPage::suggestedStrip(EntryRowController* row) {
         ui::Haptics::selectionClick();
         structure_.rebuild();
       },
-      {.enabled = suggested > 0, .name = "use-suggested"});
+      {.enabled = suggested > 0, .name = "use-suggested", .patchable = true});
   return ui::box(
       ui::row({ui::icon("lightbulb", 14, kBrandGreen),
                ui::text("Suggested qty at price", AppTextStyle::text12Medium().textSecondary()),

@@ -20,7 +20,6 @@
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio/services/classic_holdings_sync.h"
 #include "app/features/portfolio/services/portfolio_style_store.h"
-#include "app/features/portfolio_views/widgets/pv3_kit.h"
 
 namespace veltaro {
 
@@ -39,8 +38,6 @@ struct StyleSheet {
   Gtk::Box* body = nullptr;
   Lifetime lifetime;
   std::shared_ptr<StylePreviewMemory> preview = std::make_shared<StylePreviewMemory>();
-  // The cards' entrance plays once; a rebuild on selection shows them at rest.
-  std::shared_ptr<Pv3FadeMemory> fades = std::make_shared<Pv3FadeMemory>();
 };
 
 void rebuild(const std::shared_ptr<StyleSheet>& s);
@@ -123,12 +120,9 @@ Gtk::Widget* content(const std::shared_ptr<StyleSheet>& s) {
                        : "Pick the one that feels easier to you.",
                AppTextStyle::text13Regular().textSecondary()),
       ui::gap(16),
-      ui::row({ui::expanded(
-                   pv3FadeIn(option(s, PortfolioStyle::fresh, "Clean and simple, with a chart"), 0,
-                             s->fades, "new")),
+      ui::row({ui::expanded(option(s, PortfolioStyle::fresh, "Clean and simple, with a chart")),
                ui::gap(12),
-               ui::expanded(pv3FadeIn(option(s, PortfolioStyle::classic, "The one you used before"),
-                                      1, s->fades, "classic"))},
+               ui::expanded(option(s, PortfolioStyle::classic, "The one you used before"))},
               {.cross = ui::CrossAxis::stretch})};
   children.push_back(ui::gap(16));
   children.push_back(customButton(

@@ -94,14 +94,15 @@ Gtk::Widget* sampleScreen(int* taps) {
       Insets::all(20)));
 }
 
-// A tap target patched from a fresh build stays the one shown (its focus and pointer with it) and
-// does what the fresh one does; one its builder gave a second handler is built anew instead.
+// A patchable tap target patched from a fresh build stays the one shown (its focus and pointer
+// with it) and does what the fresh one does; one its builder gave a second handler, or one not
+// marked patchable, is built anew instead.
 TEST(Builders, APatchedTapKeepsItsWidgetAndTakesTheFreshAction) {
   test::UiTester t({.width = 300, .height = 200});
   std::string pressed;
   auto build = [&pressed](const std::string& word, bool enabled) {
     return ui::column({ui::tap(ui::text(word), [&pressed, word] { pressed = word; },
-                               {.enabled = enabled, .name = "go-" + word})});
+                               {.enabled = enabled, .name = "go-" + word, .patchable = true})});
   };
   Gtk::Widget* shown = build("buy", true);
   t.mount(shown);
@@ -121,6 +122,9 @@ TEST(Builders, APatchedTapKeepsItsWidgetAndTakesTheFreshAction) {
   other->signal_clicked().connect([] {});
   EXPECT_FALSE(ui::patch(*shown, *fresh));
   delete fresh;
+  Gtk::Widget* plain = ui::column({ui::tap(ui::text("wait"), [] {}, {.name = "go-wait"})});
+  EXPECT_FALSE(ui::patch(*shown, *plain));
+  delete plain;
 }
 
 TEST(Builders, SampleScreenInBothThemes) {

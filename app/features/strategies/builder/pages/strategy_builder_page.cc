@@ -1,10 +1,6 @@
 #include "app/features/strategies/builder/pages/strategy_builder_page.h"
 
-#include <glibmm/main.h>
-#include <gtkmm/grid.h>
-
 #include <chrono>
-#include <cmath>
 #include <map>
 
 #include "app/core/services/app_logger.h"
@@ -83,31 +79,13 @@ Gtk::Widget* builderPickerSheet(const ui::BuildContext& base, ui::ModalRef ref,
               .color = accent}
                               .build());
         }
-        // Two equal columns; each tile two and a half times as wide as it is tall, the height
-        // following the width the sheet gives the grid (set after the layout, never inside it).
-        auto* grid = Gtk::make_managed<Gtk::Grid>();
-        grid->set_column_homogeneous(true);
-        grid->set_column_spacing(8);
-        grid->set_row_spacing(8);
-        for (std::size_t i = 0; i < tiles.size(); ++i) {
-          tiles[i]->set_hexpand(true);
-          tiles[i]->set_valign(Gtk::ALIGN_FILL);
-          grid->attach(*tiles[i], static_cast<int>(i % 2), static_cast<int>(i / 2), 1, 1);
+        ui::Children grid;
+        for (std::size_t i = 0; i < tiles.size(); i += 2) {
+          grid.push_back(ui::row({ui::expanded(tiles[i]), ui::gap(8),
+                                  ui::expanded(i + 1 < tiles.size() ? tiles[i + 1] : ui::gap(0))}));
         }
-        grid->signal_size_allocate().connect([grid](Gtk::Allocation& a) {
-          const int tall = static_cast<int>(std::lround((a.get_width() - 8) / 2.0 / 2.5));
-          if (tall <= 0) return;
-          for (Gtk::Widget* tile : grid->get_children()) {
-            int w = -1, h = -1;
-            tile->get_size_request(w, h);
-            if (h == tall) continue;
-            // Bound to the tile itself: a tile gone before the idle turn is left alone.
-            Glib::signal_idle().connect_once(
-                sigc::bind(sigc::mem_fun(*tile, &Gtk::Widget::set_size_request), -1, tall));
-          }
-        });
-        grid->show();
-        ui::Children col{ScannerBlockLabel{.text = "PICK A SCANNER"}.build(), grid};
+        ui::Children col{ScannerBlockLabel{.text = "PICK A SCANNER"}.build(),
+                         ui::column(grid, {.spacing = 8})};
         if (choice->kind()) {
           const RuleKind k = *choice->kind();
           col.push_back(ScannerBlockLabel{.text = "CONDITION"}.build());
