@@ -2,7 +2,6 @@
 
 #include <gtkmm/container.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/grid.h>
 #include <gtkmm/widget.h>
 
 #include <memory>
@@ -253,13 +252,7 @@ Gtk::Widget* DeskScanFacts::build() const {
     auto* value = ui::text(
         f.value, DeskText::number(p, f.color ? p.fromApp(*f.color) : p.text).size(13).weight(600),
         {.maxLines = 1, .align = ui::TextAlign::end});
-    // The label takes two fifths of the width and the value, 10 px further, the other three.
-    auto* row = Gtk::make_managed<Gtk::Grid>();
-    row->set_column_homogeneous(true);
-    row->attach(*label, 0, 0, 2, 1);
-    row->attach(*ui::padding(value, Insets::only(0, 0, 0, 10)), 2, 0, 3, 1);
-    label->set_valign(Gtk::ALIGN_CENTER);
-    row->show();
+    auto* row = ui::row({ui::sized(label, -1, -1), ui::expanded(value)});
     auto* padded = ui::box(row, BoxStyle{.padding = Insets::symmetric(12, 0), .minHeight = 32});
     rows.push_back(padded);
     if (i + 1 < facts.size()) rows.push_back(ui::divider({.color = p.hairline()}));

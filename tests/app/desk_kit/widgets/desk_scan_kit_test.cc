@@ -1,7 +1,6 @@
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 
 #include <gtest/gtest.h>
-#include <gtkmm/label.h>
 
 #include "app/core/ui/builders.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -39,18 +38,6 @@ TEST(DeskScanKitTest, TradingDayFactsCalloutAndMeter) {
       1u);
   ASSERT_TRUE(t.tap("scan-trading-day-latest"));
   EXPECT_EQ(clears, 1);
-  // A fact's label takes two fifths of the row and its value the other three.
-  Gtk::Widget* rsi = t.findAll([](Gtk::Widget* w) {
-                        auto* l = dynamic_cast<Gtk::Label*>(w);
-                        return l != nullptr && l->get_text() == "RSI";
-                      }).at(0);
-  Gtk::Widget* value = t.findAll([](Gtk::Widget* w) {
-                          auto* l = dynamic_cast<Gtk::Label*>(w);
-                          return l != nullptr && l->get_text() == "28.5";
-                        }).at(0);
-  const int rowWidth = rsi->get_parent()->get_allocated_width();
-  EXPECT_NEAR(rsi->get_allocated_width(), rowWidth * 2 / 5.0, 2);
-  EXPECT_GT(value->get_allocation().get_x(), rowWidth * 2 / 5.0 + 8);
   EXPECT_TRUE(t.hasText("RSI under 30"));
   EXPECT_TRUE(t.hasText("Oversold"));
   EXPECT_TRUE(t.hasText("Near support"));
