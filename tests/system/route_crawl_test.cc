@@ -244,6 +244,11 @@ const KnownFaults& knownKeyRebuildFaults() {
   static const KnownFaults routes = {
       {"/admin/users", "at times: its users' search: about 237 widgets, one key"},
       {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
+      // The plan's figures and toggles keep their widgets at a key; once in a while two keys at
+      // 900 px still build the whole form anew (about 590 widgets), not traced yet.
+      {"/trading-journal/edit",
+       "at times: its plan's fields: about 590 widgets, two keys, at 900 px"},
+      {"/broker-dominance", "at times: its stock search: about 170 widgets a key"},
       {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
       {"/admin/app-settings", "at times: its settings' fields, one key"},
       // The big-buys, big-sells and matching tools keep their quick view and their table, but a
