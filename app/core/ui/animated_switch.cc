@@ -32,11 +32,6 @@ AnimatedSwitch::AnimatedSwitch(std::string key, Gtk::Widget* child, AnimatedSwit
 
 AnimatedSwitch::~AnimatedSwitch() = default;
 
-bool AnimatedSwitch::takes(Gtk::Widget& fresh) const {
-  const auto* other = dynamic_cast<const AnimatedSwitch*>(&fresh);
-  return other != nullptr && other->key_ == key_ && !animating();
-}
-
 void AnimatedSwitch::on_map() {
   Gtk::Box::on_map();
   SwitchMemory* memory = options_.memory.get();

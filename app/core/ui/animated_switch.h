@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/core/ui/animation.h"
-#include "app/core/ui/patch.h"
 #include "app/core/utils/curves.h"
 
 namespace veltaro::ui {
@@ -35,15 +34,10 @@ struct AnimatedSwitchOptions {
 // Shows `child` under `key`. When it replaces a child of another key (see SwitchMemory), the two
 // cross-fade top-centred over `durationMs`. The switch asks the size of its own child; the
 // picture of the old one is drawn over the space below when it was taller.
-// A switch built again under the key it shows is carried over by a patch (its child patched as
-// any other); under another key it is built anew, to fade.
-class AnimatedSwitch : public Gtk::Box, public Patchable {
+class AnimatedSwitch : public Gtk::Box {
  public:
   AnimatedSwitch(std::string key, Gtk::Widget* child, AnimatedSwitchOptions options);
   ~AnimatedSwitch() override;
-
-  void takeFrom(Gtk::Widget& /*fresh*/) override {}
-  bool takes(Gtk::Widget& fresh) const override;
 
   bool animating() const { return static_cast<bool>(outgoing_); }
 

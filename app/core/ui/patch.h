@@ -32,9 +32,6 @@ class Patchable {
   // Whether `fresh`, a widget of another type without children, can be carried over too (a
   // figure takes a plain label's text).
   virtual bool accepts(Gtk::Widget& /*fresh*/) const { return false; }
-  // Whether `fresh`, a widget of the same type, can be carried over (its children are compared
-  // as any others'): a switch shows another key's child by fading to it, never by a patch.
-  virtual bool takes(Gtk::Widget& /*fresh*/) const { return true; }
 };
 
 enum class PatchScope {

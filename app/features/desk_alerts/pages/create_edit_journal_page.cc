@@ -364,7 +364,7 @@ void CreateEditJournalPage::removeTarget(TargetRowController* row) {
 void CreateEditJournalPage::numbersChanged(EntryRowController* row) {
   if (row) {
     row->derived.rebuild();
-    row->toggle.rebuild();
+    if ((row->values().price() > 0) != row->toggleShownPriced) row->toggle.rebuild();
     row->figures.rebuild();
   }
   summary_.rebuild();
@@ -484,17 +484,18 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
   const std::string n = std::to_string(index + 1);
   // The alert toggle, the suggested quantity and the subtotal and fee follow the typed numbers,
   // each in a region of its own beside the fields (which no rebuild touches).
-  Gtk::Widget* toggle = row->toggle.create(
-      [this, row, n]() -> Gtk::Widget* {
-        return alertToggle(
-            row->alert, row->values().price() > 0,
-            [row](bool v) {
-              row->alert = v;
-              row->toggle.rebuild();
-            },
-            "Enter a price first to set an alert", "entry-alert-" + n);
-      },
-      SheetBody::Update::patch);
+  // Built again only when it turns (a tap, or a price typed or cleared): it fades between its
+  // looks.
+  Gtk::Widget* toggle = row->toggle.create([this, row, n]() -> Gtk::Widget* {
+    row->toggleShownPriced = row->values().price() > 0;
+    return alertToggle(
+        row->alert, row->toggleShownPriced,
+        [row](bool v) {
+          row->alert = v;
+          row->toggle.rebuild();
+        },
+        "Enter a price first to set an alert", "entry-alert-" + n);
+  });
   Gtk::Widget* header = ui::row(
       {ui::box(ui::gap(0),
                BoxStyle{.color = AppColors::gain(), .radius = 5, .minWidth = 9, .minHeight = 9}),
@@ -549,19 +550,18 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
 Gtk::Widget* CreateEditJournalPage::targetCard(std::size_t index, TargetRowController* row) {
   const bool mayRemove = targetRows_.size() >= 2;
   const std::string n = std::to_string(index + 1);
-  Gtk::Widget* toggle = row->derived.create(
-      [this, row, n]() -> Gtk::Widget* {
-        return alertToggle(
-            row->alert, row->values().price() > 0,
-            [row](bool v) {
-              row->alert = v;
-              row->derived.rebuild();
-            },
-            "Enter a price first to set an alert", "target-alert-" + n);
-      },
-      SheetBody::Update::patch);
+  Gtk::Widget* toggle = row->derived.create([this, row, n]() -> Gtk::Widget* {
+    row->toggleShownPriced = row->values().price() > 0;
+    return alertToggle(
+        row->alert, row->toggleShownPriced,
+        [row](bool v) {
+          row->alert = v;
+          row->derived.rebuild();
+        },
+        "Enter a price first to set an alert", "target-alert-" + n);
+  });
   auto changed = [this, row] {
-    row->derived.rebuild();
+    if ((row->values().price() > 0) != row->toggleShownPriced) row->derived.rebuild();
     summary_.rebuild();
     refreshActions();
   };

@@ -39,7 +39,8 @@ struct EntryRowController {
   SheetBody derived;  // phone: the suggested quantity; desktop: subtotal, fee and alert toggle
   SheetBody suggest;  // desktop: the shares field's suggested quantity
   SheetBody toggle;   // phone: the card header's alert toggle
-  SheetBody figures;  // phone: subtotal and fee beside the quantity
+  bool toggleShownPriced = false;  // whether the toggle shown was built for a price
+  SheetBody figures;               // phone: subtotal and fee beside the quantity
 
   static std::unique_ptr<EntryRowController> fromModel(const BuyingEntry& entry);
   EntryRowValues values() const;
@@ -52,7 +53,8 @@ struct TargetRowController {
   bool showNote = false;
   bool alert = false;
   std::string alertKey;
-  SheetBody derived;  // the alert toggle
+  SheetBody derived;               // the alert toggle
+  bool toggleShownPriced = false;  // whether the toggle shown was built for a price
 
   static std::unique_ptr<TargetRowController> fromModel(const TargetRowValues& values);
   TargetRowValues values() const;
