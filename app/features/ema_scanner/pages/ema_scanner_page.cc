@@ -36,7 +36,6 @@
 #include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/ema_scanner/notifiers/ema_scanner_notifier.h"
 #include "app/features/ema_scanner/widgets/ema_chart.h"
-#include "app/features/scanner_views/widgets/motion_set.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/scanner_views/widgets/selection_controls.h"
 #include "app/features/smc/utils/smc_format.h"
@@ -417,16 +416,12 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
                 }});
   open->set_name("ema-open-stock");
   items.push_back(open);
-  // Each entry fades in while rising 14 px, starting 0.06 of the 520 ms entrance after the one
-  // before it (at most 0.6) and taking half of it (ending at the entrance's end at the latest).
-  for (std::size_t index = 0; index < items.size(); ++index) {
-    const double start = std::min(static_cast<double>(index) * 0.06, 0.6);
-    const double end = std::min(start + 0.5, 1.0);
-    items[index] = FadeSlideIn{.child = items[index],
-                               .delayMs = static_cast<int>(start * 520),
-                               .offset = 14,
-                               .durationMs = static_cast<int>((end - start) * 520)}
-                       .build();
+  // Each entry rises in after the one before it.
+  int index = 0;
+  for (Gtk::Widget* w : items) {
+    const int start = static_cast<int>(std::min(index * 0.06, 0.6) * 520);
+    ui::fadeInOnMap(*w, 260, Curve::easeOutCubic, start);
+    ++index;
   }
   return ui::padding(ui::column(items), Insets::all(16));
 }
