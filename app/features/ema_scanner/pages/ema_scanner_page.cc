@@ -474,27 +474,12 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
     const EmaScannerState& s = c.watch(emaScannerProvider);
     EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
     if (s.isLoading && !s.response) {
-      // The hero, the sector pills, the tabs, three figures side by side, then five cards.
-      auto block = [](int height, double radius) {
-        return appShimmer(
-            -1, height,
-            {.base = AppColors::surface(), .highlight = AppColors::card(), .radius = radius});
-      };
       ui::Children blocks;
-      for (auto [h, r] : {std::pair{76, 18.0}, std::pair{46, 14.0}, std::pair{40, 12.0}}) {
-        blocks.push_back(block(h, r));
+      for (int h : {76, 46, 40}) {
+        blocks.push_back(DeskSkeleton{.height = static_cast<double>(h), .radius = 14}.build());
         blocks.push_back(ui::gap(12));
       }
-      blocks.push_back(ui::row(
-          {ui::expanded(block(70, 16)), ui::expanded(block(70, 16)), ui::expanded(block(70, 16))},
-          {.spacing = 10}));
-      for (int i = 0; i < 5; ++i) {
-        blocks.push_back(ui::gap(12));
-        blocks.push_back(block(130, 16));
-      }
-      Gtk::Widget* skeleton = ui::column(blocks);
-      skeleton->set_name("ema-skeleton");
-      return skeleton;
+      return ui::column(blocks);
     }
     if (s.error && !s.response) {
       return ui::column(

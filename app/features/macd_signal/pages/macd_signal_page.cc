@@ -770,8 +770,8 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
               ui::gap(12)};
           auto bigStat = [](const char* label, double v, Color c) {
             return ui::expanded(ui::column(
-                {ui::text(label, AppTextStyle::text10Medium().letterSpacing(1.1).textTertiary()),
-                 ui::gap(4), ui::text(macdNumber(v), AppTextStyle::text16Bold().color(c))},
+                {ui::text(label, AppTextStyle::text10Medium().textTertiary()), ui::gap(4),
+                 ui::text(macdNumber(v), AppTextStyle::text16Bold().color(c))},
                 {.cross = ui::CrossAxis::center}));
           };
           parts.push_back(ScannerPanel{.child = ui::row({bigStat("MACD", f.macd, kBrandGreen),

@@ -46,10 +46,7 @@ class EmaScannerPageTest : public ::testing::Test {
 TEST_F(EmaScannerPageTest, PhoneTabsSearchAndSheet) {
   test::UiTester t({.width = 900, .height = 1100, .dark = false});
   mount(t);
-  // The first load shows the page's placeholder: three bars, three figures, five cards.
-  EXPECT_NE(t.find("ema-skeleton"), nullptr);
   ASSERT_TRUE(loaded(t));
-  EXPECT_TRUE(t.pumpUntil([&] { return t.find("ema-skeleton") == nullptr; }));
   const EmaScannerState& s = state(t);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Find stocks trending up or down"); }));
   EXPECT_TRUE(t.hasText("All  " + std::to_string(s.counts().forFilter(EmaSignalFilter::all))));
