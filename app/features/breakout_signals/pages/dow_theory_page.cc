@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glibmm/main.h>
-#include <gtkmm/scrolledwindow.h>
-
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
-#include "app/core/ui/animation.h"
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
-#include "app/core/ui/scroll_place.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
@@ -339,59 +334,6 @@ Gtk::Widget* dowDeskWhy(ui::BuildContext& ctx, DowKind kind, const DowRow& row) 
 DowTheoryPage::DowTheoryPage() = default;
 DowTheoryPage::~DowTheoryPage() = default;
 
-// A sideways strip of the phone page that keeps its offset across the body's rebuilds and,
-// after its chosen item changes, brings that item to the middle over 260 ms.
-struct DowStrip {
-  std::shared_ptr<ui::ScrollPlace> place =
-      std::make_shared<ui::ScrollPlace>(ui::ScrollPlace{.sideways = true});
-  std::string shownKey;
-  ui::Tween tween;
-
-  void centre(Gtk::ScrolledWindow& scroller, Gtk::Widget& row, Gtk::Widget& chosen) {
-    int x = 0, y = 0;
-    if (!chosen.translate_coordinates(row, 0, 0, x, y)) return;
-    auto adj = scroller.get_hadjustment();
-    const double page = adj->get_page_size();
-    const double from = adj->get_value();
-    const double to =
-        std::clamp(x + chosen.get_allocated_width() / 2.0 - page / 2, adj->get_lower(),
-                   std::max(adj->get_lower(), adj->get_upper() - page));
-    if (to == from) return;
-    // A rebuild during the run puts the new strip where this one is going.
-    tween.start(scroller, 260, Curve::easeOut, [adj, from, to, place = place](double t) {
-      adj->set_value(from + (to - from) * t);
-      place->offset = to;
-    });
-  }
-
-  Gtk::Widget* wrap(Gtk::Widget* row, Gtk::Widget* chosen, const std::string& key,
-                    const std::string& name) {
-    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(
-        ui::scroll(row, {.vertical = false, .horizontal = true}));
-    scroller->set_name(name);
-    ui::keepScroll(*scroller, place);
-    const bool changed = !shownKey.empty() && shownKey != key;
-    shownKey = key;
-    if (changed && chosen != nullptr) {
-      // After the frame that lays the strip out; dropped with the strip.
-      auto laidOut = std::make_shared<sigc::connection>();
-      *laidOut = row->signal_size_allocate().connect(
-          [this, scroller, row, chosen, laidOut](Gtk::Allocation&) {
-            laidOut->disconnect();
-            Glib::signal_idle().connect_once(
-                sigc::track_obj([this, scroller, row, chosen] { centre(*scroller, *row, *chosen); },
-                                *scroller, *chosen));
-          });
-    }
-    return scroller;
-  }
-};
-
-struct DowStripMemory {
-  DowStrip kinds;
-  DowStrip tabs;
-};
-
 bool DowTheoryPage::refresh() {
   if (!container_) return false;
   container_->notifier(dowProvider(*kind_)).refresh();
@@ -490,7 +432,6 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
     const DowState& s = c.watch(dowProvider(kind));
     DowNotifier* n = &c.notifier(dowProvider(kind));
     ui::Children kinds;
-    Gtk::Widget* activeKind = nullptr;
     for (DowKind k : kDowKinds) {
       const bool on = k == kind;
       kinds.push_back(ui::pill(
@@ -504,11 +445,9 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
            .padding = Insets::symmetric(12, 7),
            .border = Border{1, on ? kBrandGreen : AppColors::border()},
            .onTap = [this, k] { kind_.set(k); }}));
-      if (on) activeKind = kinds.back();
     }
-    if (!strips_) strips_ = std::make_shared<DowStripMemory>();
-    ui::Children col{strips_->kinds.wrap(ui::row(kinds, {.spacing = 8}), activeKind,
-                                         dowKindKey(kind), "dow-kinds")};
+    ui::Children col{
+        ui::scroll(ui::row(kinds, {.spacing = 8}), {.vertical = false, .horizontal = true})};
     if (!s.discovery && s.discoveryError) {
       col.push_back(ScannerErrorCard{
           .title = "Dow signals could not load", .message = *s.discoveryError, .onRetry = [n] {
@@ -538,7 +477,6 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
                         .build());
     }
     ui::Children tabs;
-    Gtk::Widget* activeTab = nullptr;
     for (const std::string& type : dowKindSignalTypes(kind)) {
       const bool on = type == s.activeSignalType;
       const Color tone = dowSignalColor(type);
@@ -559,10 +497,9 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
                                .padding = Insets::symmetric(12, 7),
                                .border = Border{1, on ? tone : AppColors::border()},
                                .onTap = [n, type] { n->setActiveSignalType(type); }}));
-      if (on) activeTab = tabs.back();
     }
-    col.push_back(strips_->tabs.wrap(ui::row(tabs, {.spacing = 8}), activeTab,
-                                     dowKindKey(kind) + "/" + s.activeSignalType, "dow-tabs"));
+    col.push_back(
+        ui::scroll(ui::row(tabs, {.spacing = 8}), {.vertical = false, .horizontal = true}));
     col.push_back(ui::text(dowSignalBlurb(s.activeSignalType),
                            AppTextStyle::text13Regular().textSecondary()));
     ui::Children filters;

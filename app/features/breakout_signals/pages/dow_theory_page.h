@@ -4,8 +4,7 @@
 // sector pills, one tab per signal type with its count, the recency and sort choices and one
 // card per signal; the desktop layout lays the same state out on the scanner frame with the
 // choices in the filter pane and the signals in a table. The page keeps only the kind shown;
-// each kind's query and results live in its notifier. The phone's kind and signal-type strips keep
-// their sideways place across rescans and bring a newly chosen pill to the middle over 260 ms.
+// each kind's query and results live in its notifier.
 
 #include <memory>
 
@@ -17,7 +16,6 @@
 namespace veltaro {
 
 struct BIPillRowMemory;
-struct DowStripMemory;
 
 class DowTheoryPage : public ui::Page {
  public:
@@ -37,7 +35,6 @@ class DowTheoryPage : public ui::Page {
   ProviderContainer* container_ = nullptr;
   ui::Observable<DowKind> kind_{DowKind::level};
   std::shared_ptr<BIPillRowMemory> sectorPills_;
-  std::shared_ptr<DowStripMemory> strips_;
   DeskScannerFrame<DowRow> frame_;
 };
 

@@ -5,8 +5,6 @@
 // and 1100 px.
 #include <gtest/gtest.h>
 
-#include <gtkmm/scrolledwindow.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -235,19 +233,6 @@ TEST_F(DowTheoryPageTest, PhoneCardsCaptionsAndTheSortSheetsMark) {
     t.key(GDK_KEY_Escape);
     ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Sort by"); }));
   }
-
-  // A kind chosen past the strip's visible end is brought into view, the strip keeping that
-  // place over the rescans that follow.
-  auto kindsOffset = [&] {
-    auto* strip = dynamic_cast<Gtk::ScrolledWindow*>(t.find("dow-kinds"));
-    return strip != nullptr ? strip->get_hadjustment()->get_value() : -1.0;
-  };
-  ASSERT_EQ(kindsOffset(), 0);
-  ASSERT_TRUE(t.tap("Ranges"));
-  EXPECT_TRUE(t.pumpUntil([&] { return kindsOffset() > 0; }));
-  ASSERT_TRUE(t.pumpUntil([&] { return settled(t, DowKind::range); }, 30000));
-  t.settle();
-  EXPECT_GT(kindsOffset(), 0);
 }
 
 TEST_F(DowTheoryPageTest, DiscoveryFailureKeepsThePaneWithoutSectors) {
