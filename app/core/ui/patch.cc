@@ -85,8 +85,8 @@ bool fits(GtkWidget* shown, GtkWidget* fresh, PatchScope scope) {
   }
   const bool plainStack = g_object_get_data(G_OBJECT(shown), kPlainStackKey) != nullptr &&
                           g_object_get_data(G_OBJECT(fresh), kPlainStackKey) != nullptr;
-  const bool tap = isTap(shown) && isTap(fresh);
-  if (isTap(shown) != isTap(fresh)) return false;
+  const bool tap = isTap(shown);
+  if (tap != isTap(fresh)) return false;
   if (tap && (!onlyItsOwnAction(shown) || !onlyItsOwnAction(fresh))) return false;
   if (tap && gtk_style_context_has_class(gtk_widget_get_style_context(shown), "vx-tap-default") !=
                  gtk_style_context_has_class(gtk_widget_get_style_context(fresh), "vx-tap-default"))
@@ -220,7 +220,7 @@ void carry(GtkWidget* shown, GtkWidget* fresh) {
   carryProperty(shown, fresh, gtk_widget_get_opacity, gtk_widget_set_opacity);
   // A custom widget keeps the look it manages itself (a hover surface's state, say).
   Patchable* own = patchableOf(shown);
-  const bool tap = isTap(shown) && isTap(fresh);
+  const bool tap = isTap(shown);  // `fits` saw the fresh one is a tap too
   if (plainType(G_OBJECT_TYPE(shown)) || own != nullptr || tap) carryLook(shown, fresh);
   if (tap) {
     auto* to =

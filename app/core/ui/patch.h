@@ -59,7 +59,7 @@ inline constexpr const char* kPainterKey = "vx-painter";
 // What a `ui::tap` does when pressed is kept under this key (a `std::function<void()>*`), so a
 // patch can give the shown target the fresh one's action, as it gives a drawing.
 inline constexpr const char* kTapActionKey = "vx-tap-action";
-inline constexpr const char* kTapHandlerKey =
-    "vx-tap-handler";  // the id of its one "clicked" handler
+// The id of that target's own "clicked" handler.
+inline constexpr const char* kTapHandlerKey = "vx-tap-handler";
 
 }  // namespace veltaro::ui
