@@ -252,11 +252,6 @@ const KnownFaults& knownKeyRebuildFaults() {
       {"/search", "at times: its stock search at 900 px: about 240 widgets, two keys"},
       {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
       {"/admin/app-settings", "at times: its settings' fields, one key"},
-      // The big-buys, big-sells and matching tools keep their quick view and their table, but a
-      // key now and then still takes out and builds anew about 100 widgets.
-      {"/aggressive-accumulators", "at times: its stock or broker search: about 100 widgets a key"},
-      {"/distribution-leaders", "at times: its stock or broker search: about 100 widgets a key"},
-      {"/matching-buy-sell", "at times: its stock or broker search: about 150 widgets a key"},
   };
   return routes;
 }

@@ -1,5 +1,6 @@
 #include "app/features/desk_smart_money/widgets/sm_cells.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -65,16 +66,17 @@ Color smToneColor(const DeskPalette& p, SmTone tone) {
 
 Gtk::Widget* smOpenButton(const std::string& symbol) {
   const DeskPalette& p = DeskPalette::of();
-  return deskHover(ui::sized(ui::center(ui::icon("external-link", 14, p.textMuted)), 26, 26),
-                   DeskHoverOptions{.onTap =
-                                        [symbol] {
-                                          StockDetailRoute route;
-                                          route.symbol = symbol;
-                                          route.push();
-                                        },
-                                    .borderRadius = Corners(6),
-                                    .tooltip = "Open " + symbol,
-                                    .name = "sm-open-" + symbol});
+  return deskPatchableHover(
+      ui::sized(ui::center(ui::icon("external-link", 14, p.textMuted)), 26, 26),
+      DeskHoverOptions{.onTap =
+                           [symbol] {
+                             StockDetailRoute route;
+                             route.symbol = symbol;
+                             route.push();
+                           },
+                       .borderRadius = Corners(6),
+                       .tooltip = "Open " + symbol,
+                       .name = "sm-open-" + symbol});
 }
 
 Gtk::Widget* smMissing() {
@@ -266,23 +268,40 @@ Gtk::Widget* smBrokerPair(const std::string& buyer, const std::string& buyerName
   return cell;
 }
 
+namespace {
+
+// Built whole and shown or hidden as a unit: a patch that shows it later shows its children too.
+Gtk::Widget* shownIf(Gtk::Widget* w, bool shown) {
+  w->show_all();
+  w->set_visible(shown);
+  w->set_no_show_all(true);
+  return w;
+}
+
+}  // namespace
+
 Gtk::Widget* smFacts(const std::vector<SmFact>& facts) {
   const DeskPalette& p = DeskPalette::of();
   ui::Children rows;
-  for (std::size_t i = 0; i < facts.size(); ++i) {
-    const SmFact& f = facts[i];
+  bool anyShown = false;
+  for (const SmFact& f : facts) {
     Gtk::Widget* value =
         f.child != nullptr
             ? f.child
             : ui::text(f.value,
                        AppTextStyle(DeskText::number(p, f.color ? *f.color : p.text)).weight(600),
                        {.maxLines = 1, .align = ui::TextAlign::end});
-    rows.push_back(ui::sized(
-        ui::row({ui::text(f.label, DeskText::label(p).color(p.textSecondary), {.maxLines = 1}),
-                 ui::spacer(), value}),
-        -1, 32));
-    if (i + 1 < facts.size())
-      rows.push_back(ui::box(nullptr, BoxStyle{.color = hairline(p), .minHeight = 1.0}));
+    if (!rows.empty()) {
+      rows.push_back(shownIf(ui::box(nullptr, BoxStyle{.color = hairline(p), .minHeight = 1.0}),
+                             f.shown && anyShown));
+    }
+    rows.push_back(shownIf(
+        ui::sized(
+            ui::row({ui::text(f.label, DeskText::label(p).color(p.textSecondary), {.maxLines = 1}),
+                     ui::spacer(), value}),
+            -1, 32),
+        f.shown));
+    anyShown = anyShown || f.shown;
   }
   return ui::box(
       ui::column(rows),
@@ -296,38 +315,46 @@ Gtk::Widget* smOverline(const std::string& text) {
 
 Gtk::Widget* smMiniList(const std::string& title, const std::vector<SmMiniRow>& rows,
                         const std::optional<std::string>& emptyText) {
-  if (rows.empty() && !emptyText) return nullptr;
   const DeskPalette& p = DeskPalette::of();
   ui::Children items;
-  if (rows.empty()) {
-    items.push_back(ui::padding(ui::text(*emptyText, DeskText::caption(p)), Insets::all(12)));
-  }
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const SmMiniRow& r = rows[i];
-    ui::Children texts{ui::text(r.title, DeskText::body(p).weight(600), {.maxLines = 1})};
-    if (r.subtitle) texts.push_back(ui::text(*r.subtitle, DeskText::caption(p), {.maxLines = 1}));
-    ui::Children parts;
-    if (r.tag) {
-      parts.push_back(smBrokerTag(*r.tag, r.tagColor));
-      parts.push_back(ui::gap(8));
-    }
-    parts.push_back(ui::expanded(ui::column(texts, {.main = ui::MainAxis::center})));
-    parts.push_back(ui::text(
-        r.value,
-        AppTextStyle(DeskText::number(p, r.valueColor ? *r.valueColor : p.text)).weight(600),
-        {.maxLines = 1}));
+  items.push_back(
+      shownIf(ui::padding(ui::text(emptyText.value_or(""), DeskText::caption(p)), Insets::all(12)),
+              rows.empty() && emptyText));
+  const std::size_t slots = std::max(rows.size(), kSmMiniSlots);
+  for (std::size_t i = 0; i < slots; ++i) {
+    const bool used = i < rows.size();
+    const SmMiniRow r = used ? rows[i] : SmMiniRow{};
+    auto* subtitle =
+        shownIf(ui::text(r.subtitle.value_or(""), DeskText::caption(p), {.maxLines = 1}),
+                r.subtitle.has_value());
+    ui::Children texts{ui::text(r.title, DeskText::body(p).weight(600), {.maxLines = 1}), subtitle};
+    ui::Children parts{
+        shownIf(ui::row({smBrokerTag(r.tag.value_or(""), r.tagColor), ui::gap(8)}),
+                r.tag.has_value()),
+        ui::expanded(ui::column(texts, {.main = ui::MainAxis::center})),
+        ui::text(
+            r.value,
+            AppTextStyle(DeskText::number(p, r.valueColor ? *r.valueColor : p.text)).weight(600),
+            {.maxLines = 1})};
     auto* content = ui::sized(ui::row(parts), -1, r.subtitle ? 40 : 34);
     // A row shown for another row of the tool takes its tap in place (it picks a row by value).
-    items.push_back(
+    items.push_back(shownIf(
         deskPatchableHover(ui::padding(content, Insets::symmetric(10, 0)),
-                           DeskHoverOptions{.onTap = r.onTap, .name = "sm-mini-" + r.title}));
-    if (i + 1 < rows.size()) {
-      items.push_back(ui::box(nullptr, BoxStyle{.color = hairline(p), .minHeight = 1.0}));
+                           DeskHoverOptions{.onTap = r.onTap, .name = "sm-mini-" + r.title}),
+        used));
+    if (i + 1 < slots) {
+      items.push_back(shownIf(ui::box(nullptr, BoxStyle{.color = hairline(p), .minHeight = 1.0}),
+                              i + 1 < rows.size()));
     }
   }
-  return ui::column(
-      {smOverline(title), ui::gap(8),
-       ui::box(ui::column(items), BoxStyle{.color = softFill(p), .radius = Corners(10)})});
+  return shownIf(ui::column({smOverline(title), ui::gap(8),
+                             ui::box(ui::column(items),
+                                     BoxStyle{.color = softFill(p), .radius = Corners(10)})}),
+                 !rows.empty() || emptyText);
+}
+
+Gtk::Widget* smMiniSection(const std::string& title, const std::vector<SmMiniRow>& rows) {
+  return shownIf(ui::column({ui::gap(16), smMiniList(title, rows)}), !rows.empty());
 }
 
 Gtk::Widget* smSectorList(ui::BuildContext& ctx, const std::optional<std::string>& selected,

@@ -78,6 +78,9 @@ struct SmFact {
   std::string value;
   std::optional<Color> color;
   Gtk::Widget* child = nullptr;
+  // A fact that only some rows have is built hidden for the others, so the quick view keeps its
+  // widgets when it follows another row.
+  bool shown = true;
 };
 Gtk::Widget* smFacts(const std::vector<SmFact>& facts);
 
@@ -90,9 +93,14 @@ struct SmMiniRow {
   std::optional<Color> valueColor;
   std::function<void()> onTap;
 };
-// Nothing without rows and without an empty text; else the title over a card of the rows.
+// The title over a card of the rows; hidden without rows and without an empty text. It holds
+// room for `kSmMiniSlots` rows (the unused ones hidden), so a quick view that follows another row
+// shows a list of another length in the same widgets.
+inline constexpr std::size_t kSmMiniSlots = 5;
 Gtk::Widget* smMiniList(const std::string& title, const std::vector<SmMiniRow>& rows,
                         const std::optional<std::string>& emptyText = std::nullopt);
+// A list under a quick view's facts: 16 below them, hidden with the list.
+Gtk::Widget* smMiniSection(const std::string& title, const std::vector<SmMiniRow>& rows);
 Gtk::Widget* smOverline(const std::string& text);
 
 // The broker-sector filter: "All sectors" and the broker sectors, a skeleton while loading, and

@@ -214,19 +214,18 @@ Gtk::Widget* SmFlowTool::build(ui::BuildContext& ctx, SmFlowToolFields f) {
          .value = DeskFormat::whole(double(fig.units)),
          .color = tone},
         {.label = smFlowAmountLabel(side), .value = DeskFormat::rupees(fig.amount), .color = tone}};
-    if (e.buyQty >= 1 && e.buyAmt / double(e.buyQty) > 0) {
-      facts.push_back(
-          {.label = "Avg buy", .value = DeskFormat::price(e.buyAmt / double(e.buyQty))});
-    }
-    if (e.sellQty >= 1 && e.sellAmt / double(e.sellQty) > 0) {
-      facts.push_back(
-          {.label = "Avg sell", .value = DeskFormat::price(e.sellAmt / double(e.sellQty))});
-    }
-    if (fig.vsAvg) {
-      facts.push_back({.label = side == SmSide::buy ? "LTP vs avg buy" : "LTP vs avg sell",
-                       .value = DeskFormat::percent(*fig.vsAvg),
-                       .color = smToneColor(p, smSignTone(*fig.vsAvg))});
-    }
+    const bool avgBuy = e.buyQty >= 1 && e.buyAmt / double(e.buyQty) > 0;
+    const bool avgSell = e.sellQty >= 1 && e.sellAmt / double(e.sellQty) > 0;
+    facts.push_back({.label = "Avg buy",
+                     .value = avgBuy ? DeskFormat::price(e.buyAmt / double(e.buyQty)) : "",
+                     .shown = avgBuy});
+    facts.push_back({.label = "Avg sell",
+                     .value = avgSell ? DeskFormat::price(e.sellAmt / double(e.sellQty)) : "",
+                     .shown = avgSell});
+    facts.push_back({.label = side == SmSide::buy ? "LTP vs avg buy" : "LTP vs avg sell",
+                     .value = fig.vsAvg ? DeskFormat::percent(*fig.vsAvg) : "",
+                     .color = smToneColor(p, fig.vsAvg ? smSignTone(*fig.vsAvg) : SmTone::neutral),
+                     .shown = fig.vsAvg.has_value()});
     ui::Children parts{smFacts(facts)};
     const std::string key = smFlowKey(e);
     // Other brokers of the stock, by units; other stocks of the broker, by money.
@@ -238,7 +237,7 @@ Gtk::Widget* SmFlowTool::build(ui::BuildContext& ctx, SmFlowToolFields f) {
     }
     sameStock = smFlowOrder(sameStock, false);
     sameBroker = smFlowOrder(sameBroker, true);
-    if (!sameStock.empty()) {
+    {
       std::vector<SmMiniRow> rows;
       for (std::size_t i = 0; i < sameStock.size() && i < 5; ++i) {
         const auto& o = sameStock[i];
@@ -248,11 +247,10 @@ Gtk::Widget* SmFlowTool::build(ui::BuildContext& ctx, SmFlowToolFields f) {
                         .valueColor = tone,
                         .onTap = [select, o] { select(o); }});
       }
-      parts.push_back(ui::gap(16));
-      parts.push_back(
-          smMiniList(side == SmSide::buy ? "Other brokers buying" : "Other brokers selling", rows));
+      parts.push_back(smMiniSection(
+          side == SmSide::buy ? "Other brokers buying" : "Other brokers selling", rows));
     }
-    if (!sameBroker.empty()) {
+    {
       std::vector<SmMiniRow> rows;
       for (std::size_t i = 0; i < sameBroker.size() && i < 5; ++i) {
         const auto& o = sameBroker[i];
@@ -264,8 +262,7 @@ Gtk::Widget* SmFlowTool::build(ui::BuildContext& ctx, SmFlowToolFields f) {
              .valueColor = tone,
              .onTap = [select, o] { select(o); }});
       }
-      parts.push_back(ui::gap(16));
-      parts.push_back(smMiniList("Broker " + e.brokerId + " in other stocks", rows));
+      parts.push_back(smMiniSection("Broker " + e.brokerId + " in other stocks", rows));
     }
     return ui::column(parts);
   };

@@ -222,7 +222,9 @@ Gtk::Widget* SmShareTool::build(ui::BuildContext& ctx, const SmShareToolHandover
         {.label = "Stock vol", .value = DeskFormat::whole(double(r.totalVolume))},
         {.label = "Share of vol", .value = fixed(r.pctShare, 2, "%")},
         {.label = "Size", .child = size}};
-    if (r.date) facts.push_back({.label = "Date", .value = DeskFormat::date(deskTimeOf(*r.date))});
+    facts.push_back({.label = "Date",
+                     .value = r.date ? DeskFormat::date(deskTimeOf(*r.date)) : "",
+                     .shown = r.date.has_value()});
     ui::Children parts{smFacts(facts)};
     std::vector<SmShareRow> sameStock, sameBroker;
     for (const auto& o : sorted) {
@@ -236,7 +238,7 @@ Gtk::Widget* SmShareTool::build(ui::BuildContext& ctx, const SmShareToolHandover
     };
     byShare(sameStock);
     byShare(sameBroker);
-    if (!sameStock.empty()) {
+    {
       std::vector<SmMiniRow> rows;
       for (std::size_t i = 0; i < sameStock.size() && i < 5; ++i) {
         const auto& o = sameStock[i];
@@ -246,10 +248,9 @@ Gtk::Widget* SmShareTool::build(ui::BuildContext& ctx, const SmShareToolHandover
                         .valueColor = pal.fromApp(o.tierColor),
                         .onTap = [select, o] { select(o); }});
       }
-      parts.push_back(ui::gap(16));
-      parts.push_back(smMiniList(buy ? "Other big buyers" : "Other big sellers", rows));
+      parts.push_back(smMiniSection(buy ? "Other big buyers" : "Other big sellers", rows));
     }
-    if (!sameBroker.empty()) {
+    {
       std::vector<SmMiniRow> rows;
       for (std::size_t i = 0; i < sameBroker.size() && i < 5; ++i) {
         const auto& o = sameBroker[i];
@@ -259,9 +260,8 @@ Gtk::Widget* SmShareTool::build(ui::BuildContext& ctx, const SmShareToolHandover
                         .valueColor = pal.fromApp(o.tierColor),
                         .onTap = [select, o] { select(o); }});
       }
-      parts.push_back(ui::gap(16));
       parts.push_back(
-          smMiniList("Broker " + r.brokerId + (buy ? " also bought" : " also sold"), rows));
+          smMiniSection("Broker " + r.brokerId + (buy ? " also bought" : " also sold"), rows));
     }
     return ui::column(parts);
   };
@@ -589,10 +589,13 @@ Gtk::Widget* SmMatchingView::build(ui::BuildContext& ctx, const SmMatchingHandov
              brokerValue(m.sellBrokerId, smBrokerLabel(m.sellBrokerId, m.sellBrokerName), p.loss)},
         {.label = "Units", .value = DeskFormat::whole(double(m.matchedUnits))},
         {.label = "Value", .value = DeskFormat::rupees(m.valueRs)}};
-    if (m.avgPrice)
-      facts.push_back({.label = "Avg price", .value = DeskFormat::price(*m.avgPrice)});
+    facts.push_back({.label = "Avg price",
+                     .value = m.avgPrice ? DeskFormat::price(*m.avgPrice) : "",
+                     .shown = m.avgPrice.has_value()});
     facts.push_back({.label = "Gap", .value = fixed(m.tolerancePct, 1, "%")});
-    if (m.date) facts.push_back({.label = "Date", .value = DeskFormat::date(deskTimeOf(*m.date))});
+    facts.push_back({.label = "Date",
+                     .value = m.date ? DeskFormat::date(deskTimeOf(*m.date)) : "",
+                     .shown = m.date.has_value()});
     ui::Children parts{smFacts(facts)};
     const std::string key = smPairKey(m);
     std::vector<SmMiniRow> sameStock, sameBroker;
@@ -616,14 +619,8 @@ Gtk::Widget* SmMatchingView::build(ui::BuildContext& ctx, const SmMatchingHandov
              .onTap = [select, o] { select(o); }});
       }
     }
-    if (!sameStock.empty()) {
-      parts.push_back(ui::gap(16));
-      parts.push_back(smMiniList("Other pairs in " + m.symbol, sameStock));
-    }
-    if (!sameBroker.empty()) {
-      parts.push_back(ui::gap(16));
-      parts.push_back(smMiniList("Broker " + m.buyBrokerId + " in other pairs", sameBroker));
-    }
+    parts.push_back(smMiniSection("Other pairs in " + m.symbol, sameStock));
+    parts.push_back(smMiniSection("Broker " + m.buyBrokerId + " in other pairs", sameBroker));
     return ui::column(parts);
   };
   f.emptyLabel = "0 matched pairs";

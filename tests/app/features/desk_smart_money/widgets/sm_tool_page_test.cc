@@ -1,11 +1,13 @@
 // The smart-money tools' frame takes live prices, a search and a pick into the table shown: its
 // rows, cells and selection change in place, its sort and scroll stay, and its summary strip is
-// left alone.
+// left alone. The quick view's lists and facts change in place for another row.
 #include "app/features/desk_smart_money/widgets/sm_tool_page.h"
 
 #include <gtest/gtest.h>
 
+#include "app/core/ui/patch.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/features/desk_smart_money/widgets/sm_cells.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -179,6 +181,56 @@ TEST(SmToolPageTest, TheSortFollowsItsColumnWhenTheColumnsChangeWithTheWidth) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sector"); }));
   t.settle();
   expectSort("wide again", 2);
+}
+
+}  // namespace
+}  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+// A quick view that follows another row (a key in the search moves the first match) shows lists
+// and facts of other lengths in the widgets it has: what a row lacks is hidden, not taken out.
+TEST(SmQuickViewParts, ListsAndFactsOfAnotherLengthChangeInPlace) {
+  test::UiTester t;
+  auto rows = [](int n, bool subtitles) {
+    std::vector<SmMiniRow> out;
+    for (int i = 0; i < n; ++i) {
+      out.push_back({.title = "Broker " + std::to_string(i),
+                     .tag = std::to_string(40 + i),
+                     .subtitle = subtitles ? std::optional<std::string>("12 units") : std::nullopt,
+                     .value = std::to_string(100 * i)});
+    }
+    return out;
+  };
+  struct Case {
+    int before, after;
+    bool subtitles;
+  };
+  for (const Case c : {Case{1, 3, false}, Case{5, 2, true}, Case{0, 4, false}, Case{3, 0, true}}) {
+    SCOPED_TRACE(std::to_string(c.before) + " rows, then " + std::to_string(c.after));
+    Gtk::Widget* shown = smMiniSection("Other brokers buying", rows(c.before, c.subtitles));
+    Gtk::Widget* fresh = smMiniSection("Other brokers buying", rows(c.after, !c.subtitles));
+    auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    holder->pack_start(*shown, false, false);
+    t.mount(holder);
+    ASSERT_TRUE(ui::patchAndFree(*shown, fresh));
+    t.pump();
+    EXPECT_EQ(shown->get_visible(), c.after > 0);
+    for (int i = 0; i < int(kSmMiniSlots); ++i)
+      EXPECT_EQ(t.find("sm-mini-Broker " + std::to_string(i)) != nullptr, i < c.after) << i;
+  }
+  Gtk::Widget* facts = smFacts({{.label = "Broker", .value = "42"},
+                                {.label = "Avg buy", .value = "", .shown = false},
+                                {.label = "Avg sell", .value = "512.50"}});
+  t.mount(facts);
+  ASSERT_TRUE(
+      ui::patchAndFree(*facts, smFacts({{.label = "Broker", .value = "43"},
+                                        {.label = "Avg buy", .value = "498.00"},
+                                        {.label = "Avg sell", .value = "", .shown = false}})));
+  t.pump();
+  EXPECT_TRUE(t.hasText("498.00"));
+  EXPECT_FALSE(t.hasText("512.50"));
 }
 
 }  // namespace
