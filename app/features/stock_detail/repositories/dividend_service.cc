@@ -22,7 +22,8 @@ void DividendService::getRecentDividends(
                      "DividendService: corporate-actions failed (" + upper + ")";
                  if (!result.ok()) {
                    AppLogger::e(failed, result.error());
-                   return done(Outcome<Entries>::failure(result.error()));
+                   return done(Outcome<Entries>::failure(
+                       std::make_exception_ptr(AppException::fromError(result.error()))));
                  }
                  const HttpResponse& response = result.value();
                  if (response.statusCode == 404) return done(Outcome<Entries>::success({}));

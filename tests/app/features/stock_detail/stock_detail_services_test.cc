@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "app/core/errors/app_exception.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/stock_detail/models/web_chart_sync.h"
@@ -108,6 +109,19 @@ TEST_F(StockDetailServicesTest, DividendsAreTheDividendActionsOnly) {
   EXPECT_FALSE(run<R>([&](LifetimeToken o, auto done) {
                  service.getRecentDividends("x", 5, o, done);
                }).ok());
+  // A failed transport comes back as the app's own error, with the server's status.
+  reply(503, "{}");
+  got =
+      run<R>([&](LifetimeToken o, auto done) { service.getRecentDividends("nabil", 5, o, done); });
+  ASSERT_FALSE(got.ok());
+  try {
+    std::rethrow_exception(got.error());
+  } catch (const AppException& e) {
+    EXPECT_EQ(e.kind(), AppExceptionKind::server);
+    EXPECT_EQ(e.statusCode(), 503);
+  } catch (...) {
+    ADD_FAILURE() << "not an AppException";
+  }
 }
 
 TEST_F(StockDetailServicesTest, LeaderboardQueryEmptyAnswerAndRefusals) {
