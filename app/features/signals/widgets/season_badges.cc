@@ -5,7 +5,6 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/toolkit.h"
 
 namespace veltaro {
 
