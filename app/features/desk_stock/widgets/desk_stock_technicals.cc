@@ -1355,17 +1355,16 @@ Gtk::Widget* seasonPanel(const SeasonalityBrief& brief, std::function<void()> on
         TechRow{.label = "Green years", .value = fixed(*month.hitRatePct(), 0) + "%", .note = note}
             .build());
   }
-  for (const auto& [key, label] : {std::pair{"bestPct", "Best"}, std::pair{"worstPct", "Worst"}}) {
-    const auto v = asDouble(member(month.raw, key));
+  for (const auto& [v, label] :
+       {std::pair{month.bestPct(), "Best"}, std::pair{month.worstPct(), "Worst"}}) {
     if (v) {
       col.push_back(TechRow{
           .label = label, .value = DeskFormat::percent(v, 1), .valueColor = changeColor(p, v)}
                         .build());
     }
   }
-  const char* words[] = {"Strong", "Moderate", "Weak", "Not enough data"};
   col.push_back(TechRow{.label = "Reliability",
-                        .value = words[static_cast<int>(reliability)],
+                        .value = reliabilityName(reliability),
                         .valueColor = weak ? p.textSecondary : p.text}
                     .build());
   const std::string name = month.monthName();

@@ -945,27 +945,11 @@ Gtk::Widget* edgeSeasonalityCard(const SeasonalityBrief& brief, const std::strin
   }
   Children col{ui::row(std::move(head))};
   if (brief.substituted()) {
-    const std::string why = plainSeasonText(brief.why());
     col.push_back(ui::gap(10));
-    col.push_back(ui::box(
-        ui::row({ui::icon("info", 14, kAmber), ui::gap(8),
-                 ui::expanded(ui::column(
-                     {line("Showing " + brief.sector() + ", not " + symbol,
-                           styled(AppTextStyle::text11SemiBold(), kAmber)),
-                      line(!why.empty() ? why
-                                        : symbol + " has too little history for month by month "
-                                                   "stats, so these are its sector numbers.",
-                           AppTextStyle::text10Medium().textSecondary().height(1.4))}))},
-                {.cross = ui::CrossAxis::start}),
-        {.color = kAmber.withOpacityFactor(0.08),
-         .radius = 10,
-         .padding = Insets::all(10),
-         .border = Border{1, kAmber.withOpacityFactor(0.28)}}));
+    col.push_back(seasonSubstitutionNotice(symbol, brief.sector(), brief.why()));
   }
   const auto headline = month->headlinePct();
-  const Color hc = !headline || *headline == 0 ? AppColors::textTertiary()
-                   : *headline > 0             ? AppColors::gain()
-                                               : AppColors::loss();
+  const Color hc = pctColor(headline);
   col.push_back(ui::gap(12));
   col.push_back(ui::row(
       {ui::expanded(ui::column(
@@ -1018,13 +1002,10 @@ Gtk::Widget* edgeSeasonalityCard(const SeasonalityBrief& brief, const std::strin
               },
               {.name = "open-seasonality"}),
       ui::Alignment::centerLeft));
-  col.push_back(ui::gap(8));
-  col.push_back(ui::row(
-      {ui::icon("info", 11, AppColors::textTertiary()), ui::gap(6),
-       ui::expanded(
-           line("Past months, not a forecast. Costs of about 1.4% per round trip are not included.",
-                tertiary10().height(1.4)))}));
-  col.push_back(ui::gap(8));
+  // The card keeps 8 above and below its compact disclaimer (4 of them the disclaimer's own).
+  col.push_back(ui::gap(4));
+  col.push_back(seasonalityDisclaimer({}, true));
+  col.push_back(ui::gap(4));
   return ui::named(frame(ui::column(std::move(col)), AppColors::border(), 14), "seasonality-card");
 }
 

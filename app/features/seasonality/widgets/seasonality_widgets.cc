@@ -25,58 +25,12 @@ namespace {
 
 constexpr Color kAmber = Color::hex(0xF59E0B);
 
-Color pctColor(std::optional<double> v) {
-  if (!v || std::isnan(*v) || *v == 0) return AppColors::textTertiary();
-  return *v > 0 ? AppColors::gain() : AppColors::loss();
-}
-
 Gtk::Widget* label(const std::string& text) {
   return ui::text(text, AppTextStyle::text12SemiBold().textTertiary().letterSpacing(1.2));
 }
 
 Gtk::Widget* panel(Gtk::Widget* child) {
   return ScannerPanel{.child = child}.build();
-}
-
-// The line that every view ends with. Caveats of the backend open under it on a tap; without
-// any, the line stands alone in a band of 8 (4 when compact).
-Gtk::Widget* disclaimer(const std::vector<std::pair<std::string, std::string>>& caveats,
-                        bool compact = false) {
-  Gtk::Widget* line = ui::row(
-      {ui::icon("info", 12, AppColors::textTertiary()),
-       ui::expanded(ui::text(
-           "Past months, not a forecast. Costs of about 1.4% per round trip are not included.",
-           AppTextStyle().size(10).medium().textTertiary().height(1.4), {.wrap = true}))},
-      {.spacing = 6});
-  if (caveats.empty()) return ui::padding(line, Insets::symmetric(0, compact ? 4 : 8));
-  ui::Children rows;
-  for (const auto& [key, text] : caveats) {
-    Gtk::Widget* dot = ui::box(
-        ui::gap(0),
-        BoxStyle{.color = AppColors::textTertiary(), .radius = 2, .minWidth = 4, .minHeight = 4});
-    dot->set_valign(Gtk::ALIGN_START);
-    rows.push_back(ui::padding(
-        ui::row({ui::padding(dot, Insets::only(5, 0, 0, 0)), ui::gap(8),
-                 ui::expanded(ui::text(plainSeasonText(text),
-                                       AppTextStyle().size(10).medium().textTertiary().height(1.45),
-                                       {.wrap = true}))},
-                {.cross = ui::CrossAxis::start}),
-        Insets::only(0, 0, 8, 18)));
-  }
-  Gtk::Widget* list =
-      ui::named(ui::padding(ui::column(rows), Insets::only(0, 0, 8, 0)), "season-caveats");
-  list->set_no_show_all(true);
-  list->hide();
-  Gtk::Image* arrow = ui::icon("chevron-down", 20, AppColors::textTertiary());
-  Gtk::Widget* head = ui::tap(
-      ui::padding(ui::row({ui::expanded(line), arrow}, {.spacing = 8}), Insets::symmetric(0, 8)),
-      [list, arrow] {
-        const bool open = !list->get_visible();
-        list->set_visible(open);
-        ui::setIcon(arrow, open ? "chevron-up" : "chevron-down", 20, AppColors::textTertiary());
-      },
-      {.name = "season-disclaimer"});
-  return ui::column({head, list});
 }
 
 Gtk::Widget* stat(const std::string& l, const std::string& v, Color c) {
@@ -508,23 +462,7 @@ Gtk::Widget* seasonMonthReport(ui::BuildContext& ctx, const SeasonalityReport& r
                       {.spacing = 10})));
   }
   if (const auto rf = report.resolvedFrom(); rf && rf->substituted()) {
-    const std::string why = rf->why().empty() ? rf->symbol() +
-                                                    " has too little history for month by month "
-                                                    "stats, so these are its sector numbers."
-                                              : plainSeasonText(rf->why());
-    parts.push_back(ui::box(
-        ui::row({ui::align(ui::icon("replace", 13, kAmber), ui::Alignment::topCenter),
-                 ui::expanded(ui::column(
-                     {ui::text("Showing " + rf->sector() + ", not " + rf->symbol(),
-                               AppTextStyle::text11SemiBold().color(kAmber)),
-                      ui::text(why, AppTextStyle().size(10).medium().textSecondary().height(1.4),
-                               {.wrap = true})},
-                     {.spacing = 3}))},
-                {.spacing = 8}),
-        BoxStyle{.color = kAmber.withOpacityFactor(0.08),
-                 .radius = 10,
-                 .padding = Insets::symmetric(10, 9),
-                 .border = Border{1, kAmber.withOpacityFactor(0.28)}}));
+    parts.push_back(seasonSubstitutionNotice(rf->symbol(), rf->sector(), rf->why()));
   }
   parts.push_back(
       panel(ui::column({yearWheel(months, current, focusMonth, onMonth),
@@ -551,7 +489,7 @@ Gtk::Widget* seasonMonthReport(ui::BuildContext& ctx, const SeasonalityReport& r
                           AppTextStyle().size(10).medium().textTertiary())},
                 {.spacing = 6}));
   }
-  parts.push_back(disclaimer(report.caveats()));
+  parts.push_back(seasonalityDisclaimer(report.caveats()));
   return ui::column(parts, {.spacing = 12});
 }
 
@@ -668,7 +606,7 @@ void showMonthDetailSheet(ui::BuildContext& ctx, std::optional<MonthDrift> drift
         parts.push_back(ui::gap(16));
         parts.push_back(ui::named(ui::column(numbers), "season-sheet-numbers"));
         parts.push_back(ui::gap(16));
-        parts.push_back(disclaimer({}));
+        parts.push_back(seasonalityDisclaimer({}));
         return ui::padding(ui::column(parts), Insets::only(14, 18, 28, 18));
       },
       {.handleWidth = 38,
@@ -801,7 +739,7 @@ Gtk::Widget* seasonGridView(ui::BuildContext& ctx, const SeasonalityGrid& grid) 
                                        : "This result is within what chance alone would produce.",
                                    AppTextStyle::text11Medium().textSecondary().height(1.45),
                                    {.wrap = true}),
-                          disclaimer({}, true)},
+                          seasonalityDisclaimer({}, true)},
                          {.spacing = 12}),
               Insets::only(16, 18, 26, 18));
         },
@@ -813,7 +751,7 @@ Gtk::Widget* seasonGridView(ui::BuildContext& ctx, const SeasonalityGrid& grid) 
                                   AppTextStyle().size(10).medium().textTertiary()),
                          heatmap(grid, onCell), legend()},
                         {.spacing = 10})),
-       disclaimer(grid.caveats())},
+       seasonalityDisclaimer(grid.caveats())},
       {.spacing = 12});
 }
 
@@ -842,7 +780,7 @@ Gtk::Widget* seasonAheadView(const SeasonalityGrid& grid) {
         AppTextStyle().size(10).medium().textTertiary().height(1.4), {.wrap = true}));
     parts.push_back(panel(ui::column(lines, {.spacing = 8})));
   }
-  parts.push_back(disclaimer(grid.caveats()));
+  parts.push_back(seasonalityDisclaimer(grid.caveats()));
   return ui::column(parts, {.spacing = 12});
 }
 

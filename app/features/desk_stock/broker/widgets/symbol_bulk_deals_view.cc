@@ -146,7 +146,7 @@ Gtk::Widget* symbolBulkDealsView(ui::BuildContext& ctx, const std::string& symbo
       ctx, [sortBySize, symbol, container, &provider](ui::BuildContext& c) -> Gtk::Widget* {
         const auto& s = c.watch(provider);
         const bool bySize = c.watch(*sortBySize);
-        if (s.isLoading) return listLoadingWidget(4, 150);
+        if (s.isLoading) return listLoadingWidget(5);
         if (s.error && s.transactions.empty()) {
           return errorStateWidget(
               "Could not load bulk deals. Check your internet.",

@@ -150,6 +150,28 @@ TEST(EdgeLiveDot, BreathesFromFaintToFullAndBackEvery1100Ms) {
     EXPECT_NEAR(technicals::liveDotOpacity(ms), opacity, 1e-9) << ms;
 }
 
+TEST(EdgeSeasonalityCard, ASectorShownForAStockSaysWhy) {
+  // The backend's reason when it gives one, else the stock's own fallback sentence.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"",
+       "NABIL has too little history for month by month stats, so these are its sector numbers."},
+      {"Only 3 years \u2014 too few", "Only 3 years, too few"}};
+  for (const auto& [why, shown] : cases) {
+    test::UiTester t({.width = 420, .height = 700, .dark = false});
+    SeasonalityBrief brief{
+        .raw = {{"currentMonth",
+                 {{"bsMonth", 9}, {"monthName", "Poush"}, {"years", 8}, {"avgPct", 1.2}}},
+                {"substituted", true},
+                {"sector", "Commercial Banks"},
+                {"why", why}}};
+    t.mount(technicals::edgeSeasonalityCard(brief, "NABIL", {}));
+    EXPECT_TRUE(t.hasText("Showing Commercial Banks, not NABIL")) << why;
+    EXPECT_TRUE(t.hasText(shown)) << why;
+    EXPECT_TRUE(t.hasText(
+        "Past months, not a forecast. Costs of about 1.4% per round trip are not included."));
+  }
+}
+
 TEST_F(TechnicalsTabViewTest, AnUnknownStockSaysSoWithARetry) {
   test::UiTester t({.width = 900, .height = 800, .dark = false});
   open(t, "nosuch");
