@@ -243,7 +243,6 @@ const KnownFaults& knownPullFaults() {
 const KnownFaults& knownKeyRebuildFaults() {
   static const KnownFaults routes = {
       {"/admin/users", "at times: its users' search: about 237 widgets, one key"},
-      {"/ema-sma-scanner", "at times: its crossing days' fields: about 85 widgets a key"},
       // The plan's figures and toggles keep their widgets at a key; once in a while two keys at
       // 900 px still build the whole form anew (about 590 widgets), not traced yet.
       {"/trading-journal/edit",

@@ -95,6 +95,10 @@ bool fits(GtkWidget* shown, GtkWidget* fresh, PatchScope scope) {
       !plainStack && !tap)
     return false;
   if (isRegion(shown) || isRegion(fresh)) return false;
+  if (Patchable* own = patchableOf(shown)) {
+    auto* from = dynamic_cast<Gtk::Widget*>(wrapperOf(fresh));
+    if (from == nullptr || !own->matches(*from)) return false;
+  }
   const bool paintedShown = g_object_get_data(G_OBJECT(shown), kPainterKey) != nullptr;
   const bool paintedFresh = g_object_get_data(G_OBJECT(fresh), kPainterKey) != nullptr;
   if (paintedShown != paintedFresh) return false;

@@ -32,6 +32,9 @@ class Patchable {
   // Whether `fresh`, a widget of another type without children, can be carried over too (a
   // figure takes a plain label's text).
   virtual bool accepts(Gtk::Widget& /*fresh*/) const { return false; }
+  // Whether `fresh`, a widget of the same type, can be carried over (a control whose shown state
+  // its own handlers hold refuses one built for another state).
+  virtual bool matches(Gtk::Widget& /*fresh*/) const { return true; }
 };
 
 enum class PatchScope {

@@ -70,6 +70,39 @@ struct ThumbMotion {
   ui::Tween tween;
 };
 
+// The segments of a segmented control. Its segments' taps, their hover looks and the thumb's
+// drawing hold the segment selected when it was built, so a patch keeps it only for a control
+// built with the same segment selected (a key elsewhere in a form rebuilds the form around it);
+// it then takes the fresh build's change handler. Another selection builds it anew, and the thumb
+// slides from where it stood.
+class SegmentTrack : public Gtk::Box, public ui::Patchable {
+ public:
+  using Changed = std::function<void(std::size_t)>;
+  SegmentTrack(std::string shape, Changed onChanged)
+      : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL),
+        shape_(std::move(shape)),
+        onChanged_(std::make_shared<Changed>(std::move(onChanged))) {}
+  const std::shared_ptr<Changed>& onChanged() const { return onChanged_; }
+  void takeFrom(Gtk::Widget& fresh) override {
+    if (auto* other = dynamic_cast<SegmentTrack*>(&fresh)) *onChanged_ = *other->onChanged_;
+  }
+  bool matches(Gtk::Widget& fresh) const override {
+    auto* other = dynamic_cast<SegmentTrack*>(&fresh);
+    return other != nullptr && other->shape_ == shape_;
+  }
+
+ private:
+  std::string shape_;  // labels, selection and scale
+  std::shared_ptr<Changed> onChanged_;
+};
+
+// A segment of that track: kept with its own tap, which reaches the track's current handler.
+class SegmentSurface : public DeskHover, public ui::Patchable {
+ public:
+  using DeskHover::DeskHover;
+  void takeFrom(Gtk::Widget&) override { ui::setLook(*this, lookClass()); }
+};
+
 // Paints the thumb of a segmented control under its segments (the box `segs`, `n` segments of
 // one width): raised, in the menu surface colour with the kit's soft shadow. On its first frame
 // it takes up a thumb handed over by the control it replaces and slides to `selected`.
@@ -551,8 +584,11 @@ Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std
   const double r = dense ? 7 : 8;
   auto build = [labels, selected, onChanged, dense, r, fullWidth](double s) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
-    auto* segs = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+    std::string shape = std::to_string(s) + (selected ? std::to_string(*selected) : "-");
+    for (const auto& l : labels) shape += "\x1f" + l;
+    auto* segs = Gtk::make_managed<SegmentTrack>(std::move(shape), onChanged);
     segs->set_homogeneous(true);
+    const std::weak_ptr<SegmentTrack::Changed> changed = segs->onChanged();
     auto thumb = std::make_shared<ThumbMotion>();
     thumb->place = selected ? static_cast<double>(*selected) : 0.0;
     if (selected && !labels.empty()) paintThumb(segs, thumb, *selected, labels.size(), r, p);
@@ -577,12 +613,16 @@ Gtk::Widget* segmented(const std::vector<std::string>& labels, std::optional<std
                          .hoverColor = Color::transparent(),
                          .pressedColor = Color::transparent()};
       if (!sel) {
-        h.onTap = [onChanged, i, segs, thumb, moves = selected.has_value()] {
+        h.onTap = [changed, i, segs, thumb, moves = selected.has_value()] {
           if (moves) desk_motion::leave(*segs, "segmented", thumb->place);
-          onChanged(i);
+          // The handler may rebuild the control: it runs from a copy.
+          if (auto fn = changed.lock(); fn && *fn) {
+            const SegmentTrack::Changed run = *fn;
+            run(i);
+          }
         };
       }
-      auto* seg = deskHover(label, std::move(h));
+      auto* seg = Gtk::make_managed<SegmentSurface>(label, std::move(h));
       if (!sel) {
         seg->signal_enter_notify_event().connect(
             [label, style](GdkEventCrossing*) {

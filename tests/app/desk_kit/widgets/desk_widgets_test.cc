@@ -1086,6 +1086,37 @@ TEST(DeskControlsTest, ASwitchPatchedInPlaceKeepsItsRowsNameAndTakesTheNewHandle
   EXPECT_EQ(got, (std::vector<std::string>{"on"}));
 }
 
+// A form built again around a segmented control (a key in a field beside it) keeps the control
+// while the same segment is selected, and a click reaches the fresh build's handler; built for
+// another segment, the control is built anew so its thumb slides there.
+TEST(DeskControlsTest, ASegmentedControlPatchesOnlyForTheSameSelection) {
+  test::UiTester t;
+  std::vector<std::string> got;
+  auto build = [&](int selected, std::string tag) {
+    return ui::column(
+        {ui::text("Fast days " + tag),
+         DeskSegmented<int>{
+             .values = {1, 2},
+             .selected = selected,
+             .labelOf = [](const int& v) { return "Side" + std::to_string(v); },
+             .onChanged = [&got, tag](const int& v) { got.push_back(tag + std::to_string(v)); },
+             .fullWidth = true}
+             .build()});
+  };
+  Gtk::Widget* shown = build(1, "a");
+  t.mount(ui::column({shown}));
+  Gtk::Widget* side2 = t.findText("Side2");
+  ASSERT_TRUE(ui::patchAndFree(*shown, build(1, "b")));
+  t.pump();
+  EXPECT_TRUE(t.hasText("Fast days b"));
+  EXPECT_EQ(t.findText("Side2"), side2);
+  EXPECT_TRUE(t.tap("Side2"));
+  EXPECT_EQ(got, (std::vector<std::string>{"b2"}));
+  Gtk::Widget* other = build(2, "c");
+  EXPECT_FALSE(ui::patch(*shown, *other));
+  delete other;
+}
+
 DeskHover* hoverAround(Gtk::Widget* w) {
   while (w != nullptr && dynamic_cast<DeskHover*>(w) == nullptr) w = w->get_parent();
   return static_cast<DeskHover*>(w);
