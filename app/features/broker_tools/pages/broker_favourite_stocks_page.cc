@@ -229,8 +229,8 @@ DeskBrokerFlowTool BrokerFavouriteStocksPage::deskTool() {
   return tool;
 }
 
-BrokerFavouriteStocksPage::BrokerFavouriteStocksPage(std::optional<std::string> brokerNumber)
-    : brokerNumber_(std::move(brokerNumber)) {}
+BrokerFavouriteStocksPage::BrokerFavouriteStocksPage(std::optional<std::string> initialBrokerId)
+    : initialBrokerId_(std::move(initialBrokerId)) {}
 BrokerFavouriteStocksPage::~BrokerFavouriteStocksPage() = default;
 
 void BrokerFavouriteStocksPage::chooseFirstBroker(ui::BuildContext& c,
@@ -239,7 +239,7 @@ void BrokerFavouriteStocksPage::chooseFirstBroker(ui::BuildContext& c,
   const auto list = byNumber(*houses);
   const BrokerHouse* pick = &list.front();
   for (const BrokerHouse& h : list) {
-    if (brokerNumber_ && std::to_string(h.id) == trimmed(*brokerNumber_)) pick = &h;
+    if (initialBrokerId_ && std::to_string(h.id) == trimmed(*initialBrokerId_)) pick = &h;
   }
   const BrokerHouse chosen = *pick;
   ProviderContainer* container = &c.container();

@@ -20,7 +20,7 @@ class DeskBrokerFlowView;
 // number the route carries, else on the lowest-numbered broker.
 class BrokerFavouriteStocksPage : public ui::Page {
  public:
-  explicit BrokerFavouriteStocksPage(std::optional<std::string> brokerNumber = std::nullopt);
+  explicit BrokerFavouriteStocksPage(std::optional<std::string> initialBrokerId = std::nullopt);
   ~BrokerFavouriteStocksPage() override;
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;
@@ -43,7 +43,7 @@ class BrokerFavouriteStocksPage : public ui::Page {
   // Once the brokers have loaded, and only once: the route's broker, else the lowest number.
   void chooseFirstBroker(ui::BuildContext& c, const std::vector<BrokerHouse>* houses);
   ProviderContainer* container_ = nullptr;
-  std::optional<std::string> brokerNumber_;
+  std::optional<std::string> initialBrokerId_;
   ui::Observable<View> view_{View{}};
   std::shared_ptr<BISegmentMemory> tabThumb_ = std::make_shared<BISegmentMemory>();
   std::unique_ptr<DeskBrokerFlowView> desk_;

@@ -23,7 +23,7 @@
 
 namespace veltaro {
 
-struct DeskLockInView::State {
+struct DeskLockInTool::State {
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   std::function<std::int64_t()> now;
   ui::Observable<std::optional<std::string>> selected;
@@ -34,11 +34,11 @@ struct DeskLockInView::State {
   DeskTablePlace place;
 };
 
-DeskLockInView::DeskLockInView(std::function<std::int64_t()> now) : s_(std::make_shared<State>()) {
+DeskLockInTool::DeskLockInTool(std::function<std::int64_t()> now) : s_(std::make_shared<State>()) {
   s_->now = std::move(now);
 }
 
-DeskLockInView::~DeskLockInView() {
+DeskLockInTool::~DeskLockInTool() {
   *s_->alive = false;
 }
 
@@ -108,7 +108,7 @@ Gtk::Widget* endText(const std::string& text, const AppTextStyle& style) {
 
 }  // namespace
 
-Gtk::Widget* DeskLockInView::build(ui::BuildContext& ctx, const DeskLockInHandover& h) {
+Gtk::Widget* DeskLockInTool::build(ui::BuildContext& ctx, const DeskLockInHandover& h) {
   std::shared_ptr<State> s = s_;
   ctx.watch(s->selected);
   ctx.watch(s->refreshing);

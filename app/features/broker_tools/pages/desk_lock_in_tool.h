@@ -16,13 +16,13 @@
 
 namespace veltaro {
 
-class DeskLockInView {
+class DeskLockInTool {
  public:
   // `now` gives the current time in microseconds since the epoch.
-  explicit DeskLockInView(std::function<std::int64_t()> now);
-  ~DeskLockInView();
-  DeskLockInView(const DeskLockInView&) = delete;
-  DeskLockInView& operator=(const DeskLockInView&) = delete;
+  explicit DeskLockInTool(std::function<std::int64_t()> now);
+  ~DeskLockInTool();
+  DeskLockInTool(const DeskLockInTool&) = delete;
+  DeskLockInTool& operator=(const DeskLockInTool&) = delete;
 
   Gtk::Widget* build(ui::BuildContext& ctx, const DeskLockInHandover& handover);
 

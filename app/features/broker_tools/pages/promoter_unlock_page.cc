@@ -30,7 +30,7 @@ PromoterUnlockPage::~PromoterUnlockPage() = default;
 
 Gtk::Widget* PromoterUnlockPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  if (!desk_) desk_ = std::make_unique<DeskLockInView>([this] { return now(); });
+  if (!desk_) desk_ = std::make_unique<DeskLockInTool>([this] { return now(); });
   return ui::consumer(ctx, [this](ui::BuildContext& c) {
     c.watch(promoterUnlockProvider);
     return desk_->build(c, deskHandover());

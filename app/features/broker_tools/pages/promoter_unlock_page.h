@@ -9,7 +9,7 @@
 
 namespace veltaro {
 
-class DeskLockInView;
+class DeskLockInTool;
 
 // The lock-in tracker: lock-ins of one holder type, still to come or already ended, as cards
 // that open their sheet; the sheet's button opens the stock. Starts on Promoter and Upcoming.
@@ -35,7 +35,7 @@ class PromoterUnlockPage : public ui::Page {
   DeskLockInChoice choice_;
   ProviderContainer* container_ = nullptr;
   std::function<void()> rebuild_;
-  std::unique_ptr<DeskLockInView> desk_;
+  std::unique_ptr<DeskLockInTool> desk_;
 };
 
 }  // namespace veltaro

@@ -900,7 +900,8 @@ void DesktopNotesPage::save(std::function<void(bool)> stored) {
   const bool isNew = !editingNote_;
   const NoteModel note = deskNoteToSave(d, editingNote(), DateTime::now());
   auto token = lifetime_.token();
-  auto finish = [this, token, isNew, id = note.id, stored](Outcome<void> result) {
+  // `id` is the note as stored: a new note gets an id of the store's own.
+  auto finish = [this, token, isNew, stored](Outcome<void> result, const std::string& id) {
     if (!token.alive()) return stored(result.ok());
     saving_ = false;
     if (result.ok()) {
@@ -920,9 +921,12 @@ void DesktopNotesPage::save(std::function<void(bool)> stored) {
   };
   NotesNotifier& notes = container_->notifier(notesProvider);
   if (isNew) {
-    notes.addNote(note, finish);
+    notes.addNote(note, [finish](Outcome<NoteModel> result) {
+      if (!result.ok()) return finish(Outcome<void>::failure(result.error()), {});
+      finish(Outcome<void>::success(), result.value().id);
+    });
   } else {
-    notes.updateNote(note, finish);
+    notes.updateNote(note, [finish, id = note.id](Outcome<void> result) { finish(result, id); });
   }
 }
 

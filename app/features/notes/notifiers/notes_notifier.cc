@@ -49,11 +49,20 @@ std::function<void(Outcome<void>)> NotesNotifier::thenReload(
   };
 }
 
-void NotesNotifier::addNote(NoteModel note, std::function<void(Outcome<void>)> done) {
-  auto after = thenReload("Error adding note", "Failed to add note: ", std::move(done));
+void NotesNotifier::addNote(NoteModel note, std::function<void(Outcome<NoteModel>)> done) {
+  NoteModel stored = NoteModel::create(std::move(note.stockSymbol), std::move(note.stockName),
+                                       std::move(note.title), std::move(note.description),
+                                       note.isCompleted, DateTime::now());
+  auto after =
+      thenReload("Error adding note",
+                 "Failed to add note: ", [stored, done = std::move(done)](Outcome<void> result) {
+                   if (!done) return;
+                   if (!result.ok()) return done(Outcome<NoteModel>::failure(result.error()));
+                   done(Outcome<NoteModel>::success(stored));
+                 });
   auto repo = readOrFail(ref(), notesRepositoryProvider,
                          [&](std::exception_ptr e) { after(Outcome<void>::failure(e)); });
-  if (repo) repo->saveNote(note, after);
+  if (repo) repo->saveNote(stored, after);
 }
 
 void NotesNotifier::updateNote(NoteModel note, std::function<void(Outcome<void>)> done) {

@@ -15,7 +15,10 @@ namespace veltaro {
 // failed change reloads nothing and reaches `done` as the failure.
 class NotesNotifier : public ReloadingNotifier<std::vector<NoteModel>> {
  public:
-  void addNote(NoteModel note, std::function<void(Outcome<void>)> done = {});
+  // Stores a new note under an id of its own (a fresh version-4 UUID), created and updated now:
+  // the given note's id and times are not kept, so a note passed in twice is two notes and
+  // never overwrites one. `done` gets the note as stored.
+  void addNote(NoteModel note, std::function<void(Outcome<NoteModel>)> done = {});
   // Writes the changed note, updated now.
   void updateNote(NoteModel note, std::function<void(Outcome<void>)> done = {});
   void deleteNote(const std::string& id, std::function<void(Outcome<void>)> done = {});

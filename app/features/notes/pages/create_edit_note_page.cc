@@ -144,7 +144,9 @@ void CreateEditNotePage::save(std::function<void(bool)> stored) {
   };
   auto& notifier = container_->notifier(notesProvider);
   if (creating) {
-    notifier.addNote(note, done);
+    notifier.addNote(note, [done](Outcome<NoteModel> result) {
+      done(result.ok() ? Outcome<void>::success() : Outcome<void>::failure(result.error()));
+    });
   } else {
     notifier.updateNote(note, done);
   }

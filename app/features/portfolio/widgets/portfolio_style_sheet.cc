@@ -2,6 +2,7 @@
 #include "app/features/portfolio/widgets/portfolio_style_previews.h"
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 
 #include <any>
 #include <memory>
@@ -98,14 +99,18 @@ Gtk::Widget* option(const std::shared_ptr<StyleSheet>& s, PortfolioStyle style,
           .padding = Insets::all(14),
           .border = Border{selected ? 1.5 : 1.0, selected ? kBrandGreen : AppColors::border()}});
   std::weak_ptr<StyleSheet> weak = s;
-  return ui::tap(card,
-                 [weak, style] {
-                   auto t = weak.lock();
-                   if (!t || t->switching || t->selected == style) return;
-                   t->selected = style;
-                   rebuild(t);
-                 },
-                 {.name = PortfolioStyleInfo::label(style)});
+  Gtk::Button* target = ui::tap(card,
+                                [weak, style] {
+                                  auto t = weak.lock();
+                                  if (!t || t->switching || t->selected == style) return;
+                                  t->selected = style;
+                                  rebuild(t);
+                                },
+                                {.name = PortfolioStyleInfo::label(style)});
+  // A screen reader hears the choice whole: "New portfolio. Clean and simple, with a chart".
+  atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(target->gobj())),
+                      (PortfolioStyleInfo::label(style) + " portfolio. " + subtitle).c_str());
+  return target;
 }
 
 Gtk::Widget* content(const std::shared_ptr<StyleSheet>& s) {

@@ -13,12 +13,12 @@
 namespace veltaro {
 namespace {
 
-template <typename Start>
-Outcome<void> run(Start start) {
-  std::optional<Outcome<void>> out;
-  start([&](Outcome<void> r) { out.emplace(std::move(r)); });
+template <typename T = void, typename Start>
+Outcome<T> run(Start start) {
+  std::optional<Outcome<T>> out;
+  start([&](Outcome<T> r) { out.emplace(std::move(r)); });
   EXPECT_TRUE(test::pumpUntil([&] { return out.has_value(); }, 30000));
-  return out ? std::move(*out) : Outcome<void>::failure(nullptr);
+  return out ? std::move(*out) : Outcome<T>::failure(nullptr);
 }
 
 TEST(NotesNotifierTest, NotesAreAddedEditedToggledAndDeletedNewestFirst) {
@@ -35,12 +35,24 @@ TEST(NotesNotifierTest, NotesAreAddedEditedToggledAndDeletedNewestFirst) {
   ASSERT_TRUE(test::pumpUntil([&] { return container.read(notesProvider).hasData(); }));
   EXPECT_TRUE(list().empty());
 
+  // A new note is stored under an id of its own, created and updated now: the given note's id
+  // and times are not kept.
   const DateTime t0 = DateTime::fromMicros(1'700'000'000'000'000);
-  NoteModel older = NoteModel::create("NABIL", "Nabil Bank", "Breakout", "Above 1300", false, t0);
-  NoteModel newer = NoteModel::create("NICA", "NIC Asia", "Dip", "Support at 700", false,
-                                      DateTime::fromMicros(t0.microsecondsSinceEpoch + 1000));
-  ASSERT_TRUE(run([&](auto d) { notes.addNote(older, d); }).ok());
-  ASSERT_TRUE(run([&](auto d) { notes.addNote(newer, d); }).ok());
+  const NoteModel given =
+      NoteModel::create("NABIL", "Nabil Bank", "Breakout", "Above 1300", false, t0);
+  auto added = run<NoteModel>([&](auto d) { notes.addNote(given, d); });
+  ASSERT_TRUE(added.ok());
+  NoteModel older = added.value();
+  EXPECT_NE(older.id, given.id);
+  EXPECT_GT(older.createdAt.microsecondsSinceEpoch, t0.microsecondsSinceEpoch);
+  EXPECT_EQ(older.updatedAt, older.createdAt);
+  EXPECT_EQ(older.title, "Breakout");
+  EXPECT_EQ(older.stockName, "Nabil Bank");
+  added = run<NoteModel>([&](auto d) {
+    notes.addNote(NoteModel::create("NICA", "NIC Asia", "Dip", "Support at 700", false, t0), d);
+  });
+  ASSERT_TRUE(added.ok());
+  const NoteModel newer = added.value();
   ASSERT_EQ(list().size(), 2u);
   EXPECT_EQ(list()[0], newer);  // read back equal, most recently updated first
   EXPECT_EQ(list()[0].hash(), newer.hash());

@@ -4,6 +4,9 @@
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
+#include <gtk/gtk.h>
+
+#include <utility>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
@@ -67,6 +70,14 @@ TEST(PortfolioStylePreviews, SheetShowsBothSchematics) {
     showPortfolioStyleSheet(host.overlay(), t.container(), &host);
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("preview-classic") != nullptr; }));
     EXPECT_NE(t.find("preview-new"), nullptr);
+    // Each choice is read out as its title, " portfolio. " and its subtitle.
+    for (const auto& [name, spoken] :
+         {std::pair{"New", "New portfolio. Clean and simple, with a chart"},
+          std::pair{"Classic", "Classic portfolio. The one you used before"}}) {
+      Gtk::Widget* choice = t.find(name);
+      ASSERT_NE(choice, nullptr);
+      EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(choice->gobj())), spoken);
+    }
     ASSERT_TRUE(t.tap("Classic"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("preview-new") != nullptr; }));
     t.screenshot(dark ? "portfolio-style-previews-dark" : "portfolio-style-previews-light-900");
