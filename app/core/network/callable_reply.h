@@ -11,7 +11,8 @@
 namespace veltaro {
 
 // The functions error: a code ("unavailable", "deadline-exceeded", "not-found", ... or one given
-// by the server), a message and optional details.
+// by the server), a message and optional details. Its text form, which callers match and show,
+// is "[firebase_functions/<code>] <message>".
 class FirebaseFunctionsException : public std::exception {
  public:
   static constexpr const char* kPlugin = "firebase_functions";
@@ -25,6 +26,9 @@ class FirebaseFunctionsException : public std::exception {
   const std::string& message() const { return message_; }
   const std::optional<nlohmann::json>& details() const { return details_; }
   const char* what() const noexcept override { return message_.c_str(); }
+  std::string toString() const {
+    return std::string("[") + kPlugin + "/" + code_ + "] " + message_;
+  }
 
  private:
   std::string code_;

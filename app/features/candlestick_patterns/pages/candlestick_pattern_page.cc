@@ -278,7 +278,7 @@ std::vector<DeskColumn<Hit>> deskColumns(double width) {
   cols.push_back({stock, 0});
   auto pattern =
       deskSignalColumn<Hit>([](const Hit& h) { return biasColor(h.bias); }, "Pattern",
-                            [](const Hit& h) { return deskSentence(h.patternName); }, 160);
+                            [](const Hit& h) { return deskLabelSentence(h.patternName); }, 160);
   cols.push_back({pattern, 0});
   DeskColumn<Hit> shape{
       .label = "Shape", .width = 64, .cell = [](const Hit& h) -> Gtk::Widget* {
@@ -356,7 +356,7 @@ Gtk::Widget* deskChart(ui::BuildContext& ctx, const Hit& hit) {
           patternChartWindow(series.value()->points, hit.date, candleCountFor(hit.patternKey));
       inside = w.bars.empty()
                    ? ui::center(ui::icon("chart-candlestick", 20, p.textMuted))
-                   : candleChart(w, deskSentence(hit.patternName),
+                   : candleChart(w, deskLabelSentence(hit.patternName),
                                  {p.gain, p.loss, Color::argb(p.isDark ? 0x14FFFFFF : 0x140F172A),
                                   p.textMuted},
                                  154);
@@ -379,7 +379,7 @@ Gtk::Widget* deskRecent(ui::BuildContext& ctx, const std::string& symbol) {
     const int year = currentYear();
     for (std::size_t i = 0; i < std::min<std::size_t>(6, history.value()->size()); ++i) {
       const Hit& h = (*history.value())[i];
-      facts.push_back({shortDay(h.date, year), deskSentence(h.patternName), tone(h.bias)});
+      facts.push_back({shortDay(h.date, year), deskLabelSentence(h.patternName), tone(h.bias)});
     }
     return DeskScanFacts{.facts = facts}.build();
   });
@@ -410,7 +410,7 @@ Gtk::Widget* deskWhy(ui::BuildContext& ctx, const Hit& h) {
   }
   if (h.date) facts.push_back({"Date", DeskFormat::day(h.date->moment), std::nullopt});
   return DeskScanWhy{
-      .children = {DeskScanCallout{.title = deskSentence(h.patternName),
+      .children = {DeskScanCallout{.title = deskLabelSentence(h.patternName),
                                    .body = biasLabel(h.bias) + " \u00b7 " + candleWord(candles),
                                    .icon = icon,
                                    .color = biasColor(h.bias)}
@@ -452,8 +452,8 @@ Gtk::Widget* deskHistoryTable(ui::BuildContext& ctx) {
          .flex = 3,
          .sortKey = [](const Hit& h) -> std::optional<DeskSortKey> { return h.patternName; },
          .cell = [](const Hit& h) -> Gtk::Widget* {
-           return deskScanCellText(deskSentence(h.patternName), DeskText::body(DeskPalette::of()),
-                                   false);
+           return deskScanCellText(deskLabelSentence(h.patternName),
+                                   DeskText::body(DeskPalette::of()), false);
          }},
         {.label = "Bias",
          .width = 110,
@@ -771,7 +771,8 @@ ui::Children CandlestickPatternPage::deskFilters(ui::BuildContext& c) {
   } else {
     std::vector<DeskOption<std::string>> options{{.value = "", .label = "All patterns"}};
     for (const auto& d : s.patterns) {
-      options.push_back({.value = d.key, .label = deskSentence(d.name), .color = tone(d.bias)});
+      options.push_back(
+          {.value = d.key, .label = deskLabelSentence(d.name), .color = tone(d.bias)});
     }
     patterns = DeskOptionList<std::string>{.options = options,
                                            .selected = s.selectedPatternKey.value_or(""),
@@ -879,7 +880,7 @@ Gtk::Widget* CandlestickPatternPage::buildDesktop(ui::BuildContext& ctx) {
     std::optional<std::string> name;
     if (patternSelected) {
       const CandlestickPatternDefinition* d = s.selectedPattern();
-      name = deskSentence(d ? d->name : formatPatternName(*s.selectedPatternKey));
+      name = deskLabelSentence(d ? d->name : formatPatternName(*s.selectedPatternKey));
     }
     r.countLabel = [name](std::size_t count) { return deskCountLabel(count, name); };
     r.emptyAfter = DeskEmpty{.icon = "search-x", .title = deskCountLabel(0, name)};

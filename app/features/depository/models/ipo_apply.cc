@@ -62,7 +62,7 @@ std::string friendlyApplyError(std::exception_ptr failure) {
     if (failure) std::rethrow_exception(failure);
   } catch (const FirebaseFunctionsException& e) {
     code = e.code();
-    text = std::string("[") + e.plugin() + "/" + e.code() + "] " + e.message();
+    text = e.toString();
   } catch (const std::exception& e) {
     text = e.what();
   } catch (...) {

@@ -32,8 +32,9 @@ using SearchToolsMaker = std::function<SearchToolsBar(bool fromHome)>;
 void setSearchToolsMaker(SearchToolsMaker maker);
 SearchToolsMaker& searchToolsMaker();
 
-// The stock search in a sheet over the page of `ctx`, as any page or sheet opens it; `done`
-// gets the chosen stock, or none when the sheet is closed without a choice.
+// The stock search in a sheet over the page of `ctx`, as any page or sheet opens it: on a phone
+// layout a draggable sheet opening at 0.85 of the window, between 0.5 and 0.95. `done` gets the
+// chosen stock, or none when the sheet is closed without a choice.
 void showStockSearchSheet(ui::BuildContext& ctx,
                           std::function<void(std::optional<StockModel>)> done);
 

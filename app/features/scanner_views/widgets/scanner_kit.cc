@@ -592,10 +592,11 @@ Gtk::Widget* ScannerSolidButton::build() const {
     parts.push_back(ui::text(label, AppTextStyle().text15().semiBold().white()));
     content = ui::row(parts);
   }
-  auto* body = ui::box(ui::center(content),
-                       BoxStyle{.color = active ? kBrandGreen : kBrandGreen.withOpacityFactor(0.5),
-                                .radius = Corners(scaled(14))});
+  auto* body =
+      ui::box(ui::center(content), BoxStyle{.color = kBrandGreen, .radius = Corners(scaled(14))});
   body->set_size_request(-1, px(50));
+  // A button that cannot be tapped (off, or loading) is drawn whole at half opacity.
+  if (!active) body->set_opacity(0.5);
   return ui::tap(body,
                  [fn = onTap] {
                    ui::Haptics::mediumImpact();

@@ -141,6 +141,8 @@ TEST_F(CallableTest, ErrorsAreMappedToCodes) {
     EXPECT_STREQ(e.plugin(), "firebase_functions");
   }
   EXPECT_EQ(errorOf(call("errorAt200")).details(), (nlohmann::json{{"f", 1}}));
+  EXPECT_EQ(errorOf(call("errorAt200")).toString(),
+            "[firebase_functions/invalid-argument] bad boid");
 }
 
 TEST_F(CallableTest, SixtyFourBitIntegersComeBackExact) {

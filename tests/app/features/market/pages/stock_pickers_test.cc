@@ -13,6 +13,7 @@
 #include "app/features/market/widgets/desk_stock_picker.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/support/ui/opener_page.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -222,6 +223,7 @@ TEST(StockPickers, TheSearchSheetShowsTheStocksFoundInTheTilesShown) {
               pickableStocks());
   ASSERT_TRUE(t.tap("open"));
   t.settle();
+  test::expectSheetDrags(t, 0.85, 0.5, 0.95);
   const auto all = shownRows(t, "result:");
   ASSERT_EQ(all.size(), 4u);
   ASSERT_NE(all[0]->get_name(), "result:NBBL");
