@@ -246,22 +246,26 @@ void showStockSearchSheet(ui::BuildContext& ctx,
         clear->set_visible(!state->text.empty());
         field->signal_changed().connect(
             [field, clear] { clear->set_visible(!field->get_text().empty()); });
+        // A phone sheet is as tall as it is dragged (the list fills it); a desktop dialog has no
+        // drag and is as tall as its content.
         return ui::sized(
             ui::column({ui::padding(ui::row({ui::icon("search", 18, AppColors::textTertiary()),
                                              ui::gap(8), ui::expanded(field), ui::gap(4), clear}),
                                     Insets::symmetric(16, 8)),
                         ui::divider(), ui::expanded(results)}),
-            -1, 560);
+            -1, context.overlay().desktop() ? 560 : -1);
       },
       {.scrollControlled = true,
        .maxHeightFactor = 0.85,
-       .onClosed = [state, done](std::any result) {
-         if (auto* stock = std::any_cast<StockModel>(&result)) {
-           done(*stock);
-         } else {
-           done(std::nullopt);
-         }
-       }});
+       .onClosed =
+           [state, done](std::any result) {
+             if (auto* stock = std::any_cast<StockModel>(&result)) {
+               done(*stock);
+             } else {
+               done(std::nullopt);
+             }
+           },
+       .drag = SheetDrag{.initial = 0.85, .min = 0.5, .max = 0.95}});
 }
 
 void selectStock(std::function<void(std::optional<StockModel>)> done) {

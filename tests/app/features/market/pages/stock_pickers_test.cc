@@ -13,6 +13,7 @@
 #include "app/features/market/widgets/desk_stock_picker.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/support/ui/opener_page.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -211,8 +212,8 @@ TEST(StockPickers, TheSelectStockPageTakesTypingAtOnce) {
   EXPECT_EQ(t.findShown("1 stock found"), count);
 }
 
-// The search sheet's tiles take the stocks a key finds in place, and a tile picks the stock it
-// shows now.
+// The search sheet opens at 85 % of the window and drags between 50 % and 95 %; its tiles take
+// the stocks a key finds in place, and a tile picks the stock it shows now.
 TEST(StockPickers, TheSearchSheetShowsTheStocksFoundInTheTilesShown) {
   std::optional<StockModel> picked;
   test::UiTester t({.width = 400, .height = 820, .dark = false});
@@ -221,6 +222,8 @@ TEST(StockPickers, TheSearchSheetShowsTheStocksFoundInTheTilesShown) {
               }),
               pickableStocks());
   ASSERT_TRUE(t.tap("open"));
+  t.settle();
+  test::expectSheetDrags(t, 0.85, 0.5, 0.95);
   t.settle();
   const auto all = shownRows(t, "result:");
   ASSERT_EQ(all.size(), 4u);
