@@ -680,7 +680,7 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
                                        .icon = preset.bearish() ? "trending-down" : "trending-up"}
                           .build());
     }
-    parts.push_back(ScannerQuickChipRow{.chips = chips}.build());
+    parts.push_back(ScannerQuickChipRow{.chips = chips, .height = 44}.build());
     parts.push_back(ui::gap(12));
     const Color tone = toneOf(q.direction == "bullish");
     ui::Children firstLine{ui::text("Custom setup", AppTextStyle::text13SemiBold().textPrimary())};
