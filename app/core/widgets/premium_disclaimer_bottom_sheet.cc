@@ -89,7 +89,7 @@ void showPremiumDisclaimerBottomSheet(Gtk::Widget* context, const std::string& t
       ui::SheetOptions{.scrollControlled = true,
                        .maxHeightFactor = 0.72,
                        .color = AppColors::surface(),
-                       .radius = Corners::top(20)});
+                       .radius = Corners::top(16)});
 }
 
 }  // namespace veltaro

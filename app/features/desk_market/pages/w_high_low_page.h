@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/services/analytics_service.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
@@ -17,7 +18,7 @@ class Desk52WeekPage;
 class TabController;
 struct Pv3PagePosition;
 
-class WHighLowPage : public ui::Page {
+class WHighLowPage : public ui::Page, ScreenshotAnalyticsMixin {
  public:
   WHighLowPage();
   ~WHighLowPage() override;

@@ -11,6 +11,7 @@
 
 #include "app/core/ui/discard.h"
 #include "app/core/ui/patch.h"
+#include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
 
@@ -167,9 +168,14 @@ void deskHoldScroll(Gtk::Widget& scroller, double offset) {
   }
   hold->changed = g_signal_connect(hold->adjustment, "changed", G_CALLBACK(onAdjustment), hold);
   hold->moved = g_signal_connect(hold->adjustment, "value-changed", G_CALLBACK(onAdjustment), hold);
-  hold->tick = gtk_widget_add_tick_callback(
-      widget, onTick, hold, [](gpointer p) { delete static_cast<ScrollHold*>(p); });
+  hold->tick = gtk_widget_add_tick_callback(widget, onTick, hold,
+                                            [](gpointer p) { delete static_cast<ScrollHold*>(p); });
   g_object_set_data(G_OBJECT(widget), kScrollHoldKey, hold);
+}
+
+StockIndex deskScanPrices(ui::BuildContext& ctx) {
+  const StockListPtr* list = ctx.watch(stockProvider).data();
+  return list != nullptr && *list ? StockIndex(*list) : StockIndex();
 }
 
 }  // namespace veltaro

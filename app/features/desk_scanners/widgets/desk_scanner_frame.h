@@ -41,6 +41,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
+#include "app/features/stock/utils/stock_list_figures.h"
 
 namespace veltaro {
 
@@ -55,6 +56,10 @@ struct DeskScanFreshness {
 };
 // The header pill of a scan's freshness; none without a label and not live.
 Gtk::Widget* deskScanStatusPill(const DeskScanFreshness& freshness);
+
+// The live stocks of the stock list by symbol, watched by `ctx`; empty while the list is not
+// loaded.
+StockIndex deskScanPrices(ui::BuildContext& ctx);
 
 // Where the keyboard focus is inside `root`, as the child indices down to the focused widget;
 // none when the focus is elsewhere.

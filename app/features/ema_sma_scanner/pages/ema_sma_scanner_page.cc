@@ -680,7 +680,7 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
                                        .icon = preset.bearish() ? "trending-down" : "trending-up"}
                           .build());
     }
-    parts.push_back(ScannerQuickChipRow{.chips = chips}.build());
+    parts.push_back(ScannerQuickChipRow{.chips = chips, .height = 44}.build());
     parts.push_back(ui::gap(12));
     const Color tone = toneOf(q.direction == "bullish");
     ui::Children firstLine{ui::text("Custom setup", AppTextStyle::text13SemiBold().textPrimary())};
@@ -857,9 +857,9 @@ Gtk::Widget* crossDesktopWhy(ui::BuildContext& ctx, const EmaStockResult& row) {
   });
 }
 
-std::vector<DeskColumn<EmaStockResult>> crossColumns(
-    const EmaScanQuery& q, std::shared_ptr<const std::map<std::string, double>> changes,
-    double width, Moment now) {
+std::vector<DeskColumn<EmaStockResult>> crossColumns(const EmaScanQuery& q,
+                                                     const StockIndex& prices, double width,
+                                                     Moment now) {
   using Cols = DeskScanCols<EmaStockResult>;
   using Row = EmaStockResult;
   const DeskPalette& p = DeskPalette::of();
@@ -882,10 +882,9 @@ std::vector<DeskColumn<EmaStockResult>> crossColumns(
         out.push_back(Cols::ltp([](const Row& r) -> std::optional<double> { return r.close; }));
         break;
       case CrossDeskColumn::change:
-        out.push_back(Cols::change([changes](const Row& r) -> std::optional<double> {
-          auto it = changes->find(r.symbol);
-          if (it == changes->end()) return std::nullopt;
-          return it->second;
+        out.push_back(Cols::change([prices](const Row& r) -> std::optional<double> {
+          if (const StockModel* live = prices.find(r.symbol)) return live->changePercent;
+          return std::nullopt;
         }));
         break;
       case CrossDeskColumn::crossed:
@@ -1195,16 +1194,12 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
   live.filters = [this](ui::BuildContext& c) { return deskFilters(c); };
   live.results = [this, pc](ui::BuildContext& c) {
     const EmaScannerState& s = c.watch(emaScannerProvider);
-    const auto& stocks = c.watch(stockProvider);
+    const StockIndex prices = deskScanPrices(c);
     EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
     const Moment now = c.read(emaSmaScannerClockProvider)();
     // The rows shown, their count and their columns are labelled with the query they answer: an
     // edited query (one refused for its periods too) labels nothing until its scan lands.
     const EmaScanQuery q = s.responseQuery.value_or(s.query);
-    auto changes = std::make_shared<std::map<std::string, double>>();
-    if (const auto* data = stocks.data(); data != nullptr && *data) {
-      for (const StockModel& m : **data) (*changes)[m.symbol] = m.changePercent;
-    }
     DeskScanResults<EmaStockResult> r;
     if (s.hasApplied && s.response) r.rows = s.response->results;
     r.showProgressOf(s);
@@ -1219,7 +1214,7 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
     r.countLabel = [q](std::size_t count) { return crossResultTitle(count, q); };
     r.subtitle =
         upperIndicator(q.indicator) + " " + std::to_string(q.fast) + " / " + std::to_string(q.slow);
-    r.columnsFor = [q, changes, now](double width) { return crossColumns(q, changes, width, now); };
+    r.columnsFor = [q, prices, now](double width) { return crossColumns(q, prices, width, now); };
     r.symbolOf = [](const EmaStockResult& row) { return row.symbol; };
     // A new query starts the table afresh.
     r.tableKey = "cross-" + q.timeframe + "-" + (q.presetKey ? *q.presetKey : "custom") + "-" +

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+#include "app/core/services/analytics_service.h"
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
@@ -27,7 +28,8 @@ namespace ui {
 struct SwitchMemory;
 }  // namespace ui
 
-class EmaSmaScannerPage : public FramePage<ema_sma_scanner::EmaStockResult> {
+class EmaSmaScannerPage : public FramePage<ema_sma_scanner::EmaStockResult>,
+                          ScreenshotAnalyticsMixin {
  public:
   EmaSmaScannerPage();
   ~EmaSmaScannerPage() override;

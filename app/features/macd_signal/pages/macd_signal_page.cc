@@ -1014,15 +1014,12 @@ Gtk::Widget* MacdSignalPage::buildDesktop(ui::BuildContext& ctx) {
   };
   live.results = [this, pc](ui::BuildContext& c) {
     const MacdSignalState& s = c.watch(macdSignalProvider);
-    const auto& stocks = c.watch(stockProvider);
+    const StockIndex prices = deskScanPrices(c);
     MacdSignalNotifier* n = &c.notifier(macdSignalProvider);
     const MacdScanQuery q = s.query;
     const bool discoveryFailed = s.discoveryError.has_value() && !s.discovery;
     DeskScanResults<MacdDeskRow> r;
     if (s.hasApplied && s.response && !discoveryFailed) {
-      // The list's own index when it came with one.
-      const StockListPtr* list = stocks.data();
-      const StockIndex prices = list != nullptr ? StockIndex(*list) : StockIndex();
       std::vector<MacdDeskRow> rows;
       for (const MacdStockResult& row : s.response->results) {
         MacdDeskRow d{.result = row};

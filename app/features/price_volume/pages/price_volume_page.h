@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app/core/services/analytics_service.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 #include "app/features/desk_scanners/widgets/scanner_frame_page.h"
@@ -19,7 +20,7 @@ namespace veltaro {
 
 struct BIPillRowMemory;
 
-class PriceVolumePage : public LiveFramePage<PvaRow> {
+class PriceVolumePage : public LiveFramePage<PvaRow>, ScreenshotAnalyticsMixin {
  public:
   PriceVolumePage();
   ~PriceVolumePage() override;

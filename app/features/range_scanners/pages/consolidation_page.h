@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "app/core/services/analytics_service.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/features/desk_scanners/widgets/scanner_frame_page.h"
@@ -19,7 +20,7 @@
 
 namespace veltaro::consolidation {
 
-class ConsolidationPage : public FramePage<ConsolidationRow> {
+class ConsolidationPage : public FramePage<ConsolidationRow>, ScreenshotAnalyticsMixin {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override;
   Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override;

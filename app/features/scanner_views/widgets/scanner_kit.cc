@@ -529,7 +529,7 @@ void ScannerDateSelector::pickDate(Gtk::Widget* context, std::optional<CalendarD
 Gtk::Widget* ScannerLoadingCard::build() const {
   return ScannerPanel{
       .child = ui::row(
-          {ui::spinner(px(22), kBrandGreen), ui::gap(px(12)),
+          {ui::spinner(px(22), kBrandGreen), ui::gap(px(14)),
            ui::expanded(ui::text(message, AppTextStyle().text13().medium().textSecondary()))})}
       .build();
 }

@@ -212,8 +212,8 @@ TEST(StockPickers, TheSelectStockPageTakesTypingAtOnce) {
   EXPECT_EQ(t.findShown("1 stock found"), count);
 }
 
-// The search sheet's tiles take the stocks a key finds in place, and a tile picks the stock it
-// shows now.
+// The search sheet opens at 85 % of the window and drags between 50 % and 95 %; its tiles take
+// the stocks a key finds in place, and a tile picks the stock it shows now.
 TEST(StockPickers, TheSearchSheetShowsTheStocksFoundInTheTilesShown) {
   std::optional<StockModel> picked;
   test::UiTester t({.width = 400, .height = 820, .dark = false});
@@ -224,6 +224,7 @@ TEST(StockPickers, TheSearchSheetShowsTheStocksFoundInTheTilesShown) {
   ASSERT_TRUE(t.tap("open"));
   t.settle();
   test::expectSheetDrags(t, 0.85, 0.5, 0.95);
+  t.settle();
   const auto all = shownRows(t, "result:");
   ASSERT_EQ(all.size(), 4u);
   ASSERT_NE(all[0]->get_name(), "result:NBBL");
