@@ -298,8 +298,10 @@ inline Gtk::Widget* formHeading(const std::string& text) {
   return ui::text(text, AppTextStyle::text14SemiBold().textPrimary());
 }
 
-// The stock picker: "Select Stock" over a box that opens the full-page stock search; the chosen
-// stock's symbol (upper-cased) and company name (its symbol when it has none) go to `choice`.
+// The stock picker: "Select Stock" over a box that opens the stock search; the chosen stock's
+// symbol (upper-cased) and company name (its symbol when it has none) go to `choice`. The search
+// opens as a sheet over the editor's sheet, not as the picker page: sheets lie in the overlay
+// layer above the page stack, so a pushed page would open underneath the sheet it serves.
 Gtk::Widget* stockPickerField(ui::BuildContext& ctx, ui::Page& page, ProviderContainer* container,
                               std::shared_ptr<StockChoice> choice, bool withLabel = true);
 
