@@ -74,6 +74,7 @@ struct EditorField {
   std::vector<std::string> options;  // a choice's texts
   std::string hint;                  // a text field's hint
   std::string note;                  // a line under the field
+  bool enterAddsLine = true;         // false: a wrapped note typed as one paragraph
   // The field's own check, in place of the number checks.
   std::function<std::optional<std::string>(const std::string&)> check;
   std::function<std::string(const T&)> load;
@@ -219,10 +220,18 @@ EditorField<T> optionalText(std::string label, std::optional<std::string> T::*me
 }
 
 template <typename T>
-EditorField<T> remarks() {
+EditorField<T> remarks(bool enterAddsLine = true) {
   EditorField<T> f = optionalText<T>("Remarks (Optional)", &T::remarks, 3);
   f.kind = FieldKind::remarks;
   f.name = "admin-field-remarks";
+  f.enterAddsLine = enterAddsLine;
+  return f;
+}
+
+// A wrapped note of a few lines whose Enter starts no new line.
+template <typename T>
+EditorField<T> paragraph(EditorField<T> f) {
+  f.enterAddsLine = false;
   return f;
 }
 
@@ -670,6 +679,7 @@ class EditorPage : public ui::Page {
       o.validators = {[](const std::string& t) { return wholeCheck(t, false); }};
     } else if (f.kind == FieldKind::lines || f.kind == FieldKind::remarks) {
       o.type = CustomFieldType::multiline;
+      o.enterAddsLine = f.enterAddsLine;
     }
     if (f.check) o.validators = {f.check};
     // After the field's own checks: what the store refuses in it (too long, out of range).

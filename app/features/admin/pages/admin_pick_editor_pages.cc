@@ -213,8 +213,8 @@ std::unique_ptr<ui::Page> makeAdminWeeklyTradeSetupPage() {
        {decimal<T>("Major Support", &T::majorSupport, false),
         decimal<T>("Major Resistance", &T::majorResistance, false)}},
       {"", {textField<T>("Risk:Reward Ratio (e.g., 1:2)", &T::riskRewardRatio)}},
-      {"", {textField<T>("Key Observations", &T::keyObservations, 3)}},
-      {"", {remarks<T>()}},
+      {"", {paragraph(textField<T>("Key Observations", &T::keyObservations, 3))}},
+      {"", {remarks<T>(false)}},
   };
   k.titleChip = [](const T& r) {
     return r.tradeType == TradeType::positional ? tintChip("Positional", kViolet)
@@ -310,7 +310,7 @@ std::unique_ptr<ui::Page> makeAdminSipStocksPage() {
       {"", {decimal<T>("Target Price (Rs.)", &T::targetPrice, false)}},
       {"", {textField<T>("Target Duration (e.g., 3 years)", &T::targetDuration)}},
       {"", {reasons}},
-      {"", {remarks<T>()}},
+      {"", {remarks<T>(false)}},
   };
   k.cardBody = [](const T& r) {
     ui::Children parts = {levelBox({{"SIP Amount", r.suggestedSipAmountDisplay(), kEditorGreen},
@@ -341,8 +341,8 @@ std::unique_ptr<ui::Page> makeAdminInvestmentStocksPage() {
       {"Fundamental Metrics",
        {decimal<T>("EPS", &T::eps, false), decimal<T>("P/E Ratio", &T::pe, false)}},
       {"", {decimal<T>("Dividend Yield (%)", &T::divYield, false)}},
-      {"", {textField<T>("Reason for Recommendation", &T::reason, 4)}},
-      {"", {remarks<T>()}},
+      {"", {paragraph(textField<T>("Reason for Recommendation", &T::reason, 4))}},
+      {"", {remarks<T>(false)}},
   };
   k.cardBody = [](const T& r) {
     ui::Children parts = {levelBox({{"EPS", r.epsDisplay(), kEditorGreen},

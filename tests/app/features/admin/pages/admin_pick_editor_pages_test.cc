@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/textview.h>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/features/admin/pages/admin_dashboard_page.h"
@@ -142,10 +143,17 @@ TEST_F(AdminEditorTest, ATradeSetupsTypeIsChosenByItsChips) {
   t.mountPage(makeAdminWeeklyTradeSetupPage(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NICA") && t.hasText("Swing"); }, 30000));
   edit(t, "setup-1");
+  // Key Observations wraps over three lines, but Enter starts no new one.
+  auto* notes = dynamic_cast<Gtk::TextView*>(t.find("admin-field-Key Observations"));
+  ASSERT_NE(notes, nullptr);
+  notes->get_buffer()->set_text("Holds above 450");
+  notes->grab_focus();
+  t.key(GDK_KEY_Return);
   ASSERT_TRUE(t.tap("admin-trade-type-Positional"));
   ASSERT_TRUE(t.tap("admin-save"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Updated"); }, 30000));
   EXPECT_EQ(stored(path)["tradeType"], "positional");
+  EXPECT_EQ(stored(path)["keyObservations"], "Holds above 450");
 }
 
 TEST_F(AdminEditorTest, APlainAccountsWritesAreRefusedAndSaySo) {
