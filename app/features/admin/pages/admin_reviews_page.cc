@@ -90,8 +90,8 @@ Gtk::Widget* AdminReviewsPage::buildPhone(ui::BuildContext& ctx) {
     c.watch(version_);
     return listBody();
   });
-  auto* scroll = ui::scroll(
-      ui::padding(ui::column({stats, chipRow, list}, {.spacing = 14}), Insets::only(12, 16, 24, 16)));
+  auto* scroll = ui::scroll(ui::padding(ui::column({stats, chipRow, list}, {.spacing = 14}),
+                                        Insets::only(12, 16, 24, 16)));
   consoleOnNearEnd(scroll, 200, [this, alive = lifetime()](bool scrolled) {
     // A failed page is asked for again only by the user's own scroll (or Retry).
     if (alive.alive() && (scrolled || !reviews_.error)) loadNextPage();
