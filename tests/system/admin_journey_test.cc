@@ -85,12 +85,9 @@ TEST(AdminJourney, AnOperatorEditsAPickAndReadersSeeIt) {
   ASSERT_TRUE(focused) << RealApp::describe(v);
   app.typeText("Trading ends at 13:00 today.");
   ASSERT_TRUE(app.clickUntil(
-      "broadcast-send", [](const WindowView& v) { return v.withText("Send to all users?"); },
-      kStepMs, &v))
-      << RealApp::describe(v);
-  ASSERT_TRUE(app.clickUntil(
-      "Send", [](const WindowView& v) { return v.withText("Notification sent successfully!"); },
-      kStepMs, &v))
+      "broadcast-send",
+      [](const WindowView& v) { return v.withText("Notification sent successfully!"); }, kStepMs,
+      &v))
       << RealApp::describe(v);
 
   app.screenshot("admin-journey-broadcast");

@@ -119,6 +119,14 @@ void CustomFormField::build() {
     view->get_buffer()->set_text(o_.controller->text());
     // At least `lines` lines high; it grows with its text.
     view->set_size_request(-1, multilineMinLines(o_.lines) * 20 + 16);
+    if (!o_.enterAddsLine) {
+      view->signal_key_press_event().connect(
+          [](GdkEventKey* e) {
+            return e->keyval == GDK_KEY_Return || e->keyval == GDK_KEY_KP_Enter ||
+                   e->keyval == GDK_KEY_ISO_Enter;
+          },
+          false);
+    }
     view->get_buffer()->signal_changed().connect([weak, view] {
       if (auto f = weak.lock(); f && !f->syncing_) f->userEdited(view->get_buffer()->get_text());
     });

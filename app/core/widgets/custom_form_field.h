@@ -68,6 +68,8 @@ struct CustomFormFieldOptions {
   // False: the checks run only when the form is validated (a save), and a message stays until
   // the next validation.
   bool checkWhileTyping = true;
+  // False (multiline only): Enter starts no new line; the text still wraps over the lines.
+  bool enterAddsLine = true;
 };
 
 class CustomFormField {

@@ -50,7 +50,8 @@ struct EducationForm {
 // the stored one even when it is none of the seven (the drop-down then shows no choice).
 EducationForm educationFormOf(const std::optional<EducationEntry>& entry);
 // "Please fill all required fields", or the image address that is not an http(s) address;
-// none when the form may be saved.
+// none when the form may be saved. Every reader's screen fetches the image, so only a web
+// address is stored there (a file or custom-scheme address would be opened on each device).
 std::optional<std::string> educationFormProblem(const EducationForm& form);
 // "Display Order" as a whole number; 0 when it does not read as one.
 std::int64_t educationOrderOf(const std::string& text);

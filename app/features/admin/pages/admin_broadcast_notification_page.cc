@@ -10,7 +10,6 @@
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_button.h"
-#include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/overlay_access.h"
@@ -77,7 +76,7 @@ Gtk::Widget* AdminBroadcastNotificationPage::buildPhone(ui::BuildContext& ctx) {
   });
   auto* sendButton = ui::consumer(ctx, [this](ui::BuildContext& c) {
     return customButton({.label = "Send Notification",
-                         .onPressed = [this] { confirmSend(); },
+                         .onPressed = [this] { send(); },
                          .icon = "send",
                          .height = 50,
                          .width = kFullWidth,
@@ -154,8 +153,11 @@ Gtk::Widget* AdminBroadcastNotificationPage::preview(ui::BuildContext& c) {
   const CloudJson data = broadcastPreviewData(effective);
   ui::Children parts = {
       ui::text("PREVIEW", AppTextStyle::text10Medium().semiBold().color(AppColors::textTertiary())),
-      linkedNotificationText(c, title, AppTextStyle::text14SemiBold().textPrimary(), data),
-      linkedNotificationText(c, body, AppTextStyle::text13Regular().textSecondary(), data)};
+      // Drawn as recipients will see them; the preview itself follows no link.
+      linkedNotificationText(c, title, AppTextStyle::text14SemiBold().textPrimary(), data,
+                             {.followLinks = false}),
+      linkedNotificationText(c, body, AppTextStyle::text13Regular().textSecondary(), data,
+                             {.followLinks = false})};
   if (const ServiceItem* tool = FeatureLinks::resolve(effective)) {
     parts.push_back(ui::align(
         ui::box(
@@ -213,29 +215,9 @@ void AdminBroadcastNotificationPage::openChooser() {
       options);
 }
 
-void AdminBroadcastNotificationPage::confirmSend() {
-  if (sending_.value() || confirming_ || container_ == nullptr) return;
-  if (!form_.validate()) return;
-  ui::PageHost* h = host();
-  if (h == nullptr) return;
-  confirming_ = true;
-  auto alive = lifetime();
-  const ui::ModalRef dialog = AppDialogs::show(
-      h, "This sends \"" + broadcastText(title_->text()) + "\" to every user now.",
-      [this, alive](ui::ModalRef d) {
-        d.close();
-        if (alive.alive()) send();
-      },
-      "Send", "Send to all users?", DialogType::warning, "Cancel",
-      [](ui::ModalRef d) { d.close(); },
-      [this, alive](std::any) {
-        if (alive.alive()) confirming_ = false;
-      });
-  if (!dialog.isOpen()) confirming_ = false;
-}
-
 void AdminBroadcastNotificationPage::send() {
   if (sending_.value() || container_ == nullptr) return;
+  if (!form_.validate()) return;
   const CloudServices services = container_->read(cloudServicesProvider);
   if (!services.documents) return;
   std::string uid;

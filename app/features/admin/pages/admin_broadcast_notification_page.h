@@ -2,9 +2,8 @@
 
 // The broadcast composer ("/admin/broadcast-notification"): a title, a message, the tool the
 // notification's button opens (picked, or named by a key in the text), a preview as recipients
-// will read it and "Save to Notifications". "Send Notification" asks once to confirm, then adds
-// one document to `broadcast_notifications` in the operator's own name; the store refuses it
-// from anyone else.
+// will read it and "Save to Notifications". "Send Notification" adds one document to
+// `broadcast_notifications` in the operator's own name; the store refuses it from anyone else.
 
 #include <memory>
 #include <optional>
@@ -25,7 +24,6 @@ class AdminBroadcastNotificationPage : public ui::Page {
   Gtk::Widget* pickerCard(ui::BuildContext& c);
   Gtk::Widget* preview(ui::BuildContext& c);
   void openChooser();
-  void confirmSend();
   void send();
 
   ProviderContainer* container_ = nullptr;
@@ -36,7 +34,6 @@ class AdminBroadcastNotificationPage : public ui::Page {
   ui::Observable<std::optional<std::string>> picked_;
   ui::Observable<bool> saveToCentre_{true};
   ui::Observable<bool> sending_{false};
-  bool confirming_ = false;
   AppForm form_;
 };
 

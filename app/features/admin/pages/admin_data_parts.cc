@@ -341,6 +341,7 @@ Gtk::Widget* stockPickerBox(ui::BuildContext& ctx, std::shared_ptr<void> owner,
         inner,
         [=] {
           if (!alive.alive()) return;
+          // A sheet over this sheet: a pushed picker page would open under the overlay layer.
           ui::BuildContext pick(container, host, page, nullptr);
           showStockSearchSheet(pick, [owner, symbol, name](std::optional<StockModel> stock) {
             if (!stock) return;

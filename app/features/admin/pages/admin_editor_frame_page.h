@@ -74,6 +74,7 @@ struct EditorField {
   std::vector<std::string> options;  // a choice's texts
   std::string hint;                  // a text field's hint
   std::string note;                  // a line under the field
+  bool enterAddsLine = true;         // false: a wrapped note typed as one paragraph
   // The field's own check, in place of the number checks.
   std::function<std::optional<std::string>(const std::string&)> check;
   std::function<std::string(const T&)> load;
@@ -219,10 +220,18 @@ EditorField<T> optionalText(std::string label, std::optional<std::string> T::*me
 }
 
 template <typename T>
-EditorField<T> remarks() {
+EditorField<T> remarks(bool enterAddsLine = true) {
   EditorField<T> f = optionalText<T>("Remarks (Optional)", &T::remarks, 3);
   f.kind = FieldKind::remarks;
   f.name = "admin-field-remarks";
+  f.enterAddsLine = enterAddsLine;
+  return f;
+}
+
+// A wrapped note of a few lines whose Enter starts no new line.
+template <typename T>
+EditorField<T> paragraph(EditorField<T> f) {
+  f.enterAddsLine = false;
   return f;
 }
 
@@ -298,8 +307,10 @@ inline Gtk::Widget* formHeading(const std::string& text) {
   return ui::text(text, AppTextStyle::text14SemiBold().textPrimary());
 }
 
-// The stock picker: "Select Stock" over a box that opens the full-page stock search; the chosen
-// stock's symbol (upper-cased) and company name (its symbol when it has none) go to `choice`.
+// The stock picker: "Select Stock" over a box that opens the stock search; the chosen stock's
+// symbol (upper-cased) and company name (its symbol when it has none) go to `choice`. The search
+// opens as a sheet over the editor's sheet, not as the picker page: sheets lie in the overlay
+// layer above the page stack, so a pushed page would open underneath the sheet it serves.
 Gtk::Widget* stockPickerField(ui::BuildContext& ctx, ui::Page& page, ProviderContainer* container,
                               std::shared_ptr<StockChoice> choice, bool withLabel = true);
 
@@ -668,6 +679,7 @@ class EditorPage : public ui::Page {
       o.validators = {[](const std::string& t) { return wholeCheck(t, false); }};
     } else if (f.kind == FieldKind::lines || f.kind == FieldKind::remarks) {
       o.type = CustomFieldType::multiline;
+      o.enterAddsLine = f.enterAddsLine;
     }
     if (f.check) o.validators = {f.check};
     // After the field's own checks: what the store refuses in it (too long, out of range).

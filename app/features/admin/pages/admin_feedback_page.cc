@@ -58,28 +58,35 @@ Gtk::Widget* feedbackTile(const std::string& value, const std::string& label, Co
 
 Gtk::Widget* AdminFeedbackPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  auto* top = ui::consumer(ctx, [this](ui::BuildContext& c) {
+  auto* tiles = ui::consumer(ctx, [this](ui::BuildContext& c) {
     c.watch(version_);
+    // 0 until the counts arrive; a dash only when they could not be read at all.
     auto figure = [this](std::int64_t n) {
-      return counts_ ? std::to_string(n) : std::string("\u2014");
+      return counts_ || !countsFailed_ ? std::to_string(n) : std::string("\u2014");
     };
     const FeedbackTiles tiles =
         feedbackTiles(counts_.value_or(std::map<UserFeedbackStatus, std::int64_t>{}));
-    ui::Children chips = {
-        consoleFilterChip("All", !filter_, [this] { setStatusFilter(std::nullopt); })};
-    for (auto s :
-         {UserFeedbackStatus::open, UserFeedbackStatus::done, UserFeedbackStatus::closed}) {
-      chips.push_back(consoleFilterChip(feedbackStatusLabel(s), filter_ == s,
-                                        [this, s] { setStatusFilter(s); }));
-    }
-    return ui::column(
-        {ui::row({ui::expanded(feedbackTile(figure(tiles.open), "Open", AppColors::info())),
-                  ui::expanded(feedbackTile(figure(tiles.done), "Done", kConsoleGreen)),
-                  ui::expanded(feedbackTile(figure(tiles.total), "Total", kConsoleViolet))},
-                 {.spacing = 10}),
-         ui::row(chips, {.spacing = 8})},
-        {.spacing = 14});
+    return ui::row({ui::expanded(feedbackTile(figure(tiles.open), "Open", AppColors::info())),
+                    ui::expanded(feedbackTile(figure(tiles.done), "Done", kConsoleGreen)),
+                    ui::expanded(feedbackTile(figure(tiles.total), "Total", kConsoleViolet))},
+                   {.spacing = 10});
   });
+  // The chips scroll sideways; the scroller stays put while the chips inside it are redrawn.
+  auto* chips = ui::scroll(
+      ui::consumer(ctx,
+                   [this](ui::BuildContext& c) {
+                     c.watch(version_);
+                     ui::Children row = {consoleFilterChip(
+                         "All", !filter_, [this] { setStatusFilter(std::nullopt); })};
+                     for (auto s : {UserFeedbackStatus::open, UserFeedbackStatus::done,
+                                    UserFeedbackStatus::closed}) {
+                       row.push_back(consoleFilterChip(feedbackStatusLabel(s), filter_ == s,
+                                                       [this, s] { setStatusFilter(s); }));
+                     }
+                     return ui::row(row, {.spacing = 8});
+                   }),
+      {.vertical = false, .horizontal = true});
+  auto* top = ui::column({tiles, chips}, {.spacing = 14});
   auto* list = ui::consumer(ctx, [this](ui::BuildContext& c) {
     c.watch(version_);
     return listBody();
@@ -146,7 +153,8 @@ Gtk::Widget* AdminFeedbackPage::feedbackCard(const UserFeedbackModel& r) {
               {.spacing = 10}),
       ui::row(second, {.spacing = 8}),
       r.message.empty()
-          ? ui::text("No message", AppTextStyle::text13Regular().color(AppColors::textTertiary()))
+          ? ui::text("No message",
+                     AppTextStyle::text13Regular().italic().color(AppColors::textTertiary()))
           : ui::text(r.message, AppTextStyle::text13Regular().textSecondary(), {.maxLines = 5})};
   if (r.imageUrl && !r.imageUrl->empty()) {
     const std::string address = *r.imageUrl;
@@ -222,6 +230,7 @@ void AdminFeedbackPage::loadCounts(std::function<void()> done) {
   repo->getStatusCounts([this, alive, done](Outcome<std::map<UserFeedbackStatus, std::int64_t>> r) {
     if (!alive.alive()) return;
     if (r.ok()) counts_ = r.value();  // a failed count keeps what was shown
+    countsFailed_ = !r.ok();
     changed();
     if (done) done();
   });

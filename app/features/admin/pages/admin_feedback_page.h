@@ -40,6 +40,7 @@ class AdminFeedbackPage : public ui::Page {
   AdminPagedList<UserFeedbackModel> items_;
   std::optional<UserFeedbackStatus> filter_;
   std::optional<std::map<UserFeedbackStatus, std::int64_t>> counts_;  // none: not read
+  bool countsFailed_ = false;                                         // the last count read failed
   std::set<std::string> busy_;  // records whose status change runs
   ui::Observable<int> version_{0};
 };

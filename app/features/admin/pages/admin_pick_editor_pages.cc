@@ -183,19 +183,29 @@ std::unique_ptr<ui::Page> makeAdminWeeklyTradeSetupPage() {
   auto k = pickKind<AdminWeeklyTradeSetupNotifier, T>(
       adminWeeklyTradeSetupProvider, "Weekly Trade Setups", "No Weekly Trade Setups",
       "Add Weekly Trade Setup");
-  EditorField<T> type;
-  type.label = "Trade Type";
-  type.kind = FieldKind::choice;
-  type.options = {"Swing", "Positional"};
-  type.load = [](const T& r) {
-    return std::string(r.tradeType == TradeType::positional ? "Positional" : "Swing");
+  // "Trade Type": two chips of equal width, the chosen one in its type's colour.
+  k.sheetHead = [](ui::BuildContext& ctx, ui::Page&, const std::shared_ptr<SheetState<T>>& s) {
+    auto* chips = ui::consumer(ctx, [s](ui::BuildContext& c) {
+      const TradeType chosen = c.watch(s->working).tradeType;
+      auto chip = [&s, chosen](TradeType type, const char* label, Color color) {
+        const bool on = chosen == type;
+        return ui::expanded(ui::tap(
+            ui::box(ui::center(ui::text(label, on ? AppTextStyle::text14SemiBold().color(color)
+                                                  : AppTextStyle::text14Regular().textSecondary())),
+                    BoxStyle{.color = on ? color.withOpacityFactor(0.15) : AppColors::container(),
+                             .radius = 10,
+                             .padding = Insets::symmetric(12, 12),
+                             .border = Border{1, on ? color : AppColors::border()}}),
+            [s, type] { s->working.update([type](T& r) { r.tradeType = type; }); },
+            {.name = std::string("admin-trade-type-") + label}));
+      };
+      return ui::row({chip(TradeType::swing, "Swing", kEditorGreen),
+                      chip(TradeType::positional, "Positional", kViolet)},
+                     {.spacing = 12});
+    });
+    return ui::column({formHeading("Trade Type"), chips}, {.spacing = 10});
   };
-  type.store = [](T& r, const std::string& text) {
-    r.tradeType = text == "Positional" ? TradeType::positional : TradeType::swing;
-  };
-  type.name = "admin-field-trade-type";
   k.rows = {
-      {"", {type}},
       {"Minor Levels",
        {decimal<T>("Minor Support", &T::minorSupport, false),
         decimal<T>("Minor Resistance", &T::minorResistance, false)}},
@@ -203,8 +213,8 @@ std::unique_ptr<ui::Page> makeAdminWeeklyTradeSetupPage() {
        {decimal<T>("Major Support", &T::majorSupport, false),
         decimal<T>("Major Resistance", &T::majorResistance, false)}},
       {"", {textField<T>("Risk:Reward Ratio (e.g., 1:2)", &T::riskRewardRatio)}},
-      {"", {textField<T>("Key Observations", &T::keyObservations, 3)}},
-      {"", {remarks<T>()}},
+      {"", {paragraph(textField<T>("Key Observations", &T::keyObservations, 3))}},
+      {"", {remarks<T>(false)}},
   };
   k.titleChip = [](const T& r) {
     return r.tradeType == TradeType::positional ? tintChip("Positional", kViolet)
@@ -300,7 +310,7 @@ std::unique_ptr<ui::Page> makeAdminSipStocksPage() {
       {"", {decimal<T>("Target Price (Rs.)", &T::targetPrice, false)}},
       {"", {textField<T>("Target Duration (e.g., 3 years)", &T::targetDuration)}},
       {"", {reasons}},
-      {"", {remarks<T>()}},
+      {"", {remarks<T>(false)}},
   };
   k.cardBody = [](const T& r) {
     ui::Children parts = {levelBox({{"SIP Amount", r.suggestedSipAmountDisplay(), kEditorGreen},
@@ -331,8 +341,8 @@ std::unique_ptr<ui::Page> makeAdminInvestmentStocksPage() {
       {"Fundamental Metrics",
        {decimal<T>("EPS", &T::eps, false), decimal<T>("P/E Ratio", &T::pe, false)}},
       {"", {decimal<T>("Dividend Yield (%)", &T::divYield, false)}},
-      {"", {textField<T>("Reason for Recommendation", &T::reason, 4)}},
-      {"", {remarks<T>()}},
+      {"", {paragraph(textField<T>("Reason for Recommendation", &T::reason, 4))}},
+      {"", {remarks<T>(false)}},
   };
   k.cardBody = [](const T& r) {
     ui::Children parts = {levelBox({{"EPS", r.epsDisplay(), kEditorGreen},

@@ -84,12 +84,14 @@ Gtk::Widget* AdminReviewsPage::buildPhone(ui::BuildContext& ctx) {
     }
     return ui::row(row, {.spacing = 8});
   });
+  // The chips scroll sideways; the scroller stays put while the chips inside it are redrawn.
+  Gtk::Widget* chipRow = ui::scroll(chips, {.vertical = false, .horizontal = true});
   auto* list = ui::consumer(ctx, [this](ui::BuildContext& c) {
     c.watch(version_);
     return listBody();
   });
-  auto* scroll = ui::scroll(
-      ui::padding(ui::column({stats, chips, list}, {.spacing = 14}), Insets::only(12, 16, 24, 16)));
+  auto* scroll = ui::scroll(ui::padding(ui::column({stats, chipRow, list}, {.spacing = 14}),
+                                        Insets::only(12, 16, 24, 16)));
   consoleOnNearEnd(scroll, 200, [this, alive = lifetime()](bool scrolled) {
     // A failed page is asked for again only by the user's own scroll (or Retry).
     if (alive.alive() && (scrolled || !reviews_.error)) loadNextPage();

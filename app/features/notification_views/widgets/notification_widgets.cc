@@ -65,7 +65,9 @@ Gtk::Widget* linkedNotificationText(ui::BuildContext& ctx, const std::string& te
     label->set_markup(markupOf(text, links));
     label->set_track_visited_links(false);
     label->signal_activate_link().connect(
-        [links, before = options.beforeNavigate](const Glib::ustring& uri) {
+        [links, before = options.beforeNavigate,
+         follow = options.followLinks](const Glib::ustring& uri) {
+          if (!follow) return true;
           const std::string id = uri.raw();
           if (id.rfind("link:", 0) != 0) return true;
           const std::size_t i = std::stoul(id.substr(5));

@@ -26,6 +26,8 @@ struct LinkedNotificationTextOptions {
   int maxLines = 0;  // 0: no limit
   std::function<void()> beforeNavigate;
   std::string name;
+  // False: the links are only drawn (a preview of a notification); a click follows none.
+  bool followLinks = true;
 };
 // The text with its stock and tool links in the brand colour (weight 600); a click on a link
 // follows it. It relinks when the stock list loads (it watches the listed symbols).

@@ -144,7 +144,7 @@ TEST_F(AdminConsolePagesTest, SettingsOpenWithTheStoredValuesAndSaveOnlyWebAddre
   EXPECT_EQ(doc["legacyKey"], "kept");
 }
 
-TEST_F(AdminConsolePagesTest, ABroadcastAsksOnceAndGoesOutInTheOperatorsName) {
+TEST_F(AdminConsolePagesTest, ABroadcastGoesOutInTheOperatorsNameAtOnePress) {
   operatorIn();
   const std::string uid = env.cloud.auth().currentUser()->uid;
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
@@ -161,18 +161,11 @@ TEST_F(AdminConsolePagesTest, ABroadcastAsksOnceAndGoesOutInTheOperatorsName) {
   EXPECT_TRUE(t.hasText("Open Broker Dominance"));
   shots(t, "admin-broadcast");
 
-  // Cancel sends nothing; Send sends one document.
-  ASSERT_TRUE(t.tap("broadcast-send"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Send to all users?"); }));
-  ASSERT_TRUE(t.tap("Cancel"));
-  t.settle();
+  // One press sends one document, with no step between.
   auto sent = [&] {
     return env.cloud.query(Query::collection("broadcast_notifications")).value().docs;
   };
-  EXPECT_TRUE(sent().empty());
   ASSERT_TRUE(t.tap("broadcast-send"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Send to all users?"); }));
-  ASSERT_TRUE(t.tap("Send"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Notification sent successfully!"); }, 30000));
   const auto docs = sent();
   ASSERT_EQ(docs.size(), 1u);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/textview.h>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/features/admin/pages/admin_dashboard_page.h"
@@ -12,6 +13,7 @@
 #include "app/features/research/models/breakout_stock_model.h"
 #include "app/features/research/models/sip_stock_model.h"
 #include "app/features/research/models/stocks_near_support_model.h"
+#include "app/features/research/models/weekly_trade_setup_model.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -125,6 +127,33 @@ TEST_F(AdminEditorTest, OperatorEditsPublishesAndDeletesAPick) {
   ASSERT_TRUE(t.tap("Delete"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No SIP Stocks"); }, 30000));
   EXPECT_FALSE(env.cloud.get(kPick).value().exists);
+}
+
+TEST_F(AdminEditorTest, ATradeSetupsTypeIsChosenByItsChips) {
+  signIn(true);
+  const char* const path = "premium_content/weekly_trade_setup/items/setup-1";
+  WeeklyTradeSetupModel m;
+  m.id = "setup-1";
+  m.stockSymbol = "NICA";
+  m.stockName = "NIC Asia Bank";
+  m.date = parseDateTimeText("2025-01-05T10:00:00");
+  m.createdAt = m.date;
+  ASSERT_TRUE(env.cloud.set(path, m.toFirestore()).ok());
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  t.mountPage(makeAdminWeeklyTradeSetupPage(), env.overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NICA") && t.hasText("Swing"); }, 30000));
+  edit(t, "setup-1");
+  // Key Observations wraps over three lines, but Enter starts no new one.
+  auto* notes = dynamic_cast<Gtk::TextView*>(t.find("admin-field-Key Observations"));
+  ASSERT_NE(notes, nullptr);
+  notes->get_buffer()->set_text("Holds above 450");
+  notes->grab_focus();
+  t.key(GDK_KEY_Return);
+  ASSERT_TRUE(t.tap("admin-trade-type-Positional"));
+  ASSERT_TRUE(t.tap("admin-save"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Updated"); }, 30000));
+  EXPECT_EQ(stored(path)["tradeType"], "positional");
+  EXPECT_EQ(stored(path)["keyObservations"], "Holds above 450");
 }
 
 TEST_F(AdminEditorTest, APlainAccountsWritesAreRefusedAndSaySo) {
