@@ -684,9 +684,13 @@ Gtk::Widget* DeskTrendingPage::build(ui::BuildContext& ctx) {
                .columns = columns(positions),
                .rows = *rows},
               sel);
-          Gtk::Widget* content = ui::column(
-              {pulseStrip(*s.response, frame_->tableWidth() >= 640),
-               DeskResultsHeader{.title = std::to_string(rows->size()) + " trending stocks",
+          // A reload dims the pulse and the table; the header's sort stays at hand.
+          const bool dim = s.isReloading;
+          parts.push_back(
+              DiscoDim{.dimmed = dim, .child = pulseStrip(*s.response, frame_->tableWidth() >= 640)}
+                  .build());
+          parts.push_back(ui::expanded(ui::column(
+              {DeskResultsHeader{.title = std::to_string(rows->size()) + " trending stocks",
                                  .actions = {DeskDropdown<TrendingSort>{
                                      .options = sorts,
                                      .selected = s.sort,
@@ -697,9 +701,9 @@ Gtk::Widget* DeskTrendingPage::build(ui::BuildContext& ctx) {
                                      .icon = "arrow-down-wide-narrow"}
                                                  .build()}}
                    .build(),
-               ui::expanded(DiscoTablePanel{.child = table}.build())});
-          parts.push_back(
-              ui::expanded(DiscoDim{.dimmed = s.isReloading, .child = content}.build()));
+               ui::expanded(
+                   DiscoDim{.dimmed = dim, .child = DiscoTablePanel{.child = table}.build()}
+                       .build())})));
           return ui::column(parts);
         },
         .inspector =

@@ -97,6 +97,29 @@ TEST(DeskTopBrokersToolTest, AFailedAnswerSaysWhy) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top 20 each side"); }));
 }
 
+// On a wide window the two sides stay at most 1200 px across together, from the left.
+TEST(DeskTopBrokersToolTest, TheResultsHoldTo1200pxFromTheLeft) {
+  test::UiTester t({.width = 1920, .height = 900});
+  auto repo = std::make_shared<HeldTop>();
+  t.mountPage(std::make_unique<TopBrokersPage>(), with(repo));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top 20 each side"); }));
+  t.settle();
+  Gtk::Widget* buyers = t.find("desk-top-buyers");
+  Gtk::Widget* sellers = t.find("desk-top-sellers");
+  ASSERT_NE(buyers, nullptr);
+  ASSERT_NE(sellers, nullptr);
+  int bx = 0, by = 0, sx = 0, sy = 0;
+  Gtk::Widget* top = buyers->get_toplevel();
+  ASSERT_TRUE(buyers->translate_coordinates(*top, 0, 0, bx, by));
+  ASSERT_TRUE(sellers->translate_coordinates(*top, 0, 0, sx, sy));
+  const int across = sx + sellers->get_allocated_width() - bx;
+  EXPECT_LE(across, 1200);
+  EXPECT_GE(across, 1100);
+  // The spare width lies right of the sellers, not on both sides.
+  EXPECT_GT(top->get_allocated_width() - (sx + sellers->get_allocated_width()), 300)
+      << bx << " " << sx << " " << sellers->get_allocated_width();
+}
+
 // A failed Refresh over both sides keeps them, under "Couldn't refresh" with Retry, on both
 // layouts: no "0 brokers" beside the error.
 TEST(DeskTopBrokersToolTest, AFailedRefreshKeepsBothSidesMarkedStale) {
@@ -112,9 +135,8 @@ TEST(DeskTopBrokersToolTest, AFailedRefreshKeepsBothSidesMarkedStale) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(first); }));
     repo->failure = "Network error: top-brokers fetch failed: status=500";
     page->refresh();
-    ASSERT_TRUE(t.pumpUntil([&] {
-      return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") != nullptr;
-    }));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") != nullptr; }));
     EXPECT_TRUE(t.hasText(first));
     EXPECT_FALSE(t.hasText("0 brokers"));
     EXPECT_FALSE(t.hasText("Failed to load data"));
@@ -122,9 +144,8 @@ TEST(DeskTopBrokersToolTest, AFailedRefreshKeepsBothSidesMarkedStale) {
     t.screenshot("top-brokers-" + std::to_string(width) + "-stale");
     repo->failure.reset();
     ASSERT_TRUE(t.tap("Retry"));
-    ASSERT_TRUE(t.pumpUntil([&] {
-      return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") == nullptr;
-    }));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") == nullptr; }));
     EXPECT_TRUE(t.hasText(first));
   }
 }
