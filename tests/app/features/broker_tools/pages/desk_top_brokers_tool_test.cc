@@ -104,20 +104,21 @@ TEST(DeskTopBrokersToolTest, TheResultsHoldTo1200pxFromTheLeft) {
   t.mountPage(std::make_unique<TopBrokersPage>(), with(repo));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top 20 each side"); }));
   t.settle();
-  Gtk::Widget* buyers = t.find("desk-top-buyers");
-  Gtk::Widget* sellers = t.find("desk-top-sellers");
-  ASSERT_NE(buyers, nullptr);
-  ASSERT_NE(sellers, nullptr);
-  int bx = 0, by = 0, sx = 0, sy = 0;
-  Gtk::Widget* top = buyers->get_toplevel();
-  ASSERT_TRUE(buyers->translate_coordinates(*top, 0, 0, bx, by));
-  ASSERT_TRUE(sellers->translate_coordinates(*top, 0, 0, sx, sy));
-  const int across = sx + sellers->get_allocated_width() - bx;
-  EXPECT_LE(across, 1200);
-  EXPECT_GE(across, 1100);
+  // Where a side starts and ends across the window.
+  auto span = [](Gtk::Widget* w) {
+    int x = 0, y = 0;
+    if (w == nullptr || !w->translate_coordinates(*w->get_toplevel(), 0, 0, x, y))
+      return std::pair{-1, -1};
+    return std::pair{x, x + w->get_allocated_width()};
+  };
+  const int left = span(t.find("desk-top-buyers")).first;
+  const auto [from, right] = span(t.find("desk-top-sellers"));
+  ASSERT_GE(left, 0);
+  ASSERT_GT(from, left);
+  EXPECT_LE(right - left, 1200);
+  EXPECT_GE(right - left, 1100);
   // The spare width lies right of the sellers, not on both sides.
-  EXPECT_GT(top->get_allocated_width() - (sx + sellers->get_allocated_width()), 300)
-      << bx << " " << sx << " " << sellers->get_allocated_width();
+  EXPECT_GT(1920 - right, 300) << left << " " << right;
 }
 
 // A failed Refresh over both sides keeps them, under "Couldn't refresh" with Retry, on both
