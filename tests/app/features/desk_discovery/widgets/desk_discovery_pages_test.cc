@@ -721,26 +721,37 @@ TEST(DeskDiscoveryPagesTest, TrendingPendsEditsUntilShowResults) {
   EXPECT_TRUE(t.hasText("Rank 1 of 42"));
   EXPECT_TRUE(t.hasText("On fire"));
   t.screenshot("desk_trending_1280_dark");
-  // A reload dims the pulse and the table; the header with its sort stays usable.
-  repo->hold = true;
-  t.container().notifier(trendingNotifierProvider).refresh();
-  t.pump();
-  ASSERT_NE(t.find("disco-table-panel"), nullptr);
-  EXPECT_FALSE(t.find("disco-table-panel")->is_sensitive());
-  const auto labels = t.findAll([](Gtk::Widget* w) {
-    auto* l = dynamic_cast<Gtk::Label*>(w);
-    return l != nullptr && (l->get_text() == "3 trending stocks" || l->get_text() == "Breadth");
-  });
-  ASSERT_EQ(labels.size(), 2u);
-  for (Gtk::Widget* w : labels) {
-    EXPECT_EQ(w->is_sensitive(), static_cast<Gtk::Label*>(w)->get_text() != "Breadth");
+  // A reload dims the pulse and the table over 220 ms; the header with its sort stays usable.
+  {
+    test::ManualAnimations time(t);
+    repo->hold = true;
+    t.container().notifier(trendingNotifierProvider).refresh();
+    time.advance(0);
+    ASSERT_NE(t.find("disco-table-panel"), nullptr);
+    EXPECT_FALSE(t.find("disco-table-panel")->is_sensitive());
+    const auto labels = t.findAll([](Gtk::Widget* w) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      return l != nullptr && (l->get_text() == "3 trending stocks" || l->get_text() == "Breadth");
+    });
+    ASSERT_EQ(labels.size(), 2u);
+    for (Gtk::Widget* w : labels) {
+      EXPECT_EQ(w->is_sensitive(), static_cast<Gtk::Label*>(w)->get_text() != "Breadth");
+    }
+    time.advance(110);
+    const double midway = t.find("disco-table-panel")->get_opacity();
+    EXPECT_GT(midway, 0.55);
+    EXPECT_LT(midway, 0.95);
+    time.advance(150);
+    EXPECT_NEAR(t.find("disco-table-panel")->get_opacity(), 0.5, 0.01);
+    repo->hold = false;
+    const TrendingQuery asked = repo->queries.back();
+    repo->fetchTrending(asked, {}, std::move(repo->held));
+    repo->queries.pop_back();
+    time.advance(0);
+    time.advance(260);
+    EXPECT_TRUE(t.find("disco-table-panel")->is_sensitive());
+    EXPECT_NEAR(t.find("disco-table-panel")->get_opacity(), 1.0, 0.01);
   }
-  repo->hold = false;
-  const TrendingQuery asked = repo->queries.back();
-  repo->fetchTrending(asked, {}, std::move(repo->held));
-  repo->queries.pop_back();
-  t.pump();
-  EXPECT_TRUE(t.find("disco-table-panel")->is_sensitive());
   const std::size_t loads = repo->queries.size();
   // A range typed in crores is pending until "Show results".
   ASSERT_TRUE(t.enter("range-marketCap-min", "30000"));
