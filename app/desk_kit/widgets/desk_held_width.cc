@@ -7,10 +7,11 @@
 namespace veltaro {
 namespace {
 
-// `child` across the width it is given, at most `cap`, centred.
+// `child` across the width it is given, at most `cap`, centred or at the start.
 class HeldToCap : public Gtk::Bin {
  public:
-  HeldToCap(Gtk::Widget* child, int cap) : Glib::ObjectBase("VeltaroDeskHeldToWidth"), cap_(cap) {
+  HeldToCap(Gtk::Widget* child, int cap, bool atStart)
+      : Glib::ObjectBase("VeltaroDeskHeldToWidth"), cap_(cap), atStart_(atStart) {
     set_has_window(false);
     add(*child);
     child->show();
@@ -43,7 +44,8 @@ class HeldToCap : public Gtk::Bin {
     if (Gtk::Widget* child = get_child()) {
       Gtk::Allocation inner = allocation;
       const int width = widthFor(allocation.get_width());
-      inner.set_x(allocation.get_x() + std::max(0, (allocation.get_width() - width) / 2));
+      const int spare = std::max(0, allocation.get_width() - width);
+      inner.set_x(allocation.get_x() + (atStart_ ? 0 : spare / 2));
       inner.set_width(width);
       child->size_allocate(inner);
     }
@@ -56,12 +58,13 @@ class HeldToCap : public Gtk::Bin {
     return std::max(minimum, std::min(available, cap_));
   }
   int cap_;
+  bool atStart_;
 };
 
 }  // namespace
 
-Gtk::Widget* deskHeldToWidth(Gtk::Widget* child, int maxWidth) {
-  return Gtk::make_managed<HeldToCap>(child, maxWidth);
+Gtk::Widget* deskHeldToWidth(Gtk::Widget* child, int maxWidth, bool atStart) {
+  return Gtk::make_managed<HeldToCap>(child, maxWidth, atStart);
 }
 
 }  // namespace veltaro

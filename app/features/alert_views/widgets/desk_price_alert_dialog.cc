@@ -159,7 +159,9 @@ struct DialogState : DeskAlertDialogState {
 Gtk::Widget* deskAlertStockLine(const std::string& symbol, const std::string& name,
                                 const std::optional<StockModel>& live, Gtk::Widget* tag) {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children lines{ui::text(symbol, DeskText::title(p), {.maxLines = 1})};
+  Gtk::Widget* heading = ui::text(symbol, DeskText::title(p), {.maxLines = 1});
+  if (tag != nullptr) heading = ui::row({heading, ui::gap(8), tag});
+  ui::Children lines{heading};
   if (!name.empty()) lines.push_back(ui::text(name, DeskText::caption(p), {.maxLines = 1}));
   ui::Children parts{DeskSymbolBadge{.symbol = symbol, .size = 30}.build(), ui::gap(10),
                      ui::expanded(ui::column(lines))};
@@ -167,10 +169,6 @@ Gtk::Widget* deskAlertStockLine(const std::string& symbol, const std::string& na
     parts.push_back(ui::text(DeskFormat::price(live->ltp), DeskText::number(p)));
     parts.push_back(ui::gap(6));
     parts.push_back(DeskChangePill{.value = live->changePercent}.build());
-  }
-  if (tag != nullptr) {
-    parts.push_back(ui::gap(8));
-    parts.push_back(tag);
   }
   return ui::named(
       ui::box(ui::row(parts),

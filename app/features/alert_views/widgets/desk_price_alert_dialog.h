@@ -26,7 +26,7 @@ using DeskPriceAlertSubmit =
     std::function<void(const DeskPriceAlertResult&, std::function<void(Outcome<void>)> done)>;
 
 // The alert dialogs' stock line: badge, symbol over name, the live price and change when the
-// stock trades, and an optional tag at the end.
+// stock trades, and an optional tag beside the symbol.
 Gtk::Widget* deskAlertStockLine(const std::string& symbol, const std::string& name,
                                 const std::optional<StockModel>& live, Gtk::Widget* tag = nullptr);
 

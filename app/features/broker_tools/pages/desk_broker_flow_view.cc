@@ -280,14 +280,22 @@ Gtk::Widget* DeskBrokerFlowView::build(ui::BuildContext& ctx, const DeskBrokerFl
                                .compact = false}
                         .build());
     }
+    const std::string name = "broker-activity-" + deskFlowRowKey(e, t.subject);
     if (onClose) {
-      col.insert(
-          col.begin(),
-          ui::align(DeskIconButton{.icon = "x", .onPressed = onClose, .tooltip = "Close"}.build(),
-                    ui::Alignment::centerRight));
+      // In the sheet: the heading with its close button stays above a hairline; the trades and
+      // the action scroll under it.
+      const DeskPalette& p = DeskPalette::of();
+      col.erase(col.begin(), col.begin() + 2);
+      Gtk::Widget* head = ui::padding(
+          ui::row({ui::expanded(heading(t, r.first, e)), ui::gap(8),
+                   DeskIconButton{.icon = "x", .onPressed = onClose, .tooltip = "Close"}.build()}),
+          Insets::all(16));
+      return ui::named(
+          ui::column({head, ui::divider({.color = p.border}),
+                      ui::expanded(ui::scroll(ui::padding(ui::column(col), Insets::all(16))))}),
+          name);
     }
-    return ui::named(ui::scroll(ui::padding(ui::column(col), Insets::all(16))),
-                     "broker-activity-" + deskFlowRowKey(e, t.subject));
+    return ui::named(ui::scroll(ui::padding(ui::column(col), Insets::all(16))), name);
   };
 
   auto* results = ui::consumer(

@@ -6,6 +6,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_held_width.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/broker_views/kit/desk_broker_kit_rules.h"
@@ -131,7 +132,8 @@ Gtk::Widget* DeskTopBrokersTool::build() const {
     resultParts.push_back(ui::gap(10));
   }
   resultParts.push_back(ui::expanded(body));
-  auto* results = ui::column(resultParts);
+  // The two sides stay readable on a wide window: at most 1200 across, from the left.
+  auto* results = deskHeldToWidth(ui::column(resultParts), 1200, true);
   return ui::named(
       DeskToolLayout{
           .title = "Top Brokers",

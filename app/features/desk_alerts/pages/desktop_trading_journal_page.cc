@@ -656,6 +656,8 @@ void DesktopTradingJournalPage::remove(const TradingJournalModel& plan,
 void DesktopTradingJournalPage::setStatus(const TradingJournalModel& plan, JournalStatus status) {
   if (state_.container == nullptr) return;
   auto token = lifetime_.token();
+  // Not waited on; a refused change is said, since the list then stays as it was and the
+  // person would otherwise take the old status for the new one.
   state_.container->notifier(tradingJournalProvider)
       .updateJournalStatus(plan.id, status, [this, token](Outcome<void> r) {
         if (token.alive() && !r.ok()) state_.showError(r.error());

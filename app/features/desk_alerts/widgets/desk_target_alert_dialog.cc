@@ -289,7 +289,7 @@ void showDeskTargetAlertDialog(ui::BuildContext& ctx, DeskTargetAlertSave onSave
               if (st->existing) {
                 const bool isTarget = st->existing->alertType == TargetAlertType::target;
                 tag = ui::text(deskTargetTypeLabel(st->existing->alertType),
-                               DeskText::label(p).color(isTarget ? p.gain : p.loss).weight(600));
+                               DeskText::caption(p).color(isTarget ? p.gain : p.loss).weight(600));
               }
               return deskAlertStockLine(symbol, name, live, tag);
             }));

@@ -400,6 +400,7 @@ Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
   // Liquidity: the same controls take new values in place, so typing keeps the caret.
   auto priceState = std::make_shared<DeskNumberFieldState>();
   auto turnoverState = std::make_shared<DeskNumberFieldState>();
+  auto guardFade = frame_->fade("liquidity");
   Gtk::Widget* liquidity = ui::patchRegion(
       ctx,
       [](ui::BuildContext& c) {
@@ -418,9 +419,9 @@ Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
       // Only the guard changes which controls take input; the reset link shows and hides in
       // place, so the first digit that moves a limit off its default keeps the caret there.
       [](const LiquidityView& v) { return v.guard; },
-      [container, priceState, turnoverState](const LiquidityView& v) {
+      [container, priceState, turnoverState, guardFade](const LiquidityView& v) {
         const DeskPalette& p = DeskPalette::of();
-        auto* fields =
+        Gtk::Widget* fields =
             discoNarrowFields(ui::row(
                 {ui::expanded(DeskNumberField{.label = std::string("Min price"),
                                               .value = v.minPrice,
@@ -458,8 +459,8 @@ Gtk::Widget* DeskAiWatchlistPage::filterPane(ui::BuildContext& ctx) {
                                               .clamp = true}
                                   .build())},
                 {.spacing = 8}));
-        fields->set_opacity(v.guard ? 1.0 : 0.4);
-        fields->set_sensitive(v.guard);
+        fields = DiscoDim{.dimmed = !v.guard, .child = fields, .opacity = 0.4, .fade = guardFade}
+                     .build();
         Gtk::Widget* reset =
             DeskLinkButton{
                 .label = "Reset",
@@ -572,7 +573,10 @@ Gtk::Widget* DeskAiWatchlistPage::build(ui::BuildContext& ctx) {
           shown.push_back(ui::gap(16));
           shown.push_back(factorGrid(*rows, weights, sel));
           Gtk::Widget* list = ui::column(shown);
-          return DiscoDim{.dimmed = v.isScanning, .child = ui::scroll(list), .opacity = 0.45}
+          return DiscoDim{.dimmed = v.isScanning,
+                          .child = ui::scroll(list),
+                          .opacity = 0.45,
+                          .fade = frame_->fade("results")}
               .build();
         },
         .inspector =

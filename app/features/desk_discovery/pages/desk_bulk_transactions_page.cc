@@ -779,7 +779,8 @@ Gtk::Widget* DeskBulkTransactionsPage::build(ui::BuildContext& ctx) {
           return DiscoDim{
               .dimmed = reloading,
               .child = ui::column({DiscoStatStrip{.items = stats}.build(), header,
-                                   ui::expanded(DiscoTablePanel{.child = table}.build())})}
+                                   ui::expanded(DiscoTablePanel{.child = table}.build())}),
+              .fade = frame_->fade("content")}
               .build();
         },
         .inspector = [day](ui::BuildContext& ic, const Row& row,

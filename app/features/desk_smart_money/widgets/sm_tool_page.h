@@ -23,6 +23,7 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/state/timer_source.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
@@ -246,7 +247,10 @@ class SmToolPage {
                       .build();
     auto* box = ui::sized(field, 200, 30);
     box->set_sensitive(ready);
-    box->set_opacity(ready ? 1.0 : 0.45);
+    // It fades over 120 ms, carried across rebuilds so a box built part-way goes on from there.
+    searchFade_->aim(ready ? 1.0 : 0.45);
+    box->set_opacity(searchFade_->value());
+    searchFade_->drive(*box, [box](double v) { box->set_opacity(v); });
     return box;
   }
 
@@ -416,6 +420,8 @@ class SmToolPage {
   ui::Observable<std::string> query_{std::string()};
   ui::Observable<std::uint64_t> selection_{0};
   std::shared_ptr<TextController> search_;
+  std::shared_ptr<ui::CarriedTween> searchFade_ =
+      std::make_shared<ui::CarriedTween>(120, Curve::easeInOut);
   bool wide_ = true;
   double tableWidth_ = 800;
   DeskTablePlace place_;

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -276,6 +277,14 @@ class DiscoFrame {
   // Pages ask for a fresh layout (a view switch that changes what the keys stand for).
   void rebuild() { version_.set(version_.value() + 1); }
 
+  // The dimming fade of one part of the page (`slot` names it), kept across rebuilds so that a
+  // part built anew while it fades goes on from where it stood (`DiscoDim::fade`).
+  std::shared_ptr<ui::CarriedTween> fade(const std::string& slot) {
+    auto& tween = fades_[slot];
+    if (!tween) tween = std::make_shared<ui::CarriedTween>(kDiscoDimMs, Curve::easeInOut);
+    return tween;
+  }
+
  private:
   static constexpr std::chrono::milliseconds kPreview{350};
 
@@ -361,6 +370,7 @@ class DiscoFrame {
   std::string tableKey_;
   DeskTablePlace place_;
   ui::Observable<std::uint64_t> version_;
+  std::map<std::string, std::shared_ptr<ui::CarriedTween>> fades_;
 };
 
 }  // namespace veltaro

@@ -116,8 +116,16 @@ Gtk::Widget* DiscoTag::build() const {
 
 Gtk::Widget* DiscoDim::build() const {
   if (child == nullptr) return nullptr;
-  child->set_opacity(dimmed ? opacity : 1.0);
+  const double target = dimmed ? opacity : 1.0;
   child->set_sensitive(!dimmed);
+  if (!fade) {
+    child->set_opacity(target);
+    return child;
+  }
+  fade->aim(target);
+  child->set_opacity(fade->value());
+  Gtk::Widget* shown = child;
+  fade->drive(*child, [shown](double v) { shown->set_opacity(v); });
   return child;
 }
 
@@ -152,9 +160,9 @@ Gtk::Widget* DiscoStatStrip::build() const {
   // Equal widths while each item is whole in its share; narrower, further lines.
   auto* strip = Gtk::make_managed<DeskStatStrip>(ruleColor(p));
   for (std::size_t i = 0; i < items.size(); ++i) {
-    strip->append(*ui::padding(items[i], Insets::only(0, i + 1 < items.size() ? 16 : 0, 0,
-                                                      i > 0 ? 16 : 0)),
-                  1);
+    strip->append(
+        *ui::padding(items[i], Insets::only(0, i + 1 < items.size() ? 16 : 0, 0, i > 0 ? 16 : 0)),
+        1);
   }
   strip->show_all();
   auto* card = ui::box(strip, BoxStyle{.color = p.surface,

@@ -9,11 +9,13 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/theme/color.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 
 namespace veltaro {
@@ -57,11 +59,15 @@ struct DiscoTag {
   Gtk::Widget* build() const;
 };
 
-// Fades `child` to `opacity` and takes the pointer from it while dimmed.
+// Fades `child` to `opacity` over 220 ms and takes the pointer from it while dimmed. The fade is
+// carried by `fade` (the frame's `fade`, kept across rebuilds), so a child built anew part-way
+// through goes on from where the old one stood; without one the opacity is set at once.
+inline constexpr int kDiscoDimMs = 220;
 struct DiscoDim {
   bool dimmed = false;
   Gtk::Widget* child = nullptr;
   double opacity = 0.5;
+  std::shared_ptr<ui::CarriedTween> fade;
   Gtk::Widget* build() const;
 };
 

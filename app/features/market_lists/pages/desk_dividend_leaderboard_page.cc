@@ -218,7 +218,9 @@ Gtk::Widget* DeskDividendLeaderboardPage::build(ui::BuildContext& ctx) {
               const DeskPalette& pp = DeskPalette::of();
               const bool rows = !s.entries.empty();
               ui::Children parts;
-              if (s.error && rows) parts.push_back(DiscoInlineError{.onRetry = refresh, .asOf = s.lastUpdated}.build());
+              if (s.error && rows)
+                parts.push_back(
+                    DiscoInlineError{.onRetry = refresh, .asOf = s.lastUpdated}.build());
               const auto years = FiscalYearOptions::recentYears();
               std::vector<DeskOption<std::string>> yearOptions{{.value = "", .label = "Latest"}};
               for (const auto& y : years) yearOptions.push_back({.value = y, .label = "FY " + y});
@@ -274,7 +276,8 @@ Gtk::Widget* DeskDividendLeaderboardPage::build(ui::BuildContext& ctx) {
                                                       .columns = columns(pp, s.sort, ranks),
                                                       .rows = s.entries},
                                                      sel)}
-                                     .build()}
+                                     .build(),
+                        .fade = frame_->fade("table")}
                         .build();
               } else {
                 body = ui::center(DeskEmpty{.icon = "inbox", .title = "0 companies"}.build());

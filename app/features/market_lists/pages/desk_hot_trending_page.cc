@@ -173,10 +173,10 @@ Gtk::Widget* DeskHotTrendingPage::build(ui::BuildContext& ctx) {
 
     DiscoFrame<Row>::Fields f{
         .title = "Hot / Trending Stocks",
-        .icon =
-            DeskToolIcon{.picture = Assets::images.icons.hotTrendingStock.svg({.width = 17, .height = 17}),
-                         .color = kAccent}
-                .build(),
+        .icon = DeskToolIcon{.picture = Assets::images.icons.hotTrendingStock.svg(
+                                 {.width = 17, .height = 17}),
+                             .color = kAccent}
+                    .build(),
         .headerTrailing = freshness,
         .actions = {DiscoRefresh{.busy = refreshing, .onRefresh = reload}.build()},
         .rows = rows,
@@ -215,7 +215,8 @@ Gtk::Widget* DeskHotTrendingPage::build(ui::BuildContext& ctx) {
                                   sel);
                 body = DiscoDim{.dimmed = refreshing,
                                 .child = ui::column({DiscoTablePanel{.child = table}.build(),
-                                                     ui::expanded(ui::gap(0))})}
+                                                     ui::expanded(ui::gap(0))}),
+                                .fade = frame_->fade("table")}
                            .build();
               } else if (rows) {
                 body = ui::center(DeskEmpty{.icon = "flame", .title = "No trades yet"}.build());

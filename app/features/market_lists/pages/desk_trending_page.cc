@@ -684,9 +684,14 @@ Gtk::Widget* DeskTrendingPage::build(ui::BuildContext& ctx) {
                .columns = columns(positions),
                .rows = *rows},
               sel);
-          Gtk::Widget* content = ui::column(
-              {pulseStrip(*s.response, frame_->tableWidth() >= 640),
-               DeskResultsHeader{.title = std::to_string(rows->size()) + " trending stocks",
+          // A reload dims the pulse and the table; the header's sort stays at hand.
+          const bool dim = s.isReloading;
+          parts.push_back(DiscoDim{.dimmed = dim,
+                                   .child = pulseStrip(*s.response, frame_->tableWidth() >= 640),
+                                   .fade = frame_->fade("pulse")}
+                              .build());
+          parts.push_back(ui::expanded(ui::column(
+              {DeskResultsHeader{.title = std::to_string(rows->size()) + " trending stocks",
                                  .actions = {DeskDropdown<TrendingSort>{
                                      .options = sorts,
                                      .selected = s.sort,
@@ -697,9 +702,10 @@ Gtk::Widget* DeskTrendingPage::build(ui::BuildContext& ctx) {
                                      .icon = "arrow-down-wide-narrow"}
                                                  .build()}}
                    .build(),
-               ui::expanded(DiscoTablePanel{.child = table}.build())});
-          parts.push_back(
-              ui::expanded(DiscoDim{.dimmed = s.isReloading, .child = content}.build()));
+               ui::expanded(DiscoDim{.dimmed = dim,
+                                     .child = DiscoTablePanel{.child = table}.build(),
+                                     .fade = frame_->fade("table")}
+                                .build())})));
           return ui::column(parts);
         },
         .inspector =

@@ -22,6 +22,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_held_width.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/desk_kit/widgets/desk_stat_strip.h"
@@ -1050,7 +1051,8 @@ Gtk::Widget* DeskSeasonalityView::build(ui::BuildContext& ctx, const Fields& f) 
         [pc] { pc->invalidate(seasonalityCalendarProvider(kSeasonMonthsAhead)); }, true, bodyWidth);
   }
   body->set_vexpand(true);
-  auto* capped = ui::named(body, "season-body");
+  // At most 1200 across, centred at the top (the figures inside are laid out for that width).
+  auto* capped = deskHeldToWidth(ui::named(body, "season-body"), 1200);
   auto* root =
       DeskToolLayout{.title = "Seasonality",
                      .icon = DeskToolIcon{.icon = "calendar-range"}.build(),

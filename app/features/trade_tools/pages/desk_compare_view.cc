@@ -20,6 +20,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_held_width.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
 #include "app/features/market/notifiers/desk_live_stock.h"
@@ -366,7 +367,8 @@ Gtk::Widget* DeskCompareView::build(ui::BuildContext& ctx) {
       main =
           DeskPanel{.child = ui::scroll(table), .padding = Insets::all(0), .expand = true}.build();
     }
-    auto* body = ui::column({slots, ui::gap(16), ui::expanded(main)});
+    // At most 1200 across, centred: two columns of figures stay close enough to compare.
+    auto* body = deskHeldToWidth(ui::column({slots, ui::gap(16), ui::expanded(main)}), 1200);
     return DeskToolLayout{.title = "Compare Stocks",
                           .icon = DeskToolIcon{.icon = "git-compare"}.build(),
                           .actions = actions,

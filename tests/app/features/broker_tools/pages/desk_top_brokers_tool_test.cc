@@ -97,6 +97,30 @@ TEST(DeskTopBrokersToolTest, AFailedAnswerSaysWhy) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top 20 each side"); }));
 }
 
+// On a wide window the two sides stay at most 1200 px across together, from the left.
+TEST(DeskTopBrokersToolTest, TheResultsHoldTo1200pxFromTheLeft) {
+  test::UiTester t({.width = 1920, .height = 900});
+  auto repo = std::make_shared<HeldTop>();
+  t.mountPage(std::make_unique<TopBrokersPage>(), with(repo));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top 20 each side"); }));
+  t.settle();
+  // Where a side starts and ends across the window.
+  auto span = [](Gtk::Widget* w) {
+    int x = 0, y = 0;
+    if (w == nullptr || !w->translate_coordinates(*w->get_toplevel(), 0, 0, x, y))
+      return std::pair{-1, -1};
+    return std::pair{x, x + w->get_allocated_width()};
+  };
+  const int left = span(t.find("desk-top-buyers")).first;
+  const auto [from, right] = span(t.find("desk-top-sellers"));
+  ASSERT_GE(left, 0);
+  ASSERT_GT(from, left);
+  EXPECT_LE(right - left, 1200);
+  EXPECT_GE(right - left, 1100);
+  // The spare width lies right of the sellers, not on both sides.
+  EXPECT_GT(1920 - right, 300) << left << " " << right;
+}
+
 // A failed Refresh over both sides keeps them, under "Couldn't refresh" with Retry, on both
 // layouts: no "0 brokers" beside the error.
 TEST(DeskTopBrokersToolTest, AFailedRefreshKeepsBothSidesMarkedStale) {
@@ -112,9 +136,8 @@ TEST(DeskTopBrokersToolTest, AFailedRefreshKeepsBothSidesMarkedStale) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(first); }));
     repo->failure = "Network error: top-brokers fetch failed: status=500";
     page->refresh();
-    ASSERT_TRUE(t.pumpUntil([&] {
-      return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") != nullptr;
-    }));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") != nullptr; }));
     EXPECT_TRUE(t.hasText(first));
     EXPECT_FALSE(t.hasText("0 brokers"));
     EXPECT_FALSE(t.hasText("Failed to load data"));
@@ -122,9 +145,8 @@ TEST(DeskTopBrokersToolTest, AFailedRefreshKeepsBothSidesMarkedStale) {
     t.screenshot("top-brokers-" + std::to_string(width) + "-stale");
     repo->failure.reset();
     ASSERT_TRUE(t.tap("Retry"));
-    ASSERT_TRUE(t.pumpUntil([&] {
-      return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") == nullptr;
-    }));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") == nullptr; }));
     EXPECT_TRUE(t.hasText(first));
   }
 }

@@ -16,11 +16,11 @@
 
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/ai_watchlist/repositories/ai_watchlist_repository.h"
+#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
 #include "app/features/desk_discovery/pages/bulk_transactions_page.h"
 #include "app/features/desk_discovery/pages/desk_ai_watchlist_page.h"
 #include "app/features/desk_discovery/pages/desk_bulk_transactions_page.h"
-#include "app/features/alert_views/widgets/stock_inspector_actions.h"
 #include "app/features/discovery_frame/widgets/disco_frame.h"
 #include "app/features/market_lists/pages/desk_dividend_leaderboard_page.h"
 #include "app/features/market_lists/pages/desk_hot_trending_page.h"
@@ -177,21 +177,20 @@ class FittedFramePage : public ui::Page {
                                  const DiscoSelection<std::string>& sel) -> Gtk::Widget* {
             std::vector<DiscoCol<std::string>> cols;
             for (int i = 0; i < 10; ++i) {
-              cols.push_back(
-                  {.column = {.label = "C" + std::to_string(i),
-                              .width = 80.0,
-                              .cell = DeskCellFn<std::string>([](const std::string& r) {
-                                return static_cast<Gtk::Widget*>(ui::text(r));
-                              })},
-                   .priority = i == 0 ? 0 : 10 - i});
+              cols.push_back({.column = {.label = "C" + std::to_string(i),
+                                         .width = 80.0,
+                                         .cell = DeskCellFn<std::string>([](const std::string& r) {
+                                           return static_cast<Gtk::Widget*>(ui::text(r));
+                                         })},
+                              .priority = i == 0 ? 0 : 10 - i});
             }
-            Gtk::Widget* table = frame.table(
-                {.key = "fitted", .columns = cols, .rows = {"R0", "R1", "R2"}}, sel);
+            Gtk::Widget* table =
+                frame.table({.key = "fitted", .columns = cols, .rows = {"R0", "R1", "R2"}}, sel);
             built.push_back({sel.selectedKey.has_value(), frame.shownColumns()});
             return table;
           },
-          .inspector = [](ui::BuildContext&, const std::string& r,
-                          std::function<void()>) -> Gtk::Widget* { return ui::text("Inspect " + r); }};
+          .inspector = [](ui::BuildContext&, const std::string& r, std::function<void()>)
+              -> Gtk::Widget* { return ui::text("Inspect " + r); }};
       return frame.build(c, std::move(f));
     });
   }
@@ -673,6 +672,10 @@ class FakeTrending : public TrendingRepository {
   void fetchTrending(const TrendingQuery& q, LifetimeToken,
                      std::function<void(Outcome<TrendingResponse>)> done) override {
     queries.push_back(q);
+    if (hold) {
+      held = std::move(done);
+      return;
+    }
     TrendingResponse r;
     r.windowDays = q.windowDays;
     r.matched = 42;
@@ -699,6 +702,8 @@ class FakeTrending : public TrendingRepository {
     done(TrendingDiscovery::builtIn());
   }
   std::vector<TrendingQuery> queries;
+  bool hold = false;  // keeps the next reply unanswered in `held`
+  std::function<void(Outcome<TrendingResponse>)> held;
 };
 
 TEST(DeskDiscoveryPagesTest, TrendingPendsEditsUntilShowResults) {
@@ -716,6 +721,37 @@ TEST(DeskDiscoveryPagesTest, TrendingPendsEditsUntilShowResults) {
   EXPECT_TRUE(t.hasText("Rank 1 of 42"));
   EXPECT_TRUE(t.hasText("On fire"));
   t.screenshot("desk_trending_1280_dark");
+  // A reload dims the pulse and the table over 220 ms; the header with its sort stays usable.
+  {
+    test::ManualAnimations time(t);
+    repo->hold = true;
+    t.container().notifier(trendingNotifierProvider).refresh();
+    time.advance(0);
+    ASSERT_NE(t.find("disco-table-panel"), nullptr);
+    EXPECT_FALSE(t.find("disco-table-panel")->is_sensitive());
+    const auto labels = t.findAll([](Gtk::Widget* w) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      return l != nullptr && (l->get_text() == "3 trending stocks" || l->get_text() == "Breadth");
+    });
+    ASSERT_EQ(labels.size(), 2u);
+    for (Gtk::Widget* w : labels) {
+      EXPECT_EQ(w->is_sensitive(), static_cast<Gtk::Label*>(w)->get_text() != "Breadth");
+    }
+    time.advance(110);
+    const double midway = t.find("disco-table-panel")->get_opacity();
+    EXPECT_GT(midway, 0.55);
+    EXPECT_LT(midway, 0.95);
+    time.advance(150);
+    EXPECT_NEAR(t.find("disco-table-panel")->get_opacity(), 0.5, 0.01);
+    repo->hold = false;
+    const TrendingQuery asked = repo->queries.back();
+    repo->fetchTrending(asked, {}, std::move(repo->held));
+    repo->queries.pop_back();
+    time.advance(0);
+    time.advance(260);
+    EXPECT_TRUE(t.find("disco-table-panel")->is_sensitive());
+    EXPECT_NEAR(t.find("disco-table-panel")->get_opacity(), 1.0, 0.01);
+  }
   const std::size_t loads = repo->queries.size();
   // A range typed in crores is pending until "Show results".
   ASSERT_TRUE(t.enter("range-marketCap-min", "30000"));

@@ -59,6 +59,13 @@ TEST(DeskSeasonalityViewTest, MonthGridAheadAndTheNarrowDetail) {
   EXPECT_FALSE(t.hasText("History"));
   t.settle();
   t.screenshot("desk_seasonality_ahead_1280_light");
+  // A wide window holds the results to 1200 px.
+  t.resize(1920, 900);
+  t.settle();
+  ASSERT_NE(t.find("season-body"), nullptr);
+  EXPECT_LE(t.find("season-body")->get_allocated_width(), 1200);
+  EXPECT_GT(t.find("season-body")->get_allocated_width(), 1100);
+  t.resize(1280, 900);
 
   ASSERT_TRUE(t.tap("Month"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("All months"); }, kSlow));

@@ -261,6 +261,12 @@ TEST(DeskCompareViewTest, TheTwoSlotsShareTheWidth) {
   EXPECT_GT(slotWidth("S0"), 300);
   EXPECT_EQ(slotWidth("S0"), slotWidth("S1"));
   t.screenshot("desk_compare_two_1280_light");
+  // A wide window holds the comparison to 1200 px: the 200 px label column, two slots, 12 apart.
+  t.resize(1920, 860);
+  t.settle();
+  EXPECT_LE(slotWidth("S0"), (1200 - 200 - 12) / 2);
+  EXPECT_GT(slotWidth("S0"), 450);
+  EXPECT_EQ(slotWidth("S0"), slotWidth("S1"));
 }
 
 // The "Most traded" chips change in place: a push, even one that reorders them, builds no widget
