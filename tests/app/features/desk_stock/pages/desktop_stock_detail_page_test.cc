@@ -137,7 +137,7 @@ TEST_F(DesktopStockDetailPageTest, EveryTabByMouseAndKeys) {
   EXPECT_TRUE(t.pumpUntil([&] { return t.find("desk-stock-freshness") != nullptr; }, 20000));
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Promoter shares"); }, 20000));
   EXPECT_TRUE(t.hasText("Today's trading"));
-  EXPECT_TRUE(t.find("desk-order-book") != nullptr);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("desk-order-book") != nullptr; }, 20000));
   EXPECT_TRUE(t.pumpUntil([&] { return t.find("desk-dividends-panel") != nullptr; }, 20000));
   EXPECT_TRUE(t.hasText("Advanced chart"));
   EXPECT_TRUE(t.hasText("Add to portfolio"));
