@@ -141,7 +141,7 @@ void paintThumb(Gtk::Box* segs, const std::shared_ptr<ThumbMotion>& thumb, std::
 // Shows `build(1)`, or, when it is offered less width than that needs, `build(s)` at the scale s
 // that fits (never larger than 1). It asks for the unscaled width; the scale follows the width it
 // is given, checked against what the scaled control really measures, so the control is never cut.
-class ScaleToFit : public Gtk::Box {
+class ScaleToFit : public Gtk::Box, public ui::Patchable {
  public:
   using Build = std::function<Gtk::Widget*(double scale)>;
   explicit ScaleToFit(Build build) : build_(std::move(build)) {
@@ -149,6 +149,14 @@ class ScaleToFit : public Gtk::Box {
     place(1);
     signal_size_allocate().connect([this](Gtk::Allocation& a) { fit(a.get_width()); });
     show();
+  }
+  // Patched (its control at the same scale), it builds at the next scale from the fresh values.
+  void takeFrom(Gtk::Widget& fresh) override {
+    if (auto* other = dynamic_cast<ScaleToFit*>(&fresh)) build_ = other->build_;
+  }
+  bool matches(Gtk::Widget& fresh) const override {
+    auto* other = dynamic_cast<ScaleToFit*>(&fresh);
+    return other != nullptr && other->scale_ == scale_;
   }
 
  protected:
