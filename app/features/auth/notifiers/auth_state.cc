@@ -24,6 +24,10 @@ std::string socialAuthMethodName(SocialAuthType type) {
   return type == SocialAuthType::google ? "google" : "apple";
 }
 
+std::string toString(SocialAuthType type) {
+  return "SocialAuthType." + socialAuthMethodName(type);
+}
+
 std::string toString(AuthActionStatus status) {
   switch (status) {
     case AuthActionStatus::verifying:

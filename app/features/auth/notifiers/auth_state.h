@@ -65,6 +65,8 @@ std::ostream& operator<<(std::ostream& out, const AuthState& state);
 enum class SocialAuthType { google, apple };
 // "google" or "apple".
 std::string socialAuthMethodName(SocialAuthType type);
+// "SocialAuthType.google" or "SocialAuthType.apple" (how an `oAuthProvider` member prints).
+std::string toString(SocialAuthType type);
 
 enum class AuthActionStatus { verifying, resetForm, submitting, success, error };
 // "AuthActionStatus.<name>".

@@ -5,6 +5,7 @@
 #include "app/core/notifiers/user_account_service.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/features/auth/notifiers/login_notifier.h"
+#include "app/features/auth/notifiers/o_auth_notifier.h"
 #include "app/features/auth/repositories/auth_repository.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "tests/app/features/auth/auth_test_env.h"
@@ -177,6 +178,20 @@ TEST_F(AuthActionNotifierTest, VerificationLinkMarksTheAccountVerified) {
   auto keep = again.listen(authActionProvider, [](const AuthActionState&) {});
   again.notifier(authActionProvider).initialize("verifyEmail", "used-code");
   EXPECT_EQ(again.read(authActionProvider).message, "Your email is already verified.");
+}
+
+}  // namespace
+}  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+// The social sign-in family's members print with their type, as the auth flows' logs name them.
+TEST(OAuthProviderFamily, MembersPrintWithTheirType) {
+  EXPECT_EQ(oAuthProvider(SocialAuthType::google).describe(),
+            "oAuthProvider(SocialAuthType.google)");
+  EXPECT_EQ(oAuthProvider(SocialAuthType::apple).describe(), "oAuthProvider(SocialAuthType.apple)");
+  EXPECT_EQ(oAuthProvider(SocialAuthType::google).name(), "oAuthProvider");
 }
 
 }  // namespace
