@@ -80,8 +80,20 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
   EXPECT_NEAR(apply->get_allocated_width(), 2 * reset->get_allocated_width(), 1);
   t.screenshot("cross-900-light-custom");
   t.container().notifier(emaScannerProvider).setPriceVsSlow(EmaPriceCondition::off);
-  ASSERT_TRUE(t.tap("cross-apply"));
+  // The matches shown dim while the new scan runs by fading from full opacity, and come back.
+  auto matchesOpacity = [&] {
+    Gtk::Widget* w = t.find("cross-matches");
+    return w != nullptr ? w->get_opacity() : -1.0;
+  };
+  {
+    test::ManualAnimations frames(t);
+    ASSERT_TRUE(t.tap("cross-apply"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Updating\u2026"); }));
+    EXPECT_EQ(matchesOpacity(), 1.0);
+  }
   ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.settle());
+  EXPECT_EQ(matchesOpacity(), 1.0);
   EXPECT_EQ(state(t).response->direction, "bearish");
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("ACTIVE"); }));
 
