@@ -80,14 +80,17 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
   EXPECT_NEAR(apply->get_allocated_width(), 2 * reset->get_allocated_width(), 1);
   t.screenshot("cross-900-light-custom");
   t.container().notifier(emaScannerProvider).setPriceVsSlow(EmaPriceCondition::off);
-  // The matches shown dim while the new scan runs by fading from full opacity, and come back.
+  ASSERT_TRUE(t.tap("cross-apply"));
+  ASSERT_TRUE(scanned(t));
+  // The matches shown dim while a rescan runs by fading from full opacity, and come back.
   auto matchesOpacity = [&] {
     Gtk::Widget* w = t.find("cross-matches");
     return w != nullptr ? w->get_opacity() : -1.0;
   };
+  ASSERT_TRUE(t.pumpUntil([&] { return matchesOpacity() == 1.0; }));
   {
     test::ManualAnimations frames(t);
-    ASSERT_TRUE(t.tap("cross-apply"));
+    t.container().notifier(emaScannerProvider).scan();
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Updating\u2026"); }));
     EXPECT_EQ(matchesOpacity(), 1.0);
   }
