@@ -255,6 +255,7 @@ TEST_F(DowTheoryPageTest, PhoneCardsCaptionsAndTheSortSheetsMark) {
   ASSERT_TRUE(t.pumpUntil([&] { return settled(t, DowKind::range); }, 30000));
   ASSERT_TRUE(t.settle());
   EXPECT_DOUBLE_EQ(kindsOffset(), kindsEnd());
+  t.screenshot("dow-phone-ranges");
 }
 
 TEST_F(DowTheoryPageTest, DiscoveryFailureKeepsThePaneWithoutSectors) {
