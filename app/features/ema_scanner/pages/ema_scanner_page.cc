@@ -420,13 +420,11 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
   // Each entry fades in while rising 14 px, starting 0.06 of the 520 ms entrance after the one
   // before it (at most 0.6) and taking half of it (ending at the entrance's end at the latest).
   for (std::size_t index = 0; index < items.size(); ++index) {
-    const double start = std::min(static_cast<double>(index) * 0.06, 0.6);
-    const double end = std::min(start + 0.5, 1.0);
-    items[index] = FadeSlideIn{.child = items[index],
-                               .delayMs = static_cast<int>(start * 520),
-                               .offset = 14,
-                               .durationMs = static_cast<int>((end - start) * 520)}
-                       .build();
+    const EmaStagger at = emaStagger(index);
+    items[index] =
+        FadeSlideIn{
+            .child = items[index], .delayMs = at.delayMs, .offset = 14, .durationMs = at.durationMs}
+            .build();
   }
   return ui::padding(ui::column(items), Insets::all(16));
 }
