@@ -402,7 +402,9 @@ struct DowStrip {
         std::clamp(x + chosen.get_allocated_width() / 2.0 - page / 2, adj->get_lower(),
                    std::max(adj->get_lower(), adj->get_upper() - page));
     if (to == from) return;
-    // A rebuild during the run puts the new strip where this one is going.
+    // A rebuild during the run, even before its first frame, puts the new strip where this one
+    // is going.
+    place->offset = to;
     tween.start(scroller, 260, Curve::easeOut, [adj, from, to, place = place](double t) {
       adj->set_value(from + (to - from) * t);
       place->offset = to;

@@ -246,15 +246,18 @@ TEST_F(DowTheoryPageTest, PhoneCardsCaptionsAndTheSortSheetsMark) {
   };
   ASSERT_EQ(kindsOffset(), 0);
   ASSERT_TRUE(t.tap("Ranges"));
+  // Waits out the rebuilds and the glide (a rebuild a frame after a state change may start
+  // another animation).
+  auto restsAtTheEnd = [&] {
+    return t.pumpUntil([&] { return t.settle() && kindsOffset() > 0 && t.settle(); }) &&
+           kindsOffset() == kindsEnd();
+  };
   ASSERT_TRUE(t.pumpUntil([&] { return settled(t, DowKind::range); }, 30000));
-  ASSERT_TRUE(t.pumpUntil([&] { return kindsOffset() > 0; }));
-  ASSERT_TRUE(t.settle());
-  EXPECT_DOUBLE_EQ(kindsOffset(), kindsEnd());
+  EXPECT_TRUE(restsAtTheEnd());
   t.container().notifier(dowProvider(DowKind::range)).setDirection("asc");
   ASSERT_TRUE(t.pumpUntil([&] { return state(t, DowKind::range).isScanning; }));
   ASSERT_TRUE(t.pumpUntil([&] { return settled(t, DowKind::range); }, 30000));
-  ASSERT_TRUE(t.settle());
-  EXPECT_DOUBLE_EQ(kindsOffset(), kindsEnd());
+  EXPECT_TRUE(restsAtTheEnd());
   t.screenshot("dow-phone-ranges");
 }
 
