@@ -86,8 +86,10 @@ TEST(MarketListsJourney, HotStocksOfASectorAndTheMonthsProfitableTrendingStocks)
   app.request("push /ema-scanner");
   ASSERT_TRUE(app.waitFor(
       [](const WindowView& v) {
-        return v.location == "/ema-scanner" && v.named("ema-list") != nullptr &&
-               namedStarting(v, "ema-card-") != nullptr;
+        // The list laid out in the window (it shows in place of the first load's placeholder).
+        const ShownWidget* list = v.named("ema-list");
+        return v.location == "/ema-scanner" && list != nullptr && list->x >= 0 && list->y >= 0 &&
+               list->height > 1 && namedStarting(v, "ema-card-") != nullptr;
       },
       kStepMs, &v))
       << RealApp::describe(v);

@@ -3,15 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glibmm/main.h>
+#include <gtkmm/container.h>
+#include <gtkmm/scrolledwindow.h>
+
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_size.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/css_duration.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/scroll_place.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
@@ -334,6 +345,101 @@ Gtk::Widget* dowDeskWhy(ui::BuildContext& ctx, DowKind kind, const DowRow& row) 
 DowTheoryPage::DowTheoryPage() = default;
 DowTheoryPage::~DowTheoryPage() = default;
 
+// A pill of a strip, built by `look(on)`: one that was chosen before the body's rebuild and is not
+// now (or the other way round) is drawn first in its old look and, once on screen, takes the new
+// one, its fill, border, glow and text colours gliding over `durationMs`.
+void markGlide(Gtk::Widget& widget, const std::string& glide) {
+  ui::StyleRegistry::instance().addLook(widget, glide);
+  if (auto* box = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : box->get_children()) markGlide(*child, glide);
+  }
+}
+
+Gtk::Widget* glidingPill(const std::function<Gtk::Widget*(bool on)>& look, bool wasOn, bool on,
+                         int durationMs) {
+  Gtk::Widget* pill = look(wasOn);
+  const std::string over = ui::cssDuration(durationMs) + " ease-in-out";
+  const std::string glide = ui::StyleRegistry::instance().classForCss(
+      "transition: background-color " + over + ", border-color " + over + ", box-shadow " + over +
+      ", color " + over + ";");
+  markGlide(*pill, glide);
+  if (wasOn == on) return pill;
+  auto once = std::make_shared<sigc::connection>();
+  *once = pill->signal_map().connect([pill, look, on, once, glide] {
+    once->disconnect();
+    // After the frame that draws the old look, so the change is one the toolkit can glide.
+    Glib::signal_idle().connect_once(sigc::track_obj(
+        [pill, look, on, glide] {
+          Gtk::Widget* fresh = look(on);
+          markGlide(*fresh, glide);
+          if (!ui::patchAndFree(*pill, fresh, ui::PatchScope::shaped)) ui::discard(fresh);
+        },
+        *pill));
+  });
+  return pill;
+}
+
+// A sideways strip of the phone page that keeps its offset across the body's rebuilds and,
+// after its chosen item changes, brings that item to the middle over 260 ms.
+struct DowStrip {
+  std::shared_ptr<ui::ScrollPlace> place =
+      std::make_shared<ui::ScrollPlace>(ui::ScrollPlace{.sideways = true});
+  // The choice last brought to the middle (the first one shown needs no move).
+  std::string centredKey;
+  // The choice of the strip built last, whose pills a rebuild draws first in their old looks.
+  std::string shownKey;
+  ui::Tween tween;
+
+  void centre(Gtk::ScrolledWindow& scroller, Gtk::Widget& row, Gtk::Widget& chosen,
+              const std::string& key) {
+    centredKey = key;
+    int x = 0, y = 0;
+    if (!chosen.translate_coordinates(row, 0, 0, x, y)) return;
+    auto adj = scroller.get_hadjustment();
+    const double page = adj->get_page_size();
+    const double from = adj->get_value();
+    const double to =
+        std::clamp(x + chosen.get_allocated_width() / 2.0 - page / 2, adj->get_lower(),
+                   std::max(adj->get_lower(), adj->get_upper() - page));
+    if (to == from) return;
+    // A rebuild during the run, even before its first frame, puts the new strip where this one
+    // is going.
+    place->offset = to;
+    tween.start(scroller, 260, Curve::easeOut, [adj, from, to, place = place](double t) {
+      adj->set_value(from + (to - from) * t);
+      place->offset = to;
+    });
+  }
+
+  Gtk::Widget* wrap(Gtk::Widget* row, Gtk::Widget* chosen, const std::string& key,
+                    const std::string& name) {
+    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(
+        ui::scroll(row, {.vertical = false, .horizontal = true}));
+    scroller->set_name(name);
+    ui::keepScroll(*scroller, place);
+    if (centredKey.empty()) centredKey = key;
+    shownKey = key;
+    if (centredKey != key && chosen != nullptr) {
+      // After the frame that lays the strip out. A strip rebuilt before that drops the move and
+      // the next strip makes it, so a rescan right after a choice does not lose it.
+      auto laidOut = std::make_shared<sigc::connection>();
+      *laidOut = row->signal_size_allocate().connect(
+          [this, scroller, row, chosen, key, laidOut](Gtk::Allocation&) {
+            laidOut->disconnect();
+            Glib::signal_idle().connect_once(sigc::track_obj(
+                [this, scroller, row, chosen, key] { centre(*scroller, *row, *chosen, key); },
+                *scroller, *chosen));
+          });
+    }
+    return scroller;
+  }
+};
+
+struct DowStripMemory {
+  DowStrip kinds;
+  DowStrip tabs;
+};
+
 bool DowTheoryPage::refresh() {
   if (!container_) return false;
   container_->notifier(dowProvider(*kind_)).refresh();
@@ -431,23 +537,36 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
     const DowKind kind = c.watch(kind_);
     const DowState& s = c.watch(dowProvider(kind));
     DowNotifier* n = &c.notifier(dowProvider(kind));
+    if (!strips_) strips_ = std::make_shared<DowStripMemory>();
     ui::Children kinds;
+    Gtk::Widget* activeKind = nullptr;
     for (DowKind k : kDowKinds) {
       const bool on = k == kind;
-      kinds.push_back(ui::pill(
-          ui::row(
-              {ui::icon(dowKindIcon(k), 14, on ? Color::hex(0xFFFFFF) : AppColors::textSecondary()),
-               ui::gap(6),
-               ui::text(dowKindLabel(k),
-                        AppTextStyle::text13SemiBold().color(on ? Color::hex(0xFFFFFF)
-                                                                : AppColors::textSecondary()))}),
-          {.color = on ? kBrandGreen : AppColors::surface(),
-           .padding = Insets::symmetric(12, 7),
-           .border = Border{1, on ? kBrandGreen : AppColors::border()},
-           .onTap = [this, k] { kind_.set(k); }}));
+      const std::string& before = strips_->kinds.shownKey;
+      const bool wasOn = before.empty() ? on : before == dowKindKey(k);
+      // Chosen: brand green with a soft green glow; the others on the surface colour.
+      auto look = [this, k](bool chosen) -> Gtk::Widget* {
+        const Color ink = chosen ? Color::hex(0xFFFFFF) : AppColors::textSecondary();
+        Gtk::Widget* pill = ui::card(
+            ui::row({ui::icon(dowKindIcon(k), 14, ink), ui::gap(6),
+                     ui::text(dowKindLabel(k), AppTextStyle::text13SemiBold().color(ink))}),
+            {.radius = 999,
+             .color = chosen ? kBrandGreen : AppColors::surface(),
+             .padding = Insets::symmetric(12, 7),
+             .border = Border{1, chosen ? kBrandGreen : AppColors::border()},
+             .shadows = {Shadow{
+                 .color = kBrandGreen.withOpacityFactor(chosen ? 0.3 : 0), .dy = 3, .blur = 10}},
+             .onTap = [this, k] { kind_.set(k); }});
+        pill->set_valign(Gtk::ALIGN_CENTER);
+        return pill;
+      };
+      kinds.push_back(glidingPill(look, wasOn, on, 220));
+      if (on) activeKind = kinds.back();
     }
+    if (!strips_) strips_ = std::make_shared<DowStripMemory>();
     ui::Children col{
-        ui::scroll(ui::row(kinds, {.spacing = 8}), {.vertical = false, .horizontal = true})};
+        strips_->kinds.wrap(ui::padding(ui::row(kinds, {.spacing = 8}), Insets::only(2, 0, 10, 0)),
+                            activeKind, dowKindKey(kind), "dow-kinds")};
     if (!s.discovery && s.discoveryError) {
       col.push_back(ScannerErrorCard{
           .title = "Dow signals could not load", .message = *s.discoveryError, .onRetry = [n] {
@@ -477,29 +596,41 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
                         .build());
     }
     ui::Children tabs;
+    Gtk::Widget* activeTab = nullptr;
+    const std::string tabsOf = dowKindKey(kind) + "/";
     for (const std::string& type : dowKindSignalTypes(kind)) {
       const bool on = type == s.activeSignalType;
-      const Color tone = dowSignalColor(type);
-      ui::Children inner;
-      if (dowIsBreakEvent(type))
-        inner.push_back(ui::icon("zap", 12, on ? tone : AppColors::textSecondary()));
-      inner.push_back(ui::text(dowSignalLabel(type), AppTextStyle::text13SemiBold().color(
-                                                         on ? tone : AppColors::textPrimary())));
-      if (s.response) {
-        inner.push_back(
-            ui::pill(std::to_string(s.response->countFor(type)),
-                     AppTextStyle::text11SemiBold().color(on ? tone : AppColors::textSecondary()),
-                     {.color = tone.withOpacityFactor(on ? 0.18 : 0.08),
-                      .padding = Insets::symmetric(6, 1)}));
-      }
-      tabs.push_back(ui::pill(ui::row(inner, {.spacing = 5}),
-                              {.color = on ? tone.withOpacityFactor(0.12) : AppColors::surface(),
-                               .padding = Insets::symmetric(12, 7),
-                               .border = Border{1, on ? tone : AppColors::border()},
-                               .onTap = [n, type] { n->setActiveSignalType(type); }}));
+      // A new kind brings new tabs: only a new tab of the same kind glides.
+      const std::string& before = strips_->tabs.shownKey;
+      const bool wasOn = before.rfind(tabsOf, 0) == 0 ? before == tabsOf + type : on;
+      std::optional<std::int64_t> count;
+      if (s.response) count = s.response->countFor(type);
+      auto look = [n, type, count](bool chosen) -> Gtk::Widget* {
+        const Color tone = dowSignalColor(type);
+        ui::Children inner;
+        if (dowIsBreakEvent(type))
+          inner.push_back(ui::icon("zap", 12, chosen ? tone : AppColors::textSecondary()));
+        inner.push_back(ui::text(
+            dowSignalLabel(type),
+            AppTextStyle::text13SemiBold().color(chosen ? tone : AppColors::textPrimary())));
+        if (count) {
+          inner.push_back(ui::pill(
+              std::to_string(*count),
+              AppTextStyle::text11SemiBold().color(chosen ? tone : AppColors::textSecondary()),
+              {.color = tone.withOpacityFactor(chosen ? 0.18 : 0.08),
+               .padding = Insets::symmetric(6, 1)}));
+        }
+        return ui::pill(ui::row(inner, {.spacing = 5}),
+                        {.color = chosen ? tone.withOpacityFactor(0.12) : AppColors::surface(),
+                         .padding = Insets::symmetric(12, 7),
+                         .border = Border{1, chosen ? tone : AppColors::border()},
+                         .onTap = [n, type] { n->setActiveSignalType(type); }});
+      };
+      tabs.push_back(glidingPill(look, wasOn, on, 180));
+      if (on) activeTab = tabs.back();
     }
-    col.push_back(
-        ui::scroll(ui::row(tabs, {.spacing = 8}), {.vertical = false, .horizontal = true}));
+    col.push_back(strips_->tabs.wrap(ui::row(tabs, {.spacing = 8}), activeTab,
+                                     dowKindKey(kind) + "/" + s.activeSignalType, "dow-tabs"));
     col.push_back(ui::text(dowSignalBlurb(s.activeSignalType),
                            AppTextStyle::text13Regular().textSecondary()));
     ui::Children filters;
@@ -526,13 +657,24 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
          .padding = Insets::symmetric(12, 8),
          .border = Border{1, AppColors::border()},
          .onTap = [this, kind] { pickSort(kind); }})));
-    col.push_back(ui::row(filters, {.spacing = 10}));
+    // The updating bar grows in under the filters and shrinks away again over 200 ms; its slot
+    // stays (empty at rest) so the body built at the rescan's end shrinks it from its height.
+    Gtk::Widget* updating = ui::gap(0);
     if (s.isScanning && s.response) {
-      col.push_back(ui::pill(ui::row({ui::spinner(12, kBrandGreen), ui::gap(8),
-                                      ui::text("Updating signals\u2026",
-                                               AppTextStyle::text12Medium().color(kBrandGreen))}),
-                             {.color = kBrandGreen.withOpacityFactor(0.1)}));
+      updating =
+          ui::padding(ui::pill(ui::row({ui::spinner(12, kBrandGreen), ui::gap(8),
+                                        ui::text("Updating signals\u2026",
+                                                 AppTextStyle::text12Medium().color(kBrandGreen))}),
+                               {.color = kBrandGreen.withOpacityFactor(0.1)}),
+                      Insets{.top = 12});
     }
+    if (!updatingHeight_) updatingHeight_ = std::make_shared<ui::SizeMemory>();
+    col.push_back(
+        ui::column({ui::row(filters, {.spacing = 10}),
+                    ui::animatedSize(updating, {.durationMs = 200,
+                                                .curve = Curve::easeInOut,
+                                                .align = ui::AnimatedSizeOptions::Align::top,
+                                                .memory = updatingHeight_})}));
     if (s.scanError && !s.response) {
       col.push_back(ScannerErrorCard{
           .title = "Could not load signals", .message = *s.scanError, .onRetry = [n] {

@@ -4,7 +4,8 @@
 // sector pills, one tab per signal type with its count, the recency and sort choices and one
 // card per signal; the desktop layout lays the same state out on the scanner frame with the
 // choices in the filter pane and the signals in a table. The page keeps only the kind shown;
-// each kind's query and results live in its notifier.
+// each kind's query and results live in its notifier. The phone's kind and signal-type strips keep
+// their sideways place across rescans and bring a newly chosen pill to the middle over 260 ms.
 
 #include <memory>
 
@@ -16,6 +17,10 @@
 namespace veltaro {
 
 struct BIPillRowMemory;
+struct DowStripMemory;
+namespace ui {
+struct SizeMemory;
+}
 
 class DowTheoryPage : public ui::Page {
  public:
@@ -35,6 +40,8 @@ class DowTheoryPage : public ui::Page {
   ProviderContainer* container_ = nullptr;
   ui::Observable<DowKind> kind_{DowKind::level};
   std::shared_ptr<BIPillRowMemory> sectorPills_;
+  std::shared_ptr<DowStripMemory> strips_;
+  std::shared_ptr<ui::SizeMemory> updatingHeight_;
   DeskScannerFrame<DowRow> frame_;
 };
 

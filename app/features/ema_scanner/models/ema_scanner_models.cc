@@ -253,4 +253,11 @@ std::vector<EmaDeskColumn> deskColumnsFor(EmaSignalFilter filter, double width) 
   return out;
 }
 
+EmaStagger emaStagger(std::size_t index, int totalMs) {
+  const double start = std::min(static_cast<double>(index) * 0.06, 0.6);
+  const double end = std::min(start + 0.5, 1.0);
+  const int delay = static_cast<int>(std::lround(start * totalMs));
+  return {.delayMs = delay, .durationMs = static_cast<int>(std::lround(end * totalMs)) - delay};
+}
+
 }  // namespace veltaro::ema_scanner

@@ -104,4 +104,14 @@ enum class EmaDeskColumn {
 };
 std::vector<EmaDeskColumn> deskColumnsFor(EmaSignalFilter filter, double width);
 
+// When the detail sheet's entry at `index` fades in, within the sheet's entrance of `totalMs`:
+// each starts 6 % of it after the one before (the entries from index 10 on together, at 60 %) and
+// takes half of it, ending at the entrance's end at the latest.
+struct EmaStagger {
+  int delayMs = 0;
+  int durationMs = 0;
+  bool operator==(const EmaStagger&) const = default;
+};
+EmaStagger emaStagger(std::size_t index, int totalMs = 520);
+
 }  // namespace veltaro::ema_scanner

@@ -36,6 +36,7 @@
 #include "app/features/desk_scanners/widgets/desk_scan_filter_sections.h"
 #include "app/features/ema_scanner/notifiers/ema_scanner_notifier.h"
 #include "app/features/ema_scanner/widgets/ema_chart.h"
+#include "app/features/scanner_views/widgets/motion_set.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/scanner_views/widgets/selection_controls.h"
 #include "app/features/smc/utils/smc_format.h"
@@ -416,12 +417,14 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
                 }});
   open->set_name("ema-open-stock");
   items.push_back(open);
-  // Each entry rises in after the one before it.
-  int index = 0;
-  for (Gtk::Widget* w : items) {
-    const int start = static_cast<int>(std::min(index * 0.06, 0.6) * 520);
-    ui::fadeInOnMap(*w, 260, Curve::easeOutCubic, start);
-    ++index;
+  // Each entry fades in while rising 14 px, starting 0.06 of the 520 ms entrance after the one
+  // before it (at most 0.6) and taking half of it (ending at the entrance's end at the latest).
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    const EmaStagger at = emaStagger(index);
+    items[index] =
+        FadeSlideIn{
+            .child = items[index], .delayMs = at.delayMs, .offset = 14, .durationMs = at.durationMs}
+            .build();
   }
   return ui::padding(ui::column(items), Insets::all(16));
 }
@@ -455,6 +458,33 @@ void EmaScannerPage::openDetail(ui::BuildContext& ctx, const EmaScannerRow& row)
        .followTheme = true});
 }
 
+namespace {
+
+// The first load's placeholder: the hero, the sector pills, the tabs, three figures side by
+// side, then five cards.
+Gtk::Widget* emaSkeleton() {
+  auto block = [](int height, double radius) {
+    return appShimmer(
+        -1, height,
+        {.base = AppColors::surface(), .highlight = AppColors::card(), .radius = radius});
+  };
+  ui::Children blocks;
+  for (auto [h, r] : {std::pair{76, 18.0}, std::pair{46, 14.0}, std::pair{40, 12.0}}) {
+    blocks.push_back(block(h, r));
+    blocks.push_back(ui::gap(12));
+  }
+  blocks.push_back(ui::row(
+      {ui::expanded(block(70, 16)), ui::expanded(block(70, 16)), ui::expanded(block(70, 16))},
+      {.spacing = 10}));
+  for (int i = 0; i < 5; ++i) {
+    blocks.push_back(ui::gap(12));
+    blocks.push_back(block(130, 16));
+  }
+  return ui::column(blocks);
+}
+
+}  // namespace
+
 Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ProviderContainer* pc = container_;
@@ -473,17 +503,17 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* top = ui::consumer(ctx, [this, anchor](ui::BuildContext& c) -> Gtk::Widget* {
     const EmaScannerState& s = c.watch(emaScannerProvider);
     EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
-    if (s.isLoading && !s.response) {
-      ui::Children blocks;
-      for (int h : {76, 46, 40}) {
-        blocks.push_back(DeskSkeleton{.height = static_cast<double>(h), .radius = 14}.build());
-        blocks.push_back(ui::gap(12));
-      }
-      return ui::column(blocks);
-    }
+    // The first load shows the placeholder in place of the whole body (see showRows).
+    if (s.isLoading && !s.response) return ui::gap(0);
     if (s.error && !s.response) {
+      // The message sits under a band of 28 % of the window's height.
+      int windowHeight = 800;
+      if (Gtk::Widget* shown = c.region() != nullptr ? c.region()->get_toplevel() : nullptr;
+          shown != nullptr && shown->get_is_toplevel() && shown->get_allocated_height() > 1) {
+        windowHeight = shown->get_allocated_height();
+      }
       return ui::column(
-          {ui::gap(60),
+          {ui::gap(static_cast<int>(windowHeight * 0.28)),
            ui::align(ui::icon("circle-alert", 44, AppColors::loss()), ui::Alignment::center),
            ui::gap(12),
            ui::text(*s.error, AppTextStyle::text14Regular().textSecondary(),
@@ -660,7 +690,18 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
   auto* refreshable = ui::refreshable(list, [pc](std::function<void()> done) {
     pc->notifier(emaScannerProvider).load(std::move(done));
   });
-  return ui::column({bar, body, ui::expanded(refreshable)});
+  // The first load's placeholder scrolls in the list's place, so its height never asks the window
+  // for more room than it has (a window grown for it would stay too tall for the list to scroll).
+  Gtk::Widget* skeleton = ui::scroll(ui::padding(emaSkeleton(), Insets::only(12, 16, 16, 16)));
+  skeleton->set_name("ema-skeleton");
+  skeleton->set_vexpand(true);
+  Gtk::Widget* cards = ui::expanded(refreshable);
+  for (Gtk::Widget* w : {body, cards, skeleton}) w->set_no_show_all(true);
+  firstLoad_[0].reset(body);
+  firstLoad_[1].reset(cards);
+  firstLoad_[2].reset(skeleton);
+  showRows();
+  return ui::column({bar, body, cards, skeleton});
 }
 
 void EmaScannerPage::start(ui::BuildContext& ctx) {
@@ -681,6 +722,10 @@ void EmaScannerPage::showRows() {
   const EmaScannerState& s = container_->read(emaScannerProvider);
   std::vector<EmaScannerRow> rows =
       s.response ? searchRows(s.visibleRows(), *search_) : std::vector<EmaScannerRow>{};
+  const bool firstLoad = s.isLoading && !s.response;
+  for (std::size_t i = 0; i < firstLoad_.size(); ++i) {
+    if (Gtk::Widget* w = firstLoad_[i].get()) w->set_visible(firstLoad == (i == 2));
+  }
   auto* list = list_.as<ui::VirtualList>();
   if (list == nullptr) {
     rows_ = std::move(rows);

@@ -7,6 +7,7 @@
 // with the signal, trading-day and sector filters, a fitted table, the search box and the
 // signal panel with its chart. Signal tabs and the search never ask the backend.
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,9 @@ class EmaScannerPage : public ui::Page {
   const void* dimmedList_ = nullptr;
   double dimmedTo_ = 1.0;
   WeakWidgetRef list_;
+  // While the first load runs the placeholder shows instead of the body and the cards:
+  // body, cards, placeholder.
+  std::array<WeakWidgetRef, 3> firstLoad_;
   std::shared_ptr<ui::ScrollPlace> listPlace_ = std::make_shared<ui::ScrollPlace>();
   ProviderSubscription stateSub_;
   std::uint64_t searchListener_ = 0;

@@ -8,6 +8,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
@@ -630,6 +631,28 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
        .followTheme = true});
 }
 
+// The results list drawn at 45 % while a scan runs: a list built with another opacity than the
+// one shown before starts from that one and fades to its own over 180 ms once on screen.
+struct CrossResultsDim {
+  double shown = 1;
+  ui::Tween tween;
+
+  void show(Gtk::Widget& list, double to) {
+    tween.stop();
+    const double from = shown;
+    list.set_opacity(from);
+    if (from == to) return;
+    auto once = std::make_shared<sigc::connection>();
+    *once = list.signal_map().connect([this, &list, from, to, once] {
+      once->disconnect();
+      tween.start(list, 180, Curve::easeOutCubic, [this, &list, from, to](double t) {
+        shown = from + (to - from) * t;
+        list.set_opacity(shown);
+      });
+    });
+  }
+};
+
 Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   ProviderContainer* pc = container_;
@@ -740,7 +763,9 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
                 resultTile(row, now, [this, bc, row]() mutable { openPreview(bc, row); }));
           }
           Gtk::Widget* list = ui::column(tiles, {.spacing = 10});
-          list->set_opacity(s.isScanning ? 0.45 : 1.0);
+          list->set_name("cross-matches");
+          if (!resultsDim_) resultsDim_ = std::make_shared<CrossResultsDim>();
+          resultsDim_->show(*list, s.isScanning ? 0.45 : 1.0);
           parts.push_back(list);
         }
       };

@@ -58,6 +58,8 @@ class EmaSmaScannerPage : public FramePage<ema_sma_scanner::EmaStockResult>,
   ResultsPlace results_;
   // What the results section showed last, for its cross-fade.
   std::shared_ptr<ui::SwitchMemory> resultShell_;
+  // The results' dimming while a scan runs, carried from one build of the list to the next.
+  std::shared_ptr<struct CrossResultsDim> resultsDim_;
 };
 
 extern const char* const kCrossoverAboutText;

@@ -136,6 +136,18 @@ TEST(EmaScannerColumns, ANarrowingTableDropsCrossedFirstAndKeepsTheSignalUnderAl
   EXPECT_EQ(deskColumnsFor(EmaSignalFilter::buy, 0), (std::vector<C>{C::stock, C::gap}));
 }
 
+TEST(EmaStagger, EntriesStartOneAfterAnotherUntilTheCapAndEndByTheEntrancesEnd) {
+  struct Case {
+    std::size_t index;
+    EmaStagger at;
+  };
+  for (const Case& c : {Case{0, {0, 260}}, Case{1, {31, 260}}, Case{8, {250, 260}},
+                        Case{9, {281, 239}}, Case{10, {312, 208}}, Case{11, {312, 208}}}) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(emaStagger(c.index), c.at);
+  }
+}
+
 TEST(EmaChartModel, AveragesSeedOnThePlainMean) {
   const auto e = emaValues({1, 2, 3, 4}, 3);
   ASSERT_EQ(e.size(), 4u);
@@ -144,8 +156,8 @@ TEST(EmaChartModel, AveragesSeedOnThePlainMean) {
   EXPECT_DOUBLE_EQ(*e[2], 2);
   EXPECT_DOUBLE_EQ(*e[3], 3);  // 4 * 0.5 + 2 * 0.5
   const auto shortRun = emaValues({1, 2}, 3);
-  EXPECT_TRUE(std::none_of(shortRun.begin(), shortRun.end(),
-                           [](const auto& v) { return v.has_value(); }));
+  EXPECT_TRUE(
+      std::none_of(shortRun.begin(), shortRun.end(), [](const auto& v) { return v.has_value(); }));
 }
 
 std::vector<OhlcPoint> bars(int n, double price = 100) {

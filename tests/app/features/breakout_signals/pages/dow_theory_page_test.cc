@@ -5,6 +5,8 @@
 // and 1100 px.
 #include <gtest/gtest.h>
 
+#include <gtkmm/scrolledwindow.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -233,6 +235,30 @@ TEST_F(DowTheoryPageTest, PhoneCardsCaptionsAndTheSortSheetsMark) {
     t.key(GDK_KEY_Escape);
     ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Sort by"); }));
   }
+
+  // A kind chosen past the strip's visible end glides into view (the last pill stops at the
+  // strip's end), and the strip keeps that place over the rescans that follow.
+  auto kinds = [&] { return dynamic_cast<Gtk::ScrolledWindow*>(t.find("dow-kinds")); };
+  auto kindsOffset = [&] { return kinds() ? kinds()->get_hadjustment()->get_value() : -1.0; };
+  auto kindsEnd = [&] {
+    auto adj = kinds()->get_hadjustment();
+    return adj->get_upper() - adj->get_page_size();
+  };
+  ASSERT_EQ(kindsOffset(), 0);
+  ASSERT_TRUE(t.tap("Ranges"));
+  // Waits out the rebuilds and the glide (a rebuild a frame after a state change may start
+  // another animation).
+  auto restsAtTheEnd = [&] {
+    return t.pumpUntil([&] { return t.settle() && kindsOffset() > 0 && t.settle(); }) &&
+           kindsOffset() == kindsEnd();
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return settled(t, DowKind::range); }, 30000));
+  EXPECT_TRUE(restsAtTheEnd());
+  t.container().notifier(dowProvider(DowKind::range)).setDirection("asc");
+  ASSERT_TRUE(t.pumpUntil([&] { return state(t, DowKind::range).isScanning; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return settled(t, DowKind::range); }, 30000));
+  EXPECT_TRUE(restsAtTheEnd());
+  t.screenshot("dow-phone-ranges");
 }
 
 TEST_F(DowTheoryPageTest, DiscoveryFailureKeepsThePaneWithoutSectors) {

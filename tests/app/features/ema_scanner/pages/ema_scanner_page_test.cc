@@ -25,9 +25,9 @@ using namespace ema_scanner;
 
 class EmaScannerPageTest : public ::testing::Test {
  protected:
-  EmaScannerPage* mount(test::UiTester& t) {
+  EmaScannerPage* mount(test::UiTester& t, std::string baseUrl = {}) {
     ApiClientSettings settings;
-    settings.baseUrl = backend_.baseUrl();
+    settings.baseUrl = baseUrl.empty() ? backend_.baseUrl() : baseUrl;
     auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
     auto page = std::make_unique<EmaScannerPage>();
     EmaScannerPage* raw = page.get();
@@ -46,7 +46,21 @@ class EmaScannerPageTest : public ::testing::Test {
 TEST_F(EmaScannerPageTest, PhoneTabsSearchAndSheet) {
   test::UiTester t({.width = 900, .height = 1100, .dark = false});
   mount(t);
+  // The first load shows the page's placeholder in place of the body and the cards, scrolling
+  // within the window rather than asking it for the placeholder's whole height.
+  auto skeletonShown = [&] {
+    Gtk::Widget* w = t.find("ema-skeleton");
+    return w != nullptr && w->is_visible();
+  };
+  EXPECT_TRUE(skeletonShown());
+  EXPECT_FALSE(t.hasText("Find stocks trending up or down"));
+  {
+    int minimum = 0, natural = 0;
+    t.find("ema-skeleton")->get_preferred_height(minimum, natural);
+    EXPECT_LT(minimum, 200);
+  }
   ASSERT_TRUE(loaded(t));
+  EXPECT_TRUE(t.pumpUntil([&] { return !skeletonShown(); }));
   const EmaScannerState& s = state(t);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Find stocks trending up or down"); }));
   EXPECT_TRUE(t.hasText("All  " + std::to_string(s.counts().forFilter(EmaSignalFilter::all))));
@@ -139,6 +153,19 @@ TEST_F(EmaScannerPageTest, PhoneListBuildsTheCardsInViewAndKeepsItsPlace) {
   ASSERT_TRUE(t.pumpUntil([&] { return list->count() == state(t).visibleRows().size(); }));
   EXPECT_EQ(dynamic_cast<ui::VirtualList*>(t.find("ema-list")), list);
   t.settle();
+}
+
+TEST_F(EmaScannerPageTest, AFailedFirstLoadShowsItsMessageUnderABandOfTheWindow) {
+  test::UiTester t({.width = 600, .height = 1000, .dark = false});
+  mount(t, "http://127.0.0.1:9");
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ema-retry") != nullptr; }, 30000));
+  ASSERT_TRUE(t.settle());
+  // 28 % of 1000 px above the icon, the message and the button.
+  Gtk::Widget* retry = t.find("ema-retry");
+  int x = 0, y = 0;
+  ASSERT_TRUE(retry->translate_coordinates(*retry->get_toplevel(), 0, 0, x, y));
+  EXPECT_GT(y, 280 + 44);
+  EXPECT_LT(y, 1000 / 2);
 }
 
 TEST_F(EmaScannerPageTest, DesktopFiltersTableSearchAndPanel) {

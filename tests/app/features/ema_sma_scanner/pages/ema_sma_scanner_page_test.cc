@@ -82,6 +82,21 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
   t.container().notifier(emaScannerProvider).setPriceVsSlow(EmaPriceCondition::off);
   ASSERT_TRUE(t.tap("cross-apply"));
   ASSERT_TRUE(scanned(t));
+  // The matches shown dim while a rescan runs by fading from full opacity, and come back.
+  auto matchesOpacity = [&] {
+    Gtk::Widget* w = t.find("cross-matches");
+    return w != nullptr ? w->get_opacity() : -1.0;
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return matchesOpacity() == 1.0; }));
+  {
+    test::ManualAnimations frames(t);
+    t.container().notifier(emaScannerProvider).scan();
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Updating\u2026"); }));
+    EXPECT_EQ(matchesOpacity(), 1.0);
+  }
+  ASSERT_TRUE(scanned(t));
+  ASSERT_TRUE(t.settle());
+  EXPECT_EQ(matchesOpacity(), 1.0);
   EXPECT_EQ(state(t).response->direction, "bearish");
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("ACTIVE"); }));
 
