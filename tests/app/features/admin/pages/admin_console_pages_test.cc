@@ -189,8 +189,12 @@ TEST_F(AdminConsolePagesTest, TheDirectoryCountsSearchesAndShowsAnAccount) {
   EXPECT_TRUE(t.hasText("2"));
   shots(t, "admin-users");
 
+  // A search keeps the card of every account it still finds: the same widgets, not new ones.
+  Gtk::Label* bikash = t.findText("Bikash Thapa");
+  ASSERT_NE(bikash, nullptr);
   ASSERT_TRUE(t.enter("search", "MAIL.C"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Asha Rai") && t.hasText("Bikash Thapa"); }));
+  EXPECT_EQ(t.findText("Bikash Thapa"), bikash);
   ASSERT_TRUE(t.enter("search", "zz"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No users found"); }));
   ASSERT_TRUE(t.enter("search", ""));
