@@ -135,8 +135,11 @@ TEST_F(AdminConsolePagesTest, SettingsOpenWithTheStoredValuesAndSaveOnlyWebAddre
   shots(t, "admin-settings");
 
   ASSERT_TRUE(t.enter("settings-Privacy Policy URL", "https://veltaro.app/privacy-policy"));
+  email = dynamic_cast<Gtk::Entry*>(t.find("settings-Contact Email"));
   ASSERT_TRUE(t.tap("settings-save"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Settings saved successfully"); }, 30000));
+  // The save kept the form's widgets: a field is the one typed into, not a new one.
+  EXPECT_EQ(t.find("settings-Contact Email"), email);
   CloudJson doc = stored("app_config/settings");
   EXPECT_EQ(doc["appVersion"], "2.1.0");
   EXPECT_EQ(doc["privacyPolicyUrl"], "https://veltaro.app/privacy-policy");
