@@ -242,7 +242,6 @@ const KnownFaults& knownPullFaults() {
 // on how many keys a field takes before its matches settle, so each is listed as seen at times.
 const KnownFaults& knownKeyRebuildFaults() {
   static const KnownFaults routes = {
-      {"/admin/users", "at times: its users' search: about 237 widgets, one key"},
       // The plan's figures and toggles keep their widgets at a key; once in a while two keys at
       // 900 px still build the whole form anew (about 590 widgets), not traced yet.
       {"/trading-journal/edit",
@@ -250,7 +249,6 @@ const KnownFaults& knownKeyRebuildFaults() {
       {"/broker-dominance", "at times: its stock search: about 170 widgets a key"},
       {"/search", "at times: its stock search at 900 px: about 240 widgets, two keys"},
       {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
-      {"/admin/app-settings", "at times: its settings' fields, one key"},
   };
   return routes;
 }

@@ -5,6 +5,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
@@ -33,32 +34,40 @@ AdminAppSettingsPage::AdminAppSettingsPage() {
 
 Gtk::Widget* AdminAppSettingsPage::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
-  return ui::box(ui::column({customAppBar({.title = "App Settings"}),
-                             ui::expanded(ui::consumer(
-                                 ctx, [this](ui::BuildContext& c) { return body(c); }))}),
+  // The form is built once, when the configuration has loaded: what is typed is the truth from
+  // then on, so a later change of the configuration (a save under way, its answer) keeps the
+  // fields, their focus and the place the form is scrolled to.
+  auto* body = ui::viewRegion(
+      ctx, [this](ui::BuildContext& c) { return phaseOf(c.watch(appConfigProvider)); },
+      [this, ctx](const SettingsPhase& phase) -> Gtk::Widget* {
+        if (phase.kind == SettingsPhase::loading) return ui::center(ui::spinner(32, kConsoleGreen));
+        if (phase.kind == SettingsPhase::failed) {
+          // Nothing loaded: an empty form saved now would wipe the stored settings.
+          return consoleErrorView("Could not load the settings.\nError: " + phase.error, false,
+                                  [this] {
+                                    if (container_)
+                                      container_->notifier(appConfigProvider).fetchConfig();
+                                  });
+        }
+        return form(ctx);
+      });
+  return ui::box(ui::column({customAppBar({.title = "App Settings"}), ui::expanded(body)}),
                  BoxStyle{.color = AppColors::background()});
 }
 
-Gtk::Widget* AdminAppSettingsPage::body(ui::BuildContext& c) {
-  const AppConfigState& state = c.watch(appConfigProvider);
-  if (state.isLoading) return ui::center(ui::spinner(32, kConsoleGreen));
-  if (!filled_) {
-    if (state.error || !state.config) {
-      // Nothing loaded: an empty form saved now would wipe the stored settings.
-      return consoleErrorView(
-          "Could not load the settings.\nError: " + state.error.value_or("no configuration"), false,
-          [this] {
-            if (container_) container_->notifier(appConfigProvider).fetchConfig();
-          });
-    }
-    for (std::size_t i = 0; i < kSettingsFieldCount; ++i)
-      texts_[i]->setText((*state.config).*(settingsFields()[i].member));
-    filled_ = true;
+AdminAppSettingsPage::SettingsPhase AdminAppSettingsPage::phaseOf(const AppConfigState& state) {
+  if (filled_) return {SettingsPhase::form};
+  if (state.isLoading) return {SettingsPhase::loading};
+  if (state.error || !state.config) {
+    return {SettingsPhase::failed, state.error.value_or("no configuration")};
   }
-  return form(c);
+  for (std::size_t i = 0; i < kSettingsFieldCount; ++i)
+    texts_[i]->setText((*state.config).*(settingsFields()[i].member));
+  filled_ = true;
+  return {SettingsPhase::form};
 }
 
-Gtk::Widget* AdminAppSettingsPage::form(ui::BuildContext& c) {
+Gtk::Widget* AdminAppSettingsPage::form(const ui::BuildContext& c) {
   form_ = AppForm();
   ui::Children parts;
   for (std::size_t i = 0; i < kSettingsFieldCount; ++i) {

@@ -8,6 +8,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/keyed_rows.h"
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
@@ -64,10 +65,22 @@ Gtk::Widget* AdminUsersPage::buildPhone(ui::BuildContext& ctx) {
   auto* field = customSearch({.hint = "Search by name or email...",
                               .onChanged = [this](const std::string& t) { search(t); },
                               .controller = query_});
-  auto* list = ui::consumer(ctx, [this](ui::BuildContext& c) {
+  // What the list says (a search under way, a failure, no users), its cards and its end are
+  // regions of their own: a key keeps the cards shown until the matches land, and then keeps
+  // the card of every account still found.
+  auto* status = ui::consumer(ctx, [this](ui::BuildContext& c) {
     c.watch(version_);
-    return listBody();
+    return listStatus();
   });
+  auto* cards = ui::consumer(ctx, [this](ui::BuildContext& c) {
+    c.watch(version_);
+    return listCards(c);
+  });
+  auto* end = ui::consumer(ctx, [this](ui::BuildContext& c) {
+    c.watch(version_);
+    return listEnd();
+  });
+  auto* list = ui::column({status, cards, end});
   auto* scroll = ui::scroll(ui::padding(list, Insets::only(0, 16, 24, 16)));
   consoleOnNearEnd(scroll, 200, [this, alive = lifetime()](bool scrolled) {
     // A failed page is asked for again only by the user's own scroll (or Retry).
@@ -91,9 +104,21 @@ bool AdminUsersPage::refresh() {
   return true;
 }
 
-Gtk::Widget* AdminUsersPage::listBody() {
+const std::vector<UserModel>* AdminUsersPage::shownUsers() const {
+  // A search under way keeps what was shown before it (the matches of the text before, or the
+  // directory) until its own matches land.
+  if (search_.searching) return search_.results ? &*search_.results : &accounts_.items;
+  if (search_.error && !search_.results) return nullptr;
+  const bool searching = search_.results.has_value();
+  const auto& shown = searching ? *search_.results : accounts_.items;
+  if (!searching && shown.empty() && accounts_.error) return nullptr;
+  if (shown.empty() && !accounts_.loading && (searching || !accounts_.hasMore)) return nullptr;
+  return &shown;
+}
+
+Gtk::Widget* AdminUsersPage::listStatus() {
   if (search_.searching)
-    return ui::padding(ui::center(ui::spinner(28, kConsoleGreen)), Insets::all(32));
+    return ui::padding(ui::center(ui::spinner(28, kConsoleGreen)), Insets::only(0, 0, 16, 0));
   if (search_.error && !search_.results) {
     return consoleErrorView("Error: " + *search_.error, false, [this] { search(query_->text()); });
   }
@@ -106,14 +131,32 @@ Gtk::Widget* AdminUsersPage::listBody() {
   if (shown.empty() && !accounts_.loading && (searching || !accounts_.hasMore)) {
     return consoleEmptyView("users", "No users found");
   }
-  ui::Children cards;
-  for (const auto& u : shown) cards.push_back(accountCard(u));
-  if (!searching) {
-    cards.push_back(consoleListEnd(
-        accounts_.error ? std::optional<std::string>("Error: " + *accounts_.error) : std::nullopt,
-        accounts_.hasMore, [this] { loadPage(); }));
-  }
-  return ui::column(cards, {.spacing = 10});
+  return ui::gap(0);
+}
+
+Gtk::Widget* AdminUsersPage::listCards(ui::BuildContext& c) {
+  const std::vector<UserModel>* shown = shownUsers();
+  if (shown == nullptr || shown->empty()) return ui::gap(0);
+  ui::KeyedRows* column = cards_.in(c, [] { return ui::keyedRows({.spacing = 10}); });
+  column->setRows(shown->size(), [this, shown](std::size_t i) {
+    const UserModel& u = (*shown)[i];
+    // The card and the details sheet its tap opens show these; a card kept shows them still.
+    const std::string content = u.fullName + '\n' + u.email + '\n' + adminDateText(u.createdAt) +
+                                '\n' + usablePhoto(u.photoUrl).value_or("") + '\n' +
+                                adminDateText(u.lastLoginAt) + '\n' + u.phoneNumber.value_or("") +
+                                (u.isEmailVerified ? "\nverified" : "\n");
+    return ui::KeyedRow{
+        .key = u.uid, .content = content, .build = [this, u] { return accountCard(u); }};
+  });
+  return column;
+}
+
+Gtk::Widget* AdminUsersPage::listEnd() {
+  if (search_.searching || search_.results || shownUsers() == nullptr) return ui::gap(0);
+  Gtk::Widget* end = consoleListEnd(
+      accounts_.error ? std::optional<std::string>("Error: " + *accounts_.error) : std::nullopt,
+      accounts_.hasMore, [this] { loadPage(); });
+  return end != nullptr ? ui::padding(end, Insets::only(10, 0, 0, 0)) : ui::gap(0);
 }
 
 Gtk::Widget* AdminUsersPage::accountCard(const UserModel& user) {

@@ -135,8 +135,11 @@ TEST_F(AdminConsolePagesTest, SettingsOpenWithTheStoredValuesAndSaveOnlyWebAddre
   shots(t, "admin-settings");
 
   ASSERT_TRUE(t.enter("settings-Privacy Policy URL", "https://veltaro.app/privacy-policy"));
+  email = dynamic_cast<Gtk::Entry*>(t.find("settings-Contact Email"));
   ASSERT_TRUE(t.tap("settings-save"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Settings saved successfully"); }, 30000));
+  // The save kept the form's widgets: a field is the one typed into, not a new one.
+  EXPECT_EQ(t.find("settings-Contact Email"), email);
   CloudJson doc = stored("app_config/settings");
   EXPECT_EQ(doc["appVersion"], "2.1.0");
   EXPECT_EQ(doc["privacyPolicyUrl"], "https://veltaro.app/privacy-policy");
@@ -189,8 +192,12 @@ TEST_F(AdminConsolePagesTest, TheDirectoryCountsSearchesAndShowsAnAccount) {
   EXPECT_TRUE(t.hasText("2"));
   shots(t, "admin-users");
 
+  // A search keeps the card of every account it still finds: the same widgets, not new ones.
+  Gtk::Label* bikash = t.findText("Bikash Thapa");
+  ASSERT_NE(bikash, nullptr);
   ASSERT_TRUE(t.enter("search", "MAIL.C"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Asha Rai") && t.hasText("Bikash Thapa"); }));
+  EXPECT_EQ(t.findText("Bikash Thapa"), bikash);
   ASSERT_TRUE(t.enter("search", "zz"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No users found"); }));
   ASSERT_TRUE(t.enter("search", ""));
