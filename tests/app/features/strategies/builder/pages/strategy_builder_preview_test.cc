@@ -159,9 +159,9 @@ TEST_F(BuilderPreviewTest, ThePhonePickerKeepsAddRuleInViewUnderItsTiles) {
            std::static_pointer_cast<StrategyStore>(std::make_shared<OneStrategyStore>())),
        strategyRepositoryProvider.overrideWithValue(
            std::static_pointer_cast<StrategyRepository>(std::make_shared<FixedMatches>()))});
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add a rule"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add another rule"); }));
   t.settle();
-  ASSERT_TRUE(t.tap("Add a rule"));
+  ASSERT_TRUE(t.tap("Add another rule"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PICK A SCANNER"); }));
   t.settle();
   auto tileOf = [&](const std::string& label) -> Gtk::Widget* {
