@@ -51,11 +51,15 @@ TEST(DeskScanKitTest, TradingDayFactsCalloutAndMeter) {
 TEST(DeskScanKitTest, FactsShareTheRowTwoToThreeAndPatchInPlace) {
   test::UiTester t({.width = 520, .height = 300, .dark = true});
   auto build = [](const std::string& rsi, std::optional<Color> color) {
-    return DeskScanFacts{.facts = {{"RSI", rsi, color}, {"A long label that must be cut", "x", {}}}}
+    return DeskScanFacts{
+        .facts = {{"RSI", rsi, color},
+                  {"A long label that is cut to its share of the row, the value keeps its own",
+                   "x",
+                   {}}}}
         .build();
   };
   Gtk::Widget* shown = build("28.5", std::nullopt);
-  t.mount(ui::sized(shown, 400, -1));
+  t.mount(shown);
   auto label = [&](const std::string& text) {
     auto found = t.findAll([&](Gtk::Widget* w) {
       auto* l = dynamic_cast<Gtk::Label*>(w);
@@ -73,14 +77,16 @@ TEST(DeskScanKitTest, FactsShareTheRowTwoToThreeAndPatchInPlace) {
   EXPECT_EQ(value->get_allocation().get_x() - rsi->get_allocation().get_x(),
             rsi->get_allocated_width() + 10);
   // A long label is cut to its share rather than pushing the value out.
-  EXPECT_NEAR(label("A long label that must be cut")->get_allocated_width(), (row - 10) * 2 / 5.0,
-              1);
+  EXPECT_NEAR(label("A long label that is cut to its share of the row, the value keeps its own")
+                  ->get_allocated_width(),
+              (row - 10) * 2 / 5.0, 1);
 
   Gtk::Widget* fresh = build("71.2", Color::hex(0xDC2626));
   ASSERT_TRUE(ui::patchAndFree(*shown, fresh));
   t.pump();
   EXPECT_EQ(label("71.2"), value);
   EXPECT_EQ(label("RSI"), rsi);
+  t.screenshot("desk_scan_facts_dark");
 }
 
 }  // namespace

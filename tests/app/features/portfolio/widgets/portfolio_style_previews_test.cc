@@ -1,5 +1,5 @@
 // The style sheet's previews: the new style's line, revealed from the left, and both schematics
-// in the sheet.
+// in the sheet, whose cards enter one after the other.
 #include <gtest/gtest.h>
 
 #include <cairomm/context.h>

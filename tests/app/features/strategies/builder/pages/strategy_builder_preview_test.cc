@@ -1,7 +1,7 @@
 // The desktop builder's matches table: a single click opens the row's quick view 350 ms later
 // (with the rules the stock passes), a double click opens the stock and no quick view, of two
 // quick clicks on different rows only the second one's quick view opens, and the columns
-// follow the width the table has.
+// follow the width the table has; the phone layout's rule picker keeps "Add rule" in view.
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
@@ -54,13 +54,17 @@ class FixedMatches : public StrategyRepository {
 };
 
 struct BuilderPreviewTest : ::testing::Test {
-  void mount(test::UiTester& t) {
+  // The builder of strategy s1, over the store and the matches above.
+  static void mountBuilder(test::UiTester& t) {
     t.mountPage(
         std::make_unique<StrategyBuilderPage>("s1"),
         {strategyStoreProvider.overrideWithValue(
              std::static_pointer_cast<StrategyStore>(std::make_shared<OneStrategyStore>())),
          strategyRepositoryProvider.overrideWithValue(
              std::static_pointer_cast<StrategyRepository>(std::make_shared<FixedMatches>()))});
+  }
+  void mount(test::UiTester& t) {
+    mountBuilder(t);
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 stocks match"); }));
     t.settle();
   }
@@ -153,12 +157,7 @@ TEST_F(BuilderPreviewTest, TheColumnsFollowTheTablesWidth) {
 // shorter one, where the picker scrolls above it.
 TEST_F(BuilderPreviewTest, ThePhonePickerKeepsAddRuleInViewUnderItsTiles) {
   test::UiTester t({.width = 900, .height = 800});
-  t.mountPage(
-      std::make_unique<StrategyBuilderPage>("s1"),
-      {strategyStoreProvider.overrideWithValue(
-           std::static_pointer_cast<StrategyStore>(std::make_shared<OneStrategyStore>())),
-       strategyRepositoryProvider.overrideWithValue(
-           std::static_pointer_cast<StrategyRepository>(std::make_shared<FixedMatches>()))});
+  mountBuilder(t);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add another rule"); }));
   t.settle();
   ASSERT_TRUE(t.tap("Add another rule"));
@@ -198,6 +197,7 @@ TEST_F(BuilderPreviewTest, ThePhonePickerKeepsAddRuleInViewUnderItsTiles) {
     EXPECT_GE(y, 0);
     EXPECT_LE(y + add->get_allocated_height(), height);
     EXPECT_FALSE(t.covered(add));
+    t.screenshot("strategy-rule-picker-" + std::to_string(height));
   }
   ASSERT_TRUE(t.tap("Add rule"));
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("P/E below 20"); }));
