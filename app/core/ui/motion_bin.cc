@@ -104,6 +104,27 @@ Gtk::Widget* riseIn(Gtk::Widget* child, int delayMs, bool animate, int durationM
   return bin;
 }
 
+Gtk::Widget* riseInAfter(Gtk::Widget* child, int delayMs, bool animate, int durationMs,
+                         double distance, Curve curve) {
+  auto* bin = Gtk::make_managed<MotionBin>(child);
+  if (!animate || durationMs <= 0 || !ui::animationsEnabled()) return bin;
+  bin->set_opacity(0);
+  bin->setOffset(distance);
+  const int delay = std::max(0, delayMs);
+  onFirstMap(bin, 0, [bin, delay, durationMs, distance, curve] {
+    const double total = delay + durationMs;
+    bin->tween.start(*bin, delay + durationMs, Curve::linear,
+                     [bin, delay, durationMs, distance, curve, total](double t) {
+                       const double at = t * total;
+                       const double v =
+                           at <= delay ? 0.0 : applyCurve(curve, (at - delay) / durationMs);
+                       bin->set_opacity(std::clamp(v, 0.0, 1.0));
+                       bin->setOffset(distance * (1 - v));
+                     });
+  });
+  return bin;
+}
+
 Gtk::Widget* popIn(Gtk::Widget* child, int durationMs, Curve curve, double fromScale, bool fade) {
   auto* bin = Gtk::make_managed<MotionBin>(child);
   if (curve == Curve::easeOutBack || curve == Curve::elasticOut) bin->allowOvershoot();

@@ -21,6 +21,12 @@ namespace veltaro {
 Gtk::Widget* riseIn(Gtk::Widget* child, int delayMs, bool animate = true, int durationMs = 420,
                     double distance = 16, Curve curve = Curve::easeOutCubic);
 
+// As `riseIn`, but the wait is the start of one run on the animation time rather than a timer,
+// so the items of a list that enter one after the other keep their order on any clock (tests
+// move it on by hand).
+Gtk::Widget* riseInAfter(Gtk::Widget* child, int delayMs, bool animate = true, int durationMs = 420,
+                         double distance = 16, Curve curve = Curve::easeOutCubic);
+
 // Grows `child` from `fromScale` to full size over `durationMs` on `curve` when it is first
 // shown (an overshooting curve makes it pop); with `fade` it also fades in over the same run.
 Gtk::Widget* popIn(Gtk::Widget* child, int durationMs, Curve curve = Curve::easeOutBack,

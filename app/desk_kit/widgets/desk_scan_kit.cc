@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/wrap_box.h"
 #include "app/core/utils/scanner_kit_text.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
@@ -252,7 +253,11 @@ Gtk::Widget* DeskScanFacts::build() const {
     auto* value = ui::text(
         f.value, DeskText::number(p, f.color ? p.fromApp(*f.color) : p.text).size(13).weight(600),
         {.maxLines = 1, .align = ui::TextAlign::end});
-    auto* row = ui::row({ui::sized(label, -1, -1), ui::expanded(value)});
+    // The label takes two fifths of the width and the value, 10 px further, the other three.
+    auto* row = Gtk::make_managed<ui::ShareRow>(std::vector<int>{2, 3}, 10);
+    row->append(*label);
+    row->append(*value);
+    row->show();
     auto* padded = ui::box(row, BoxStyle{.padding = Insets::symmetric(12, 0), .minHeight = 32});
     rows.push_back(padded);
     if (i + 1 < facts.size()) rows.push_back(ui::divider({.color = p.hairline()}));

@@ -13,6 +13,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/motion_bin.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/widget_lifetime.h"
 #include "app/core/widgets/app_button.h"
@@ -39,7 +40,14 @@ struct StyleSheet {
   Gtk::Box* body = nullptr;
   Lifetime lifetime;
   std::shared_ptr<StylePreviewMemory> preview = std::make_shared<StylePreviewMemory>();
+  // The cards' entrance plays once; a rebuild on a choice shows them at rest.
+  bool entered = false;
 };
+
+// The cards fade in one after the other, 45 ms apart, each over 320 ms while rising 10 px.
+Gtk::Widget* cardEntrance(Gtk::Widget* card, int place, bool play) {
+  return riseInAfter(card, place * 45, play, 320, 10, Curve::easeOutCubic);
+}
 
 void rebuild(const std::shared_ptr<StyleSheet>& s);
 
@@ -116,6 +124,8 @@ Gtk::Widget* option(const std::shared_ptr<StyleSheet>& s, PortfolioStyle style,
 Gtk::Widget* content(const std::shared_ptr<StyleSheet>& s) {
   std::weak_ptr<StyleSheet> weak = s;
   const bool checkIn = s->reason == PortfolioStyleSheetReason::checkIn;
+  const bool play = !s->entered;
+  s->entered = true;
   ui::Children children{
       ui::text(checkIn ? "How is the new portfolio?" : "Portfolio style",
                AppTextStyle::text18SemiBold().textPrimary()),
@@ -125,9 +135,11 @@ Gtk::Widget* content(const std::shared_ptr<StyleSheet>& s) {
                        : "Pick the one that feels easier to you.",
                AppTextStyle::text13Regular().textSecondary()),
       ui::gap(16),
-      ui::row({ui::expanded(option(s, PortfolioStyle::fresh, "Clean and simple, with a chart")),
+      ui::row({ui::expanded(cardEntrance(
+                   option(s, PortfolioStyle::fresh, "Clean and simple, with a chart"), 0, play)),
                ui::gap(12),
-               ui::expanded(option(s, PortfolioStyle::classic, "The one you used before"))},
+               ui::expanded(cardEntrance(
+                   option(s, PortfolioStyle::classic, "The one you used before"), 1, play))},
               {.cross = ui::CrossAxis::stretch})};
   children.push_back(ui::gap(16));
   children.push_back(customButton(

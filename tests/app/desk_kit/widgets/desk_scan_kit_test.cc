@@ -1,8 +1,10 @@
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/patch.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -42,6 +44,49 @@ TEST(DeskScanKitTest, TradingDayFactsCalloutAndMeter) {
   EXPECT_TRUE(t.hasText("Oversold"));
   EXPECT_TRUE(t.hasText("Near support"));
   t.screenshot("desk_scan_kit_dark");
+}
+
+// A fact's label takes two fifths of the row, its value, 10 px further, the other three, and a
+// build for new values patches into the shown table instead of replacing it.
+TEST(DeskScanKitTest, FactsShareTheRowTwoToThreeAndPatchInPlace) {
+  test::UiTester t({.width = 520, .height = 300, .dark = true});
+  auto build = [](const std::string& rsi, std::optional<Color> color) {
+    return DeskScanFacts{
+        .facts = {{"RSI", rsi, color},
+                  {"A long label that is cut to its share of the row, the value keeps its own",
+                   "x",
+                   {}}}}
+        .build();
+  };
+  Gtk::Widget* shown = build("28.5", std::nullopt);
+  t.mount(shown);
+  auto label = [&](const std::string& text) {
+    auto found = t.findAll([&](Gtk::Widget* w) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      return l != nullptr && l->get_text() == text;
+    });
+    return found.empty() ? nullptr : found.front();
+  };
+  Gtk::Widget* rsi = label("RSI");
+  Gtk::Widget* value = label("28.5");
+  ASSERT_NE(rsi, nullptr);
+  ASSERT_NE(value, nullptr);
+  const int row = rsi->get_parent()->get_allocated_width();
+  EXPECT_NEAR(rsi->get_allocated_width(), (row - 10) * 2 / 5.0, 1);
+  EXPECT_NEAR(value->get_allocated_width(), (row - 10) * 3 / 5.0, 1);
+  EXPECT_EQ(value->get_allocation().get_x() - rsi->get_allocation().get_x(),
+            rsi->get_allocated_width() + 10);
+  // A long label is cut to its share rather than pushing the value out.
+  EXPECT_NEAR(label("A long label that is cut to its share of the row, the value keeps its own")
+                  ->get_allocated_width(),
+              (row - 10) * 2 / 5.0, 1);
+
+  Gtk::Widget* fresh = build("71.2", Color::hex(0xDC2626));
+  ASSERT_TRUE(ui::patchAndFree(*shown, fresh));
+  t.pump();
+  EXPECT_EQ(label("71.2"), value);
+  EXPECT_EQ(label("RSI"), rsi);
+  t.screenshot("desk_scan_facts_dark");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "app/features/strategies/builder/pages/strategy_builder_page.h"
 
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/viewport.h>
+
 #include <chrono>
 #include <map>
 
@@ -11,6 +14,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/ui/wrap_box.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
@@ -79,10 +83,14 @@ Gtk::Widget* builderPickerSheet(const ui::BuildContext& base, ui::ModalRef ref,
               .color = accent}
                               .build());
         }
+        // Two equal columns, each tile two and a half times as wide as it is tall.
         ui::Children grid;
         for (std::size_t i = 0; i < tiles.size(); i += 2) {
-          grid.push_back(ui::row({ui::expanded(tiles[i]), ui::gap(8),
-                                  ui::expanded(i + 1 < tiles.size() ? tiles[i + 1] : ui::gap(0))}));
+          auto* pair = Gtk::make_managed<ui::ShareRow>(std::vector<int>{1, 1}, 8, 2.5);
+          pair->append(*tiles[i]);
+          pair->append(i + 1 < tiles.size() ? *tiles[i + 1] : *ui::gap(0));
+          pair->show();
+          grid.push_back(pair);
         }
         ui::Children col{ScannerBlockLabel{.text = "PICK A SCANNER"}.build(),
                          ui::column(grid, {.spacing = 8})};
@@ -139,7 +147,21 @@ Gtk::Widget* builderPickerSheet(const ui::BuildContext& base, ui::ModalRef ref,
     if (!result) button->set_opacity(0.4);
     return button;
   });
-  return ui::padding(ui::column({body, ui::gap(16), add}), Insets::all(16));
+  // Only the picker scrolls, as tall as it is up to the room the sheet has; "Add rule" stays in
+  // view under it.
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_shadow_type(Gtk::SHADOW_NONE);
+  scroller->set_propagate_natural_height(true);
+  scroller->set_propagate_natural_width(true);
+  scroller->set_name("rule-picker-body");
+  scroller->add(*ui::padding(body, Insets::only(16, 16, 0, 16)));
+  if (auto* vp = dynamic_cast<Gtk::Viewport*>(scroller->get_child())) {
+    vp->set_shadow_type(Gtk::SHADOW_NONE);
+    vp->show();
+  }
+  scroller->show();
+  return ui::column({ui::expanded(scroller), ui::padding(add, Insets::only(16, 16, 16, 16))});
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The style sheet's previews: the new style's line, revealed from the left, and both schematics
-// in the sheet.
+// in the sheet, whose cards enter one after the other.
 #include <gtest/gtest.h>
 
 #include <cairomm/context.h>
@@ -82,6 +82,36 @@ TEST(PortfolioStylePreviews, SheetShowsBothSchematics) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("preview-new") != nullptr; }));
     t.screenshot(dark ? "portfolio-style-previews-dark" : "portfolio-style-previews-light-900");
   }
+}
+
+// The two cards fade in one after the other when the sheet opens, and a rebuild on a choice
+// shows them at rest rather than playing the entrance again.
+TEST(PortfolioStylePreviews, SheetCardsFadeInOneAfterTheOther) {
+  test::UiTester t({.width = 900, .height = 800});
+  test::ManualAnimations frames(t);
+  ui::PageHost& host = t.mountPage(std::make_unique<BlankPage>());
+  showPortfolioStyleSheet(host.overlay(), t.container(), &host);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("Classic") != nullptr; }));
+  // The entrance is drawn by the holder around each card.
+  auto shown = [&](const char* name) { return t.find(name)->get_parent()->get_opacity(); };
+  frames.advance(0);
+  EXPECT_NEAR(shown("New"), 0, 0.01);
+  EXPECT_NEAR(shown("Classic"), 0, 0.01);
+  frames.advance(40);  // the first card is on its way, the second still waits its 45 ms
+  EXPECT_GT(shown("New"), 0.1);
+  EXPECT_NEAR(shown("Classic"), 0, 0.01);
+  frames.advance(60);
+  EXPECT_GT(shown("Classic"), 0.05);
+  EXPECT_LT(shown("Classic"), shown("New"));
+  frames.advance(400);
+  EXPECT_NEAR(shown("New"), 1, 0.01);
+  EXPECT_NEAR(shown("Classic"), 1, 0.01);
+
+  ASSERT_TRUE(t.tap("Classic"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Switch to Classic"); }));
+  frames.advance(0);
+  EXPECT_NEAR(shown("New"), 1, 0.01);
+  EXPECT_NEAR(shown("Classic"), 1, 0.01);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The desktop builder's matches table: a single click opens the row's quick view 350 ms later
 // (with the rules the stock passes), a double click opens the stock and no quick view, of two
 // quick clicks on different rows only the second one's quick view opens, and the columns
-// follow the width the table has.
+// follow the width the table has; the phone layout's rule picker keeps "Add rule" in view.
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/label.h>
 
 #include <chrono>
 #include <memory>
@@ -53,13 +54,17 @@ class FixedMatches : public StrategyRepository {
 };
 
 struct BuilderPreviewTest : ::testing::Test {
-  void mount(test::UiTester& t) {
+  // The builder of strategy s1, over the store and the matches above.
+  static void mountBuilder(test::UiTester& t) {
     t.mountPage(
         std::make_unique<StrategyBuilderPage>("s1"),
         {strategyStoreProvider.overrideWithValue(
              std::static_pointer_cast<StrategyStore>(std::make_shared<OneStrategyStore>())),
          strategyRepositoryProvider.overrideWithValue(
              std::static_pointer_cast<StrategyRepository>(std::make_shared<FixedMatches>()))});
+  }
+  void mount(test::UiTester& t) {
+    mountBuilder(t);
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3 stocks match"); }));
     t.settle();
   }
@@ -145,6 +150,57 @@ TEST_F(BuilderPreviewTest, TheColumnsFollowTheTablesWidth) {
   EXPECT_TRUE(t.hasText("QVBANK"));
   t.resize(1700, 860);
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Sector"); }));
+}
+
+// The phone layout's rule picker: its scanner tiles in two equal columns, each two and a half
+// times as wide as tall, and "Add rule" in view under the picker in an 800 px window, and in a
+// shorter one, where the picker scrolls above it.
+TEST_F(BuilderPreviewTest, ThePhonePickerKeepsAddRuleInViewUnderItsTiles) {
+  test::UiTester t({.width = 900, .height = 800});
+  mountBuilder(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add another rule"); }));
+  t.settle();
+  ASSERT_TRUE(t.tap("Add another rule"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PICK A SCANNER"); }));
+  t.settle();
+  auto tileOf = [&](const std::string& label) -> Gtk::Widget* {
+    // The sheet lies over the page, last in the window's tree.
+    auto found = t.findAll([&](Gtk::Widget* w) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      return l != nullptr && l->get_text() == label;
+    });
+    if (found.empty()) return nullptr;
+    for (Gtk::Widget* up = found.back(); up != nullptr; up = up->get_parent()) {
+      if (dynamic_cast<Gtk::Button*>(up) != nullptr) return up;
+    }
+    return nullptr;
+  };
+  Gtk::Widget* rsi = tileOf("RSI");
+  Gtk::Widget* macd = tileOf("MACD");
+  ASSERT_NE(rsi, nullptr);
+  ASSERT_NE(macd, nullptr);
+  EXPECT_EQ(rsi->get_allocated_width(), macd->get_allocated_width());
+  EXPECT_NEAR(rsi->get_allocated_width() / 2.5, rsi->get_allocated_height(), 1.5);
+  EXPECT_EQ(macd->get_allocation().get_x() - rsi->get_allocation().get_x(),
+            rsi->get_allocated_width() + 8);
+
+  ASSERT_TRUE(t.tap("Fundamentals"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Between 1 and 500"); }));
+  for (int height : {800, 520}) {
+    SCOPED_TRACE(height);
+    t.resize(900, height);
+    t.settle();
+    Gtk::Widget* add = tileOf("Add rule");
+    ASSERT_NE(add, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(add->translate_coordinates(*add->get_toplevel(), 0, 0, x, y));
+    EXPECT_GE(y, 0);
+    EXPECT_LE(y + add->get_allocated_height(), height);
+    EXPECT_FALSE(t.covered(add));
+    t.screenshot("strategy-rule-picker-" + std::to_string(height));
+  }
+  ASSERT_TRUE(t.tap("Add rule"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("P/E below 20"); }));
 }
 
 }  // namespace
