@@ -1,5 +1,6 @@
 #include "app/features/depository/pages/ipo_result_page.h"
 
+#include "app/core/errors/message_exception.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -80,7 +81,7 @@ void IpoResultPage::loadCompanies() {
         setState([this, &list] {
           if (!list.ok()) {
             boot_ = BootState::failed;
-            companiesError_ = extractCallableMessage(describeError(list.error()));
+            companiesError_ = extractCallableMessage(errorTextForm(list.error()));
             return;
           }
           boot_ = BootState::ready;
