@@ -81,11 +81,13 @@ TEST(PictureFade, TheOldLookFadesOutOverTheNewOneOnTheFrames) {
   fade.run(t.window(), 300, Curve::linear, [&] { paint(1.0); });
   EXPECT_EQ(*red, 1.0);  // the change is made at once, under the picture
   EXPECT_TRUE(fade.running());
+  t.pump();  // the first frame starts the run
   EXPECT_TRUE(near(0));
   clock.advance(150);
   EXPECT_TRUE(near(128));
   // A change during the fade starts again from what shows: half red fading to black.
   fade.run(t.window(), 300, Curve::linear, [&] { paint(0.0); });
+  t.pump();
   EXPECT_TRUE(near(128));
   clock.advance(150);
   EXPECT_TRUE(near(64));
