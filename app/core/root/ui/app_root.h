@@ -22,7 +22,7 @@ class RouterPageSync;
 namespace ui {
 class PageHost;
 class PictureFade;
-}
+}  // namespace ui
 
 // A window-level frame around the page host (the desktop shell). It is made after the router's
 // pages are in place and destroyed before the pages close; the deleter undoes what the maker set

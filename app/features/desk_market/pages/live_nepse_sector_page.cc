@@ -260,9 +260,8 @@ Gtk::Widget* LiveNepseSectorPage::chipStrip(ui::BuildContext& ctx) {
       [this](const std::vector<LiveChip>& chips) {
         auto& styles = ui::StyleRegistry::instance();
         const std::string over = ui::cssDuration(kChipLookMs) + " ease-in-out";
-        const std::string surfaceMoves =
-            styles.classForCss("transition: background-color " + over + ", border-color " + over +
-                               ";");
+        const std::string surfaceMoves = styles.classForCss("transition: background-color " + over +
+                                                            ", border-color " + over + ";");
         auto chipView = [this, &styles, surfaceMoves](const LiveChip& chip) -> Gtk::Widget* {
           // The surface sits on a box inside the button, which a patch carries over to the chip
           // shown, so its fill and border move to the new look there; the name's weight and
@@ -293,10 +292,9 @@ Gtk::Widget* LiveNepseSectorPage::chipStrip(ui::BuildContext& ctx) {
                 for (auto& keep : sorts_) keep.scroll->offset = 0;
                 selection_.set({id, name});
               },
-              {.style =
-                   InteractiveStyle{
-                       .box = BoxStyle{.radius = 16},
-                       .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.05)},
+              {.style = InteractiveStyle{.box = BoxStyle{.radius = 16},
+                                         .hoverOverlay =
+                                             AppColors::textPrimary().withOpacityFactor(0.05)},
                .name = "chip:" + chip.name});
         };
         ui::Children columns;

@@ -304,41 +304,37 @@ Gtk::Widget* volumeSpikeAlertSheet(ui::BuildContext& ctx, std::function<void()> 
   Gtk::Widget* header =
       ui::column({ui::row(titleRow, {.spacing = 12}), ui::divider({.color = AppColors::border()})},
                  {.spacing = 12});
-  Gtk::Widget* body =
-      ui::consumer(ctx, [memory, close](ui::BuildContext& c) -> Gtk::Widget* {
-        const auto& async = c.watch(volumeSpikeAlertProvider);
-        if (async.hasError()) {
-          VolumeSpikeAlertNotifier* n = &c.notifier(volumeSpikeAlertProvider);
-          return ui::column(
-              {ui::center(ui::icon("triangle-alert", 28, AppColors::loss())),
-               ui::center(ui::text("Could not load alert settings",
-                                   AppTextStyle::text14SemiBold().color(AppColors::textPrimary()))),
-               ui::center(ui::text(failureText(async.error()),
-                                   AppTextStyle::text12Regular().color(AppColors::textSecondary()),
-                                   {.align = ui::TextAlign::center})),
-               ui::center(ui::tap(
-                   ui::row(
-                       {ui::icon("refresh-cw", 14, kVolumeGreen),
+  Gtk::Widget* body = ui::consumer(ctx, [memory, close](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& async = c.watch(volumeSpikeAlertProvider);
+    if (async.hasError()) {
+      VolumeSpikeAlertNotifier* n = &c.notifier(volumeSpikeAlertProvider);
+      return ui::column(
+          {ui::center(ui::icon("triangle-alert", 28, AppColors::loss())),
+           ui::center(ui::text("Could not load alert settings",
+                               AppTextStyle::text14SemiBold().color(AppColors::textPrimary()))),
+           ui::center(ui::text(failureText(async.error()),
+                               AppTextStyle::text12Regular().color(AppColors::textSecondary()),
+                               {.align = ui::TextAlign::center})),
+           ui::center(ui::tap(
+               ui::row({ui::icon("refresh-cw", 14, kVolumeGreen),
                         ui::text("Try again", AppTextStyle::text13SemiBold().color(kVolumeGreen))},
                        {.spacing = 6}),
-                   [n] { n->refresh(); }, {.name = "alert-try-again"}))},
-              {.spacing = 10});
-        }
-        if (!async.hasData() || async.isRetrying()) {
-          return ui::sized(ui::center(ui::spinner(24, kVolumeGreen)), -1, 160);
-        }
-        const VolumeSpikeAlertState& value = *async.value();
-        // The working copy is taken once, from the first value; later values leave it alone.
-        if (!memory->working.value()) {
-          memory->working.set(value.config ? *value.config
-                                           : VolumeSpikeConfig::initial(value.options));
-        }
-        return loadedBody(c, memory, value, close);
-      });
-  return ui::named(
-      ui::padding(ui::column({header, ui::expanded(body)}, {.spacing = 14}),
-                  Insets::only(16, 8, 20, 16)),
-      "volume-alert-sheet");
+               [n] { n->refresh(); }, {.name = "alert-try-again"}))},
+          {.spacing = 10});
+    }
+    if (!async.hasData() || async.isRetrying()) {
+      return ui::sized(ui::center(ui::spinner(24, kVolumeGreen)), -1, 160);
+    }
+    const VolumeSpikeAlertState& value = *async.value();
+    // The working copy is taken once, from the first value; later values leave it alone.
+    if (!memory->working.value()) {
+      memory->working.set(value.config ? *value.config : VolumeSpikeConfig::initial(value.options));
+    }
+    return loadedBody(c, memory, value, close);
+  });
+  return ui::named(ui::padding(ui::column({header, ui::expanded(body)}, {.spacing = 14}),
+                               Insets::only(16, 8, 20, 16)),
+                   "volume-alert-sheet");
 }
 
 void showVolumeSpikeAlertSheet(ui::BuildContext& ctx) {

@@ -175,7 +175,9 @@ Gtk::Widget* topBrokersTabView(ui::BuildContext& ctx, const std::string& symbol)
       ProviderContainer* container = &c.container();
       return brokerMessage(
           "info", "No broker data available", *s.error,
-          [container, symbol] { container->notifier(stockBrokerAnalysisProvider(symbol)).refresh(); },
+          [container, symbol] {
+            container->notifier(stockBrokerAnalysisProvider(symbol)).refresh();
+          },
           std::nullopt, 48);
     }
     const Segment& seg = kSegments[segment];

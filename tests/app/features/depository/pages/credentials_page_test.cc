@@ -81,8 +81,9 @@ TEST_F(CredentialsPageTest, AddsAMeroShareLoginAndPicksItsBank) {
   // A refused login shows the functions error's whole text form.
   ASSERT_TRUE(t.tap("bank-row"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Could not load banks"); }, 20000));
-  EXPECT_TRUE(t.hasText("[firebase_functions/unauthenticated] MeroShare login failed: invalid "
-                        "username or password"));
+  EXPECT_TRUE(
+      t.hasText("[firebase_functions/unauthenticated] MeroShare login failed: invalid "
+                "username or password"));
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Could not load banks"); }));
   ASSERT_TRUE(t.enter("mero-password", "Secr3t-pass"));
