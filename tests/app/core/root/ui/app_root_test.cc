@@ -5,6 +5,7 @@
 #include "app/core/bootstrap/startup_notices.h"
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/notifiers/theme_notifier.h"
+#include "app/core/ui/animation.h"
 #include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/root/ui/custom_error.h"
 #include "app/core/router/app_router.h"
@@ -124,10 +125,14 @@ TEST_F(AppRootTest, ThemeModeDrivesTheStyleSheet) {
   theme.setThemeMode(ThemeMode::light, [&] { done = true; });
   ASSERT_TRUE(tester.pumpUntil([&] { return done; }));
   EXPECT_FALSE(styles.isDark());
+  ASSERT_TRUE(tester.settle());
   done = false;
   theme.setThemeMode(ThemeMode::dark, [&] { done = true; });
   ASSERT_TRUE(tester.pumpUntil([&] { return done; }));
   EXPECT_TRUE(styles.isDark());
+  // On a window on screen the new theme fades in, then nothing is left running.
+  EXPECT_GT(ui::animationsInFlight(), 0);
+  EXPECT_TRUE(tester.settle());
   // The pages are still the router's after the switch.
   EXPECT_EQ(root->host().depth(), 1u);
 }
