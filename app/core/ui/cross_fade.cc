@@ -201,7 +201,6 @@ void PictureFade::run(Gtk::Widget& widget, int durationMs, Curve curve,
     gtk_widget_draw(widget.gobj(), cr->cobj());
   }
   stop();
-  if (change) change();
   widget_ = &widget;
   auto shown = std::make_shared<double>(1.0);
   // After the widget's own drawing, which has drawn what it holds.
@@ -222,6 +221,9 @@ void PictureFade::run(Gtk::Widget& widget, int durationMs, Curve curve,
         if (draw_.connected()) widget_->queue_draw();
       },
       [this] { stop(); });
+  // Last: the change may start another fade (a theme switch that leads to another), which then
+  // takes this one's place whole.
+  if (change) change();
 }
 
 }  // namespace veltaro::ui

@@ -85,8 +85,9 @@ class PictureFade {
   PictureFade(const PictureFade&) = delete;
   PictureFade& operator=(const PictureFade&) = delete;
 
-  // Runs `change` between the picture and the fade. A run started during a run takes its
-  // picture as the widget shows then (the old fade part-way) and starts again from there.
+  // Runs `change` once the picture is taken and the fade set up. A run started during a run
+  // (inside `change` too) takes its picture as the widget shows then (the old fade part-way)
+  // and starts again from there.
   void run(Gtk::Widget& widget, int durationMs, Curve curve, const std::function<void()>& change);
   bool running() const { return tween_.running(); }
 

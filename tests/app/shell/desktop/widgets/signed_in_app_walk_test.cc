@@ -48,8 +48,11 @@ class SignedInAppWalk : public ::testing::Test, public test::AppWalk {
     AppSnackBar::clearQueue();
   }
 
+  // The mode is applied once it is stored; then the window fades to it.
   void theme(ThemeMode mode) {
-    container->notifier(themeProvider).setThemeMode(mode);
+    bool applied = false;
+    container->notifier(themeProvider).setThemeMode(mode, [&] { applied = true; });
+    ASSERT_TRUE(tester->pumpUntil([&] { return applied; }));
     tester->settle();
   }
   bool framed() {
