@@ -1,5 +1,7 @@
 #include "app/core/errors/message_exception.h"
 
+#include "app/core/network/callable_reply.h"
+
 namespace veltaro {
 
 std::string errorTextForm(const std::exception_ptr& error) {
@@ -7,6 +9,8 @@ std::string errorTextForm(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const MessageException& e) {
+    return e.toString();
+  } catch (const FirebaseFunctionsException& e) {
     return e.toString();
   } catch (const std::exception& e) {
     return e.what();

@@ -14,8 +14,9 @@ class MessageException : public std::runtime_error {
   std::string toString() const { return std::string("Exception: ") + what(); }
 };
 
-// The text form of any failure: a MessageException's toString, else what() (which for the
-// account layer's exceptions is already their text form), else "unknown error".
+// The text form of any failure: a MessageException's or a functions error's toString
+// ("[firebase_functions/<code>] <message>"), else what() (which for the account layer's
+// exceptions is already their text form), else "unknown error".
 std::string errorTextForm(const std::exception_ptr& error);
 
 }  // namespace veltaro

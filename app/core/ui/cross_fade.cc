@@ -2,6 +2,7 @@
 #include "app/core/ui/discard.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace veltaro::ui {
@@ -167,6 +168,62 @@ CrossFade* crossFade(Gtk::Widget* child, CrossFade::Options options) {
   holder->switchTo(child, false);
   holder->show();
   return holder;
+}
+
+PictureFade::~PictureFade() {
+  stop();
+}
+
+void PictureFade::stop() {
+  tween_.stop();
+  // The connection ends with the widget, so a widget that was destroyed is not touched.
+  if (draw_.connected() && widget_ != nullptr) widget_->queue_draw();
+  draw_.disconnect();
+  widget_ = nullptr;
+}
+
+void PictureFade::run(Gtk::Widget& widget, int durationMs, Curve curve,
+                      const std::function<void()>& change) {
+  const int width = widget.get_allocated_width();
+  const int height = widget.get_allocated_height();
+  if (durationMs <= 0 || !animationsEnabled() || !widget.get_mapped() || width <= 0 ||
+      height <= 0) {
+    stop();
+    if (change) change();
+    return;
+  }
+  // The widget as it is on screen now, a fade that is running included.
+  const int scale = std::max(1, widget.get_scale_factor());
+  auto picture = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width * scale, height * scale);
+  cairo_surface_set_device_scale(picture->cobj(), scale, scale);
+  {
+    auto cr = Cairo::Context::create(picture);
+    gtk_widget_draw(widget.gobj(), cr->cobj());
+  }
+  stop();
+  widget_ = &widget;
+  auto shown = std::make_shared<double>(1.0);
+  // After the widget's own drawing, which has drawn what it holds.
+  draw_ = widget.signal_draw().connect(
+      [picture, shown](const Cairo::RefPtr<Cairo::Context>& cr) {
+        cr->save();
+        cr->set_source(picture, 0, 0);
+        cr->paint_with_alpha(*shown);
+        cr->restore();
+        return false;
+      },
+      true);
+  widget.queue_draw();
+  tween_.start(
+      widget, durationMs, curve,
+      [this, shown](double v) {
+        *shown = 1.0 - v;
+        if (draw_.connected()) widget_->queue_draw();
+      },
+      [this] { stop(); });
+  // Last: the change may start another fade (a theme switch that leads to another), which then
+  // takes this one's place whole.
+  if (change) change();
 }
 
 }  // namespace veltaro::ui

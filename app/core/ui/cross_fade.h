@@ -2,6 +2,8 @@
 
 #include <gtkmm/fixed.h>
 
+#include <functional>
+
 #include "app/core/ui/animation.h"
 #include "app/core/utils/curves.h"
 
@@ -68,5 +70,33 @@ class CrossFade : public Gtk::Fixed {
 
 // A new CrossFade (managed, shown) showing `child`.
 CrossFade* crossFade(Gtk::Widget* child, CrossFade::Options options);
+
+// Fades a widget (a whole window) from how it looks now to how it looks after a change of look
+// (a theme): `run` takes a picture of the widget, makes the change, then draws the picture over
+// the widget's own drawing, less opaque each frame until it is gone. The widget and what it
+// holds are drawn as usual under the picture, so a frame costs one drawing of the widget and
+// one paint of the picture, and nothing in it is rebuilt or laid out for the fade. Input goes to
+// the widget as usual. With animations off, or while the widget is not shown, the change is
+// immediate.
+class PictureFade {
+ public:
+  PictureFade() = default;
+  ~PictureFade();
+  PictureFade(const PictureFade&) = delete;
+  PictureFade& operator=(const PictureFade&) = delete;
+
+  // Runs `change` once the picture is taken and the fade set up. A run started during a run
+  // (inside `change` too) takes its picture as the widget shows then (the old fade part-way)
+  // and starts again from there.
+  void run(Gtk::Widget& widget, int durationMs, Curve curve, const std::function<void()>& change);
+  bool running() const { return tween_.running(); }
+
+ private:
+  void stop();
+
+  Tween tween_;
+  sigc::connection draw_;
+  Gtk::Widget* widget_ = nullptr;
+};
 
 }  // namespace veltaro::ui

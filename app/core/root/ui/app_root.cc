@@ -22,6 +22,7 @@
 #include "app/core/services/remote_config_service.h"
 #include "app/core/state/async.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/cross_fade.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
@@ -32,6 +33,8 @@ namespace veltaro {
 namespace {
 // The mouse's back button.
 constexpr guint kBackButton = 8;
+// How long a change of theme takes to fade in.
+constexpr int kThemeFadeMs = 300;
 
 RootFrameMaker& rootFrameMaker() {
   static RootFrameMaker maker;
@@ -108,7 +111,18 @@ Gtk::Widget& AppRoot::widget() {
 
 void AppRoot::applyStyleSheet() {
   const bool dark = ThemeNotifier::isEffectivelyDark(container_.read(themeProvider));
-  ui::StyleRegistry::instance().ensureThemeMode(dark);
+  ui::StyleRegistry& styles = ui::StyleRegistry::instance();
+  auto* window = dynamic_cast<Gtk::Window*>(host_->get_toplevel());
+  // A new theme on a window already on screen fades in over 300 ms: a picture of the window in
+  // the old theme is drawn over it, fading out on the window's frames, while the pages take the
+  // new theme under it at once.
+  if (window == nullptr || !window->get_mapped() || styles.isDark() == dark) {
+    styles.ensureThemeMode(dark);
+    return;
+  }
+  if (!themeFade_) themeFade_ = std::make_unique<ui::PictureFade>();
+  themeFade_->run(*window, kThemeFadeMs, Curve::easeInOut,
+                  [&styles, dark] { styles.ensureThemeMode(dark); });
 }
 
 void AppRoot::onPlatformSettingsChanged() {

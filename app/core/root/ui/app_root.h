@@ -21,7 +21,8 @@ class Router;
 class RouterPageSync;
 namespace ui {
 class PageHost;
-}
+class PictureFade;
+}  // namespace ui
 
 // A window-level frame around the page host (the desktop shell). It is made after the router's
 // pages are in place and destroyed before the pages close; the deleter undoes what the maker set
@@ -75,6 +76,8 @@ class AppRoot : public ui::RootView {
   RootFrame frame_;
   Gtk::Widget* content_ = nullptr;  // what widget() gives
   ProviderSubscription theme_;
+  // Fades the window from the old theme to the new one.
+  std::unique_ptr<ui::PictureFade> themeFade_;
   sigc::connection hierarchy_;
   sigc::connection windowState_;
   sigc::connection windowHide_;

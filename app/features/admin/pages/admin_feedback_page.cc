@@ -1,5 +1,14 @@
 #include "app/features/admin/pages/admin_feedback_page.h"
 
+#include <gtkmm/adjustment.h>
+#include <gtkmm/gesturezoom.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
 #include "app/core/network/image_fetch.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -53,6 +62,105 @@ Gtk::Widget* feedbackTile(const std::string& value, const std::string& label, Co
                    .padding = Insets::all(12),
                    .border = Border{1, AppColors::border()}});
 }
+
+// The screenshot at its fitted size, zoomable up to four times: Ctrl with the wheel, or a pinch,
+// zooms about the pointer, and the enlarged picture pans inside the fitted frame.
+class ZoomedShot : public Gtk::ScrolledWindow {
+ public:
+  static constexpr double kMostZoom = 4;
+  // One wheel step zooms by this much.
+  static constexpr double kWheelStep = 1.25;
+
+  ZoomedShot(Gtk::Widget* picture, int width, int height)
+      : picture_(picture), width_(width), height_(height) {
+    set_name("feedback-shot-zoom");
+    set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    set_shadow_type(Gtk::SHADOW_NONE);
+    set_min_content_width(width);
+    set_min_content_height(height);
+    set_overlay_scrolling(true);
+    picture->set_size_request(width, height);
+    add(*picture);
+    if (auto* viewport = dynamic_cast<Gtk::Viewport*>(get_child())) {
+      viewport->set_shadow_type(Gtk::SHADOW_NONE);
+      viewport->show();
+    }
+    pinch_ = Gtk::GestureZoom::create(*this);
+    pinch_->signal_begin().connect([this](GdkEventSequence*) { pinchFrom_ = zoom_; });
+    pinch_->signal_scale_changed().connect([this](double scale) {
+      double x = 0, y = 0;
+      if (!pinch_->get_bounding_box_center(x, y)) return;
+      zoomTo(pinchFrom_ * scale, x, y);
+    });
+  }
+
+  double zoom() const { return zoom_; }
+
+  // Zooms to `zoom` (kept within 1 to kMostZoom) keeping the point at (x, y) of this view where
+  // it is.
+  void zoomTo(double zoom, double x, double y) {
+    zoom = std::clamp(zoom, 1.0, kMostZoom);
+    if (std::abs(zoom - zoom_) < 1e-6) return;
+    auto h = get_hadjustment();
+    auto v = get_vadjustment();
+    // The point under the pointer, as a share of the picture.
+    const double px = (h->get_value() + x) / (width_ * zoom_);
+    const double py = (v->get_value() + y) / (height_ * zoom_);
+    zoom_ = zoom;
+    focus_ = {px * width_ * zoom - x, py * height_ * zoom - y};
+    picture_->set_size_request(static_cast<int>(std::lround(width_ * zoom)),
+                               static_cast<int>(std::lround(height_ * zoom)));
+  }
+
+ protected:
+  bool on_scroll_event(GdkEventScroll* event) override {
+    if ((event->state & GDK_CONTROL_MASK) == 0) return Gtk::ScrolledWindow::on_scroll_event(event);
+    double dy = 0;
+    if (event->direction == GDK_SCROLL_SMOOTH) {
+      dy = event->delta_y;
+    } else if (event->direction == GDK_SCROLL_UP) {
+      dy = -1;
+    } else if (event->direction == GDK_SCROLL_DOWN) {
+      dy = 1;
+    }
+    if (dy == 0) return true;
+    // The pointer in this view's coordinates (the event may come from the viewport's window).
+    int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(event->window, &owner);
+    if (owner != nullptr && owner != gobj()) {
+      int wx = 0, wy = 0;
+      Gtk::Widget* from = Glib::wrap(GTK_WIDGET(owner));
+      if (from->translate_coordinates(*this, 0, 0, wx, wy)) {
+        // The viewport's drawing window scrolls: its origin is the scroll offset.
+        x = static_cast<int>(event->x) + wx -
+            static_cast<int>(from == get_child() ? get_hadjustment()->get_value() : 0);
+        y = static_cast<int>(event->y) + wy -
+            static_cast<int>(from == get_child() ? get_vadjustment()->get_value() : 0);
+      }
+    }
+    zoomTo(zoom_ * std::pow(kWheelStep, -dy), x, y);
+    return true;
+  }
+
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    Gtk::ScrolledWindow::on_size_allocate(allocation);
+    if (!focus_) return;
+    const auto [x, y] = *focus_;
+    focus_.reset();
+    get_hadjustment()->set_value(x);
+    get_vadjustment()->set_value(y);
+  }
+
+ private:
+  Gtk::Widget* picture_;
+  int width_;
+  int height_;
+  double zoom_ = 1;
+  double pinchFrom_ = 1;
+  std::optional<std::pair<double, double>> focus_;
+  Glib::RefPtr<Gtk::GestureZoom> pinch_;
+};
 
 }  // namespace
 
@@ -309,8 +417,11 @@ void AdminFeedbackPage::showScreenshot(const std::string& address) {
   h->overlay().showDialog(
       [address](ui::ModalRef ref) -> Gtk::Widget* {
         auto* image = ui::networkImage(address, ui::spinner(32, kConsoleGreen),
-                                       {.width = 420, .height = 720, .fit = ui::ImageFit::contain});
-        return ui::tap(image, [ref] { ref.close(); }, {.name = "feedback-shot-close"});
+                                       {.fit = ui::ImageFit::contain});
+        auto* view = Gtk::make_managed<ZoomedShot>(
+            ui::tap(image, [ref] { ref.close(); }, {.name = "feedback-shot-close"}), 420, 720);
+        view->show();
+        return view;
       },
       {.maxWidth = 520, .surface = false, .barrierColor = Color::argb(0xDE000000)});
 }

@@ -46,9 +46,9 @@ Gtk::Widget* bottomTabStrip(const std::vector<std::string>& labels, int selected
 
 Gtk::Widget* brokerMessage(const std::string& icon, const std::string& title,
                            const std::string& message, std::function<void()> onRetry,
-                           std::optional<Color> iconColor) {
+                           std::optional<Color> iconColor, int iconSize) {
   ui::Children parts = {
-      ui::icon(icon, 44, iconColor.value_or(AppColors::textSecondary())),
+      ui::icon(icon, iconSize, iconColor.value_or(AppColors::textSecondary())),
       ui::gap(12),
       ui::text(title, AppTextStyle::text14Medium().color(AppColors::textPrimary()),
                {.align = ui::TextAlign::center}),

@@ -33,11 +33,11 @@ Gtk::Widget* timespanTile(const std::string& label, std::function<void()> onTap)
 Gtk::Widget* bottomTabStrip(const std::vector<std::string>& labels, int selected,
                             std::function<void(int)> onSelected);
 
-// A centred icon (in `iconColor`, default the secondary text colour), title, message and, with
-// an action, "Retry".
+// A centred icon (`iconSize` high, in `iconColor`, default the secondary text colour), title,
+// message and, with an action, "Retry".
 Gtk::Widget* brokerMessage(const std::string& icon, const std::string& title,
                            const std::string& message, std::function<void()> onRetry = {},
-                           std::optional<Color> iconColor = std::nullopt);
+                           std::optional<Color> iconColor = std::nullopt, int iconSize = 44);
 
 // Fills a rectangle with corners rounded by `r` (held to half the smaller side) in `color`.
 void fillRoundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w,

@@ -1,5 +1,6 @@
 #include "app/features/depository/pages/ipo_result_page.h"
 
+#include "app/core/errors/message_exception.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -9,8 +10,8 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/custom_container.h"
-#include "app/features/depository/models/credential_forms.h"
 #include "app/features/auth/notifiers/credentials_notifier.h"
+#include "app/features/depository/models/credential_forms.h"
 #include "app/features/depository/repositories/ipo_result_repository.h"
 #include "app/features/depository/services/ipo_company_cache.h"
 #include "app/features/depository/widgets/credential_kit.h"
@@ -80,7 +81,7 @@ void IpoResultPage::loadCompanies() {
         setState([this, &list] {
           if (!list.ok()) {
             boot_ = BootState::failed;
-            companiesError_ = extractCallableMessage(describeError(list.error()));
+            companiesError_ = extractCallableMessage(errorTextForm(list.error()));
             return;
           }
           boot_ = BootState::ready;

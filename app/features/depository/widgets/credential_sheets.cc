@@ -3,6 +3,7 @@
 #include <any>
 #include <map>
 
+#include "app/core/errors/message_exception.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -640,7 +641,7 @@ void pickerLoad(const std::shared_ptr<BankPicker>& p) {
           p->banks = std::move(banks).value();
         } else {
           p->status = BankPicker::Status::failed;
-          p->message = extractCallableMessage(describeError(banks.error()));
+          p->message = extractCallableMessage(errorTextForm(banks.error()));
         }
         p->body.rebuild();
       });

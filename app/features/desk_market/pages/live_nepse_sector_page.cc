@@ -3,13 +3,15 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
 
-#include <tuple>
+#include <utility>
 
 #include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/css_duration.h"
 #include "app/core/ui/scroll_place.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/ui_probe.h"
 #include "app/core/ui/view_region.h"
@@ -34,6 +36,8 @@ namespace veltaro {
 namespace {
 
 const char* const kTabLabels[] = {"Gainers", "Losers", "Turnover", "Volume"};
+// How long a chip takes to move to its chosen or unchosen look.
+constexpr int kChipLookMs = 200;
 
 const std::vector<MarketIndexModel>& listOf(const AppState<IndexListPtr>& state) {
   static const std::vector<MarketIndexModel> kEmpty;
@@ -248,15 +252,21 @@ Gtk::Widget* LiveNepseSectorPage::chipStrip(ui::BuildContext& ctx) {
         return chips;
       },
       [](const std::vector<LiveChip>& chips) {
-        // A chip's look (its surface) goes with its button, which a patch keeps as shown: the
-        // choice is part of the shape.
-        std::vector<std::tuple<std::optional<std::int64_t>, std::string, bool>> shape;
-        for (const auto& chip : chips) shape.emplace_back(chip.id, chip.name, chip.selected);
+        // A new choice patches the chips shown, so their look moves to the new one over 200 ms.
+        std::vector<std::pair<std::optional<std::int64_t>, std::string>> shape;
+        for (const auto& chip : chips) shape.emplace_back(chip.id, chip.name);
         return shape;
       },
       [this](const std::vector<LiveChip>& chips) {
-        auto chipView = [this](const LiveChip& chip) -> Gtk::Widget* {
-          Gtk::Widget* content =
+        auto& styles = ui::StyleRegistry::instance();
+        const std::string over = ui::cssDuration(kChipLookMs) + " ease-in-out";
+        const std::string surfaceMoves = styles.classForCss("transition: background-color " + over +
+                                                            ", border-color " + over + ";");
+        auto chipView = [this, &styles, surfaceMoves](const LiveChip& chip) -> Gtk::Widget* {
+          // The surface sits on a box inside the button, which a patch carries over to the chip
+          // shown, so its fill and border move to the new look there; the name's weight and
+          // colour change at once.
+          Gtk::Widget* content = ui::box(
               ui::row({ui::text(chip.name,
                                 chip.selected ? AppTextStyle::text12Bold().color(kBrandGreen)
                                               : AppTextStyle::text12Medium().textPrimary(),
@@ -265,7 +275,14 @@ Gtk::Widget* LiveNepseSectorPage::chipStrip(ui::BuildContext& ctx) {
                        ui::text(chip.change,
                                 AppTextStyle::text11Medium().color(chip.up ? AppColors::gain()
                                                                            : AppColors::loss()),
-                                {.maxLines = 1})});
+                                {.maxLines = 1})}),
+              BoxStyle{.color = chip.selected ? kBrandGreen.withOpacityFactor(0.12)
+                                              : AppColors::surface(),
+                       .radius = 16,
+                       .padding = Insets::symmetric(10, 0),
+                       .border = chip.selected ? Border{1.5, kBrandGreen}
+                                               : Border{1, AppColors::divider()}});
+          styles.addLook(*content, surfaceMoves);
           return ui::tap(
               content,
               [this, id = chip.id, name = chip.name] {
@@ -275,15 +292,9 @@ Gtk::Widget* LiveNepseSectorPage::chipStrip(ui::BuildContext& ctx) {
                 for (auto& keep : sorts_) keep.scroll->offset = 0;
                 selection_.set({id, name});
               },
-              {.style =
-                   InteractiveStyle{
-                       .box = BoxStyle{.color = chip.selected ? kBrandGreen.withOpacityFactor(0.12)
-                                                              : AppColors::surface(),
-                                       .radius = 16,
-                                       .padding = Insets::symmetric(10, 0),
-                                       .border = chip.selected ? Border{1.5, kBrandGreen}
-                                                               : Border{1, AppColors::divider()}},
-                       .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.05)},
+              {.style = InteractiveStyle{.box = BoxStyle{.radius = 16},
+                                         .hoverOverlay =
+                                             AppColors::textPrimary().withOpacityFactor(0.05)},
                .name = "chip:" + chip.name});
         };
         ui::Children columns;

@@ -690,8 +690,9 @@ Gtk::Widget* volumeDeskPage(ui::BuildContext& ctx, const VolumeDeskHost& host) {
 }
 
 void showVolumeDeskAlerts(ui::BuildContext& ctx) {
-  // A desktop dialog at most 540 wide, as tall as the alert settings (and inside the window,
-  // where they scroll), with its close button at the end of the header.
+  // A desktop dialog at most 540 wide, as tall as the alert settings and inside the window, with
+  // its close button at the end of the header; in a short window the header and the footer stay
+  // and the settings between them scroll.
   ui::BuildContext context = ctx;
   showDeskSheetDialog(
       ctx.overlay(),

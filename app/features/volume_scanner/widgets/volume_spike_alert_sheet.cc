@@ -81,12 +81,14 @@ Gtk::Widget* chip(const std::string& label, bool selected, Color tint, std::func
                  {.name = name});
 }
 
-// `fixedEnds`: the settings scroll on their own between the header above and the footer, which
-// stay in place (a bottom sheet); otherwise everything scrolls with its host.
+// The settings' scroller grows with them up to this height before it scrolls.
+constexpr int kSettingsMostHeight = 100000;
+
+// The settings scroll on their own between the header above and the footer, which stay in
+// place.
 Gtk::Widget* loadedBody(ui::BuildContext& ctx, const std::shared_ptr<AlertSheetMemory>& memory,
-                        const VolumeSpikeAlertState& value, std::function<void()> close,
-                        bool fixedEnds) {
-  return ui::consumer(ctx, [memory, value, close, fixedEnds](ui::BuildContext& c) -> Gtk::Widget* {
+                        const VolumeSpikeAlertState& value, std::function<void()> close) {
+  return ui::consumer(ctx, [memory, value, close](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& working = c.watch(memory->working);
     if (!working) return nullptr;
     const VolumeSpikeConfig w = *working;
@@ -271,24 +273,20 @@ Gtk::Widget* loadedBody(ui::BuildContext& ctx, const std::shared_ptr<AlertSheetM
         .enabled = busy == 0}
                                       .build()));
     Gtk::Widget* foot = ui::named(ui::row(footer, {.spacing = 12}), "alert-footer");
-    if (fixedEnds) {
-      return ui::column({ui::expanded(ui::scroll(ui::padding(ui::column(items, {.spacing = 14}),
-                                                             Insets::only(0, 0, 14, 0)))),
-                         ui::divider({.color = AppColors::border()}),
-                         ui::padding(foot, Insets::only(14, 0, 0, 0))});
-    }
-    items.push_back(ui::divider({.color = AppColors::border()}));
-    items.push_back(foot);
-    return ui::column(items, {.spacing = 14});
+    // The settings ask for their whole height, so a host that sizes to its content (the
+    // desktop dialog) opens as tall as they are and only scrolls them when it is capped.
+    return ui::column({ui::expanded(ui::scroll(ui::padding(ui::column(items, {.spacing = 14}),
+                                                           Insets::only(0, 0, 14, 0)),
+                                               {.maxHeight = kSettingsMostHeight})),
+                       ui::divider({.color = AppColors::border()}),
+                       ui::padding(foot, Insets::only(14, 0, 0, 0))});
   });
 }
 
 }  // namespace
 
-namespace {
-
-Gtk::Widget* alertSheet(ui::BuildContext& ctx, std::function<void()> close, Gtk::Widget* headerEnd,
-                        bool fixedEnds) {
+Gtk::Widget* volumeSpikeAlertSheet(ui::BuildContext& ctx, std::function<void()> close,
+                                   Gtk::Widget* headerEnd) {
   auto memory = std::make_shared<AlertSheetMemory>();
   ui::Children titleRow = {
       ui::box(ui::center(ui::icon("bell-ring", 20, kVolumeGreen)),
@@ -306,48 +304,37 @@ Gtk::Widget* alertSheet(ui::BuildContext& ctx, std::function<void()> close, Gtk:
   Gtk::Widget* header =
       ui::column({ui::row(titleRow, {.spacing = 12}), ui::divider({.color = AppColors::border()})},
                  {.spacing = 12});
-  Gtk::Widget* body =
-      ui::consumer(ctx, [memory, close, fixedEnds](ui::BuildContext& c) -> Gtk::Widget* {
-        const auto& async = c.watch(volumeSpikeAlertProvider);
-        if (async.hasError()) {
-          VolumeSpikeAlertNotifier* n = &c.notifier(volumeSpikeAlertProvider);
-          return ui::column(
-              {ui::center(ui::icon("triangle-alert", 28, AppColors::loss())),
-               ui::center(ui::text("Could not load alert settings",
-                                   AppTextStyle::text14SemiBold().color(AppColors::textPrimary()))),
-               ui::center(ui::text(failureText(async.error()),
-                                   AppTextStyle::text12Regular().color(AppColors::textSecondary()),
-                                   {.align = ui::TextAlign::center})),
-               ui::center(ui::tap(
-                   ui::row(
-                       {ui::icon("refresh-cw", 14, kVolumeGreen),
+  Gtk::Widget* body = ui::consumer(ctx, [memory, close](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto& async = c.watch(volumeSpikeAlertProvider);
+    if (async.hasError()) {
+      VolumeSpikeAlertNotifier* n = &c.notifier(volumeSpikeAlertProvider);
+      return ui::column(
+          {ui::center(ui::icon("triangle-alert", 28, AppColors::loss())),
+           ui::center(ui::text("Could not load alert settings",
+                               AppTextStyle::text14SemiBold().color(AppColors::textPrimary()))),
+           ui::center(ui::text(failureText(async.error()),
+                               AppTextStyle::text12Regular().color(AppColors::textSecondary()),
+                               {.align = ui::TextAlign::center})),
+           ui::center(ui::tap(
+               ui::row({ui::icon("refresh-cw", 14, kVolumeGreen),
                         ui::text("Try again", AppTextStyle::text13SemiBold().color(kVolumeGreen))},
                        {.spacing = 6}),
-                   [n] { n->refresh(); }, {.name = "alert-try-again"}))},
-              {.spacing = 10});
-        }
-        if (!async.hasData() || async.isRetrying()) {
-          return ui::sized(ui::center(ui::spinner(24, kVolumeGreen)), -1, 160);
-        }
-        const VolumeSpikeAlertState& value = *async.value();
-        // The working copy is taken once, from the first value; later values leave it alone.
-        if (!memory->working.value()) {
-          memory->working.set(value.config ? *value.config
-                                           : VolumeSpikeConfig::initial(value.options));
-        }
-        return loadedBody(c, memory, value, close, fixedEnds);
-      });
-  return ui::named(
-      ui::padding(ui::column({header, fixedEnds ? ui::expanded(body) : body}, {.spacing = 14}),
-                  Insets::only(16, 8, 20, 16)),
-      "volume-alert-sheet");
-}
-
-}  // namespace
-
-Gtk::Widget* volumeSpikeAlertSheet(ui::BuildContext& ctx, std::function<void()> close,
-                                   Gtk::Widget* headerEnd) {
-  return alertSheet(ctx, std::move(close), headerEnd, false);
+               [n] { n->refresh(); }, {.name = "alert-try-again"}))},
+          {.spacing = 10});
+    }
+    if (!async.hasData() || async.isRetrying()) {
+      return ui::sized(ui::center(ui::spinner(24, kVolumeGreen)), -1, 160);
+    }
+    const VolumeSpikeAlertState& value = *async.value();
+    // The working copy is taken once, from the first value; later values leave it alone.
+    if (!memory->working.value()) {
+      memory->working.set(value.config ? *value.config : VolumeSpikeConfig::initial(value.options));
+    }
+    return loadedBody(c, memory, value, close);
+  });
+  return ui::named(ui::padding(ui::column({header, ui::expanded(body)}, {.spacing = 14}),
+                               Insets::only(16, 8, 20, 16)),
+                   "volume-alert-sheet");
 }
 
 void showVolumeSpikeAlertSheet(ui::BuildContext& ctx) {
@@ -355,8 +342,7 @@ void showVolumeSpikeAlertSheet(ui::BuildContext& ctx) {
   ctx.overlay().showSheet(
       [context](ui::ModalRef ref) mutable -> Gtk::Widget* {
         // The grab handle, the header and the footer stay; the settings between them scroll.
-        return alertSheet(
-            context, [ref]() mutable { ref.close(); }, nullptr, true);
+        return volumeSpikeAlertSheet(context, [ref]() mutable { ref.close(); });
       },
       {.handleColor = AppColors::border(),
        .color = AppColors::background(),

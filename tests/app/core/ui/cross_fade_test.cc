@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/settings.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "app/core/ui/builders.h"
@@ -38,6 +41,65 @@ TEST(CrossFade, TheOldChildGoesWhenTheFadeEndsOrAtOnceWithAnimationsOff) {
   int minimum = 0, natural = 0;
   fade->get_preferred_height(minimum, natural);
   EXPECT_EQ(natural, 0);
+}
+
+// The red of the window's middle as it draws now (0 to 255).
+int redInTheMiddle(Gtk::Window& window) {
+  const int w = window.get_allocated_width(), h = window.get_allocated_height();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+  {
+    auto cr = Cairo::Context::create(surface);
+    gtk_widget_draw(GTK_WIDGET(window.gobj()), cr->cobj());
+  }
+  surface->flush();
+  return surface->get_data()[(h / 2) * surface->get_stride() + (w / 2) * 4 + 2];
+}
+
+TEST(PictureFade, TheOldLookFadesOutOverTheNewOneOnTheFrames) {
+  test::UiTester t({.width = 300, .height = 200});
+  test::ManualAnimations clock(t);
+  auto red = std::make_shared<double>(0.0);
+  auto* area = Gtk::make_managed<Gtk::DrawingArea>();
+  area->signal_draw().connect([red](const Cairo::RefPtr<Cairo::Context>& cr) {
+    cr->set_source_rgb(*red, 0, 0);
+    cr->paint();
+    return true;
+  });
+  area->set_hexpand(true);
+  area->set_vexpand(true);
+  area->show();
+  t.mount(area);
+  auto paint = [&](double to) {
+    *red = to;
+    area->queue_draw();
+  };
+  auto near = [&](int want) {
+    return t.pumpUntil([&] { return std::abs(redInTheMiddle(t.window()) - want) <= 6; }, 3000);
+  };
+
+  ui::PictureFade fade;
+  fade.run(t.window(), 300, Curve::linear, [&] { paint(1.0); });
+  EXPECT_EQ(*red, 1.0);  // the change is made at once, under the picture
+  EXPECT_TRUE(fade.running());
+  t.pump();  // the first frame starts the run
+  EXPECT_TRUE(near(0));
+  clock.advance(150);
+  EXPECT_TRUE(near(128));
+  // A change during the fade starts again from what shows: half red fading to black.
+  fade.run(t.window(), 300, Curve::linear, [&] { paint(0.0); });
+  t.pump();
+  EXPECT_TRUE(near(128));
+  clock.advance(150);
+  EXPECT_TRUE(near(64));
+  clock.advance(200);
+  ASSERT_TRUE(t.pumpUntil([&] { return !fade.running(); }, 3000));
+  EXPECT_TRUE(near(0));
+
+  // With animations off the change shows at once.
+  AnimationsOff off;
+  fade.run(t.window(), 300, Curve::linear, [&] { paint(1.0); });
+  EXPECT_FALSE(fade.running());
+  EXPECT_TRUE(near(255));
 }
 
 }  // namespace

@@ -173,9 +173,12 @@ Gtk::Widget* topBrokersTabView(ui::BuildContext& ctx, const std::string& symbol)
     if (s.isLoading) return ui::center(ui::spinner(32, kBrokerGreen));
     if (s.error) {
       ProviderContainer* container = &c.container();
-      return brokerMessage("info", "No broker data available", *s.error, [container, symbol] {
-        container->notifier(stockBrokerAnalysisProvider(symbol)).refresh();
-      });
+      return brokerMessage(
+          "info", "No broker data available", *s.error,
+          [container, symbol] {
+            container->notifier(stockBrokerAnalysisProvider(symbol)).refresh();
+          },
+          std::nullopt, 48);
     }
     const Segment& seg = kSegments[segment];
     const std::vector<BrokerStockEntry>& list = segment == 0   ? s.topBuyStocks

@@ -10,6 +10,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/navigator_state.h"
 #include "app/core/router/safe_back_button_dispatcher.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
@@ -124,10 +125,14 @@ TEST_F(AppRootTest, ThemeModeDrivesTheStyleSheet) {
   theme.setThemeMode(ThemeMode::light, [&] { done = true; });
   ASSERT_TRUE(tester.pumpUntil([&] { return done; }));
   EXPECT_FALSE(styles.isDark());
+  ASSERT_TRUE(tester.settle());
   done = false;
   theme.setThemeMode(ThemeMode::dark, [&] { done = true; });
   ASSERT_TRUE(tester.pumpUntil([&] { return done; }));
   EXPECT_TRUE(styles.isDark());
+  // On a window on screen the new theme fades in, then nothing is left running.
+  EXPECT_GT(ui::animationsInFlight(), 0);
+  EXPECT_TRUE(tester.settle());
   // The pages are still the router's after the switch.
   EXPECT_EQ(root->host().depth(), 1u);
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/cloud_providers.h"
@@ -230,6 +231,7 @@ TEST_F(AdminConsolePagesTest, FeedbackMovesBetweenOpenAndDone) {
                                        {"title", "Dark mode for the heatmap"},
                                        {"type", "featureRequest"},
                                        {"status", "closed"},
+                                       {"imageUrl", "http://127.0.0.1:9/shot.png"},
                                        {"createdAt", Timestamp::now().toJson()}})
                   .ok());
   operatorIn();
@@ -250,6 +252,41 @@ TEST_F(AdminConsolePagesTest, FeedbackMovesBetweenOpenAndDone) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No feedback found"); }, 30000));
   ASSERT_TRUE(t.tap("filter-Closed"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Dark mode for the heatmap"); }, 30000));
+
+  // The screenshot opens fitted; Ctrl with the wheel zooms it between 1 and 4 times, the wheel
+  // alone does not, and a tap on it closes it.
+  ASSERT_TRUE(t.tap("feedback-shot-f2"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("feedback-shot-zoom") != nullptr; }));
+  auto wheel = [&](GdkScrollDirection direction, bool ctrl) {
+    Gtk::Widget* view = t.find("feedback-shot-zoom");
+    GdkEvent* e = gdk_event_new(GDK_SCROLL);
+    e->scroll.window = GDK_WINDOW(g_object_ref(view->get_window()->gobj()));
+    e->scroll.send_event = TRUE;
+    e->scroll.direction = direction;
+    e->scroll.state = ctrl ? GDK_CONTROL_MASK : 0;
+    e->scroll.x = 10;
+    e->scroll.y = 10;
+    gtk_widget_event(view->gobj(), e);
+    gdk_event_free(e);
+    t.pump();
+  };
+  auto shown = [&] {
+    int w = 0, h = 0;
+    t.find("feedback-shot-close")->get_size_request(w, h);
+    return std::pair{w, h};
+  };
+  EXPECT_EQ(shown(), (std::pair{420, 720}));
+  wheel(GDK_SCROLL_DOWN, true);
+  EXPECT_EQ(shown(), (std::pair{420, 720}));
+  wheel(GDK_SCROLL_UP, true);
+  EXPECT_EQ(shown(), (std::pair{525, 900}));
+  wheel(GDK_SCROLL_UP, false);
+  EXPECT_EQ(shown(), (std::pair{525, 900}));
+  for (int i = 0; i < 10; ++i) wheel(GDK_SCROLL_UP, true);
+  EXPECT_EQ(shown(), (std::pair{1680, 2880}));
+  ASSERT_TRUE(t.tap("feedback-shot-close"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("feedback-shot-zoom") == nullptr; }));
+
   ASSERT_TRUE(t.tap("feedback-Reopen-f2"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Feedback marked Open."); }, 30000));
   EXPECT_TRUE(stored("feedback/f2")["resolvedAt"].is_null());

@@ -75,9 +75,18 @@ TEST_F(CredentialsPageTest, AddsAMeroShareLoginAndPicksItsBank) {
                     "Please add your username, password, Transaction PIN and CRN first, then "
                     "pick your bank."));
   ASSERT_TRUE(t.enter("mero-username", "ram"));
-  ASSERT_TRUE(t.enter("mero-password", "Secr3t-pass"));
+  ASSERT_TRUE(t.enter("mero-password", "wrong-password"));
   ASSERT_TRUE(t.enter("mero-pin", "43219"));  // four digits at most
   ASSERT_TRUE(t.enter("mero-crn", "CRN-778899"));
+  // A refused login shows the functions error's whole text form.
+  ASSERT_TRUE(t.tap("bank-row"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Could not load banks"); }, 20000));
+  EXPECT_TRUE(
+      t.hasText("[firebase_functions/unauthenticated] MeroShare login failed: invalid "
+                "username or password"));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Could not load banks"); }));
+  ASSERT_TRUE(t.enter("mero-password", "Secr3t-pass"));
   shots(t, "credentials-meroshare-sheet");
   ASSERT_TRUE(t.tap("bank-row"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Choose bank") && t.hasText("Bank 77"); }, 20000));

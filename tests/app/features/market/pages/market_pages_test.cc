@@ -335,9 +335,14 @@ TEST_F(MarketPagesTest, SectorPageBuildsTablesFromStocksOrFromTheSectorRankings)
   EXPECT_TRUE(t.hasText("17.25Cr"));
   EXPECT_TRUE(RankingReplies::asked.empty());
 
-  // A sub-index without a backend sector narrows the stock list.
+  // A sub-index without a backend sector narrows the stock list. The chips shown take the new
+  // choice in place, so their look can move to it.
+  Gtk::Widget* others = t.find("chip:Others");
+  Gtk::Widget* nepse = t.find("chip:NEPSE");
   ASSERT_TRUE(t.tap("chip:Others"));
   t.pump();
+  EXPECT_EQ(t.find("chip:Others"), others);
+  EXPECT_EQ(t.find("chip:NEPSE"), nepse);
   EXPECT_EQ(shownAmong(t, kSymbols), (std::vector<std::string>{"HDL"}));
   EXPECT_TRUE(RankingReplies::asked.empty());
 

@@ -370,7 +370,8 @@ TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
       t, [&] { ASSERT_TRUE(t.tap("Spike alerts")); }, "volume-1280-light-alert");
 
   // The desktop shows the settings in a dialog at most 540 wide with its close button in the
-  // header (no empty band above or below them); on a short window they scroll inside it.
+  // header (no empty band above or below them); on a short window the settings scroll between
+  // the header and the footer, which stay in view.
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-alert-sheet") == nullptr; }));
   t.resize(1280, 640);
   t.settle();
@@ -391,6 +392,12 @@ TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
     ASSERT_TRUE(surface->translate_coordinates(t.window(), 0, 0, x, top));
     EXPECT_GE(top, 0);
     EXPECT_LE(top + surface->get_allocated_height(), 640);
+    int closeY = 0, footerY = 0;
+    ASSERT_TRUE(t.find("volume-alert-close")->translate_coordinates(t.window(), 0, 0, x, closeY));
+    ASSERT_TRUE(t.find("alert-footer")->translate_coordinates(t.window(), 0, 0, x, footerY));
+    EXPECT_GE(closeY, top);
+    EXPECT_LE(footerY + t.find("alert-footer")->get_allocated_height(),
+              top + surface->get_allocated_height());
   }
   t.screenshot("volume-1280x640-light-alert-dialog");
   // The sheet is laid out at its final height from the first: a chip's tap moves nothing.

@@ -10,8 +10,8 @@
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
-#include "app/features/charts/widgets/desk_quick_view_chart.h"
 #include "app/features/alert_views/widgets/stock_inspector_actions.h"
+#include "app/features/charts/widgets/desk_quick_view_chart.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/notification_views/utils/notification_routing.h"
 #include "app/shell/desktop/desk_nav.h"
@@ -48,8 +48,11 @@ class SignedInAppWalk : public ::testing::Test, public test::AppWalk {
     AppSnackBar::clearQueue();
   }
 
+  // The mode is applied once it is stored; then the window fades to it.
   void theme(ThemeMode mode) {
-    container->notifier(themeProvider).setThemeMode(mode);
+    bool applied = false;
+    container->notifier(themeProvider).setThemeMode(mode, [&] { applied = true; });
+    ASSERT_TRUE(tester->pumpUntil([&] { return applied; }));
     tester->settle();
   }
   bool framed() {
