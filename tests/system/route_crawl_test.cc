@@ -246,7 +246,6 @@ const KnownFaults& knownKeyRebuildFaults() {
       // 900 px still build the whole form anew (about 590 widgets), not traced yet.
       {"/trading-journal/edit",
        "at times: its plan's fields: about 590 widgets, two keys, at 900 px"},
-      {"/broker-dominance", "at times: its stock search: about 170 widgets a key"},
       {"/search", "at times: its stock search at 900 px: about 240 widgets, two keys"},
       {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
   };

@@ -314,13 +314,13 @@ Gtk::Widget* smOverline(const std::string& text) {
 }
 
 Gtk::Widget* smMiniList(const std::string& title, const std::vector<SmMiniRow>& rows,
-                        const std::optional<std::string>& emptyText) {
+                        const std::optional<std::string>& emptyText, std::size_t room) {
   const DeskPalette& p = DeskPalette::of();
   ui::Children items;
   items.push_back(
       shownIf(ui::padding(ui::text(emptyText.value_or(""), DeskText::caption(p)), Insets::all(12)),
               rows.empty() && emptyText));
-  const std::size_t slots = std::max(rows.size(), kSmMiniSlots);
+  const std::size_t slots = std::max(rows.size(), room);
   for (std::size_t i = 0; i < slots; ++i) {
     const bool used = i < rows.size();
     const SmMiniRow r = used ? rows[i] : SmMiniRow{};

@@ -94,11 +94,13 @@ struct SmMiniRow {
   std::function<void()> onTap;
 };
 // The title over a card of the rows; hidden without rows and without an empty text. It holds
-// room for `kSmMiniSlots` rows (the unused ones hidden), so a quick view that follows another row
-// shows a list of another length in the same widgets.
+// room for `slots` rows (the unused ones hidden), so a quick view that follows another row
+// shows a list of another length in the same widgets: a caller whose lists run longer than
+// `kSmMiniSlots` gives the most it shows.
 inline constexpr std::size_t kSmMiniSlots = 5;
 Gtk::Widget* smMiniList(const std::string& title, const std::vector<SmMiniRow>& rows,
-                        const std::optional<std::string>& emptyText = std::nullopt);
+                        const std::optional<std::string>& emptyText = std::nullopt,
+                        std::size_t slots = kSmMiniSlots);
 // A list under a quick view's facts: 16 below them, hidden with the list.
 Gtk::Widget* smMiniSection(const std::string& title, const std::vector<SmMiniRow>& rows);
 Gtk::Widget* smOverline(const std::string& text);

@@ -27,7 +27,7 @@ std::string lowerWord(std::string s) {
 
 Gtk::Widget* brokerList(const std::string& title,
                         const std::vector<BrokerDominanceContributor>& brokers, bool buySide,
-                        const std::set<std::string>& both) {
+                        const std::set<std::string>& both, BrokerDominanceGroup group) {
   const DeskPalette& p = DeskPalette::of();
   std::vector<SmMiniRow> rows;
   for (const auto& b : brokers) {
@@ -42,7 +42,9 @@ Gtk::Widget* brokerList(const std::string& title,
     r.valueColor = buySide ? p.gain : p.loss;
     rows.push_back(std::move(r));
   }
-  return smMiniList(title, rows, std::string("None"));
+  // Room for the whole group, so a stock with fewer brokers shows in the same widgets.
+  return smMiniList(title, rows, std::string("None"),
+                    static_cast<std::size_t>(brokerDominanceGroupSize(group)));
 }
 
 Gtk::Widget* breakdown(const Row& row, BrokerDominanceGroup group) {
@@ -75,8 +77,8 @@ Gtk::Widget* breakdown(const Row& row, BrokerDominanceGroup group) {
                  .color = p.loss},
                 {.label = "Vol", .value = DeskFormat::whole(double(row.totalVol))},
                 {.label = "Top share", .value = topShareText(row)}}),
-       ui::gap(16), brokerList(groupLabel + " buyers", row.topBuyers, true, both), ui::gap(16),
-       brokerList(groupLabel + " sellers", row.topSellers, false, both)});
+       ui::gap(16), brokerList(groupLabel + " buyers", row.topBuyers, true, both, group),
+       ui::gap(16), brokerList(groupLabel + " sellers", row.topSellers, false, both, group)});
 }
 }  // namespace
 

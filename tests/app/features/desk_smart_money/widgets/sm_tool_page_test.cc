@@ -220,6 +220,18 @@ TEST(SmQuickViewParts, ListsAndFactsOfAnotherLengthChangeInPlace) {
     for (int i = 0; i < int(kSmMiniSlots); ++i)
       EXPECT_EQ(t.find("sm-mini-Broker " + std::to_string(i)) != nullptr, i < c.after) << i;
   }
+  // A list given room for ten rows (a top ten) goes between lengths past five in place too.
+  for (const Case c : {Case{7, 10, true}, Case{10, 3, false}}) {
+    SCOPED_TRACE(std::to_string(c.before) + " of ten rows, then " + std::to_string(c.after));
+    Gtk::Widget* shown =
+        smMiniList("Top 10 buyers", rows(c.before, c.subtitles), std::string("None"), 10);
+    t.mount(shown);
+    ASSERT_TRUE(ui::patchAndFree(
+        *shown, smMiniList("Top 10 buyers", rows(c.after, !c.subtitles), std::string("None"), 10)));
+    t.pump();
+    for (int i = 0; i < 10; ++i)
+      EXPECT_EQ(t.find("sm-mini-Broker " + std::to_string(i)) != nullptr, i < c.after) << i;
+  }
   Gtk::Widget* facts = smFacts({{.label = "Broker", .value = "42"},
                                 {.label = "Avg buy", .value = "", .shown = false},
                                 {.label = "Avg sell", .value = "512.50"}});
