@@ -42,4 +42,25 @@ const WebKitCalls* webKit() {
   return calls;
 }
 
+GtkWidget* adoptWebView(GtkWidget* view, const char* name) {
+  g_object_ref_sink(view);
+  const GdkRGBA transparent{0, 0, 0, 0};
+  webKit()->setBackground(asWebView(view), &transparent);
+  gtk_widget_set_name(view, name);
+  gtk_widget_set_hexpand(view, TRUE);
+  gtk_widget_set_vexpand(view, TRUE);
+  gtk_widget_show(view);
+  return view;
+}
+
+void releaseWebView(GtkWidget*& view) {
+  if (view == nullptr) return;
+  if (GtkWidget* parent = gtk_widget_get_parent(view)) {
+    gtk_container_remove(GTK_CONTAINER(parent), view);
+  }
+  gtk_widget_destroy(view);
+  g_object_unref(view);
+  view = nullptr;
+}
+
 }  // namespace veltaro

@@ -41,4 +41,10 @@ inline WebKitWebView* asWebView(GtkWidget* view) {
   return reinterpret_cast<WebKitWebView*>(view);
 }
 
+// Holds the one reference a page keeps to a view it made and gives it the pages' form: a
+// transparent background (the page's own shows through), `name`, all the room it is given, shown.
+GtkWidget* adoptWebView(GtkWidget* view, const char* name);
+// Takes the view out of its parent, destroys it and drops that reference; null after.
+void releaseWebView(GtkWidget*& view);
+
 }  // namespace veltaro

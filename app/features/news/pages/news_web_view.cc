@@ -123,12 +123,7 @@ void NewsWebView::dispose() {
   if (view_ != nullptr) {
     g_signal_handlers_disconnect_by_data(view_, this);
     webKit()->stopLoading(asWebView(view_));
-    if (GtkWidget* parent = gtk_widget_get_parent(view_)) {
-      gtk_container_remove(GTK_CONTAINER(parent), view_);
-    }
-    gtk_widget_destroy(view_);
-    g_object_unref(view_);
-    view_ = nullptr;
+    releaseWebView(view_);
   }
   body_.reset();
   frame_.reset();
@@ -160,16 +155,9 @@ void NewsWebView::ensureView() {
   const WebKitCalls* webkit = webKit();
   if (webkit == nullptr) return;
   WebKitSettings* settings = readerSettings(*webkit);
-  view_ = webkit->viewNewWithContext(readerContext(*webkit));
+  view_ = adoptWebView(webkit->viewNewWithContext(readerContext(*webkit)), "news-reader-web");
   webkit->setSettings(asWebView(view_), settings);
   g_object_unref(settings);
-  g_object_ref_sink(view_);
-  const GdkRGBA transparent{0, 0, 0, 0};
-  webkit->setBackground(asWebView(view_), &transparent);
-  gtk_widget_set_name(view_, "news-reader-web");
-  gtk_widget_set_hexpand(view_, TRUE);
-  gtk_widget_set_vexpand(view_, TRUE);
-  gtk_widget_show(view_);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(decidePolicy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(loadChanged), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(loadFailed), this);

@@ -16,13 +16,7 @@ AdvanceChartScreen::~AdvanceChartScreen() {
 }
 
 void AdvanceChartScreen::dispose() {
-  if (view_ == nullptr) return;
-  if (GtkWidget* parent = gtk_widget_get_parent(view_)) {
-    gtk_container_remove(GTK_CONTAINER(parent), view_);
-  }
-  gtk_widget_destroy(view_);
-  g_object_unref(view_);
-  view_ = nullptr;
+  releaseWebView(view_);
 }
 
 void AdvanceChartScreen::ensureView(ui::BuildContext& ctx) {
@@ -33,15 +27,8 @@ void AdvanceChartScreen::ensureView(ui::BuildContext& ctx) {
   if (webkit == nullptr) return;
   WebKitSettings* settings = webkit->settingsNew();
   webkit->setDeveloperExtras(settings, FALSE);
-  view_ = webkit->viewNew(settings);
+  view_ = adoptWebView(webkit->viewNew(settings), "advance-chart-web");
   g_object_unref(settings);
-  g_object_ref_sink(view_);
-  const GdkRGBA transparent{0, 0, 0, 0};
-  webkit->setBackground(asWebView(view_), &transparent);
-  gtk_widget_set_name(view_, "advance-chart-web");
-  gtk_widget_set_hexpand(view_, TRUE);
-  gtk_widget_set_vexpand(view_, TRUE);
-  gtk_widget_show(view_);
   webkit->loadUri(asWebView(view_), url_.c_str());
   // The first push after the view exists always hands the page the theme.
   sync_.attach();
