@@ -84,6 +84,8 @@ TEST_F(NewsWebViewTest, AnUnreachableArticleShowsItsFailureWithARetry) {
 
   ASSERT_TRUE(tester->pumpUntil([&] { return tester->hasText("Retry"); }));
   EXPECT_TRUE(tester->hasText("Something went wrong"));
+  tester->settle();
+  tester->screenshot("news-reader-failure");
   EXPECT_FALSE(page->state().loading);
   EXPECT_EQ(tester->find("news-reader-web"), nullptr);
 
