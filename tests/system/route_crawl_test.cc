@@ -339,6 +339,11 @@ const std::map<std::string, std::string>& sampleLocations() {
       {"/breakout-alert/:id", "/breakout-alert/sample-alert"},
       {"/transactions/:symbol", "/transactions/PAMC"},
       {"/seasonality", "/seasonality?symbol=PAMC"},
+      // An article of the sample backend's news: its outlet's site is not reachable, so the
+      // reader shows its failure.
+      {"/news/article",
+       "/news/article?url=https%3A%2F%2Fwww.sharesansar.example%2Fnews%2Fs1%2Fbank-results"
+       "&title=Bank+results&source=sharesansar"},
   };
   return samples;
 }

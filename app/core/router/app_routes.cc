@@ -201,6 +201,22 @@ std::optional<TransactionHistoryRoute> TransactionHistoryRoute::fromState(RouteP
   return TransactionHistoryRoute{.symbol = p.pathText("symbol")};
 }
 
+std::string NewsWebViewRoute::location() const {
+  return LocationWriter(std::string(kPath))
+      .required("url", url)
+      .required("title", title)
+      .optional("source", source)
+      .text();
+}
+
+std::optional<NewsWebViewRoute> NewsWebViewRoute::fromState(RouteParams& p) {
+  NewsWebViewRoute r;
+  r.url = p.requiredText("url");
+  r.title = p.requiredText("title");
+  r.source = p.optionalText("source");
+  return r;
+}
+
 std::optional<CreateEditNoteRoute> CreateEditNoteRoute::fromState(RouteParams& p) {
   CreateEditNoteRoute r;
   r.note = p.optionalExtra<NoteModel>();
@@ -250,6 +266,7 @@ const std::vector<RouteEntry>& appRoutes() {
       entry<NepseNewsDetailRoute>(),
       entry<BreakoutAlertDetailRoute>(),
       entry<TransactionHistoryRoute>(),
+      entry<NewsWebViewRoute>(),
       entry<CreateEditNoteRoute>(),
       entry<CreateEditTradingJournalRoute>(),
   };

@@ -351,6 +351,18 @@ struct TransactionHistoryRoute : TypedRoute<TransactionHistoryRoute> {
   bool operator==(const TransactionHistoryRoute&) const = default;
 };
 
+// The in-app article reader of a news item: its address, headline and raw outlet name.
+struct NewsWebViewRoute : TypedRoute<NewsWebViewRoute> {
+  static constexpr std::string_view kPath = "/news/article";
+  static constexpr std::string_view kTitle = "Article";
+  std::string url;
+  std::string title;
+  std::optional<std::string> source;
+  std::string location() const;
+  static std::optional<NewsWebViewRoute> fromState(RouteParams& p);
+  bool operator==(const NewsWebViewRoute&) const = default;
+};
+
 // The note to edit travels only in memory; none opens the editor for a new note.
 struct CreateEditNoteRoute : TypedRoute<CreateEditNoteRoute> {
   static constexpr std::string_view kPath = "/notes/edit";

@@ -41,6 +41,9 @@ struct AiWatchlistEntrances {
   int scan = 0;
   // What the results showed last, so a change of state (scoring, the list, empty) fades in.
   std::shared_ptr<ui::SwitchMemory> shell = std::make_shared<ui::SwitchMemory>();
+  // The re-scan's dimming of the list, carried across the list's builds.
+  std::shared_ptr<ui::CarriedTween> dim =
+      std::make_shared<ui::CarriedTween>(kDiscoDimMs, Curve::easeInOut);
 };
 
 namespace {
@@ -332,7 +335,9 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
       }
       Gtk::Widget* list = ui::column(rows, {.spacing = 10});
       // A re-scan dims the list it replaces, which takes no taps meanwhile.
-      list = DiscoDim{.dimmed = s.isScanning, .child = list, .opacity = 0.45}.build();
+      list =
+          DiscoDim{.dimmed = s.isScanning, .child = list, .opacity = 0.45, .fade = entrances->dim}
+              .build();
       body = s.scanError
                  ? ui::column({staleNoticeWidget(s.lastUpdated, [n] { n->refresh(); }), list},
                               {.spacing = 12})

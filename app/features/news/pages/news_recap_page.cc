@@ -32,6 +32,7 @@
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
+#include "app/features/news/pages/news_web_view.h"
 #include "app/features/news/recap/recap_guide_demo.h"
 #include "app/features/news/repository/news_repository.h"
 #include "app/features/news/widgets/news_widgets.h"
@@ -415,7 +416,18 @@ void NewsRecapPage::retry() {
 void NewsRecapPage::openStory() {
   if (!player_->openStory()) return;
   ui::Haptics::lightImpact();
-  const std::string url = trimmed(*player_->story()->news.url);
+  const NewsModel& news = player_->story()->news;
+  const std::string url = trimmed(*news.url);
+  if (NewsWebView::available() && host() != nullptr) {
+    // On the recap's own navigator: the story waits while it is read and goes on where it
+    // stopped once the reader closes.
+    player_->setReading(true);
+    host()->push(std::make_unique<NewsWebView>(url, news.title, news.source),
+                 [this, token = lifetime()](const std::any&) {
+                   if (token.alive()) player_->setReading(false);
+                 });
+    return;
+  }
   safeLaunchUrl(url, {}, [](const std::string& text) {
     if (ui::PageHost* host = rootNavigatorKey().currentState()) {
       SnackBarExtension::showErrorSnackBar(MessageAnchor(host), text);

@@ -59,7 +59,8 @@ const RecapStory* RecapPlayer::story() const {
 }
 
 bool RecapPlayer::canPlay() const {
-  return started_ && !done_ && !holding_ && !showGuide_ && !appPaused_ && !waitingImage_;
+  return started_ && !done_ && !holding_ && !reading_ && !showGuide_ && !appPaused_ &&
+         !waitingImage_;
 }
 
 bool RecapPlayer::hasMore() const {
@@ -168,6 +169,13 @@ void RecapPlayer::setAppPaused(bool paused) {
   if (paused == appPaused_) return;
   appPaused_ = paused;
   sync();
+}
+
+void RecapPlayer::setReading(bool reading) {
+  if (reading == reading_) return;
+  reading_ = reading;
+  sync();
+  changed();
 }
 
 bool RecapPlayer::openStory() {

@@ -47,9 +47,7 @@ class RecapPlayer {
   RecapFetch fetch;
   RecapLog log;
   // The wall clock, in epoch microseconds (tests give their own).
-  std::function<std::int64_t()> wallNow = [] {
-    return DateTime::now().microsecondsSinceEpoch;
-  };
+  std::function<std::int64_t()> wallNow = [] { return DateTime::now().microsecondsSinceEpoch; };
 
   // Builds the top session once from the first recap with stories.
   void start(const NewsRecap& recap, const std::string& entry, bool showGuide);
@@ -61,6 +59,8 @@ class RecapPlayer {
   void setHolding(bool holding);
   void setGuide(bool showing);
   void setAppPaused(bool paused);
+  // While an opened story is read in the reader, the story waits.
+  void setReading(bool reading);
   // Marks a story as opened for reading (false when it has no web address to open).
   bool openStory();
   void continueWatching();
@@ -68,6 +68,7 @@ class RecapPlayer {
   bool started() const { return started_; }
   bool done() const { return done_; }
   bool holding() const { return holding_; }
+  bool reading() const { return reading_; }
   bool showGuide() const { return showGuide_; }
   bool hasRead() const { return hasRead_; }
   bool loadingMore() const { return loadingMore_; }
@@ -106,6 +107,7 @@ class RecapPlayer {
   bool holding_ = false;
   bool showGuide_ = false;
   bool appPaused_ = false;
+  bool reading_ = false;
   bool waitingImage_ = true;
   std::optional<std::string> pendingKey_;
   bool hasRead_ = false;

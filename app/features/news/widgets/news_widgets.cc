@@ -24,6 +24,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/news/news_deep_link.h"
+#include "app/features/news/pages/news_web_view.h"
 
 namespace veltaro {
 
@@ -256,7 +257,12 @@ void openNewsReader(Gtk::Widget* context, const NewsModel& news) {
                                          "This story has no web address to open.");
     return;
   }
-  // The answer comes later: the bar goes to the window's pages, not to a widget that may be gone.
+  if (NewsWebView::available()) {
+    NewsWebViewRoute{.url = trimmed(*news.url), .title = news.title, .source = news.source}.push();
+    return;
+  }
+  // Without the web engine the browser reads it. The answer comes later: the bar goes to the
+  // window's pages, not to a widget that may be gone.
   safeLaunchUrl(trimmed(*news.url), {}, [](const std::string& message) {
     if (ui::PageHost* host = rootNavigatorKey().currentState()) {
       SnackBarExtension::showErrorSnackBar(MessageAnchor(host), message);

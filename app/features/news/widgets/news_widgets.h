@@ -1,6 +1,6 @@
 // The pieces of a news card (outlet badge, symbol chip, picture), the card itself, its loading
-// shimmer, the detail sheet, and opening an item: in the browser when it has a web address,
-// else in the sheet.
+// shimmer, the detail sheet, and opening an item: in the in-app reader when it has a web
+// address, else in the sheet.
 #pragma once
 
 #include <functional>
@@ -37,12 +37,13 @@ Gtk::Widget* newsShimmer(bool featured);
 
 // The sheet with everything the item carries and a "Share" button (which copies the text).
 void showNewsDetailSheet(ui::OverlayLayer& overlay, const NewsModel& news);
-// Opens the article in the browser (web addresses only) and says so when that fails.
+// Opens the article in the in-app reader (web addresses only), or in the browser where this
+// computer has no web engine, and says so when that fails.
 void openNewsReader(Gtk::Widget* context, const NewsModel& news);
-// The card's tap: the browser for an item with a web address, else the sheet.
+// The card's tap: the reader for an item with a web address, else the sheet.
 void openNewsItem(ui::OverlayLayer& overlay, Gtk::Widget* context, const NewsModel& news);
 
-// A news link: the news list, with the item the arguments make opened over it (the browser for
+// A news link: the news list, with the item the arguments make opened over it (the reader for
 // the reader route and a web address, else the detail sheet).
 void openNewsDeepLink(const std::string& body, const std::string& id,
                       const std::optional<DateTime>& publishedAt, NewsDeepLinkRoute route,

@@ -1,59 +1,13 @@
 #include "app/features/stock_detail/pages/advance_chart_screen.h"
 
-#include <dlfcn.h>
-#include <webkit2/webkit2.h>
-
 #include "app/core/network/veltaro_api_client.h"
-#include "app/core/platform/library_calls.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/web_kit.h"
 #include "app/core/widgets/custom_container.h"
 
 namespace veltaro {
-
-namespace {
-
-// WebKitGTK is loaded when the first advanced chart opens. Linked into the app module, it and
-// the hundred libraries under it (JavaScriptCore, GStreamer, ICU, libsoup) were mapped and
-// relocated at every start, before the first frame: some 80 ms and 35 MiB of a start for a page
-// few people open. Only its types come from the header.
-struct WebKitCalls {
-  decltype(&webkit_settings_new) settingsNew = nullptr;
-  decltype(&webkit_settings_set_enable_developer_extras) setDeveloperExtras = nullptr;
-  decltype(&webkit_web_view_new_with_settings) viewNew = nullptr;
-  decltype(&webkit_web_view_set_background_color) setBackground = nullptr;
-  decltype(&webkit_web_view_load_uri) loadUri = nullptr;
-  decltype(&webkit_web_view_evaluate_javascript) evaluate = nullptr;
-};
-
-constexpr const char* kWebKitLibrary = "libwebkit2gtk-4.1.so.0";
-
-// The library's calls; null when it cannot be loaded (the page says so instead).
-const WebKitCalls* webKit() {
-  static const WebKitCalls* calls = []() -> const WebKitCalls* {
-    // Kept loaded for the life of the process: its types stay registered.
-    void* library = dlopen(kWebKitLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
-    if (library == nullptr) return nullptr;
-    static WebKitCalls found;
-    const bool all =
-        bindLibraryCall(library, "webkit_settings_new", found.settingsNew) &&
-        bindLibraryCall(library, "webkit_settings_set_enable_developer_extras",
-                        found.setDeveloperExtras) &&
-        bindLibraryCall(library, "webkit_web_view_new_with_settings", found.viewNew) &&
-        bindLibraryCall(library, "webkit_web_view_set_background_color", found.setBackground) &&
-        bindLibraryCall(library, "webkit_web_view_load_uri", found.loadUri) &&
-        bindLibraryCall(library, "webkit_web_view_evaluate_javascript", found.evaluate);
-    return all ? &found : nullptr;
-  }();
-  return calls;
-}
-
-WebKitWebView* asWebView(GtkWidget* view) {
-  return reinterpret_cast<WebKitWebView*>(view);
-}
-
-}  // namespace
 
 AdvanceChartScreen::AdvanceChartScreen(std::string symbol) : symbol_(std::move(symbol)) {}
 
@@ -62,13 +16,7 @@ AdvanceChartScreen::~AdvanceChartScreen() {
 }
 
 void AdvanceChartScreen::dispose() {
-  if (view_ == nullptr) return;
-  if (GtkWidget* parent = gtk_widget_get_parent(view_)) {
-    gtk_container_remove(GTK_CONTAINER(parent), view_);
-  }
-  gtk_widget_destroy(view_);
-  g_object_unref(view_);
-  view_ = nullptr;
+  releaseWebView(view_);
 }
 
 void AdvanceChartScreen::ensureView(ui::BuildContext& ctx) {
@@ -79,15 +27,8 @@ void AdvanceChartScreen::ensureView(ui::BuildContext& ctx) {
   if (webkit == nullptr) return;
   WebKitSettings* settings = webkit->settingsNew();
   webkit->setDeveloperExtras(settings, FALSE);
-  view_ = webkit->viewNew(settings);
+  view_ = adoptWebView(webkit->viewNew(settings), "advance-chart-web");
   g_object_unref(settings);
-  g_object_ref_sink(view_);
-  const GdkRGBA transparent{0, 0, 0, 0};
-  webkit->setBackground(asWebView(view_), &transparent);
-  gtk_widget_set_name(view_, "advance-chart-web");
-  gtk_widget_set_hexpand(view_, TRUE);
-  gtk_widget_set_vexpand(view_, TRUE);
-  gtk_widget_show(view_);
   webkit->loadUri(asWebView(view_), url_.c_str());
   // The first push after the view exists always hands the page the theme.
   sync_.attach();

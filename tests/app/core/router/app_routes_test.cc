@@ -40,7 +40,7 @@ class AppRoutesTest : public ::testing::Test {
 
 TEST_F(AppRoutesTest, EveryRouteIsListedOnceSplashFirst) {
   const auto& routes = appRoutes();
-  ASSERT_EQ(routes.size(), 149u);
+  ASSERT_EQ(routes.size(), 150u);
   EXPECT_EQ(routes.front().path, "/splash");
   std::set<std::string> paths;
   for (const auto& r : routes) {
@@ -104,6 +104,11 @@ TEST_F(AppRoutesTest, EveryParameterKindRoundTrips) {
     }
   }
   expectRoundTrip(StrategyBuilderRoute{});
+  // An article's address carries its own query and fragment through the reader's location.
+  expectRoundTrip(NewsWebViewRoute{.url = "https://www.sharesansar.example/news/1?a=b&c=d#top",
+                                   .title = "Bank & insurer results: 20% up?",
+                                   .source = "sharesansar"});
+  expectRoundTrip(NewsWebViewRoute{.url = "http://x.example/", .title = ""});
   for (int n : {0, 1, 7, -3, 2147483647}) {
     expectRoundTrip(TopTradersRoute{.initialIndex = n});
     expectRoundTrip(ChangeSummaryRoute{.initialIndex = n});

@@ -152,6 +152,16 @@ TEST(RecapPlayerTest, OnlyStoriesWithAWebAddressOpen) {
   EXPECT_TRUE(f.player.openStory());
   EXPECT_TRUE(f.player.hasRead());
   EXPECT_EQ(f.events.back(), "news_recap_read");
+
+  // The story waits while its article is read, and goes on where it stopped.
+  f.clock->advance(1000ms);
+  const double before = f.player.progress();
+  f.player.setReading(true);
+  f.clock->advance(60'000ms);
+  EXPECT_EQ(f.player.index(), 2u);
+  EXPECT_DOUBLE_EQ(f.player.progress(), before);
+  f.player.setReading(false);
+  EXPECT_TRUE(f.player.running());
 }
 
 }  // namespace

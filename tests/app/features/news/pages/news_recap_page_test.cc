@@ -7,6 +7,7 @@
 #include "app/core/ui/animated_switch.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/news/notifiers/news_notifier.h"
+#include "app/features/news/pages/news_web_view.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
@@ -125,9 +126,10 @@ void pointer(test::UiTester& t, GdkEventType type, double x, double y, std::uint
   t.pump();
 }
 
-// The phone player's gestures: a swipe to the right reads a story with a link, a fling to the
-// left skips, a story without a link barely moves, taps split at 30 % of the width, and a hold
-// pauses until it ends without skipping the story.
+// The phone player's gestures: a swipe to the right reads a story with a link (in the reader
+// over the recap, the story waiting until it closes), a fling to the left skips, a story without
+// a link barely moves, taps split at 30 % of the width, and a hold pauses until it ends without
+// skipping the story.
 TEST(NewsRecapPageTest, TheStoryCardSwipesTapsAndHolds) {
   test::ScriptedServer server;
   server.set("GET /api/news", {200, R"({"items": [
@@ -160,6 +162,18 @@ TEST(NewsRecapPageTest, TheStoryCardSwipesTapsAndHolds) {
   EXPECT_TRUE(recap->player().hasRead());
   EXPECT_FALSE(recap->player().holding());
   EXPECT_EQ(recap->player().index(), 0u);
+  // The article opens in the reader over the recap, and the story waits until it is closed.
+  if (NewsWebView::available()) {
+    auto* reader = dynamic_cast<NewsWebView*>(t.host()->top());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->url(), "https://example.com/a");
+    EXPECT_TRUE(recap->player().reading());
+    EXPECT_FALSE(recap->player().running());
+    t.host()->pop();
+    ASSERT_TRUE(t.pumpUntil([&] { return t.host()->top() == recap && t.find("recap-frame"); }));
+    EXPECT_FALSE(recap->player().reading());
+    EXPECT_TRUE(recap->player().running());
+  }
 
   // A fast fling to the left skips to the next story.
   pointer(t, GDK_BUTTON_PRESS, 300, 400, 2000);
