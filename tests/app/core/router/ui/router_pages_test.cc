@@ -61,6 +61,7 @@ const std::map<std::string, std::string> kSamples = {
     {"/nepse-news/:id", "/nepse-news/n1"},
     {"/breakout-alert/:id", "/breakout-alert/b1"},
     {"/transactions/:symbol", "/transactions/NABIL"},
+    {"/news/article", "/news/article?url=http%3A%2F%2F127.0.0.1%3A9%2Fstory&title=Bank+results"},
 };
 
 TEST_F(RouterPagesTest, EveryLocationOpensItsPageOrHoldingPage) {
