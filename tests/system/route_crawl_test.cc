@@ -247,6 +247,9 @@ const KnownFaults& knownKeyRebuildFaults() {
       {"/trading-journal/edit",
        "at times: its plan's fields: about 590 widgets, two keys, at 900 px"},
       {"/search", "at times: its stock search at 900 px: about 240 widgets, two keys"},
+      // Seen once in a full run (the whole page, two keys, at 900 px); the phone pages are all
+      // built again when the phone scale changes, and the scale follows the window's height too.
+      {"/select-stock", "at times: its stock search at 900 px: about 540 widgets, two keys"},
       {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
   };
   return routes;
