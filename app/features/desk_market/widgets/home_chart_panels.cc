@@ -448,8 +448,9 @@ Gtk::Widget* homeIndexChartPanel(const ui::BuildContext& ctx) {
       });
   return DeskPanel{
       // The strip's figures are drawn to fit: their new widths lay out the strip alone.
-      .child = ui::column({controls, value, ui::expanded(chart), ui::widthFromParent(strip),
-                           liveCandleFeeder(ctx)}),
+      .child =
+          countedIndexChart(ctx, ui::column({controls, value, ui::expanded(chart),
+                                             ui::widthFromParent(strip), liveCandleFeeder(ctx)})),
       .padding = Insets::all(0),
       .expand = true}
       .build();

@@ -15,6 +15,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/pulse_ticker.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/app_button.h"
@@ -404,6 +405,31 @@ LineChartOptions indexLineChartOptions(const ChartDataState& chart, int height, 
   return o;
 }
 
+Gtk::Widget* countedIndexChart(const ui::BuildContext& ctx, Gtk::Widget* chart) {
+  ProviderContainer* container = &ctx.container();
+  const LifetimeToken page = ctx.lifetime();
+  const int viewer = container->notifier(chartDataNotifierProvider).addViewer();
+  ui::followSight(*chart, [container, page, viewer](bool seen) {
+    if (page.alive()) container->notifier(chartDataNotifierProvider).viewerSeen(viewer, seen);
+  });
+  // Let go with the widget (unless the page, and maybe the container, went first).
+  struct Counted {
+    ProviderContainer* container;
+    LifetimeToken page;
+    int viewer;
+  };
+  g_object_set_data_full(
+      G_OBJECT(chart->gobj()), "vx-index-chart-viewer", new Counted{container, page, viewer},
+      [](gpointer data) {
+        auto* counted = static_cast<Counted*>(data);
+        if (counted->page.alive()) {
+          counted->container->notifier(chartDataNotifierProvider).removeViewer(counted->viewer);
+        }
+        delete counted;
+      });
+  return chart;
+}
+
 Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
   auto memory = std::make_shared<CandleChartMemory>();
   // The chart area outlives the region's rebuilds, so a new index, timeframe or style
@@ -467,10 +493,11 @@ Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
         fade->setChild(body, body->get_name());
         return ui::gap(0);
       });
-  return ui::column(
-      {ui::card(fade->widget(),
-                {.radius = 14, .color = AppColors::container(), .padding = Insets::all(10)}),
-       chart, liveCandleFeeder(ctx)});
+  return countedIndexChart(ctx,
+                           ui::column({ui::card(fade->widget(), {.radius = 14,
+                                                                 .color = AppColors::container(),
+                                                                 .padding = Insets::all(10)}),
+                                       chart, liveCandleFeeder(ctx)}));
 }
 
 Gtk::Widget* homeGainersLosersSlider(const ui::BuildContext& ctx) {

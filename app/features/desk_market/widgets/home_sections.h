@@ -49,6 +49,9 @@ Gtk::Widget* candleContent(ui::BuildContext& c, const std::string& indexKey,
 // Feeds the selected index's live value into its candles while the market is open and the
 // candle style is shown; a region of no size.
 Gtk::Widget* liveCandleFeeder(const ui::BuildContext& ctx);
+// Counts `chart` among the index chart's viewers while it lives and returns it: the points
+// follow the market live only while a counted chart is in sight.
+Gtk::Widget* countedIndexChart(const ui::BuildContext& ctx, Gtk::Widget* chart);
 
 struct SupplyDemandItem;
 Gtk::Widget* supplyDemandList(const std::vector<SupplyDemandItem>& items, bool isSupply);

@@ -1,5 +1,6 @@
 #include "app/features/market/notifiers/chart_data_notifier.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "app/core/services/app_logger.h"
@@ -102,9 +103,42 @@ void ChartDataNotifier::maybeReconcileStatus() {
   repository_->reconcileStatusFromSnapshot();
 }
 
+bool ChartDataNotifier::unseen() const {
+  return !viewers_.empty() &&
+         std::none_of(viewers_.begin(), viewers_.end(), [](const auto& v) { return v.second; });
+}
+
+int ChartDataNotifier::addViewer() {
+  const int viewer = nextViewer_++;
+  viewers_[viewer] = false;
+  return viewer;
+}
+
+void ChartDataNotifier::viewerSeen(int viewer, bool seen) {
+  auto it = viewers_.find(viewer);
+  if (it == viewers_.end() || it->second == seen) return;
+  it->second = seen;
+  if (seen && missedLive_) {
+    missedLive_ = false;
+    maybeLiveRefresh(false);
+  }
+}
+
+void ChartDataNotifier::removeViewer(int viewer) {
+  viewers_.erase(viewer);
+  if (missedLive_ && !unseen()) {
+    missedLive_ = false;
+    maybeLiveRefresh(false);
+  }
+}
+
 void ChartDataNotifier::maybeLiveRefresh(bool withPush) {
   const auto s = currentSummary();
   if (!s || s->marketStatus != "open" || !live_ || fetching_) return;
+  if (unseen()) {
+    missedLive_ = true;
+    return;
+  }
   const auto now = now_();
   if (lastLiveFetch_ && now - *lastLiveFetch_ < kLiveSpacing) return;
   lastLiveFetch_ = now;

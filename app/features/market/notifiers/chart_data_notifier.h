@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +21,9 @@ namespace veltaro {
 // refreshed with the live index updates (at most every 3 seconds) while the market is open.
 // A reply for a selection that is no longer shown, or overtaken by a newer request, is dropped.
 // A live refresh is asked for as a push's index event arrives, and its points are shown in the
-// frame that applies the push's records.
+// frame that applies the push's records. Charts on screen say whether they are in sight: while
+// some chart is counted and none is in sight (the home under another page), the live refresh
+// waits, and the first chart back in sight fetches the points at once.
 class ChartDataNotifier : public Notifier<ChartDataState> {
  public:
   static constexpr std::chrono::seconds kLiveSpacing{3};
@@ -33,6 +36,12 @@ class ChartDataNotifier : public Notifier<ChartDataState> {
   // Keys compare upper-cased without blanks; the new key is kept as given.
   void selectIndex(const std::string& key, std::function<void()> done = {});
   void refreshData(bool isLoading = true, std::function<void()> done = {});
+
+  // A chart that shows these points: counted from addViewer() until removeViewer(), in sight or
+  // not as viewerSeen() last said (not at first).
+  int addViewer();
+  void viewerSeen(int viewer, bool seen);
+  void removeViewer(int viewer);
 
  private:
   struct Selection {
@@ -47,6 +56,8 @@ class ChartDataNotifier : public Notifier<ChartDataState> {
   void maybeReconcileStatus();
   // `withPush`: the points go through the frame batch with the push that asked for them.
   void maybeLiveRefresh(bool withPush);
+  // Whether charts are counted and none of them is in sight.
+  bool unseen() const;
   void fetchFresh(const std::optional<std::string>& key, std::function<void()> done,
                   bool withPush = false);
   void serveCacheOrFetch(const std::optional<std::string>& key, std::function<void()> done);
@@ -67,6 +78,11 @@ class ChartDataNotifier : public Notifier<ChartDataState> {
   std::optional<Selection> shownFor_;
   RequestGeneration generation_;
   Subscription liveIndexEvents_;
+  // The counted charts by their numbers, and whether each is in sight.
+  std::map<int, bool> viewers_;
+  int nextViewer_ = 1;
+  // A live refresh fell due while no chart was in sight.
+  bool missedLive_ = false;
 };
 
 extern const NotifierProvider<ChartDataNotifier> chartDataNotifierProvider;

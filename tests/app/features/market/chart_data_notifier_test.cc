@@ -218,6 +218,45 @@ TEST_F(ChartDataNotifierTest, OpenMarketFetchesOnceThenPacesLiveRefreshes) {
   EXPECT_EQ(repo_->reconciles, 0);  // open figures under 120 s old
 }
 
+// With charts counted and none in sight (the home under another page), pushes ask for no points;
+// the first chart back in sight fetches them at once, and a chart let go counts no more.
+TEST_F(ChartDataNotifierTest, LiveRefreshWaitsWhileNoCountedChartIsInSight) {
+  start();
+  push(summary("open", now_));
+  service_->answer(0, {5, 6});
+  const int phone = chart().addViewer();
+  const int desktop = chart().addViewer();
+  chart().viewerSeen(phone, true);
+  now_ += 3s;
+  indices();
+  ASSERT_EQ(service_->fetches.size(), 2u);
+  service_->answer(1, {5, 6, 7});
+
+  chart().viewerSeen(phone, false);
+  for (int push = 0; push < 3; ++push) {
+    now_ += 3s;
+    indices();
+  }
+  EXPECT_EQ(service_->fetches.size(), 2u);
+  chart().viewerSeen(desktop, true);
+  ASSERT_EQ(service_->fetches.size(), 3u);
+  service_->answer(2, {5, 6, 7, 8});
+  EXPECT_EQ(state().points.size(), 4u);
+
+  // The one in sight goes: the other, out of sight, holds the refresh until it is seen.
+  chart().removeViewer(desktop);
+  now_ += 3s;
+  indices();
+  EXPECT_EQ(service_->fetches.size(), 3u);
+  // None counted: every push refreshes as before, and the one missed is fetched at once.
+  chart().removeViewer(phone);
+  ASSERT_EQ(service_->fetches.size(), 4u);
+  service_->answer(3, {5});
+  now_ += 3s;
+  indices();
+  EXPECT_EQ(service_->fetches.size(), 5u);
+}
+
 TEST_F(ChartDataNotifierTest, APushsIndexEventAsksForPointsThatLandInThePushsFrame) {
   auto frames = std::make_shared<test::FakeClock>();
   FrameBatch::app().setTimers(frames);

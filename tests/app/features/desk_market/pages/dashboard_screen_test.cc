@@ -24,6 +24,7 @@
 #include "app/features/market/utils/home_share.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/opener_page.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -32,6 +33,49 @@ namespace {
 std::string labelText(test::UiTester& t, const std::string& name) {
   auto* label = dynamic_cast<Gtk::Label*>(t.find(name));
   return label ? std::string(label->get_text()) : std::string();
+}
+
+// Counts the index chart's requests.
+class CountingChartService : public ChartDataServiceV2 {
+ public:
+  using ChartDataServiceV2::ChartDataServiceV2;
+  void fetchChartData(const std::string& freshnessKey, const std::string& indexKey,
+                      const std::string& code, LifetimeToken owner,
+                      std::function<void(ChartFetchResult)> done) override {
+    ++fetches;
+    ChartDataServiceV2::fetchChartData(freshnessKey, indexKey, code, std::move(owner),
+                                       std::move(done));
+  }
+  int fetches = 0;
+};
+
+// Under another page the home's chart asks for no points as the pushes come; back on top, it
+// asks at once.
+TEST(DashboardScreen, TheIndexChartRestsUnderAnotherPage) {
+  test::SampleBackend backend({"--market", "open", "--push-ms", "1000"});
+  ApiClientSettings settings;
+  settings.baseUrl = backend.baseUrl();
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+  auto chart = std::make_shared<CountingChartService>(client);
+  test::UiTester t({.width = 400, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<DashboardScreen>(),
+              {veltaroApiClientProvider.overrideWithValue(client),
+               chartDataServiceProvider.overrideWithValue(chart)});
+  ASSERT_TRUE(t.pumpUntil([&] { return chart->fetches >= 1; }, 20000));
+  t.host()->push(std::make_unique<test::OpenerPage>([](ui::BuildContext&) {}));
+  t.settle();
+  const int under = chart->fetches;
+  // Pushes keep coming meanwhile (the chart follows them every 3 s on top).
+  const auto asOf = [&] {
+    const auto& s = t.container().read(marketSummaryStreamProvider);
+    return s ? s->freshnessKey() : std::nullopt;
+  };
+  const auto before = asOf();
+  EXPECT_TRUE(t.pumpUntil([&] { return asOf() != before; }, 5000));
+  t.pumpUntil([] { return false; }, 4000);
+  EXPECT_EQ(chart->fetches, under);
+  ASSERT_TRUE(t.host()->pop());
+  EXPECT_TRUE(t.pumpUntil([&] { return chart->fetches > under; }, 2000));
 }
 
 TEST(DashboardScreen, ShowsTheLiveNepseIndexAndFollowsItsUpdates) {
