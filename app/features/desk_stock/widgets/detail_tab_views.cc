@@ -1,6 +1,7 @@
 #include "app/features/desk_stock/widgets/detail_tab_views.h"
 
 #include "app/core/errors/app_exception.h"
+#include "app/core/network/callable_reply.h"
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -81,6 +82,8 @@ std::string detailErrorText(const std::exception_ptr& error) {
     if (error) std::rethrow_exception(error);
   } catch (const AppException& e) {
     return e.message();
+  } catch (const FirebaseFunctionsException& e) {
+    return e.toString();  // "[firebase_functions/<code>] <message>"
   } catch (...) {
   }
   return describeError(error);

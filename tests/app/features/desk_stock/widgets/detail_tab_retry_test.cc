@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/network/callable_reply.h"
 #include "app/core/ui/page.h"
 #include "app/features/desk_stock/widgets/company_news_tab.h"
 #include "app/features/desk_stock/widgets/market_depth_tab.h"
@@ -91,8 +92,11 @@ TEST(DetailTabRetry, RetryKeepsTheErrorShownUntilTheNewResult) {
       reads.answer(Outcome<News>::success(News{}));
       ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Failed to load company news"); }));
     } else {
-      reads.answer(failure("second failure"));
-      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("second failure"); }));
+      // A callable function's failure shows in its text form.
+      reads.answer(Outcome<News>::failure(
+          std::make_exception_ptr(FirebaseFunctionsException("unavailable", "Network error"))));
+      ASSERT_TRUE(
+          t.pumpUntil([&] { return t.hasText("[firebase_functions/unavailable] Network error"); }));
       EXPECT_TRUE(t.hasText("Failed to load company news"));
       EXPECT_NE(t.find("Retry"), nullptr);
     }
