@@ -244,6 +244,13 @@ void CarriedTween::forget() {
   tween_.stop();
 }
 
+void fadeOpacity(Gtk::Widget& widget, CarriedTween& tween, double opacity) {
+  tween.aim(opacity);
+  widget.set_opacity(tween.value());
+  Gtk::Widget* shown = &widget;
+  tween.drive(widget, [shown](double v) { shown->set_opacity(v); });
+}
+
 void CarriedTween::drive(Gtk::Widget& widget, std::function<void(double)> onValue) {
   pending_.disconnect();
   if (!running()) return;

@@ -93,6 +93,10 @@ class CarriedTween : public std::enable_shared_from_this<CarriedTween> {
   sigc::connection pending_;
 };
 
+// Aims `tween` at `opacity` and shows it on `widget`: the value now, then the rest of the run on
+// its frames (a dimmed list carried across its rebuilds).
+void fadeOpacity(Gtk::Widget& widget, CarriedTween& tween, double opacity);
+
 // Fades a widget's opacity from 0 to 1 (once, when first mapped), e.g. a section's fade-in.
 // With animations off it stays fully opaque.
 void fadeInOnMap(Gtk::Widget& widget, int durationMs, Curve curve = Curve::easeOut,

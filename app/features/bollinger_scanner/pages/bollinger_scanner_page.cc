@@ -1120,9 +1120,7 @@ Gtk::Widget* BollingerScannerPage::buildPhone(ui::BuildContext& ctx) {
         // The cards stay in place, faded and tappable, while a new scan runs.
         Gtk::Widget* list = ui::column(cards, {.spacing = 10});
         list->set_name("boll-result-list");
-        listFade_->aim(s.isScanning ? 0.45 : 1.0);
-        list->set_opacity(listFade_->value());
-        listFade_->drive(*list, [list](double v) { list->set_opacity(v); });
+        ui::fadeOpacity(*list, *listFade_, s.isScanning ? 0.45 : 1.0);
         parts.push_back(list);
         parts.push_back(ui::gap(10));
       }

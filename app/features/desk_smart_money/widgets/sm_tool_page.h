@@ -248,9 +248,7 @@ class SmToolPage {
     auto* box = ui::sized(field, 200, 30);
     box->set_sensitive(ready);
     // It fades over 120 ms, carried across rebuilds so a box built part-way goes on from there.
-    searchFade_->aim(ready ? 1.0 : 0.45);
-    box->set_opacity(searchFade_->value());
-    searchFade_->drive(*box, [box](double v) { box->set_opacity(v); });
+    ui::fadeOpacity(*box, *searchFade_, ready ? 1.0 : 0.45);
     return box;
   }
 

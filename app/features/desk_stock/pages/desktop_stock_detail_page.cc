@@ -208,9 +208,7 @@ Gtk::Widget* DesktopStockDetailPage::tabStrip(ui::BuildContext& ctx) {
           ui::box(ui::sized(ui::gap(0), -1, 2), BoxStyle{.color = kAccent, .radius = 1});
       std::shared_ptr<ui::CarriedTween>& fade = underlines_[static_cast<std::size_t>(i)];
       if (!fade) fade = std::make_shared<ui::CarriedTween>(120, Curve::easeOut);
-      fade->aim(on ? 1 : 0);
-      bar->set_opacity(fade->value());
-      fade->drive(*bar, [bar](double v) { bar->set_opacity(v); });
+      ui::fadeOpacity(*bar, *fade, on ? 1 : 0);
       Gtk::Widget* underline =
           ui::padding(ui::named(bar, "desk-stock-tab-underline-" + deskStockTabLabel(tab)),
                       Insets::symmetric(10, 0));

@@ -339,9 +339,7 @@ Gtk::Widget* brokerList(const std::string& symbol, Flow flow, const BrokerAnalys
   // A reload over shown rows dims them to 0.55 over 120 ms, and its answer brings them back.
   std::shared_ptr<ui::CarriedTween>& dim = s->dims[flow];
   if (!dim) dim = std::make_shared<ui::CarriedTween>(120, Curve::linear);
-  dim->aim(state.isLoading && !skeleton ? 0.55 : 1);
-  body->set_opacity(dim->value());
-  dim->drive(*body, [body](double v) { body->set_opacity(v); });
+  ui::fadeOpacity(*body, *dim, state.isLoading && !skeleton ? 0.55 : 1);
   Gtk::Widget* dot = ui::box(ui::sized(ui::gap(0), 8, 8), BoxStyle{.color = color, .radius = 4});
   Gtk::Widget* head = ui::sized(
       ui::padding(

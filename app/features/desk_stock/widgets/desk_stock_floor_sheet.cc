@@ -440,9 +440,7 @@ Gtk::Widget* table(const std::shared_ptr<FloorSheetView>& view, const FloorSheet
                            }
                            delete owner;
                          });
-  view->dim->aim(state.isLoading ? 0.55 : 1.0);
-  body->set_opacity(view->dim->value());
-  view->dim->drive(*body, [body](double v) { body->set_opacity(v); });
+  ui::fadeOpacity(*body, *view->dim, state.isLoading ? 0.55 : 1.0);
   return ui::named(body, "desk-floor-table");
 }
 

@@ -122,10 +122,7 @@ Gtk::Widget* DiscoDim::build() const {
     child->set_opacity(target);
     return child;
   }
-  fade->aim(target);
-  child->set_opacity(fade->value());
-  Gtk::Widget* shown = child;
-  fade->drive(*child, [shown](double v) { shown->set_opacity(v); });
+  ui::fadeOpacity(*child, *fade, target);
   return child;
 }
 

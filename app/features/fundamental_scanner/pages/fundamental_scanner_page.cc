@@ -819,9 +819,7 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
                                 [bc]() mutable { showScannerLearnSheet(bc, education()); });
                           }};
     });
-    cardsFade_->aim(s.isScanning ? 0.45 : 1.0);
-    column->set_opacity(cardsFade_->value());
-    cardsFade_->drive(*column, [column](double v) { column->set_opacity(v); });
+    ui::fadeOpacity(*column, *cardsFade_, s.isScanning ? 0.45 : 1.0);
     return column;
   });
   Gtk::Widget* results = ui::column({head, searchBox, cards});

@@ -35,13 +35,11 @@ Gtk::Widget* circleLook(bool ticked, int size) {
 Gtk::Widget* JourneyPage::checkCircle(const std::string& key, bool ticked, int size) {
   auto& fill = fills_[key];
   if (!fill) fill = std::make_shared<ui::CarriedTween>(200, Curve::easeInOut);
-  fill->aim(ticked ? 1.0 : 0.0);
   auto* looks = Gtk::make_managed<Gtk::Overlay>();
   looks->add(*circleLook(false, size));
   Gtk::Widget* filled = circleLook(true, size);
   looks->add_overlay(*filled);
-  filled->set_opacity(fill->value());
-  fill->drive(*filled, [filled](double v) { filled->set_opacity(v); });
+  ui::fadeOpacity(*filled, *fill, ticked ? 1.0 : 0.0);
   looks->set_valign(Gtk::ALIGN_CENTER);
   looks->show_all();
   return looks;

@@ -1101,9 +1101,7 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
         // The list stays in place, faded, while a new scan runs.
         Gtk::Widget* list = ui::column(cards, {.spacing = 10});
         list->set_name("rsi-result-list");
-        listFade_->aim(s.isScanning ? 0.45 : 1.0);
-        list->set_opacity(listFade_->value());
-        listFade_->drive(*list, [list](double v) { list->set_opacity(v); });
+        ui::fadeOpacity(*list, *listFade_, s.isScanning ? 0.45 : 1.0);
         parts.push_back(list);
         parts.push_back(ui::gap(10));
       }
