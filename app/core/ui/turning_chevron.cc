@@ -1,4 +1,5 @@
 #include "app/core/ui/turning_chevron.h"
+#include "app/core/widgets/paint_helpers.h"
 
 #include <gtkmm/drawingarea.h>
 
@@ -43,8 +44,7 @@ void paintChevron(const Cairo::RefPtr<Cairo::Context>& cr, double width, double 
   cr->move_to(-6, -3);
   cr->line_to(0, 3);
   cr->line_to(6, -3);
-  cr->set_source_rgba(colour.red() / 255.0, colour.green() / 255.0, colour.blue() / 255.0,
-                      colour.alpha);
+  paint::setColor(cr, colour);
   cr->set_line_width(2);
   cr->set_line_cap(Cairo::LINE_CAP_ROUND);
   cr->set_line_join(Cairo::LINE_JOIN_ROUND);

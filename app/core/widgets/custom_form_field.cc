@@ -414,20 +414,21 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
     line->set_margin_top(4);
     line->set_margin_start(4);
   }
-  auto showLine = [line, check = o.check](const std::string& text) {
-    if (line == nullptr) return;
-    const std::string said = check(text);
+  // What the check says of `text`, shown on the line under the field ("" for nothing).
+  auto showLine = [line, check = o.check](const std::string& text) -> std::string {
+    if (line == nullptr) return {};
+    std::string said = check(text);
     line->set_text(said);
     line->set_visible(!said.empty());
+    return said;
   };
   const bool outlined = o.outlineRefusal && o.check;
-  entry->signal_changed().connect(
-      [entry, controller, onChanged, showLine, outlined, frame, look, refused] {
-        showLine(entry->get_text());
-        if (outlined) ui::restyled(frame, look(entry->is_focus(), refused(entry->get_text())));
-        controller->setText(entry->get_text());
-        if (onChanged) onChanged(entry->get_text());
-      });
+  entry->signal_changed().connect([entry, controller, onChanged, showLine, outlined, frame, look] {
+    const std::string said = showLine(entry->get_text());
+    if (outlined) ui::restyled(frame, look(entry->is_focus(), !said.empty()));
+    controller->setText(entry->get_text());
+    if (onChanged) onChanged(entry->get_text());
+  });
   int id = controller->addListener([entry, controller] {
     if (entry->get_text() != controller->text()) entry->set_text(controller->text());
   });

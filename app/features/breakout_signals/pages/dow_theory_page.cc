@@ -563,7 +563,6 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
       kinds.push_back(glidingPill(look, wasOn, on, 220));
       if (on) activeKind = kinds.back();
     }
-    if (!strips_) strips_ = std::make_shared<DowStripMemory>();
     ui::Children col{
         strips_->kinds.wrap(ui::padding(ui::row(kinds, {.spacing = 8}), Insets::only(2, 0, 10, 0)),
                             activeKind, dowKindKey(kind), "dow-kinds")};

@@ -264,8 +264,7 @@ Gtk::Widget* DeskBrokerFlowView::build(ui::BuildContext& ctx, const DeskBrokerFl
       view->set_name("broker-focus-" + e.symbol);
       return view;
     }
-    ui::Children col{heading(t, r.first, e), ui::gap(14),
-                     deskTradeSummaryView(DeskTradeSummary::of(e))};
+    ui::Children col{deskTradeSummaryView(DeskTradeSummary::of(e))};
     const auto label = t.rowActionLabel ? t.rowActionLabel(e) : std::nullopt;
     if (label) {
       col.push_back(ui::gap(16));
@@ -285,7 +284,6 @@ Gtk::Widget* DeskBrokerFlowView::build(ui::BuildContext& ctx, const DeskBrokerFl
       // In the sheet: the heading with its close button stays above a hairline; the trades and
       // the action scroll under it.
       const DeskPalette& p = DeskPalette::of();
-      col.erase(col.begin(), col.begin() + 2);
       Gtk::Widget* head = ui::padding(
           ui::row({ui::expanded(heading(t, r.first, e)), ui::gap(8),
                    DeskIconButton{.icon = "x", .onPressed = onClose, .tooltip = "Close"}.build()}),
@@ -295,6 +293,7 @@ Gtk::Widget* DeskBrokerFlowView::build(ui::BuildContext& ctx, const DeskBrokerFl
                       ui::expanded(ui::scroll(ui::padding(ui::column(col), Insets::all(16))))}),
           name);
     }
+    col.insert(col.begin(), {heading(t, r.first, e), ui::gap(14)});
     return ui::named(ui::scroll(ui::padding(ui::column(col), Insets::all(16))), name);
   };
 

@@ -11,6 +11,7 @@
 #include "app/core/models/json_values.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/plain_number.h"
+#include "app/core/utils/text.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -1057,10 +1058,7 @@ Gtk::Widget* momentumPanel(const StockSignals& s) {
     }
     col.push_back(TechRow{.label = "Price vs EMA", .value = vs, .valueColor = vsColor}.build());
     if (!e.cross().empty()) {
-      std::string cross = e.cross();
-      std::transform(cross.begin(), cross.end(), cross.begin(),
-                     [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-      const bool golden = cross.find("golden") != std::string::npos;
+      const bool golden = asciiLower(e.cross()).find("golden") != std::string::npos;
       const auto day = deskIso(e.crossDate());
       std::optional<std::string> note;
       if (day) note = DeskFormat::date(timeOf(day));

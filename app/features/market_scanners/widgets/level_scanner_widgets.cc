@@ -1236,8 +1236,7 @@ std::vector<DeskColumn<MarketScannerRow>> levelDeskColumns(
   };
   // The nearest pivot level's price, from the row's levels.
   auto levelPrice = [](const Row& r) -> Number {
-    std::string key = asString(r.field("nearestLevel"));
-    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string key = asciiLower(asString(r.field("nearestLevel")));
     for (const auto& [k, v] : pivotLevelMap(r.field("levels"))) {
       if (k == key) return v;
     }

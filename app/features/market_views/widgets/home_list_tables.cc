@@ -14,7 +14,6 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
-#include "app/core/ui/discard.h"
 #include "app/core/ui/hideable_slot.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/market/utils/home_share.h"
