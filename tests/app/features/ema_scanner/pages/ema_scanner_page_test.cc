@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
@@ -14,6 +18,7 @@
 #include "app/core/ui/virtual_list.h"
 #include "app/core/widgets/widget_helpers.h"
 #include "app/features/ema_scanner/notifiers/ema_scanner_notifier.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
@@ -43,22 +48,42 @@ class EmaScannerPageTest : public ::testing::Test {
   test::SampleBackend backend_{{"--market", "closed"}};
 };
 
+// Until the first reply the phone page shows its placeholder in place of the body and the cards,
+// scrolling within the window rather than asking it for the placeholder's whole height.
+TEST_F(EmaScannerPageTest, APhoneFirstLoadIsThePlaceholder) {
+  std::atomic<bool> answer{false};
+  test::LocalHttpServer server;
+  server.routes().Get(R"(/api/.*)", [&](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 3000 && !answer; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    res.status = 503;
+    res.set_content(R"({"message": "down"})", "application/json");
+  });
+  server.start();
+  struct Answer {
+    std::atomic<bool>& flag;
+    ~Answer() { flag = true; }
+  } answerAtLast{answer};
+  test::UiTester t({.width = 900, .height = 1100, .dark = false});
+  mount(t, server.url(""));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    Gtk::Widget* w = t.find("ema-skeleton");
+    return w != nullptr && w->is_visible();
+  }));
+  EXPECT_FALSE(t.hasText("Find stocks trending up or down"));
+  int minimum = 0, natural = 0;
+  t.find("ema-skeleton")->get_preferred_height(minimum, natural);
+  EXPECT_LT(minimum, 200);
+  answer = true;
+}
+
 TEST_F(EmaScannerPageTest, PhoneTabsSearchAndSheet) {
   test::UiTester t({.width = 900, .height = 1100, .dark = false});
   mount(t);
-  // The first load shows the page's placeholder in place of the body and the cards, scrolling
-  // within the window rather than asking it for the placeholder's whole height.
   auto skeletonShown = [&] {
     Gtk::Widget* w = t.find("ema-skeleton");
     return w != nullptr && w->is_visible();
   };
-  EXPECT_TRUE(skeletonShown());
-  EXPECT_FALSE(t.hasText("Find stocks trending up or down"));
-  {
-    int minimum = 0, natural = 0;
-    t.find("ema-skeleton")->get_preferred_height(minimum, natural);
-    EXPECT_LT(minimum, 200);
-  }
   ASSERT_TRUE(loaded(t));
   EXPECT_TRUE(t.pumpUntil([&] { return !skeletonShown(); }));
   const EmaScannerState& s = state(t);
