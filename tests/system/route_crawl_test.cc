@@ -1715,10 +1715,18 @@ class Crawler {
           later.count("keys:rebuilt-widgets") - opened.count("keys:rebuilt-widgets");
       std::string into;
       for (const Typed& t : typed) into += (into.empty() ? "" : ", ") + t.key;
+      // Where the program put each such key's biggest new subtree.
+      std::string where;
+      for (const auto& [name, n] : later.counts) {
+        if (!name.starts_with("keys:rebuilt-at:")) continue;
+        if (const long long more = n - opened.count(name); more > 0)
+          where +=
+              (where.empty() ? "" : ", ") + name.substr(16) + " (" + std::to_string(more) + ")";
+      }
       found(Check::keyRebuild, stop.path,
             std::to_string(keys) + " of the keys typed into " + into + " took out and built anew " +
                 std::to_string(widgets / keys) + " widgets each at " + std::to_string(later.width) +
-                " px");
+                " px" + (where.empty() ? "" : ", in " + where));
     }
     // A message the page showed since (a word, not a figure), which says why a field changed.
     std::set<std::string> before;

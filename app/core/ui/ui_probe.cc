@@ -547,6 +547,9 @@ constexpr long long kRebuiltWidgets = 16;
 struct KeyWork {
   gint64 pressedAt = 0;  // 0: no key's work open
   long long added = 0, removed = 0;
+  // Where the biggest subtree the key put in went: the names of its nearest named holders.
+  long long biggest = 0;
+  std::string biggestAt;
 };
 
 KeyWork& keyWork() {
@@ -565,6 +568,20 @@ long long widgetsIn(GtkWidget* w) {
   return n;
 }
 
+// The names given to `w` and the widgets holding it (the nearest three), outermost first: where
+// in the page a subtree went.
+std::string namedHolders(GtkWidget* w) {
+  std::string at;
+  int named = 0;
+  for (; w != nullptr && named < 3; w = gtk_widget_get_parent(w)) {
+    const char* name = gtk_widget_get_name(w);
+    if (name == nullptr || *name == '\0' || std::strcmp(name, G_OBJECT_TYPE_NAME(w)) == 0) continue;
+    at = std::string(name) + (at.empty() ? "" : "/") + at;
+    ++named;
+  }
+  return at.empty() ? "(unnamed)" : at;
+}
+
 // Ends the open key's work (at the next press, or once its time is over).
 void endKeyWork() {
   KeyWork& k = keyWork();
@@ -573,6 +590,7 @@ void endKeyWork() {
   if (rebuilt > kRebuiltWidgets) {
     countProbeEvent("keys:rebuilt");
     addProbeCount("keys:rebuilt-widgets", rebuilt);
+    countProbeEvent("keys:rebuilt-at:" + k.biggestAt);
     static long long most = 0;
     if (rebuilt > most) {
       addProbeCount("keys:rebuilt-most", rebuilt - most);
@@ -614,7 +632,10 @@ void installKeyHooks() {
         auto* old = static_cast<GtkWidget*>(g_value_get_object(&values[1]));
         GtkWidget* parent = gtk_widget_get_parent(widget);
         if (old == nullptr && parent != nullptr && inWindow(parent)) {
-          keyWork().added += widgetsIn(widget);
+          const long long n = widgetsIn(widget);
+          KeyWork& k = keyWork();
+          k.added += n;
+          if (n > k.biggest) k.biggest = n, k.biggestAt = namedHolders(widget);
         } else if (parent == nullptr && old != nullptr && inWindow(old)) {
           keyWork().removed += widgetsIn(widget);
         }
