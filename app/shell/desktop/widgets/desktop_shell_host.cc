@@ -24,6 +24,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/hideable_slot.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/widgets/custom_container.h"
@@ -186,6 +187,9 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   for (Gtk::Widget* slot : {railSlot_, barSlot_, statusSlot_}) {
     slot->set_no_show_all(true);
     slot->hide();
+    // Below the desktop width the bars are hidden: their regions wait to be shown instead of
+    // taking in every push.
+    ui::markHideableSlot(*slot);
   }
 
   // The start-up splash covers everything until the hold ends.
@@ -201,27 +205,27 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   ui::StyleRegistry::instance().flush();
 
   // Frames phone-only pages in the centred column.
-  pages_.setPageFrame(
-      [this](Gtk::Widget* content, bool desktopLayout, std::size_t index) -> Gtk::Widget* {
-        const auto paths = stack();
-        if (paths.empty()) return content;
-        const std::size_t at = std::min(index, paths.size() - 1);
-        // A page pushed directly has no path of its own: its name stands for it.
-        const auto& pages = DeskNav::target().stack();
-        const std::string direct = at < pages.size() ? pages[at]->directPage : std::string();
-        Gtk::Widget* framed =
-            deskRouteFrame(direct.empty() ? paths[at] : direct, content, desktopLayout);
-        // Under the top bar the way back is its back button: the page's header shows none.
-        const bool barHasBack = DeskNav::showsChrome(
-            std::vector<std::string>(paths.begin(), paths.begin() + at + 1), true);
-        if (framed == content) {
-          // A phone page shown unframed (the search) still leaves the way back to the bar.
-          if (!desktopLayout && barHasBack && content != nullptr) markOwnsBackButton(*content);
-          return content;
-        }
-        if (barHasBack) markOwnsBackButton(*framed);
-        return framed;
-      });
+  pages_.setPageFrame([this](Gtk::Widget* content, bool desktopLayout,
+                             std::size_t index) -> Gtk::Widget* {
+    const auto paths = stack();
+    if (paths.empty()) return content;
+    const std::size_t at = std::min(index, paths.size() - 1);
+    // A page pushed directly has no path of its own: its name stands for it.
+    const auto& pages = DeskNav::target().stack();
+    const std::string direct = at < pages.size() ? pages[at]->directPage : std::string();
+    Gtk::Widget* framed =
+        deskRouteFrame(direct.empty() ? paths[at] : direct, content, desktopLayout);
+    // Under the top bar the way back is its back button: the page's header shows none.
+    const bool barHasBack =
+        DeskNav::showsChrome(std::vector<std::string>(paths.begin(), paths.begin() + at + 1), true);
+    if (framed == content) {
+      // A phone page shown unframed (the search) still leaves the way back to the bar.
+      if (!desktopLayout && barHasBack && content != nullptr) markOwnsBackButton(*content);
+      return content;
+    }
+    if (barHasBack) markOwnsBackButton(*framed);
+    return framed;
+  });
 
   // Listeners: navigation, the home's mount flag, open dialogs.
   routerListener_ = DeskNav::target().addListener([this] { onChanged(); });

@@ -365,6 +365,29 @@ TEST_F(DesktopShellTest, ALivePushChangesTheBarsFiguresInPlace) {
   EXPECT_NE(tester.find("desk-statusbar"), status);
 }
 
+// Below the desktop width the bars are hidden: a push leaves them as they are (not even the
+// market's close, which builds them anew), and they show the market as it is once they are back.
+TEST_F(DesktopShellTest, HiddenBarsWaitForTheWindowToWidenBeforeTakingAPush) {
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
+  // The bar's widget, cleared by the toolkit if the bar is built anew and the old one freed.
+  gpointer status = tester.find("desk-statusbar")->gobj();
+  g_object_add_weak_pointer(G_OBJECT(status), &status);
+  tester.resize(900, 800);
+  ASSERT_TRUE(tester.pumpUntil([&] { return !shell->chromeShown(); }));
+  auto& summaries = static_cast<FakeSummary&>(container.notifier(marketSummaryStreamProvider));
+  MarketSummary summary = *summaries.state();
+  summary.marketStatus = "closed";
+  summaries.push(summary);
+  tester.pump();
+  tester.advance(std::chrono::seconds(1));
+  tester.pump();
+  EXPECT_NE(status, nullptr);
+  tester.resize(1280, 800);
+  ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown(); }));
+  EXPECT_TRUE(tester.pumpUntil([&] { return tester.hasText("Market closed"); }));
+  if (status != nullptr) g_object_remove_weak_pointer(G_OBJECT(status), &status);
+}
+
 // A push whose figures keep their widths (other digits in the same places, the ticker's change
 // and the turnover of several words among them) redraws them and lays nothing out.
 TEST_F(DesktopShellTest, APushOfFiguresOfTheSameWidthsLaysNothingOut) {
