@@ -1,0 +1,40 @@
+#include "app/core/widgets/running_bar.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/theme/color.h"
+#include "app/core/ui/builders.h"
+#include "tests/support/ui/ui_tester.h"
+
+namespace veltaro {
+namespace {
+
+// The stretch enters from the left edge and leaves past the right one, moving on every frame of
+// the window it is in; hidden it stops ticking and, shown again, carries on.
+TEST(RunningBarTest, MovesFrameByFrameAndStopsWhenHidden) {
+  test::UiTester t({.width = 300, .height = 100});
+  Gtk::Widget* bar =
+      RunningBar{.color = Color::hex(0x009E72), .track = Color::hex(0x333333)}.build();
+  t.mount(ui::column({bar}));
+  ASSERT_TRUE(runningBarTicking(bar));
+  EXPECT_EQ(bar->get_allocated_height(), 4);
+
+  ASSERT_TRUE(t.pumpUntil([&] { return runningBarPhase(bar).value_or(0) > 0; }));
+  const double first = *runningBarPhase(bar);
+  ASSERT_TRUE(t.pumpUntil([&] { return *runningBarPhase(bar) != first; }));
+
+  bar->hide();
+  t.pump();
+  EXPECT_FALSE(runningBarTicking(bar));
+  const double stopped = *runningBarPhase(bar);
+  t.pump();
+  t.pump();
+  EXPECT_EQ(*runningBarPhase(bar), stopped);
+
+  bar->show();
+  t.pump();
+  EXPECT_TRUE(runningBarTicking(bar));
+}
+
+}  // namespace
+}  // namespace veltaro
