@@ -98,6 +98,14 @@ struct VisibilityWatch {
       }
     }
   }
+  void shownOrHidden() {
+    if (gtk_widget_get_mapped(widget)) {
+      listen();
+    } else {
+      deafen();
+    }
+    arm();
+  }
   void deafen() {
     for (auto [object, id] : std::exchange(hooks, {})) {
       g_signal_handler_disconnect(object, id);
@@ -105,6 +113,10 @@ struct VisibilityWatch {
     }
   }
 };
+
+VisibilityWatch* watchOf(GtkWidget* widget) {
+  return static_cast<VisibilityWatch*>(g_object_get_data(G_OBJECT(widget), kVisibilityWatchKey));
+}
 
 }  // namespace
 
@@ -115,37 +127,17 @@ void watchVisibility(Gtk::Widget& widget, std::function<void(double fraction)> o
   GtkWidget* w = widget.gobj();
   g_object_set_data_full(G_OBJECT(w), kVisibilityWatchKey, watch,
                          [](gpointer d) { delete static_cast<VisibilityWatch*>(d); });
-  g_signal_connect(
-      w, "map", G_CALLBACK(+[](GtkWidget* self, gpointer) {
-        auto* watch = static_cast<VisibilityWatch*>(g_object_get_data(G_OBJECT(self), kVisibilityWatchKey));
-        if (watch == nullptr) return;
-        watch->listen();
-        watch->arm();
-      }),
-      nullptr);
-  g_signal_connect(
-      w, "unmap", G_CALLBACK(+[](GtkWidget* self, gpointer) {
-        auto* watch = static_cast<VisibilityWatch*>(g_object_get_data(G_OBJECT(self), kVisibilityWatchKey));
-        if (watch == nullptr) return;
-        watch->deafen();
-        watch->arm();
-      }),
-      nullptr);
-  g_signal_connect(
-      w, "size-allocate", G_CALLBACK(+[](GtkWidget* self, GdkRectangle*, gpointer) {
-        auto* watch = static_cast<VisibilityWatch*>(g_object_get_data(G_OBJECT(self), kVisibilityWatchKey));
-        if (watch != nullptr) watch->arm();
-      }),
-      nullptr);
-  if (widget.get_mapped()) {
-    watch->listen();
-    watch->arm();
-  }
-}
-
-double visibleFractionNow(Gtk::Widget& widget) {
-  std::optional<Sighting> s = sightingOf(widget.gobj());
-  return s ? s->fraction : 0;
+  // Mapped, it follows its window and scrollers; unmapped, it reports 0.
+  auto shown = G_CALLBACK(+[](GtkWidget* self, gpointer) {
+    if (VisibilityWatch* watch = watchOf(self)) watch->shownOrHidden();
+  });
+  g_signal_connect(w, "map", shown, nullptr);
+  g_signal_connect(w, "unmap", shown, nullptr);
+  g_signal_connect(w, "size-allocate", G_CALLBACK(+[](GtkWidget* self, GdkRectangle*, gpointer) {
+                     if (VisibilityWatch* watch = watchOf(self)) watch->arm();
+                   }),
+                   nullptr);
+  if (widget.get_mapped()) watch->shownOrHidden();
 }
 
 }  // namespace veltaro::ui

@@ -21,10 +21,8 @@ namespace veltaro::ui {
 
 inline constexpr std::chrono::milliseconds kVisibilitySettle{50};
 
-// Calls `onReport(fraction)` as above until `widget` is destroyed.
+// Calls `onReport(fraction)` as above until `widget` is destroyed. One watch a widget: a second
+// call replaces the first.
 void watchVisibility(Gtk::Widget& widget, std::function<void(double fraction)> onReport);
-
-// The share of `widget` that can be seen now (0 when unmapped).
-double visibleFractionNow(Gtk::Widget& widget);
 
 }  // namespace veltaro::ui
