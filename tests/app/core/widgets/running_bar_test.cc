@@ -22,6 +22,8 @@ TEST(RunningBarTest, MovesFrameByFrameAndStopsWhenHidden) {
   ASSERT_TRUE(t.pumpUntil([&] { return runningBarPhase(bar).value_or(0) > 0; }));
   const double first = *runningBarPhase(bar);
   ASSERT_TRUE(t.pumpUntil([&] { return *runningBarPhase(bar) != first; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return *runningBarPhase(bar) > 0.4; }));
+  t.screenshot("running-bar-midway");
 
   bar->hide();
   t.pump();
