@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/core/ui/animation.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/pulse_ticker.h"
 #include "app/core/widgets/paint_helpers.h"
 
@@ -14,9 +15,12 @@ namespace veltaro {
 
 namespace {
 
-class RunningBarArea : public Gtk::DrawingArea {
+// A type of its own, so that a patch carries a fresh bar's look over (the shown one runs on where
+// it stands) rather than taking it for a plain drawing area.
+class RunningBarArea : public Gtk::DrawingArea, public ui::Patchable {
  public:
-  explicit RunningBarArea(const RunningBar& spec) : spec_(spec) {
+  explicit RunningBarArea(const RunningBar& spec)
+      : Glib::ObjectBase("VeltaroRunningBar"), spec_(spec) {
     set_name("running-bar");
     set_size_request(-1, spec.height);
     set_hexpand(true);
@@ -30,6 +34,14 @@ class RunningBarArea : public Gtk::DrawingArea {
     });
   }
   ~RunningBarArea() override { stopTicking(); }
+
+  void takeFrom(Gtk::Widget& fresh) override {
+    auto* from = dynamic_cast<RunningBarArea*>(&fresh);
+    if (from == nullptr) return;
+    spec_ = from->spec_;
+    set_size_request(-1, spec_.height);
+    queue_draw();
+  }
 
   double phase() const { return phase_; }
   bool ticking() const { return tick_ != 0; }

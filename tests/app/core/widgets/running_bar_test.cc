@@ -4,6 +4,7 @@
 
 #include "app/core/theme/color.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/patch.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -15,7 +16,8 @@ TEST(RunningBarTest, MovesFrameByFrameAndStopsWhenHidden) {
   test::UiTester t({.width = 300, .height = 100});
   Gtk::Widget* bar =
       RunningBar{.color = Color::hex(0x009E72), .track = Color::hex(0x333333)}.build();
-  t.mount(ui::column({bar}));
+  Gtk::Widget* shown = ui::column({bar});
+  t.mount(shown);
   ASSERT_TRUE(runningBarTicking(bar));
   EXPECT_EQ(bar->get_allocated_height(), 4);
 
@@ -36,6 +38,13 @@ TEST(RunningBarTest, MovesFrameByFrameAndStopsWhenHidden) {
   bar->show();
   t.pump();
   EXPECT_TRUE(runningBarTicking(bar));
+
+  // A fresh build patched over the shown one keeps this bar, running, in the fresh one's look.
+  Gtk::Widget* fresh = ui::column({RunningBar{.color = Color::hex(0x009E72), .height = 2}.build()});
+  ASSERT_TRUE(ui::patchAndFree(*shown, fresh));
+  t.pump();
+  EXPECT_TRUE(runningBarTicking(bar));
+  EXPECT_EQ(bar->get_allocated_height(), 2);
 }
 
 }  // namespace
