@@ -56,10 +56,6 @@ class BrandedShareScope {
   // Whether this is the scope that renders ahead of time again after a share or a new key: the
   // one that most recently came at least half into view, or was made.
   bool active() const;
-  // What its visibility watcher reports: at least half in view makes it the active scope (and,
-  // when it renders ahead of time, renders 250 ms later); less makes its image stale and, if it
-  // was the active scope, leaves none active.
-  void visibilityChanged(double fraction);
   // The file rendered ahead of time, if any (for tests).
   const std::optional<std::string>& cachedFile() const { return cachedFile_; }
   int captures() const { return captures_; }
@@ -81,6 +77,10 @@ class BrandedShareScope {
 
  private:
   BrandedShareScope() = default;
+  // What its visibility watcher reports: at least half in view makes it the active scope (and,
+  // when it renders ahead of time, renders 250 ms later); less makes its image stale and, if it
+  // was the active scope, leaves none active.
+  void visibilityChanged(double fraction);
   void captureShared(std::function<void(std::optional<std::string>, std::string)> done);
   void schedulePrewarm(int ms);
   void prewarm();
