@@ -24,13 +24,10 @@ class RunningBarArea : public Gtk::DrawingArea, public ui::Patchable {
     set_name("running-bar");
     set_size_request(-1, spec.height);
     set_hexpand(true);
-    // Ticks only while it can be seen; a bar shown again carries on where it stood.
+    // Ticks only while it can be seen and runs; a bar shown again carries on where it stood.
     ui::followSight(*this, [this](bool seen) {
-      if (seen && ui::animationsEnabled()) {
-        startTicking();
-      } else {
-        stopTicking();
-      }
+      seen_ = seen;
+      followState();
     });
   }
   ~RunningBarArea() override { stopTicking(); }
@@ -40,6 +37,14 @@ class RunningBarArea : public Gtk::DrawingArea, public ui::Patchable {
     if (from == nullptr) return;
     spec_ = from->spec_;
     set_size_request(-1, spec_.height);
+    followState();
+    queue_draw();
+  }
+
+  void setValue(std::optional<double> value) {
+    if (value == spec_.value) return;
+    spec_.value = value;
+    followState();
     queue_draw();
   }
 
@@ -57,7 +62,11 @@ class RunningBarArea : public Gtk::DrawingArea, public ui::Patchable {
       cr->fill();
     }
     paint::setColor(cr, spec_.color);
-    if (!ui::animationsEnabled()) {
+    if (spec_.value) {
+      const double width = std::clamp(*spec_.value, 0.0, 1.0) * w;
+      if (width <= 0) return true;
+      paint::roundedRect(cr, 0, 0, width, h, std::min(r, width / 2));
+    } else if (!ui::animationsEnabled()) {
       paint::roundedRect(cr, 0, 0, w, h, r);
     } else {
       const RunningBarSpan span = runningBarSpan(phase_);
@@ -71,6 +80,13 @@ class RunningBarArea : public Gtk::DrawingArea, public ui::Patchable {
   }
 
  private:
+  void followState() {
+    if (seen_ && !spec_.value && ui::animationsEnabled()) {
+      startTicking();
+    } else {
+      stopTicking();
+    }
+  }
   void startTicking() {
     if (tick_ != 0) return;
     // Time already run stays run: the phase goes on from where the bar stood.
@@ -90,6 +106,7 @@ class RunningBarArea : public Gtk::DrawingArea, public ui::Patchable {
   }
 
   RunningBar spec_;
+  bool seen_ = false;
   guint tick_ = 0;
   std::int64_t startUs_ = 0;
   double phase_ = 0;
@@ -107,6 +124,10 @@ std::optional<double> runningBarPhase(const Gtk::Widget* widget) {
   auto* bar = dynamic_cast<const RunningBarArea*>(widget);
   if (bar == nullptr) return std::nullopt;
   return bar->phase();
+}
+
+void setRunningBarValue(Gtk::Widget* widget, std::optional<double> value) {
+  if (auto* bar = dynamic_cast<RunningBarArea*>(widget)) bar->setValue(value);
 }
 
 bool runningBarTicking(const Gtk::Widget* widget) {
