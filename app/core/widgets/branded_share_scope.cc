@@ -28,6 +28,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/visibility_watcher.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/overlay_access.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -40,6 +41,10 @@ namespace veltaro {
 namespace {
 
 constexpr const char* kScopeKey = "vx-branded-share-scope";
+
+// The scope that most recently came at least half into view (or was made); only it renders its
+// image again after a share or a new key.
+BrandedShareScope* activeShareScope = nullptr;
 
 BrandedShareScope::Presenter& presenterOverride() {
   static BrandedShareScope::Presenter p;
@@ -244,15 +249,14 @@ BrandedShareScope* BrandedShareScope::create(BrandedShareOptions options) {
   g_object_set_data_full(G_OBJECT(root->gobj()), kScopeKey, s, [](gpointer d) {
     auto* self = static_cast<BrandedShareScope*>(d);
     *self->alive_ = false;
+    if (activeShareScope == self) activeShareScope = nullptr;
     self->prewarmTimer_.cancel();
     if (self->cachedFile_) self->discardFile(*self->cachedFile_);
     delete self;
   });
-  // Shown: render ahead of time; hidden: the image is stale.
-  root->signal_map().connect([s] {
-    if (s->o_.prewarmEnabled) s->schedulePrewarm(250);
-  });
-  root->signal_unmap().connect([s] { s->invalidateCache(); });
+  activeShareScope = s;
+  // Half in view or more: the active scope, rendering ahead of time; less: the image is stale.
+  ui::watchVisibility(*root, [s](double fraction) { s->visibilityChanged(fraction); });
   return s;
 }
 
@@ -264,6 +268,20 @@ BrandedShareScope* BrandedShareScope::maybeOf(Gtk::Widget* context) {
     }
   }
   return nullptr;
+}
+
+bool BrandedShareScope::active() const {
+  return activeShareScope == this;
+}
+
+void BrandedShareScope::visibilityChanged(double fraction) {
+  if (fraction >= 0.5) {
+    activeShareScope = this;
+    if (o_.prewarmEnabled) schedulePrewarm(250);
+    return;
+  }
+  if (activeShareScope == this) activeShareScope = nullptr;
+  invalidateCache();
 }
 
 void BrandedShareScope::discardFile(const std::string& path) {
@@ -282,7 +300,7 @@ void BrandedShareScope::setCacheKey(const std::string& key) {
   if (key == o_.cacheKey) return;
   o_.cacheKey = key;
   invalidateCache();
-  if (o_.prewarmEnabled && root_->get_mapped()) schedulePrewarm(250);
+  if (o_.prewarmEnabled && active()) schedulePrewarm(250);
 }
 
 void BrandedShareScope::setTexts(const std::string& title, const std::string& subtitle,
@@ -292,7 +310,7 @@ void BrandedShareScope::setTexts(const std::string& title, const std::string& su
   o_.title = title;
   o_.subtitle = subtitle;
   invalidateCache();
-  if (o_.prewarmEnabled && root_->get_mapped()) schedulePrewarm(250);
+  if (o_.prewarmEnabled && active()) schedulePrewarm(250);
 }
 
 void BrandedShareScope::schedulePrewarm(int ms) {
@@ -430,7 +448,7 @@ void BrandedShareScope::share() {
       if (alive.expired() || !*alive.lock()) return;
       busy_.set(false);
       ui::Haptics::lightImpact();
-      if (root_->get_mapped()) schedulePrewarm(300);
+      if (active()) schedulePrewarm(300);
     });
   };
   std::optional<std::string> cached = cachedFile_;

@@ -53,6 +53,9 @@ class BrandedShareScope {
   void setTexts(const std::string& title, const std::string& subtitle,
                 const std::string& shareText);
   void invalidateCache();
+  // Whether this is the scope that renders ahead of time again after a share or a new key: the
+  // one that most recently came at least half into view, or was made.
+  bool active() const;
   // The file rendered ahead of time, if any (for tests).
   const std::optional<std::string>& cachedFile() const { return cachedFile_; }
   int captures() const { return captures_; }
@@ -74,6 +77,10 @@ class BrandedShareScope {
 
  private:
   BrandedShareScope() = default;
+  // What its visibility watcher reports: at least half in view makes it the active scope (and,
+  // when it renders ahead of time, renders 250 ms later); less makes its image stale and, if it
+  // was the active scope, leaves none active.
+  void visibilityChanged(double fraction);
   void captureShared(std::function<void(std::optional<std::string>, std::string)> done);
   void schedulePrewarm(int ms);
   void prewarm();

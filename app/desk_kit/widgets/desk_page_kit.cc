@@ -1,11 +1,8 @@
 #include "app/desk_kit/widgets/desk_page_kit.h"
 
 #include <gtkmm/box.h>
-#include <gtkmm/drawingarea.h>
 
-#include <cmath>
-
-#include "app/core/ui/pulse_ticker.h"
+#include "app/core/widgets/running_bar.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
@@ -83,19 +80,7 @@ Gtk::Widget* DeskToolbarSearch::build() const {
 
 Gtk::Widget* DeskReloadBar::build() const {
   if (!loading) return ui::sized(ui::column({}), -1, 2);
-  auto phase = std::make_shared<double>(0);
-  auto* area = ui::paint(
-      [phase](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        const Color c = DeskPalette::brandGreen;
-        const double span = w * 0.3;
-        const double x = std::fmod(*phase / 1200.0, 1.0) * (w + span) - span;
-        cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, 1);
-        cr->rectangle(x, 0, span, h);
-        cr->fill();
-      },
-      {.height = 2});
-  ui::attachPulse(*area, [phase](double ms) { *phase = ms; });
-  return area;
+  return RunningBar{.color = DeskPalette::brandGreen, .height = 2}.build();
 }
 
 Gtk::Widget* DeskTableBox::build() const {

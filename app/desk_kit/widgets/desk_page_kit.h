@@ -35,7 +35,7 @@ struct DeskToolbarSearch {
   Gtk::Widget* build() const;
 };
 
-// A 2-high strip over a table: a thin moving line while loading, else empty space.
+// A 2-high strip over a table: a thin brand-green `RunningBar` while loading, else empty space.
 struct DeskReloadBar {
   bool loading = false;
   Gtk::Widget* build() const;

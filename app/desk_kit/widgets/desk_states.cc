@@ -23,6 +23,7 @@
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/market_time.h"
+#include "app/core/widgets/running_bar.h"
 #include "app/core/widgets_logic/stale_notice.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -126,49 +127,10 @@ Gtk::Widget* DeskError::build() const {
   return e.build();
 }
 
-namespace {
-
-// The refresh bar: a stretch a third of the track long crosses it every 1.2 s.
-class RefreshBar : public Gtk::DrawingArea {
- public:
-  explicit RefreshBar(double rightInset) : rightInset_(rightInset) {
-    set_size_request(-1, 2);
-    set_hexpand(true);
-    if (ui::animationsEnabled()) {
-      ui::attachPulse(*this, [this](double ms) { phase_ = std::fmod(ms, 1200.0) / 1200.0; });
-    }
-  }
-
- protected:
-  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
-    const double width = std::max(0.0, get_allocated_width() - rightInset_);
-    const double height = get_allocated_height();
-    const Color c = DeskPalette::brandGreen;
-    setSource(cr, c);
-    if (!ui::animationsEnabled()) {
-      cr->rectangle(0, 0, width, height);
-    } else {
-      const double stretch = width / 3;
-      const double x = -stretch + phase_ * (width + stretch);
-      const double left = std::clamp(x, 0.0, width);
-      const double right = std::clamp(x + stretch, 0.0, width);
-      cr->rectangle(left, 0, right - left, height);
-    }
-    cr->fill();
-    return true;
-  }
-
- private:
-  double rightInset_ = 0;
-  double phase_ = 0;
-};
-
-}  // namespace
-
 Gtk::Widget* DeskRefreshBar::build() const {
-  auto* bar = Gtk::make_managed<RefreshBar>(rightInset);
+  Gtk::Widget* bar = RunningBar{.color = DeskPalette::brandGreen, .height = 2}.build();
+  bar->set_margin_right(static_cast<int>(std::lround(rightInset)));
   bar->set_name("desk-refresh-bar");
-  bar->show();
   return bar;
 }
 

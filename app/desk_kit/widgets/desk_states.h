@@ -30,9 +30,9 @@ struct DeskEmpty {
   Gtk::Widget* build() const;
 };
 
-// The 2 px bar along the top of an area that refreshes what it shows: a brand-green stretch that
-// runs across a clear track, over and over (a full bar when animations are off). `rightInset`
-// leaves room free at the right (a chart's price axis).
+// The 2 px bar along the top of an area that refreshes what it shows: a brand-green `RunningBar`
+// on a clear track, ticking only while in sight (a full bar when animations are off).
+// `rightInset` leaves room free at the right (a chart's price axis).
 struct DeskRefreshBar {
   double rightInset = 0;
   Gtk::Widget* build() const;

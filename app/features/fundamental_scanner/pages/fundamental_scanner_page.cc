@@ -22,6 +22,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
+#include "app/core/widgets/running_bar.h"
 #include "app/core/widgets/state_views.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -226,7 +227,8 @@ Gtk::Widget* previewSheet(const FundamentalStock& s, bool loading, ui::ModalRef 
                        {.tooltip = "Close", .name = "fundamental-preview-close"})})};
   parts.push_back(ui::gap(10));
   if (loading) {
-    parts.push_back(ui::box(ui::gap(2), BoxStyle{.color = kFundBrand}));
+    parts.push_back(
+        RunningBar{.color = kFundBrand, .track = kFundBrand.withOpacityFactor(0.24)}.build());
     parts.push_back(ui::gap(10));
   }
   parts.push_back(ui::box(
@@ -1072,7 +1074,8 @@ Gtk::Widget* explanation(ui::BuildContext& ctx, const FundamentalStock& row) {
                          .build()};
   // The bar under the callout while the stock's own figures load: hidden, not left out, so the
   // detail shown for another stock takes this one's in place.
-  Gtk::Widget* loading = ui::box(ui::gap(2), BoxStyle{.color = kFundBrand, .radius = Corners(2)});
+  Gtk::Widget* loading =
+      RunningBar{.color = kFundBrand, .track = p.border, .height = 2, .radius = 2}.build();
   loading->set_visible(s.loadingSymbol == row.symbol);
   parts.push_back(loading);
   std::vector<DeskScanFact> facts;

@@ -3,7 +3,7 @@
 #include <gio/gio.h>
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
-#include <gtkmm/progressbar.h>
+#include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/utils/safe_launch_url.h"
+#include "app/core/widgets/running_bar.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
@@ -56,7 +57,6 @@ class UpdateDialog {
   // The dialog went away: a running download is cancelled.
   void closed() {
     alive_.end();
-    pulse_.disconnect();
     if (download_) download_->cancel();
   }
 
@@ -89,7 +89,6 @@ class UpdateDialog {
     const DeskPalette& p = DeskPalette::of();
     progressBar_ = nullptr;
     progressLabel_ = nullptr;
-    pulse_.disconnect();
     ui::discardChildren(*root_);
     const Color accent = p.isDark ? DeskPalette::brandGreen : Color::hex(0x007A58);
     Gtk::Widget* tile =
@@ -116,21 +115,15 @@ class UpdateDialog {
     if (stage_ != Stage::ready) {
       parts.push_back(ui::gap(16));
       if (stage_ == Stage::downloading) {
-        auto* bar = Gtk::make_managed<Gtk::ProgressBar>();
+        // Running until the size of the package is known, then filled to the share received.
+        Gtk::Widget* bar =
+            RunningBar{.color = DeskPalette::brandGreen,
+                       .track = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x0D0F172A),
+                       .height = 6,
+                       .radius = 4,
+                       .value = progress_}
+                .build();
         bar->set_name("update-progress");
-        if (progress_) {
-          bar->set_fraction(*progress_);
-        } else {
-          // Indeterminate until the size of the package is known.
-          bar->set_pulse_step(0.08);
-          bar->pulse();
-          pulse_ = Glib::signal_timeout().connect(
-              [bar] {
-                bar->pulse();
-                return true;
-              },
-              100);
-        }
         progressBar_ = bar;
         std::string label = "Downloading…";
         if (progress_)
@@ -199,8 +192,7 @@ class UpdateDialog {
         [this, token](double fraction) {
           if (!token.alive()) return;
           progress_ = fraction;
-          pulse_.disconnect();
-          if (progressBar_ != nullptr) progressBar_->set_fraction(fraction);
+          setRunningBarValue(progressBar_, fraction);
           if (progressLabel_ != nullptr) {
             progressLabel_->set_text("Downloading… " +
                                      std::to_string(static_cast<int>(std::lround(fraction * 100))) +
@@ -254,13 +246,12 @@ class UpdateDialog {
   DesktopUpdateInfo info_;
   ui::ModalRef modal_;
   Gtk::Box* root_ = nullptr;
-  Gtk::ProgressBar* progressBar_ = nullptr;
+  Gtk::Widget* progressBar_ = nullptr;
   Gtk::Label* progressLabel_ = nullptr;
   Stage stage_ = Stage::ready;
   std::optional<double> progress_;
   std::optional<std::string> downloadedPath_;
   std::unique_ptr<DeskUpdateDownload> download_;
-  sigc::connection pulse_;
   Lifetime alive_;
 };
 

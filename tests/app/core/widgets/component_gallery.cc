@@ -17,6 +17,7 @@
 #include "app/core/widgets/festive_decorations.h"
 #include "app/core/widgets/festive_kite.h"
 #include "app/core/widgets/range_slider.h"
+#include "app/core/widgets/running_bar.h"
 #include "app/core/widgets/sortable_universal_table.h"
 #include "app/core/widgets/state_views.h"
 #include "app/core/widgets_logic/table_sort.h"
@@ -101,6 +102,9 @@ Gtk::Widget* statesPage() {
   auto* mid = ui::column({
       section("Nothing to show", ui::sized(emptyWidget(), -1, 260)),
       section("Loading", ui::sized(listLoadingWidget(3, 80, 180, 140), -1, 340)),
+      section(
+          "Running bar",
+          RunningBar{.color = kBrandGreen, .track = kBrandGreen.withOpacityFactor(0.24)}.build()),
   });
   auto* right = section("Not found", ui::sized(notFoundPage([] {}), -1, 600));
   return page({left, mid, right});

@@ -15,7 +15,9 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/visibility_watcher.h"
 #include "app/core/utils/rest_hold.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -696,6 +698,77 @@ TEST(BrandedShareTest, OneShareAtATimeAndFilesAreRemoved) {
   EXPECT_FALSE(scope->busy().value());
   EXPECT_NE(::access(presentedFile.c_str(), F_OK), 0);  // removed once used
   BrandedShareScope::setPresenterForTesting({});
+}
+
+// A scope in a scroller 300 high, `above` pixels under its top and `height` high, scrolled by
+// `scroll`: once the place has settled it is the active scope only while at least half of it,
+// or of the view for a scope taller than the view, is in sight.
+TEST(BrandedShareTest, TheActiveScopeIsTheOneAtLeastHalfInView) {
+  struct Case {
+    const char* name;
+    int above, height, scroll;
+    bool active;
+  };
+  for (const Case& c :
+       {Case{"in view", 0, 100, 0, true}, Case{"half out", 250, 100, 0, true},
+        Case{"mostly out", 260, 100, 0, false}, Case{"scrolled away", 0, 100, 500, false},
+        Case{"taller than the view", 0, 900, 200, true},
+        Case{"taller, a third of the view", 0, 900, 800, false}}) {
+    SCOPED_TRACE(c.name);
+    test::UiTester t({.width = 300, .height = 300});
+    BrandedShareScope* scope = BrandedShareScope::create(
+        {.withFrame = false, .child = ui::sized(ui::text("Card"), -1, c.height)});
+    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    scroller->add(*ui::column({ui::gap(c.above), scope->widget(), ui::gap(2000)}));
+    scroller->show_all();
+    t.mount(scroller);
+    EXPECT_TRUE(scope->active());  // a new scope is the active one
+    scroller->get_vadjustment()->set_value(c.scroll);
+    t.pump();
+    t.advance(ui::kVisibilitySettle);
+    EXPECT_EQ(scope->active(), c.active);
+  }
+}
+
+// Scrolled below half, a scope forgets the image it rendered ahead of time and is no longer the
+// active one; scrolled back, it renders again.
+TEST(BrandedShareTest, AScopeScrolledOutOfViewForgetsItsImage) {
+  test::UiTester t({.width = 300, .height = 300});
+  BrandedShareScope* scope = BrandedShareScope::create(
+      {.withFrame = false,
+       .child = ui::sized(ui::text("Card"), -1, 200),
+       .prewarmEnabled = true,
+       .shareChild = [] { return ui::text("Card", AppTextStyle::text16Bold().textPrimary()); },
+       .captureWidth = 200});
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->add(*ui::column({scope->widget(), ui::gap(2000)}));
+  scroller->show_all();
+  t.mount(scroller);
+  auto renderedAhead = [&] {
+    t.advance(ui::kVisibilitySettle + std::chrono::milliseconds(250));
+    return t.pumpUntil([&] { return scope->cachedFile().has_value(); }, 10000);
+  };
+  ASSERT_TRUE(renderedAhead());
+  const std::string first = *scope->cachedFile();
+
+  // Another scope made later takes the active part; this one keeps its image while in view.
+  auto* other = BrandedShareScope::create({.child = ui::text("Other")});
+  EXPECT_TRUE(other->active());
+  EXPECT_FALSE(scope->active());
+  ui::discardNow(other->widget());
+
+  scroller->get_vadjustment()->set_value(150);
+  t.pump();
+  t.advance(ui::kVisibilitySettle);
+  EXPECT_FALSE(scope->cachedFile().has_value());
+  EXPECT_FALSE(scope->active());
+
+  scroller->get_vadjustment()->set_value(0);
+  t.pump();
+  ASSERT_TRUE(renderedAhead());
+  EXPECT_TRUE(scope->active());
+  EXPECT_NE(*scope->cachedFile(), first);
+  EXPECT_EQ(scope->captures(), 2);
 }
 
 TEST(BrandedShareTest, ButtonOutsideAScopeTakesNoSpace) {

@@ -18,6 +18,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/page.h"
+#include "app/core/widgets/running_bar.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
@@ -749,11 +750,14 @@ TEST_F(LivePanels, TheIndexChartReloadsUnderARunningBar) {
   EXPECT_EQ(lineChart(), line);
   EXPECT_NEAR(line->get_opacity(), 0.35, 0.01);
   EXPECT_LE(bar()->get_allocated_width(), line->get_allocated_width());
+  Gtk::Widget* running = bar();
+  EXPECT_TRUE(runningBarTicking(running));
   chart->put(market.chart());
   ASSERT_TRUE(t.pumpUntil([&] { return bar() == nullptr; }, 5000));
   ASSERT_TRUE(t.settle());
   EXPECT_EQ(lineChart(), line);
   EXPECT_NEAR(line->get_opacity(), 1.0, 0.01);
+  EXPECT_FALSE(runningBarTicking(running));  // hidden in place, it stops
 }
 
 // The stock list as the worker hands it over: with the rankings made beside it, or without.

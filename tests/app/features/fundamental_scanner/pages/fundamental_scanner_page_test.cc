@@ -148,6 +148,7 @@ TEST_F(FundamentalScannerPageTest, PhoneQuickScanRangeSheetAndPreview) {
   EXPECT_FALSE(state(t).loadingSymbol.has_value());
   const FundamentalStock& snap = state(t).symbolSnapshots.at(row.symbol);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(readingText(snap)); }));
+  EXPECT_EQ(t.find("running-bar"), nullptr);  // the loading bar goes with the snapshot's arrival
   EXPECT_TRUE(t.hasText(filingLabel(snap)));
   EXPECT_TRUE(t.hasText("Floated Shares"));
   t.settle();
@@ -220,6 +221,7 @@ TEST_F(FundamentalScannerPageTest, DesktopFiltersRangeEditorAndInspector) {
   const std::string top = first.response->results.front().symbol;
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("scan-inspector-" + top) != nullptr; }, 30000));
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).symbolSnapshots.count(top) > 0; }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("running-bar") == nullptr; }));
   EXPECT_TRUE(t.hasText("#1 of " + std::to_string(first.response->meta.total) + " by Market cap"));
   t.settle();
   t.screenshot("fundamental-1280-dark-table");
