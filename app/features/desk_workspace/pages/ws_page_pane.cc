@@ -46,7 +46,7 @@ struct WsPaneStartRoute {
   static constexpr const char* kTitle = "Pages";
 };
 
-// The routes of a pane: its start page, then every app route but the workspace itself.
+// The routes of a pane: its start page, then the app's routes (without the desktop frame's own).
 Router::Config paneRouterConfig(bool withRedirect = true) {
   Router::Config config = appRouterConfig([] { return wsPaneSignedInCheck()(); });
   if (!withRedirect) config.redirect = nullptr;
@@ -55,9 +55,7 @@ Router::Config paneRouterConfig(bool withRedirect = true) {
       {kWsPaneStart, "Pages", [](const RouterState&, std::string&) -> std::optional<std::any> {
          return std::any(WsPaneStartRoute{});
        }});
-  for (auto& r : config.routes) {
-    if (r.path != WorkspaceRoute::kPath) routes.push_back(std::move(r));
-  }
+  routes.insert(routes.end(), appRoutes().begin(), appRoutes().end());
   config.routes = std::move(routes);
   config.initialLocation = kWsPaneStart;
   // The app's sign-in rule applies in panes too; the start page is always open.
