@@ -373,7 +373,9 @@ std::vector<CrawlStop> crawlStops() {
     for (std::string name; in >> name;) only.insert(name);
   }
   std::vector<CrawlStop> stops;
-  for (const RouteEntry& route : appRoutes()) {
+  std::vector<RouteEntry> routes = appRoutes();
+  routes.insert(routes.end(), deskExtraRoutes().begin(), deskExtraRoutes().end());
+  for (const RouteEntry& route : routes) {
     if (uncrawledRoutes().contains(route.path)) continue;
     if (!only.empty() && !only.contains(route.path)) continue;
     auto sample = sampleLocations().find(route.path);

@@ -34,7 +34,9 @@ RedirectRule appRedirectRule(std::function<bool()> isSignedIn) {
 
 Router::Config appRouterConfig(std::function<bool()> isSignedIn) {
   Router::Config config;
+  // The Linux build is always a desktop one: the app's routes and the desktop frame's own.
   config.routes = appRoutes();
+  config.routes.insert(config.routes.end(), deskExtraRoutes().begin(), deskExtraRoutes().end());
   config.initialLocation = std::string(SplashRoute::kPath);
   config.redirect = appRedirectRule(std::move(isSignedIn));
   config.redirectLimit = 5;

@@ -248,29 +248,39 @@ bool isAdminPath(std::string_view path) {
 
 const std::vector<RouteEntry>& appRoutes() {
 #define VELTARO_SIMPLE_ENTRY(Name, Path, Title) entry<Name>(),
-  static const std::vector<RouteEntry> routes = {
-      VELTARO_SIMPLE_ROUTES(VELTARO_SIMPLE_ENTRY) entry<AuthActionRoute>(),
-      entry<ChangeSummaryRoute>(),
-      entry<TopTradersRoute>(),
-      entry<SearchRoute>(),
-      entry<StockDetailRoute>(),
-      entry<AdvanceChartRoute>(),
-      entry<IndicatorChartRoute>(),
-      entry<SectorStocksRoute>(),
-      entry<SwingDetailRoute>(),
-      entry<StrategyDetailRoute>(),
-      entry<StrategyBuilderRoute>(),
-      entry<StrategyWatchlistDetailRoute>(),
-      entry<PremiumInsightsRoute>(),
-      entry<WeeklySummaryDetailRoute>(),
-      entry<NepseNewsDetailRoute>(),
-      entry<BreakoutAlertDetailRoute>(),
-      entry<TransactionHistoryRoute>(),
-      entry<NewsWebViewRoute>(),
-      entry<CreateEditNoteRoute>(),
-      entry<CreateEditTradingJournalRoute>(),
-  };
+  static const std::vector<RouteEntry> routes = [] {
+    std::vector<RouteEntry> all = {
+        VELTARO_SIMPLE_ROUTES(VELTARO_SIMPLE_ENTRY) entry<AuthActionRoute>(),
+        entry<ChangeSummaryRoute>(),
+        entry<TopTradersRoute>(),
+        entry<SearchRoute>(),
+        entry<StockDetailRoute>(),
+        entry<AdvanceChartRoute>(),
+        entry<IndicatorChartRoute>(),
+        entry<SectorStocksRoute>(),
+        entry<SwingDetailRoute>(),
+        entry<StrategyDetailRoute>(),
+        entry<StrategyBuilderRoute>(),
+        entry<StrategyWatchlistDetailRoute>(),
+        entry<PremiumInsightsRoute>(),
+        entry<WeeklySummaryDetailRoute>(),
+        entry<NepseNewsDetailRoute>(),
+        entry<BreakoutAlertDetailRoute>(),
+        entry<TransactionHistoryRoute>(),
+        entry<NewsWebViewRoute>(),
+        entry<CreateEditNoteRoute>(),
+        entry<CreateEditTradingJournalRoute>(),
+    };
+    // The desktop frame's own routes are listed apart.
+    std::erase_if(all, [](const RouteEntry& r) { return r.path == WorkspaceRoute::kPath; });
+    return all;
+  }();
 #undef VELTARO_SIMPLE_ENTRY
+  return routes;
+}
+
+const std::vector<RouteEntry>& deskExtraRoutes() {
+  static const std::vector<RouteEntry> routes = {entry<WorkspaceRoute>()};
   return routes;
 }
 

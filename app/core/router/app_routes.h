@@ -391,8 +391,12 @@ std::optional<std::string> seasonalitySymbol(const RouterState& state);
 // `BrokerFavouriteStocksRoute`: the extra object when it is text, else none.
 std::optional<std::string> favouriteStocksBroker(const RouterState& state);
 
-// Every typed route, the splash route first.
+// Every typed route of the app's pages, the splash route first; a workspace page pane runs a
+// router of its own over them.
 const std::vector<RouteEntry>& appRoutes();
+// The routes the desktop frame adds to the app's router: the workspace at "/workspace", which has
+// no phone layout and is never opened inside a workspace pane.
+const std::vector<RouteEntry>& deskExtraRoutes();
 
 // Whether a path belongs to the operator console.
 bool isAdminPath(std::string_view path);

@@ -53,7 +53,9 @@ const std::vector<std::string> kTrendDirections = {"Uptrend", "Sideways", "Downt
 
 }  // namespace
 
-std::unique_ptr<ui::Page> makeAdminStocksNearSupportPage() {
+namespace {
+
+EditorKind<AdminStocksNearSupportNotifier, StocksNearSupportModel> stocksNearSupportKind() {
   using T = StocksNearSupportModel;
   auto k = pickKind<AdminStocksNearSupportNotifier, T>(
       adminStocksNearSupportProvider, "Stocks Near Support", "No Stocks Near Support",
@@ -101,10 +103,17 @@ std::unique_ptr<ui::Page> makeAdminStocksNearSupportPage() {
     if (!chips.empty()) parts.push_back(ui::wrap(chips, {.spacing = 6, .runSpacing = 6}));
     return ui::column(parts, {.spacing = 8});
   };
-  return makeEditorPage(std::move(k));
+  return k;
 }
 
-std::unique_ptr<ui::Page> makeAdminBreakableResistancePage() {
+}  // namespace
+
+AdminStocksNearSupportPage::AdminStocksNearSupportPage() : EditorPage(stocksNearSupportKind()) {}
+AdminStocksNearSupportPage::~AdminStocksNearSupportPage() = default;
+
+namespace {
+
+EditorKind<AdminBreakableResistanceNotifier, BreakableResistanceModel> breakableResistanceKind() {
   using T = BreakableResistanceModel;
   auto k = pickKind<AdminBreakableResistanceNotifier, T>(
       adminBreakableResistanceProvider, "Breakable Resistance", "No Breakable Resistance Stocks",
@@ -135,10 +144,18 @@ std::unique_ptr<ui::Page> makeAdminBreakableResistancePage() {
               {"Next Support", r.nextSupportDisplay(), AppColors::gain().withOpacityFactor(0.7)}})},
         {.spacing = 8});
   };
-  return makeEditorPage(std::move(k));
+  return k;
 }
 
-std::unique_ptr<ui::Page> makeAdminStrongConsolidationPage() {
+}  // namespace
+
+AdminBreakableResistancePage::AdminBreakableResistancePage()
+    : EditorPage(breakableResistanceKind()) {}
+AdminBreakableResistancePage::~AdminBreakableResistancePage() = default;
+
+namespace {
+
+EditorKind<AdminStrongConsolidationNotifier, StrongConsolidationModel> strongConsolidationKind() {
   using T = StrongConsolidationModel;
   auto k = pickKind<AdminStrongConsolidationNotifier, T>(
       adminStrongConsolidationProvider, "Strong Consolidation", "No Strong Consolidation Stocks",
@@ -175,10 +192,18 @@ std::unique_ptr<ui::Page> makeAdminStrongConsolidationPage() {
     }
     return ui::column(parts, {.spacing = 8});
   };
-  return makeEditorPage(std::move(k));
+  return k;
 }
 
-std::unique_ptr<ui::Page> makeAdminWeeklyTradeSetupPage() {
+}  // namespace
+
+AdminStrongConsolidationPage::AdminStrongConsolidationPage()
+    : EditorPage(strongConsolidationKind()) {}
+AdminStrongConsolidationPage::~AdminStrongConsolidationPage() = default;
+
+namespace {
+
+EditorKind<AdminWeeklyTradeSetupNotifier, WeeklyTradeSetupModel> weeklyTradeSetupKind() {
   using T = WeeklyTradeSetupModel;
   auto k = pickKind<AdminWeeklyTradeSetupNotifier, T>(
       adminWeeklyTradeSetupProvider, "Weekly Trade Setups", "No Weekly Trade Setups",
@@ -240,10 +265,17 @@ std::unique_ptr<ui::Page> makeAdminWeeklyTradeSetupPage() {
     }
     return ui::column(parts, {.spacing = 8});
   };
-  return makeEditorPage(std::move(k));
+  return k;
 }
 
-std::unique_ptr<ui::Page> makeAdminBreakoutStockPage() {
+}  // namespace
+
+AdminWeeklyTradeSetupPage::AdminWeeklyTradeSetupPage() : EditorPage(weeklyTradeSetupKind()) {}
+AdminWeeklyTradeSetupPage::~AdminWeeklyTradeSetupPage() = default;
+
+namespace {
+
+EditorKind<AdminBreakoutStockNotifier, BreakoutStockModel> breakoutStockKind() {
   using T = BreakoutStockModel;
   auto k = pickKind<AdminBreakoutStockNotifier, T>(adminBreakoutStockProvider, "Breakout Stocks",
                                                    "No Breakout Stocks", "Add Breakout Stock");
@@ -290,10 +322,17 @@ std::unique_ptr<ui::Page> makeAdminBreakoutStockPage() {
                              AppTextStyle::text12Regular().textSecondary()));
     return ui::column(parts, {.spacing = 8});
   };
-  return makeEditorPage(std::move(k));
+  return k;
 }
 
-std::unique_ptr<ui::Page> makeAdminSipStocksPage() {
+}  // namespace
+
+AdminBreakoutStockPage::AdminBreakoutStockPage() : EditorPage(breakoutStockKind()) {}
+AdminBreakoutStockPage::~AdminBreakoutStockPage() = default;
+
+namespace {
+
+EditorKind<AdminSipStockNotifier, SipStockModel> sipStocksKind() {
   using T = SipStockModel;
   auto k = pickKind<AdminSipStockNotifier, T>(adminSipStockProvider, "SIP Stocks", "No SIP Stocks",
                                               "Add SIP Stock");
@@ -329,10 +368,17 @@ std::unique_ptr<ui::Page> makeAdminSipStocksPage() {
     }
     return ui::column(parts, {.spacing = 6});
   };
-  return makeEditorPage(std::move(k));
+  return k;
 }
 
-std::unique_ptr<ui::Page> makeAdminInvestmentStocksPage() {
+}  // namespace
+
+AdminSipStocksPage::AdminSipStocksPage() : EditorPage(sipStocksKind()) {}
+AdminSipStocksPage::~AdminSipStocksPage() = default;
+
+namespace {
+
+EditorKind<AdminInvestmentStockNotifier, InvestmentStockModel> investmentStocksKind() {
   using T = InvestmentStockModel;
   auto k =
       pickKind<AdminInvestmentStockNotifier, T>(adminInvestmentStockProvider, "Investment Stocks",
@@ -355,7 +401,12 @@ std::unique_ptr<ui::Page> makeAdminInvestmentStocksPage() {
     }
     return ui::column(parts, {.spacing = 6});
   };
-  return makeEditorPage(std::move(k));
+  return k;
 }
+
+}  // namespace
+
+AdminInvestmentStocksPage::AdminInvestmentStocksPage() : EditorPage(investmentStocksKind()) {}
+AdminInvestmentStocksPage::~AdminInvestmentStocksPage() = default;
 
 }  // namespace veltaro

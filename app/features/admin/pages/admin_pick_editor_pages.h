@@ -12,18 +12,50 @@
 // publication fields; a failed toggle or delete says so, and a second press while one runs
 // does nothing.
 
-#include <memory>
-
-#include "app/core/ui/page.h"
+#include "app/features/admin/pages/admin_editor_frame_page.h"
 
 namespace veltaro {
 
-std::unique_ptr<ui::Page> makeAdminStocksNearSupportPage();
-std::unique_ptr<ui::Page> makeAdminBreakableResistancePage();
-std::unique_ptr<ui::Page> makeAdminStrongConsolidationPage();
-std::unique_ptr<ui::Page> makeAdminWeeklyTradeSetupPage();
-std::unique_ptr<ui::Page> makeAdminBreakoutStockPage();
-std::unique_ptr<ui::Page> makeAdminSipStocksPage();
-std::unique_ptr<ui::Page> makeAdminInvestmentStocksPage();
+class AdminStocksNearSupportPage
+    : public admin_editor::EditorPage<AdminStocksNearSupportNotifier, StocksNearSupportModel> {
+ public:
+  AdminStocksNearSupportPage();
+  ~AdminStocksNearSupportPage() override;
+};
+class AdminBreakableResistancePage
+    : public admin_editor::EditorPage<AdminBreakableResistanceNotifier, BreakableResistanceModel> {
+ public:
+  AdminBreakableResistancePage();
+  ~AdminBreakableResistancePage() override;
+};
+class AdminStrongConsolidationPage
+    : public admin_editor::EditorPage<AdminStrongConsolidationNotifier, StrongConsolidationModel> {
+ public:
+  AdminStrongConsolidationPage();
+  ~AdminStrongConsolidationPage() override;
+};
+class AdminWeeklyTradeSetupPage
+    : public admin_editor::EditorPage<AdminWeeklyTradeSetupNotifier, WeeklyTradeSetupModel> {
+ public:
+  AdminWeeklyTradeSetupPage();
+  ~AdminWeeklyTradeSetupPage() override;
+};
+class AdminBreakoutStockPage
+    : public admin_editor::EditorPage<AdminBreakoutStockNotifier, BreakoutStockModel> {
+ public:
+  AdminBreakoutStockPage();
+  ~AdminBreakoutStockPage() override;
+};
+class AdminSipStocksPage : public admin_editor::EditorPage<AdminSipStockNotifier, SipStockModel> {
+ public:
+  AdminSipStocksPage();
+  ~AdminSipStocksPage() override;
+};
+class AdminInvestmentStocksPage
+    : public admin_editor::EditorPage<AdminInvestmentStockNotifier, InvestmentStockModel> {
+ public:
+  AdminInvestmentStocksPage();
+  ~AdminInvestmentStocksPage() override;
+};
 
 }  // namespace veltaro

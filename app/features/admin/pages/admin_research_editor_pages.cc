@@ -61,7 +61,9 @@ Gtk::Widget* priceColumn(const std::string& label, const std::string& value, Col
 
 }  // namespace
 
-std::unique_ptr<ui::Page> makeAdminWeeklySummaryPage() {
+namespace {
+
+EditorKind<AdminWeeklySummaryNotifier, WeeklySummaryModel> weeklySummaryKind() {
   using T = WeeklySummaryModel;
   auto k = kindOf<AdminWeeklySummaryNotifier, T>(adminWeeklySummaryProvider, "Weekly Summaries",
                                                  "No Weekly Summaries", "Add Weekly Summary");
@@ -100,10 +102,17 @@ std::unique_ptr<ui::Page> makeAdminWeeklySummaryPage() {
          twoFaintLines(r.majorNews)},
         {.spacing = 6});
   };
-  return makeEditorPage(std::move(k));
+  return k;
 }
 
-std::unique_ptr<ui::Page> makeAdminNepseNewsPage() {
+}  // namespace
+
+AdminWeeklySummaryPage::AdminWeeklySummaryPage() : EditorPage(weeklySummaryKind()) {}
+AdminWeeklySummaryPage::~AdminWeeklySummaryPage() = default;
+
+namespace {
+
+EditorKind<AdminNepseNewsNotifier, NepseNewsModel> nepseNewsKind() {
   using T = NepseNewsModel;
   auto k = kindOf<AdminNepseNewsNotifier, T>(adminNepseNewsProvider, "NEPSE News", "No News Added",
                                              "Add NEPSE News");
@@ -145,10 +154,17 @@ std::unique_ptr<ui::Page> makeAdminNepseNewsPage() {
          twoFaintLines(r.marketImpact)},
         {.spacing = 6});
   };
-  return makeEditorPage(std::move(k));
+  return k;
 }
 
-std::unique_ptr<ui::Page> makeAdminBreakoutAlertsPage() {
+}  // namespace
+
+AdminNepseNewsPage::AdminNepseNewsPage() : EditorPage(nepseNewsKind()) {}
+AdminNepseNewsPage::~AdminNepseNewsPage() = default;
+
+namespace {
+
+EditorKind<AdminBreakoutAlertsNotifier, BreakoutAlertModel> breakoutAlertsKind() {
   using T = BreakoutAlertModel;
   auto k = kindOf<AdminBreakoutAlertsNotifier, T>(adminBreakoutAlertsProvider, "Breakout Alerts",
                                                   "No Breakout Alerts", "Add Breakout Alert");
@@ -209,7 +225,12 @@ std::unique_ptr<ui::Page> makeAdminBreakoutAlertsPage() {
          ui::text(r.pattern, AppTextStyle::text12Regular().textSecondary(), {.wrap = true})},
         {.spacing = 8});
   };
-  return makeEditorPage(std::move(k));
+  return k;
 }
+
+}  // namespace
+
+AdminBreakoutAlertsPage::AdminBreakoutAlertsPage() : EditorPage(breakoutAlertsKind()) {}
+AdminBreakoutAlertsPage::~AdminBreakoutAlertsPage() = default;
 
 }  // namespace veltaro

@@ -12,14 +12,26 @@
 //
 // A failed read shows the error with Retry, never the empty view.
 
-#include <memory>
-
-#include "app/core/ui/page.h"
+#include "app/features/admin/pages/admin_editor_frame_page.h"
 
 namespace veltaro {
 
-std::unique_ptr<ui::Page> makeAdminWeeklySummaryPage();
-std::unique_ptr<ui::Page> makeAdminNepseNewsPage();
-std::unique_ptr<ui::Page> makeAdminBreakoutAlertsPage();
+class AdminWeeklySummaryPage
+    : public admin_editor::EditorPage<AdminWeeklySummaryNotifier, WeeklySummaryModel> {
+ public:
+  AdminWeeklySummaryPage();
+  ~AdminWeeklySummaryPage() override;
+};
+class AdminNepseNewsPage : public admin_editor::EditorPage<AdminNepseNewsNotifier, NepseNewsModel> {
+ public:
+  AdminNepseNewsPage();
+  ~AdminNepseNewsPage() override;
+};
+class AdminBreakoutAlertsPage
+    : public admin_editor::EditorPage<AdminBreakoutAlertsNotifier, BreakoutAlertModel> {
+ public:
+  AdminBreakoutAlertsPage();
+  ~AdminBreakoutAlertsPage() override;
+};
 
 }  // namespace veltaro

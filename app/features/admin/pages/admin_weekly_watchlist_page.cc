@@ -234,7 +234,9 @@ Gtk::Widget* stocksSection(ui::BuildContext& ctx, ui::Page& page,
 
 }  // namespace
 
-std::unique_ptr<ui::Page> makeAdminWeeklyWatchlistPage() {
+namespace {
+
+EditorKind<AdminWeeklyWatchlistNotifier, WeeklyWatchlistModel> weeklyWatchlistKind() {
   using T = Watchlist;
   auto k = kindOf<AdminWeeklyWatchlistNotifier, T>(
       adminWeeklyWatchlistProvider, "Weekly Watchlists", "No Watchlists", "Add Weekly Watchlist");
@@ -261,7 +263,12 @@ std::unique_ptr<ui::Page> makeAdminWeeklyWatchlistPage() {
                     publicationChip(r.isPublished), ui::spacer()},
                    {.spacing = 8});
   };
-  return makeEditorPage(std::move(k));
+  return k;
 }
+
+}  // namespace
+
+AdminWeeklyWatchlistPage::AdminWeeklyWatchlistPage() : EditorPage(weeklyWatchlistKind()) {}
+AdminWeeklyWatchlistPage::~AdminWeeklyWatchlistPage() = default;
 
 }  // namespace veltaro

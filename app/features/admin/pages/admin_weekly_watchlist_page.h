@@ -7,12 +7,15 @@
 // needs at least one stock. A stored summary is written back as stored. One layout on every
 // window.
 
-#include <memory>
-
-#include "app/core/ui/page.h"
+#include "app/features/admin/pages/admin_editor_frame_page.h"
 
 namespace veltaro {
 
-std::unique_ptr<ui::Page> makeAdminWeeklyWatchlistPage();
+class AdminWeeklyWatchlistPage
+    : public admin_editor::EditorPage<AdminWeeklyWatchlistNotifier, WeeklyWatchlistModel> {
+ public:
+  AdminWeeklyWatchlistPage();
+  ~AdminWeeklyWatchlistPage() override;
+};
 
 }  // namespace veltaro

@@ -305,20 +305,57 @@ Gtk::Widget* centredBox(Gtk::Widget* child, double height) {
                    static_cast<int>(height));
 }
 
-// What a card keeps across the rebuilds of its region: the reveal, played once.
+// The reveal of one card's place, played once: the first chart that shows there grows in, and
+// every later one (a reload, another stock or kind in the same place) shows at full progress. A
+// build part-way through the run carries it on.
 struct RevealState {
-  ui::Tween tween;
-  double progress = 0;
+  std::shared_ptr<ui::CarriedTween> tween =
+      std::make_shared<ui::CarriedTween>(1150, Curve::easeOutCubic);
   bool started = false;
-  Gtk::DrawingArea* area = nullptr;
-  std::shared_ptr<const std::vector<OhlcPoint>> candles;
-  std::shared_ptr<const FeatureChartOverlay> overlay;
 };
+
+// The reveals of the cards a region builds, by their order in its build, so a card the region
+// builds anew keeps its place's reveal.
+struct RegionReveals {
+  int build = -1;  // the region's build these places were counted in
+  std::size_t next = 0;
+  std::vector<std::shared_ptr<RevealState>> places;
+};
+
+constexpr char kRevealsKey[] = "feature-chart-reveals";
+constexpr char kProgressKey[] = "feature-chart-progress";
+
+std::shared_ptr<RevealState> revealOfPlace(const ui::BuildContext& ctx) {
+  ui::Region* region = ctx.region();
+  // Built outside any region (a dialog's one build): the card keeps its own.
+  if (region == nullptr) return std::make_shared<RevealState>();
+  auto* reveals =
+      static_cast<RegionReveals*>(g_object_get_data(G_OBJECT(region->gobj()), kRevealsKey));
+  if (reveals == nullptr) {
+    reveals = new RegionReveals();
+    g_object_set_data_full(G_OBJECT(region->gobj()), kRevealsKey, reveals,
+                           [](gpointer data) { delete static_cast<RegionReveals*>(data); });
+  }
+  if (reveals->build != region->buildCount()) {
+    reveals->build = region->buildCount();
+    reveals->next = 0;
+  }
+  if (reveals->next == reveals->places.size()) {
+    reveals->places.push_back(std::make_shared<RevealState>());
+  }
+  return reveals->places[reveals->next++];
+}
 
 }  // namespace
 
+double featureChartProgress(Gtk::Widget& chart) {
+  const auto* shown = static_cast<const std::shared_ptr<double>*>(
+      g_object_get_data(G_OBJECT(chart.gobj()), kProgressKey));
+  return shown != nullptr ? **shown : -1;
+}
+
 Gtk::Widget* FeatureChartCard::build(const ui::BuildContext& ctx) const {
-  auto reveal = std::make_shared<RevealState>();
+  auto reveal = revealOfPlace(ctx);
   const FeatureChartKind kind = this->kind;
   const std::string symbol = this->symbol;
   const double chartHeight = height;
@@ -345,42 +382,36 @@ Gtk::Widget* FeatureChartCard::build(const ui::BuildContext& ctx) const {
                          scaled(150)),
               "feature-chart-unavailable");
         }
-        reveal->candles = std::make_shared<const std::vector<OhlcPoint>>(completeCandles(*series));
+        auto candles = std::make_shared<const std::vector<OhlcPoint>>(completeCandles(*series));
+        std::shared_ptr<const FeatureChartOverlay> overlay;
         if (adjust) {
           StockSignals own = signals.value() ? *signals.value() : StockSignals{};
           adjust(c, own);
-          reveal->overlay = buildFeatureOverlay(kind, own, *series);
+          overlay = buildFeatureOverlay(kind, own, *series);
         } else {
-          reveal->overlay = signals.value() ? buildFeatureOverlay(kind, *signals.value(), *series)
-                                            : FeatureChartOverlay::empty();
+          overlay = signals.value() ? buildFeatureOverlay(kind, *signals.value(), *series)
+                                    : FeatureChartOverlay::empty();
         }
-        // The reveal plays once in the card's life: a later build shows the chart complete.
-        if (reveal->started) {
-          reveal->tween.stop();
-          reveal->progress = 1;
-        }
-        std::weak_ptr<RevealState> weak = reveal;
-        auto* area = ui::paint(
-            [weak](const Cr& cr, double w, double h) {
-              if (auto r = weak.lock()) {
-                paintFeatureChart(cr, *r->candles, *r->overlay, r->progress, w, h);
-              }
-            },
-            {.height = static_cast<int>(scaled(chartHeight))});
-        reveal->area = area;
+        // The first chart in this place starts the reveal from 0; it runs once the chart is shown.
+        ui::CarriedTween& tween = *reveal->tween;
         if (!reveal->started) {
           reveal->started = true;
-          area->signal_map().connect([weak, area] {
-            auto r = weak.lock();
-            if (!r || r->tween.running() || r->progress > 0) return;
-            r->tween.start(*area, 1150, Curve::easeOutCubic, [weak](double t) {
-              if (auto s = weak.lock()) {
-                s->progress = t;
-                if (s->area) s->area->queue_draw();
-              }
-            });
-          });
+          tween.aim(0, false);
         }
+        tween.aim(1);
+        auto progress = std::make_shared<double>(tween.value());
+        auto* area = ui::paint(
+            [candles, overlay, progress](const Cr& cr, double w, double h) {
+              paintFeatureChart(cr, *candles, *overlay, *progress, w, h);
+            },
+            {.height = static_cast<int>(scaled(chartHeight))});
+        g_object_set_data_full(
+            G_OBJECT(area->gobj()), kProgressKey, new std::shared_ptr<double>(progress),
+            [](gpointer data) { delete static_cast<std::shared_ptr<double>*>(data); });
+        tween.drive(*area, [area, progress](double v) {
+          *progress = v;
+          area->queue_draw();
+        });
         return ui::named(area, "feature-chart");
       });
   auto* header = ui::padding(

@@ -3,6 +3,11 @@
 // The chart card a tool shows for one stock: the last three months of daily candles with the
 // tool's own marks over them, revealed once over 1150 ms. The card loads the bars and the
 // stock's signals itself.
+//
+// The reveal belongs to the card's place in the region that builds it (the first card of the
+// region's build, the second...): a region that builds the card anew, for a reload or for another
+// stock or kind, shows the chart at full progress without playing it again, and one that does so
+// part-way through the reveal carries it on. Two cards of one build reveal independently.
 
 #include <cairomm/context.h>
 #include <gtkmm/widget.h>
@@ -29,6 +34,9 @@ void paintFeatureChart(const Cairo::RefPtr<Cairo::Context>& cr,
 Gtk::Widget* featureCandleChart(const OhlcSeries& series,
                                 std::shared_ptr<const FeatureChartOverlay> overlay, double progress,
                                 double height);
+
+// The reveal progress a chart built by the card shows (0 … 1), or -1 for another widget.
+double featureChartProgress(Gtk::Widget& chart);
 
 struct FeatureChartCard {
   FeatureChartKind kind = FeatureChartKind::supportResistance;

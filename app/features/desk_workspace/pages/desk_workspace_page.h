@@ -21,10 +21,9 @@
 namespace veltaro {
 
 struct WsPaneNav;
-struct WsPaneTicks;
-struct WsCandleKey;
-struct CandleChartMemory;
+struct WsChartPaneKept;
 struct WsKeptPane;
+struct WsPaneContext;
 class WsPopoverController;
 namespace ui {
 class OverlayLayer;
@@ -65,19 +64,14 @@ class DeskWorkspacePage : public ui::Page {
   Gtk::Widget* buildToolbar(ui::BuildContext& ctx);
   Gtk::Widget* buildContent(ui::BuildContext& ctx, const Layout& layout);
   Gtk::Widget* buildPane(ui::BuildContext& ctx, const std::string& paneId);
-  Gtk::Widget* buildChartPane(ui::BuildContext& ctx, const std::string& paneId);
-  Gtk::Widget* buildPagePane(ui::BuildContext& ctx, const std::string& paneId);
-  Gtk::Widget* paneFrame(ui::BuildContext& ctx, const std::string& paneId, Gtk::Widget* header,
-                         Gtk::Widget* body);
-  Gtk::Widget* symbolPicker(const std::string& paneId, std::shared_ptr<WsPopoverController> pop);
+  // What the page tells the pane: its focus, maximizing and the workspace's linking, as they
+  // stand when the pane asks.
+  WsPaneContext paneContext(const std::string& paneId);
   ui::OverlayLayer* topOverlay();
-  void followTicks(const std::string& paneId, const WsCandleKey& key, bool index);
-  std::shared_ptr<CandleChartMemory> chartMemory(const std::string& paneId);
   std::shared_ptr<ui::Observable<int>> paneWidth(const std::string& paneId);
   void refreshLayout();
   void setFocus(const std::string& paneId);
   void toggleMaximize(const std::string& paneId);
-  WsPaneNav& navFor(const std::string& paneId, const WsPane& pane);
   std::string chartSymbolFor(const Workspace& workspace, const WsPane& pane) const;
   DeskWorkspaceNotifier& store();
   Gtk::Widget* renameField(const std::string& current, bool active);
@@ -91,13 +85,12 @@ class DeskWorkspacePage : public ui::Page {
   ui::Observable<int> navTick_{0};
   std::optional<std::string> focused_;
   std::optional<std::string> maximized_;
+  // Each page pane's router and history.
   std::map<std::string, std::shared_ptr<WsPaneNav>> navs_;
   std::vector<ProviderSubscription> subscriptions_;
   // Per chart pane: its live ticks, its body's size and its chart's window and selection, kept
   // while the pane is in the book so that a chart built again keeps the user's place.
-  std::map<std::string, std::shared_ptr<WsPaneTicks>> ticks_;
-  std::map<std::string, std::shared_ptr<ui::Observable<std::pair<int, int>>>> bodySizes_;
-  std::map<std::string, std::shared_ptr<CandleChartMemory>> chartMemories_;
+  std::map<std::string, std::shared_ptr<WsChartPaneKept>> chartPanes_;
   // Each pane's widgets, kept by its id while it is in the book: a new layout, the single-pane
   // view or another tab moves them, so a page keeps its scroll, its search and its history.
   std::map<std::string, std::shared_ptr<WsKeptPane>> kept_;

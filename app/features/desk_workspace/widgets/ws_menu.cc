@@ -9,6 +9,13 @@
 
 namespace veltaro {
 
+std::function<void()> wsMenuAction(std::function<void()> close, std::function<void()> act) {
+  return [close = std::move(close), act = std::move(act)] {
+    close();
+    act();
+  };
+}
+
 Gtk::Widget* WsMenuItem::build() const {
   const auto& p = DeskPalette::of();
   std::vector<Gtk::Widget*> parts;

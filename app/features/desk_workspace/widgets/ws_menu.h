@@ -28,6 +28,9 @@ struct WsMenuItem {
   Gtk::Widget* build() const;
 };
 
+// A menu item's action: the menu closes first (`close`), then `act` runs.
+std::function<void()> wsMenuAction(std::function<void()> close, std::function<void()> act);
+
 // The rows in order; an empty entry is a divider.
 Gtk::Widget* wsMenu(const std::vector<std::optional<WsMenuItem>>& items);
 

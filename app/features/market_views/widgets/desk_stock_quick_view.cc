@@ -674,9 +674,8 @@ struct LinkTarget {
 
 }  // namespace
 
-// The open workspace page's publisher.
-static DeskWorkspaceLink::Ambient& ambientSlot() {
-  static DeskWorkspaceLink::Ambient slot;
+DeskWorkspaceAmbient& deskWorkspaceAmbient() {
+  static DeskWorkspaceAmbient slot;
   return slot;
 }
 
@@ -700,17 +699,10 @@ void DeskWorkspaceLink::publish(Gtk::Widget* context, const std::string& symbol)
     }
   }
   // Outside every pane only a sheet, dialog or menu over the workspace page hands its symbol on.
-  if (!ambientSlot() || !*ambientSlot() || !ui::onModal(context)) return;
-  auto ambient = ambientSlot();  // the call may replace the slot
+  // The call may replace the slot's publisher.
+  auto ambient = deskWorkspaceAmbient().publisher();
+  if (!ambient || !*ambient || !ui::onModal(context)) return;
   (*ambient)(symbol);
-}
-
-void DeskWorkspaceLink::setAmbient(Ambient ambient) {
-  ambientSlot() = std::move(ambient);
-}
-
-void DeskWorkspaceLink::clearAmbient(const Ambient& ambient) {
-  if (ambientSlot() == ambient) ambientSlot() = nullptr;
 }
 
 }  // namespace veltaro

@@ -109,11 +109,25 @@ class DeskWorkspaceLink {
   // Nothing for an empty symbol, and for a widget outside every pane that is on no sheet, dialog
   // or menu or while no workspace page is open. The symbol handed on last goes on again.
   static void publish(Gtk::Widget* context, const std::string& symbol);
-  // The open workspace page's publisher for symbols picked outside its panes (in a dialog over
-  // it). Cleared only by the page that set it.
-  using Ambient = std::shared_ptr<std::function<bool(const std::string&)>>;
-  static void setAmbient(Ambient ambient);
-  static void clearAmbient(const Ambient& ambient);
 };
+
+// The process-wide slot through which a page on a sheet, dialog or menu over the workspace page
+// hands a symbol to that page: the open workspace page holds its publisher there (true when the
+// symbol went to a link group) and lets go of it as it closes. Empty while no workspace page is
+// open; a page lets go only of its own publisher, so a newer page's survives an older one's going.
+// UI thread only.
+class DeskWorkspaceAmbient {
+ public:
+  using Publisher = std::shared_ptr<std::function<bool(const std::string&)>>;
+  void hold(Publisher publisher) { publisher_ = std::move(publisher); }
+  void release(const Publisher& publisher) {
+    if (publisher_ == publisher) publisher_ = nullptr;
+  }
+  const Publisher& publisher() const { return publisher_; }
+
+ private:
+  Publisher publisher_;
+};
+DeskWorkspaceAmbient& deskWorkspaceAmbient();
 
 }  // namespace veltaro

@@ -13,30 +13,28 @@
 namespace veltaro {
 namespace {
 
-template <typename Route>
-void addEditor(RoutePageTable& table, std::unique_ptr<ui::Page> (*make)(), const char* title) {
-  table.add<Route>([make](const Route&, const RouterState&) { return make(); });
+template <typename Route, typename Editor>
+void addEditor(RoutePageTable& table, const char* title) {
+  table.add<Route>([](const Route&, const RouterState&) { return std::make_unique<Editor>(); });
   table.title(Route::kPath, title);
 }
 
 }  // namespace
 
 void addAdminPremiumRoutePages(RoutePageTable& table) {
-  addEditor<AdminStocksNearSupportRoute>(table, makeAdminStocksNearSupportPage,
-                                         "Stocks Near Support");
-  addEditor<AdminBreakableResistanceRoute>(table, makeAdminBreakableResistancePage,
-                                           "Breakable Resistance");
-  addEditor<AdminStrongConsolidationRoute>(table, makeAdminStrongConsolidationPage,
-                                           "Strong Consolidation");
-  addEditor<AdminWeeklyTradeSetupRoute>(table, makeAdminWeeklyTradeSetupPage,
-                                        "Weekly Trade Setups");
-  addEditor<AdminBreakoutStockRoute>(table, makeAdminBreakoutStockPage, "Breakout Stocks");
-  addEditor<AdminSipStocksRoute>(table, makeAdminSipStocksPage, "SIP Stocks");
-  addEditor<AdminInvestmentStocksRoute>(table, makeAdminInvestmentStocksPage, "Investment Stocks");
-  addEditor<AdminWeeklySummaryRoute>(table, makeAdminWeeklySummaryPage, "Weekly Summaries");
-  addEditor<AdminWeeklyWatchlistRoute>(table, makeAdminWeeklyWatchlistPage, "Weekly Watchlists");
-  addEditor<AdminNepseNewsRoute>(table, makeAdminNepseNewsPage, "NEPSE News");
-  addEditor<AdminBreakoutAlertsRoute>(table, makeAdminBreakoutAlertsPage, "Breakout Alerts");
+  addEditor<AdminStocksNearSupportRoute, AdminStocksNearSupportPage>(table, "Stocks Near Support");
+  addEditor<AdminBreakableResistanceRoute, AdminBreakableResistancePage>(table,
+                                                                         "Breakable Resistance");
+  addEditor<AdminStrongConsolidationRoute, AdminStrongConsolidationPage>(table,
+                                                                         "Strong Consolidation");
+  addEditor<AdminWeeklyTradeSetupRoute, AdminWeeklyTradeSetupPage>(table, "Weekly Trade Setups");
+  addEditor<AdminBreakoutStockRoute, AdminBreakoutStockPage>(table, "Breakout Stocks");
+  addEditor<AdminSipStocksRoute, AdminSipStocksPage>(table, "SIP Stocks");
+  addEditor<AdminInvestmentStocksRoute, AdminInvestmentStocksPage>(table, "Investment Stocks");
+  addEditor<AdminWeeklySummaryRoute, AdminWeeklySummaryPage>(table, "Weekly Summaries");
+  addEditor<AdminWeeklyWatchlistRoute, AdminWeeklyWatchlistPage>(table, "Weekly Watchlists");
+  addEditor<AdminNepseNewsRoute, AdminNepseNewsPage>(table, "NEPSE News");
+  addEditor<AdminBreakoutAlertsRoute, AdminBreakoutAlertsPage>(table, "Breakout Alerts");
 }
 
 }  // namespace veltaro

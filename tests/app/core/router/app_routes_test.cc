@@ -40,10 +40,16 @@ class AppRoutesTest : public ::testing::Test {
 
 TEST_F(AppRoutesTest, EveryRouteIsListedOnceSplashFirst) {
   const auto& routes = appRoutes();
-  ASSERT_EQ(routes.size(), 150u);
+  ASSERT_EQ(routes.size(), 149u);
   EXPECT_EQ(routes.front().path, "/splash");
+  // The desktop frame's own route comes apart, after the app's in its router.
+  ASSERT_EQ(deskExtraRoutes().size(), 1u);
+  EXPECT_EQ(deskExtraRoutes().front().path, "/workspace");
+  const auto config = appRouterConfig([] { return true; });
+  ASSERT_EQ(config.routes.size(), 150u);
+  EXPECT_EQ(config.routes.back().path, "/workspace");
   std::set<std::string> paths;
-  for (const auto& r : routes) {
+  for (const auto& r : config.routes) {
     EXPECT_TRUE(paths.insert(r.path).second) << r.path;
     EXPECT_FALSE(r.title.empty()) << r.path;
   }

@@ -157,7 +157,9 @@ TEST(DeskDestinationsTest, EveryRailEntryOpensARouteOfTheApp) {
 
 TEST(DeskDestinationsTest, EveryPageTheRailLightsAnEntryForIsARouteOfTheApp) {
   std::set<std::string> routes;
-  for (const RouteEntry& route : appRoutes()) routes.insert(route.path);
+  for (const RouteEntry& route : appRouterConfig([] { return true; }).routes) {
+    routes.insert(route.path);
+  }
   std::vector<std::string> ids = {"settings", "profile"};
   for (const auto& d : deskDestinations()) ids.push_back(d.id);
   for (const auto& id : ids) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/desk_kit/kit/desk_number_rule.h"
 #include "app/features/services/strategy_builder/models/strategy_models.h"
 
 namespace veltaro {
@@ -22,18 +23,22 @@ class DeskRulePickerState {
   void selectKind(RuleKind kind);
   // A value-taking condition picks up its default when nothing is typed yet.
   void selectOption(const std::string& key);
-  // The number typed, as the value field reads it: none when the text is empty or refused.
-  void setValue(std::optional<double> value) { value_ = value; }
+  // What the value field read: the number typed (none when the field is empty) and whether the
+  // text was refused (out of range, not a number).
+  void takeRead(const DeskNumberRead& read);
   void setValueText(const std::string& text);
+  // The field's rule: decimals within the condition's bounds; an empty field is allowed.
+  DeskNumberRule valueRule() const;
 
   const RuleOption* ruleOption() const { return RuleCatalog::optionFor(kind_, optionKey_); }
-  // The rule "Add" returns; none when there is no option, or for a value-taking option when no
-  // value is typed (an emptied or refused field) or it is out of its bounds.
+  // The rule "Add" returns; none when there is no option, or for a value-taking option when the
+  // field's text is refused or the value is out of its bounds. An empty field takes the default.
   std::optional<StrategyRule> result() const;
+  // The number "Add" takes and a fresh value field starts with: the typed value, else the
+  // condition's default.
+  std::optional<double> takenValue() const;
   // "1 to 500", the default alone, or none.
   std::optional<std::string> valueHint() const;
-  // What the value field starts with: the typed value, else the default.
-  std::optional<double> fieldValue() const;
   // A new field for every kind and condition.
   std::string fieldKey() const;
 
@@ -41,6 +46,7 @@ class DeskRulePickerState {
   RuleKind kind_ = RuleKind::rsi;
   std::string optionKey_;
   std::optional<double> value_;
+  bool refused_ = false;
 };
 
 }  // namespace veltaro

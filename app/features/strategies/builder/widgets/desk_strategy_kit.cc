@@ -165,29 +165,31 @@ Gtk::Widget* pickerBody(const std::shared_ptr<RulePicker>& picker) {
       // A new kind or condition starts a fresh field.
       picker->fieldKey = s.fieldKey();
       picker->field = std::make_shared<DeskNumberFieldState>();
-      picker->field->text = deskScanFieldText(s.fieldValue(), true);
-      picker->field->value = s.fieldValue();
+      picker->field->text = deskScanFieldText(s.takenValue(), true);
+      picker->field->value = s.takenValue();
       picker->field->started = true;
     }
     right.push_back(ui::gap(14));
+    // An emptied field takes the condition's default, and shows it again once the focus leaves;
+    // text the rule refuses is named under the field and adds nothing.
     right.push_back(DeskNumberField{.label = std::string("Value"),
                                     .hint = s.valueHint(),
                                     .value = picker->field->value,
-                                    .onChanged =
-                                        [change](std::optional<double> v) {
-                                          change(
-                                              [v](RulePicker& pk) {
-                                                pk.state.setValue(v);
-                                                pk.field->value = v;
-                                              },
-                                              false);
-                                        },
                                     .decimal = true,
                                     .state = picker->field,
                                     .name = s.fieldKey(),
                                     .min = o->min,
                                     .max = o->max,
-                                    .required = true}
+                                    .onRead =
+                                        [change](const DeskNumberRead& read) {
+                                          change(
+                                              [read](RulePicker& pk) {
+                                                pk.state.takeRead(read);
+                                                pk.field->value = pk.state.takenValue();
+                                              },
+                                              false);
+                                        },
+                                    .emptyKeeps = true}
                         .build());
   }
   // The sheet scrolls its content itself.

@@ -65,7 +65,7 @@ const std::map<std::string, std::string> kSamples = {
 };
 
 TEST_F(RouterPagesTest, EveryLocationOpensItsPageOrHoldingPage) {
-  for (const auto& route : appRoutes()) {
+  for (const auto& route : appRouterConfig([] { return true; }).routes) {
     if (route.path == "/indicator-chart") continue;  // needs its chart configuration in memory
     auto sample = kSamples.find(route.path);
     std::string location = sample != kSamples.end() ? sample->second : route.path;

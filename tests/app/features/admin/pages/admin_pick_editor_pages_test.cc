@@ -68,7 +68,7 @@ TEST_F(AdminEditorTest, OperatorEditsPublishesAndDeletesAPick) {
   signIn(true);
   seedPick();
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
-  t.mountPage(makeAdminSipStocksPage(), env.overrides());
+  t.mountPage(std::make_unique<AdminSipStocksPage>(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }, 30000));
   EXPECT_TRUE(t.hasText("Draft"));
   EXPECT_TRUE(t.hasText("Rs. 500/month"));
@@ -140,7 +140,7 @@ TEST_F(AdminEditorTest, ATradeSetupsTypeIsChosenByItsChips) {
   m.createdAt = m.date;
   ASSERT_TRUE(env.cloud.set(path, m.toFirestore()).ok());
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
-  t.mountPage(makeAdminWeeklyTradeSetupPage(), env.overrides());
+  t.mountPage(std::make_unique<AdminWeeklyTradeSetupPage>(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NICA") && t.hasText("Swing"); }, 30000));
   edit(t, "setup-1");
   // Key Observations wraps over three lines, but Enter starts no new one.
@@ -161,7 +161,7 @@ TEST_F(AdminEditorTest, APlainAccountsWritesAreRefusedAndSaySo) {
   signIn(true);
   seedPick();
   test::UiTester t({.width = 900, .height = 900, .dark = true});
-  t.mountPage(makeAdminSipStocksPage(), env.overrides());
+  t.mountPage(std::make_unique<AdminSipStocksPage>(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }, 30000));
   ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(env.dir.path()), "ops@example.com", false).ok());
   ASSERT_TRUE(t.tap("admin-menu-pick-1"));
@@ -226,7 +226,7 @@ TEST_F(AdminEditorTest, TextDropDownsShowTheirHintsAndKeepUnofferedTexts) {
 
   {
     test::UiTester t({.width = 1280, .height = 1000, .dark = false});
-    t.mountPage(makeAdminStocksNearSupportPage(), env.overrides());
+    t.mountPage(std::make_unique<AdminStocksNearSupportPage>(), env.overrides());
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }, 30000));
     edit(t, "sup-1");
     EXPECT_TRUE(t.hasText("Select support type"));
@@ -249,7 +249,7 @@ TEST_F(AdminEditorTest, TextDropDownsShowTheirHintsAndKeepUnofferedTexts) {
   }
 
   test::UiTester t({.width = 1280, .height = 1000, .dark = false});
-  t.mountPage(makeAdminBreakoutStockPage(), env.overrides());
+  t.mountPage(std::make_unique<AdminBreakoutStockPage>(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NICA"); }, 30000));
   edit(t, "brk-1");
   EXPECT_TRUE(t.hasText("Select breakout type"));

@@ -68,7 +68,7 @@ class AdminResearchEditorTest : public ::testing::Test {
 
 TEST_F(AdminResearchEditorTest, WeeklySummaryAddedEditedPublishedAndDeleted) {
   test::UiTester t({.width = 1280, .height = 1000, .dark = false});
-  t.mountPage(makeAdminWeeklySummaryPage(), env.overrides());
+  t.mountPage(std::make_unique<AdminWeeklySummaryPage>(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Weekly Summaries"); }, 30000));
 
   ASSERT_TRUE(t.tap("admin-add"));
@@ -151,7 +151,7 @@ TEST_F(AdminResearchEditorTest, WeeklyWatchlistStocksChangeOnlyWhenTheWatchlistI
   ASSERT_TRUE(env.cloud.set(path, w.toFirestore()).ok());
 
   test::UiTester t({.width = 900, .height = 1000, .dark = true});
-  t.mountPage(makeAdminWeeklyWatchlistPage(), env.overrides());
+  t.mountPage(std::make_unique<AdminWeeklyWatchlistPage>(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Jan 5 - 11, 2025"); }, 30000));
   EXPECT_TRUE(t.hasText("2 stocks"));
   t.screenshot("admin-weekly-watchlist-list-dark-900");
@@ -209,7 +209,7 @@ TEST_F(AdminResearchEditorTest, WeeklyWatchlistStocksChangeOnlyWhenTheWatchlistI
 
 TEST_F(AdminResearchEditorTest, NewsItemKeepsOnlyWebLinksAndTrimmedLists) {
   test::UiTester t({.width = 1280, .height = 1000, .dark = true});
-  t.mountPage(makeAdminNepseNewsPage(), env.overrides());
+  t.mountPage(std::make_unique<AdminNepseNewsPage>(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No News Added"); }, 30000));
   ASSERT_TRUE(t.tap("admin-add"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add NEPSE News"); }));
@@ -262,7 +262,7 @@ TEST_F(AdminResearchEditorTest, NewsItemKeepsOnlyWebLinksAndTrimmedLists) {
 // What the store would refuse shows under its field, and nothing is written until it fits.
 TEST_F(AdminResearchEditorTest, AFieldOutsideTheStoresBoundsIsShownAndNotSaved) {
   test::UiTester t({.width = 1280, .height = 1000, .dark = false});
-  t.mountPage(makeAdminNepseNewsPage(), env.overrides());
+  t.mountPage(std::make_unique<AdminNepseNewsPage>(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No News Added"); }, 30000));
   ASSERT_TRUE(t.tap("admin-add"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add NEPSE News"); }));
@@ -302,7 +302,7 @@ TEST_F(AdminResearchEditorTest, BreakoutAlertTargetsAreCutAtCommas) {
   ASSERT_TRUE(env.cloud.set(path, seeded).ok());
 
   test::UiTester t({.width = 1280, .height = 1000, .dark = false});
-  t.mountPage(makeAdminBreakoutAlertsPage(), env.overrides());
+  t.mountPage(std::make_unique<AdminBreakoutAlertsPage>(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs. 381"); }, 30000));
   EXPECT_TRUE(t.hasText("Medium Risk"));
   EXPECT_TRUE(t.hasText("Rs. 400.00"));

@@ -13,7 +13,10 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/ui/observable.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
 #include "app/features/charts/widgets/feature_chart_card.h"
@@ -289,6 +292,53 @@ TEST_F(IndicatorChartPageTest, FeatureCardsDrawTheirOverlaysOrSayUnavailable) {
       t.screenshot("feature-chart-cards-" + std::to_string(width) + (dark ? "-dark" : "-light"));
     }
   }
+}
+
+// One card whose region builds it anew: for another stock, or for a change elsewhere in the
+// region (a sheet's scanner state).
+class OneCardPage : public ui::Page {
+ public:
+  ui::Observable<std::string> symbol{"PAMC"};
+  ui::Observable<int> nudge{0};
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return ui::consumer(ctx, [this](ui::BuildContext& c) {
+      c.watch(nudge);
+      return FeatureChartCard{.kind = FeatureChartKind::supportResistance,
+                              .symbol = c.watch(symbol)}
+          .build(c);
+    });
+  }
+};
+
+TEST_F(IndicatorChartPageTest, AFeatureCardRevealsOnceInItsPlace) {
+  test::UiTester t({.width = 900, .height = 800, .dark = true});
+  test::ManualAnimations time(t);
+  auto owned = std::make_unique<OneCardPage>();
+  OneCardPage* page = owned.get();
+  t.mountPage(std::move(owned), {veltaroApiClientProvider.overrideWithValue(client())});
+  auto progress = [&] {
+    Gtk::Widget* chart = t.find("feature-chart");
+    return chart != nullptr ? featureChartProgress(*chart) : -1;
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("feature-chart") != nullptr; }, 20000));
+  EXPECT_EQ(progress(), 0);
+  time.advance(400);
+  const double part = progress();
+  EXPECT_GT(part, 0);
+  EXPECT_LT(part, 1);
+  // Built anew part-way through, the card carries the reveal on.
+  page->nudge.set(1);
+  ui::flushRebuilds();
+  EXPECT_EQ(progress(), part);
+  time.advance(800);
+  EXPECT_EQ(progress(), 1);
+  // Another stock in the same place: the skeleton while it loads, then the chart complete.
+  page->symbol.set("NTIN");
+  ui::flushRebuilds();
+  EXPECT_EQ(t.find("feature-chart"), nullptr);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("feature-chart") != nullptr; }, 20000));
+  EXPECT_EQ(progress(), 1);
+  EXPECT_EQ(ui::animationsInFlight(), 0);
 }
 
 }  // namespace

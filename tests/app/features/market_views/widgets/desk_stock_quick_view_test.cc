@@ -174,7 +174,7 @@ TEST(DeskStockQuickViewTest, OutsidePanesOnlyADialogReachesTheWorkspacePage) {
         handed.push_back(s);
         return true;
       });
-  DeskWorkspaceLink::setAmbient(ambient);
+  deskWorkspaceAmbient().hold(ambient);
   ProviderContainer* container = &t.container();
   auto openDialog = [&](const std::string& symbol) {
     return host.overlay().showDialog([container, symbol](ui::ModalRef) -> Gtk::Widget* {
@@ -196,12 +196,21 @@ TEST(DeskStockQuickViewTest, OutsidePanesOnlyADialogReachesTheWorkspacePage) {
   other.close();
   EXPECT_EQ(handed, (std::vector<std::string>{"NABIL", "NABIL", "HIDCL"}));
 
-  DeskWorkspaceLink::clearAmbient(ambient);
+  deskWorkspaceAmbient().release(ambient);
   ui::ModalRef closedPage = openDialog("NABIL");
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("dialog-view") != nullptr; }));
   t.settle();
   closedPage.close();
   EXPECT_EQ(handed.size(), 3u);
+
+  // A page closing after a newer one opened leaves the newer one's publisher in place.
+  auto newer = std::make_shared<std::function<bool(const std::string&)>>(
+      [](const std::string&) { return true; });
+  deskWorkspaceAmbient().hold(ambient);
+  deskWorkspaceAmbient().hold(newer);
+  deskWorkspaceAmbient().release(ambient);
+  EXPECT_EQ(deskWorkspaceAmbient().publisher(), newer);
+  deskWorkspaceAmbient().release(newer);
 }
 
 // "Open stock" in a quick look shown in a dialog (every list's row preview) closes the dialog,

@@ -22,17 +22,20 @@ TEST(DeskRulePickerTest, ValueTakingConditionsKeepTheirBounds) {
   EXPECT_EQ(s.valueHint(), "1 to 500");
   EXPECT_EQ(s.fieldKey(), "value-pe-pe_below");
 
-  // Both bounds count as allowed; outside them there is nothing to add.
-  const std::vector<std::pair<std::string, std::optional<double>>> cases = {
-      {"1", 1.0},
-      {"500", 500.0},
-      {"0.5", std::nullopt},
-      {"501", std::nullopt},
-      {"", std::nullopt},  // a cleared field adds nothing: the default does not come back
-      {"abc", std::nullopt},
-      {"-4", std::nullopt},
-      {"9999", std::nullopt},
-      {"12.5", 12.5}};
+  // Both bounds count as allowed; outside them, or for text the field refuses, there is nothing
+  // to add. An emptied field takes the default, whatever was typed before.
+  const std::vector<std::pair<std::string, std::optional<double>>> cases = {{"1", 1.0},
+                                                                            {"500", 500.0},
+                                                                            {"0.5", std::nullopt},
+                                                                            {"501", std::nullopt},
+                                                                            {"45", 45.0},
+                                                                            {"", 20.0},
+                                                                            {"45", 45.0},
+                                                                            {"  ", 20.0},
+                                                                            {"abc", std::nullopt},
+                                                                            {"-4", std::nullopt},
+                                                                            {"9999", std::nullopt},
+                                                                            {"12.5", 12.5}};
   for (const auto& [text, value] : cases) {
     s.setValueText(text);
     const auto r = s.result();
@@ -43,6 +46,11 @@ TEST(DeskRulePickerTest, ValueTakingConditionsKeepTheirBounds) {
       EXPECT_FALSE(r) << text;
     }
   }
+  // A refused entry holds only until another condition starts its own field.
+  s.setValueText("abc");
+  s.selectOption("pe_above");
+  EXPECT_EQ(s.result()->label(), "P/E above 30");
+  s.selectOption("pe_below");
 
   // Another value-taking condition of the kind keeps what was typed; another kind resets it.
   s.setValueText("45");
@@ -54,7 +62,7 @@ TEST(DeskRulePickerTest, ValueTakingConditionsKeepTheirBounds) {
   s.selectKind(RuleKind::fundamental);
   EXPECT_EQ(s.value(), 20.0);
   // With nothing typed, a value-taking condition picks up its own default.
-  s.setValue(std::nullopt);
+  s.setValueText("");
   s.selectOption("pe_above");
   EXPECT_EQ(s.value(), 30.0);
   // An unknown condition gives nothing.

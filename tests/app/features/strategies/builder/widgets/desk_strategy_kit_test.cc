@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/window.h>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
@@ -92,11 +93,11 @@ TEST(DeskStrategyKitTest, RulePickerAddsTheChosenRule) {
   ASSERT_TRUE(t.enter("value-pe-pe_below", "0.5"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("P/E below 20"); }));
   EXPECT_FALSE(t.tap("Add"));  // out of range: nothing to add
-  // A sign or a number past 500 stays as typed, and the rule is named under the field; emptied,
-  // the field shows nothing in the preview either. Nothing to add until it is mended.
+  // A sign or a number past 500 stays as typed, and the rule is named under the field. Nothing
+  // to add until it is mended.
   auto* value = dynamic_cast<Gtk::Entry*>(t.find("value-pe-pe_below"));
   ASSERT_NE(value, nullptr);
-  for (const char* typed : {"-4", "9999", ""}) {
+  for (const char* typed : {"-4", "9999"}) {
     ASSERT_TRUE(t.enter("value-pe-pe_below", typed));
     t.pump();
     EXPECT_EQ(value->get_text(), typed);
@@ -105,6 +106,15 @@ TEST(DeskStrategyKitTest, RulePickerAddsTheChosenRule) {
     EXPECT_FALSE(t.hasText("P/E below 20")) << typed;
     EXPECT_FALSE(t.tap("Add")) << typed;
   }
+  // Emptied, the field takes the default: the preview names it, and once the focus leaves the
+  // field shows it again.
+  ASSERT_TRUE(t.enter("value-pe-pe_below", ""));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("P/E below 20"); }));
+  EXPECT_FALSE(t.hasText("Enter a number between 1 and 500"));
+  EXPECT_EQ(value->get_text(), "");
+  value->grab_focus();
+  dynamic_cast<Gtk::Window*>(value->get_toplevel())->unset_focus();
+  ASSERT_TRUE(t.pumpUntil([&] { return value->get_text() == "20"; }));
   ASSERT_TRUE(t.enter("value-pe-pe_below", "15"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("P/E below 15"); }));
   EXPECT_FALSE(t.hasText("Enter a number between 1 and 500"));
