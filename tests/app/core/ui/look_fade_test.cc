@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/patch.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -97,7 +98,7 @@ TEST(LookFade, APatchMovesTheShownHolderAndARebuiltOneCarriesTheRunOn) {
   EXPECT_NEAR(shown->share(), 0.5, 0.05);
 
   // A holder built anew part-way (the old one dropped) starts where the run stands.
-  holder->remove(*shown);
+  ui::discard(shown);
   auto* rebuilt = build(true);
   EXPECT_NEAR(rebuilt->share(), 0.5, 0.05);
   holder->pack_start(*rebuilt);

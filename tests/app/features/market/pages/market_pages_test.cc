@@ -13,6 +13,7 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/virtual_list.h"
@@ -336,11 +337,25 @@ TEST_F(MarketPagesTest, SectorPageBuildsTablesFromStocksOrFromTheSectorRankings)
   EXPECT_TRUE(RankingReplies::asked.empty());
 
   // A sub-index without a backend sector narrows the stock list. The chips shown take the new
-  // choice in place, so their look can move to it.
+  // choice in place and move to their new looks over 200 ms.
   Gtk::Widget* others = t.find("chip:Others");
   Gtk::Widget* nepse = t.find("chip:NEPSE");
-  ASSERT_TRUE(t.tap("chip:Others"));
-  t.pump();
+  auto chosenShare = [&](const std::string& chip) {
+    auto* button = dynamic_cast<Gtk::Bin*>(t.find(chip));
+    auto* look = button ? dynamic_cast<ui::LookFade*>(button->get_child()) : nullptr;
+    return look ? look->share() : -1.0;
+  };
+  {
+    test::ManualAnimations clock(t);
+    ASSERT_TRUE(t.tap("chip:Others"));
+    t.pump();
+    clock.advance(100);
+    EXPECT_NEAR(chosenShare("chip:Others"), 0.5, 0.1);
+    EXPECT_NEAR(chosenShare("chip:NEPSE"), 0.5, 0.1);
+    clock.advance(100);
+    EXPECT_TRUE(t.pumpUntil([&] { return chosenShare("chip:Others") == 1; }, 3000));
+    EXPECT_EQ(chosenShare("chip:NEPSE"), 0);
+  }
   EXPECT_EQ(t.find("chip:Others"), others);
   EXPECT_EQ(t.find("chip:NEPSE"), nepse);
   EXPECT_EQ(shownAmong(t, kSymbols), (std::vector<std::string>{"HDL"}));
