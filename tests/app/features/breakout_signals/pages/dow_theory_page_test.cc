@@ -9,10 +9,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
@@ -259,6 +261,37 @@ TEST_F(DowTheoryPageTest, PhoneCardsCaptionsAndTheSortSheetsMark) {
   ASSERT_TRUE(t.pumpUntil([&] { return settled(t, DowKind::range); }, 30000));
   EXPECT_TRUE(restsAtTheEnd());
   t.screenshot("dow-phone-ranges");
+
+  // A new choice blends the pills it concerns to their looks over their durations, carried
+  // across the body's rebuilds: the kind pills over 220 ms, the tabs over 180 ms.
+  auto chosenShare = [&](const std::string& name) {
+    auto* button = dynamic_cast<Gtk::Bin*>(t.find(name));
+    auto* look = button ? dynamic_cast<ui::LookFade*>(button->get_child()) : nullptr;
+    return look ? look->share() : -1.0;
+  };
+  struct LookCase {
+    std::function<void()> choose;
+    std::string chosen, left;
+    int durationMs;
+  };
+  const LookCase looks[] = {
+      {[&] { ASSERT_TRUE(t.tap("dow-kind-level")); }, "dow-kind-level", "dow-kind-range", 220},
+      {[&] { ASSERT_TRUE(t.tap("dow-tab-nearResistance")); }, "dow-tab-nearResistance",
+       "dow-tab-breakout", 180},
+  };
+  for (const LookCase& c : looks) {
+    SCOPED_TRACE(c.chosen);
+    ASSERT_EQ(chosenShare(c.chosen), 0);
+    test::ManualAnimations clock(t);
+    c.choose();
+    t.pump();
+    clock.advance(c.durationMs / 2);
+    EXPECT_NEAR(chosenShare(c.chosen), 0.5, 0.1);
+    EXPECT_NEAR(chosenShare(c.left), 0.5, 0.1);
+    clock.advance(c.durationMs / 2);
+    EXPECT_TRUE(t.pumpUntil([&] { return chosenShare(c.chosen) == 1; }, 3000));
+    EXPECT_EQ(chosenShare(c.left), 0);
+  }
 }
 
 TEST_F(DowTheoryPageTest, DiscoveryFailureKeepsThePaneWithoutSectors) {
