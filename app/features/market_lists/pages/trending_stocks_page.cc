@@ -11,6 +11,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/motion_bin.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
@@ -276,22 +277,37 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
           line.push_back(popIn(ui::spinner(12, kGreen), 180, Curve::easeOut, 1, true));
         }
         line.push_back(ui::spacer());
+        // The sort button and the filter button each blend between their plain and their
+        // highlighted look over 200 ms, the sort's label cross-fading over 180 ms.
         const bool sorted = h.sort != TrendingSort::score;
-        const Color sortColor = sorted ? kGreen : AppColors::textSecondary();
+        auto sortLook = [this, &h](bool highlighted,
+                                   const std::shared_ptr<ui::SwitchMemory>& label) {
+          const Color ink = highlighted ? kGreen : AppColors::textSecondary();
+          return pillLook(
+              ui::row({ui::icon("arrow-up-down", 14, ink), ui::gap(6),
+                       ui::animatedSwitch(
+                           sortLabel(h.sort),
+                           ui::text(sortLabel(h.sort), AppTextStyle::text12SemiBold().color(ink)),
+                           {.durationMs = 180, .slideFraction = 0, .memory = label})}),
+              highlighted, 18);
+        };
         line.push_back(ScannerPressable{
-            .child = pillLook(ui::row({ui::icon("arrow-up-down", 14, sortColor), ui::gap(6),
-                                       ui::text(sortLabel(h.sort),
-                                                AppTextStyle::text12SemiBold().color(sortColor))}),
-                              sorted, 18),
+            .child =
+                ui::lookFade(sortLook(false, looks_->plainSortLabel),
+                             sortLook(true, looks_->sortLabel), sorted, {.share = looks_->sort}),
             .onTap = [this, c]() mutable { openSortSheet(c); },
             .scale = 0.95,
             .name = "trending-sort"}
                            .build());
         line.push_back(ui::gap(8));
-        const Color filterColor = h.customised ? kGreen : AppColors::textSecondary();
+        auto filterLook = [](bool active) {
+          return pillLook(
+              ui::icon("sliders-horizontal", 16, active ? kGreen : AppColors::textSecondary()),
+              active, 18);
+        };
         Gtk::Widget* filter =
-            ScannerPressable{.child = pillLook(ui::icon("sliders-horizontal", 16, filterColor),
-                                               h.customised, 18),
+            ScannerPressable{.child = ui::lookFade(filterLook(false), filterLook(true),
+                                                   h.customised, {.share = looks_->filter}),
                              .onTap = [c]() mutable { showTrendingFiltersSheet(c); },
                              .scale = 0.92,
                              .name = "trending-filter"}

@@ -6,6 +6,8 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
+#include "app/core/ui/animated_switch.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/features/market_lists/pages/hot_trending_stocks_page.h"
 #include "app/features/market_lists/pages/trending_stocks_page.h"
@@ -18,6 +20,19 @@ namespace veltaro {
 namespace {
 
 using test::clientFor;
+
+// The first widget of type T in `root`'s tree, `root` included.
+template <typename T>
+T* findInside(Gtk::Widget* root) {
+  if (root == nullptr) return nullptr;
+  if (auto* hit = dynamic_cast<T*>(root)) return hit;
+  if (auto* box = dynamic_cast<Gtk::Container*>(root)) {
+    for (Gtk::Widget* child : box->get_children()) {
+      if (T* hit = findInside<T>(child)) return hit;
+    }
+  }
+  return nullptr;
+}
 
 std::shared_ptr<VeltaroApiClient> unreachableClient() {
   ApiClientSettings settings;
@@ -147,6 +162,30 @@ TEST(TrendingStocksPageTest, PeriodsQuickScansSortAndOpeningAStock) {
   t.container().notifier(trendingNotifierProvider).setFilters({{"epsMin", 0.01}});
   ASSERT_TRUE(settled());
   const auto loadsNow = t.container().notifier(trendingNotifierProvider).loadCount();
+
+  // Away from the activity sort the sort button blends to its highlighted look over 200 ms;
+  // between two other sorts its label cross-fades over 180 ms.
+  auto sortButton = [&] { return findInside<ui::LookFade>(t.find("trending-sort")); };
+  {
+    test::ManualAnimations clock(t);
+    ASSERT_NE(sortButton(), nullptr);
+    ASSERT_EQ(sortButton()->share(), 0);
+    t.container().notifier(trendingNotifierProvider).setSort(TrendingSort::change);
+    t.pump();
+    clock.advance(100);
+    EXPECT_NEAR(sortButton()->share(), 0.5, 0.1);
+    clock.advance(100);
+    ASSERT_TRUE(t.pumpUntil([&] { return sortButton()->share() == 1; }, 3000));
+    t.container().notifier(trendingNotifierProvider).setSort(TrendingSort::volume);
+    t.pump();
+    clock.advance(90);
+    auto* label = findInside<ui::AnimatedSwitch>(&sortButton()->chosenLook());
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->animating());
+    EXPECT_EQ(sortButton()->share(), 1);
+    clock.advance(90);
+    EXPECT_TRUE(t.pumpUntil([&] { return !label->animating(); }, 3000));
+  }
 
   // The sort sheet sorts on the device.
   ASSERT_TRUE(t.tap("trending-sort"));
