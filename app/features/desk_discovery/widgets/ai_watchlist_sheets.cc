@@ -1008,7 +1008,8 @@ void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
                               .divisions = 20,
                               .format = [](double v) { return wlFmtTurnover(v); },
                               .onChanged = [n](double v) { n->setLiquidity(std::nullopt, v); }});
-        auto sliders = std::make_shared<ui::Tween>();
+        // Off, the sliders fade to 40 % over 200 ms and take no input.
+        auto sliders = std::make_shared<ui::CarriedTween>(200, Curve::easeOut);
         Gtk::Widget* sliderBlock =
             ui::column({price->widget(), turnover->widget()}, {.spacing = 16});
         auto show = [price, turnover, sliderBlock, sliders, showGuard](const AiWatchlistState& s) {
@@ -1016,15 +1017,8 @@ void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
           price->show(s.query.minPrice);
           turnover->show(s.query.minTurnover);
           const bool on = s.query.guard;
-          if (sliderBlock->get_sensitive() == on && sliderBlock->get_opacity() == (on ? 1 : 0.4)) {
-            return;
-          }
           sliderBlock->set_sensitive(on);
-          const double from = sliderBlock->get_opacity();
-          const double to = on ? 1 : 0.4;
-          sliders->start(*sliderBlock, 200, Curve::easeOut, [sliderBlock, from, to](double t) {
-            sliderBlock->set_opacity(from + (to - from) * t);
-          });
+          ui::fadeOpacity(*sliderBlock, *sliders, on ? 1 : 0.4);
         };
         show(pc->read(aiWatchlistProvider));
         auto sub = std::make_shared<ProviderSubscription>(
