@@ -9,10 +9,13 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/patch.h"
+#include "tests/support/ui/drawn_colour.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
+
+using test::redInTheMiddle;
 
 // A look that fills its place: opaque red, or green at half cover.
 Gtk::Widget* solidRed() {
@@ -26,18 +29,6 @@ Gtk::Widget* seeThroughGreen() {
     cr->set_source_rgba(0, 1, 0, 0.5);
     cr->paint();
   });
-}
-
-// The red of the window's middle as it draws now (0 to 255).
-int redInTheMiddle(Gtk::Window& window) {
-  const int w = window.get_allocated_width(), h = window.get_allocated_height();
-  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
-  {
-    auto cr = Cairo::Context::create(surface);
-    gtk_widget_draw(GTK_WIDGET(window.gobj()), cr->cobj());
-  }
-  surface->flush();
-  return surface->get_data()[(h / 2) * surface->get_stride() + (w / 2) * 4 + 2];
 }
 
 Gtk::Widget* filling(Gtk::Widget* w) {

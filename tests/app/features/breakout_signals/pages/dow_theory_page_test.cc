@@ -14,7 +14,6 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
-#include "app/core/ui/look_fade.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
@@ -24,6 +23,7 @@
 #include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -264,11 +264,7 @@ TEST_F(DowTheoryPageTest, PhoneCardsCaptionsAndTheSortSheetsMark) {
 
   // A new choice blends the pills it concerns to their looks over their durations, carried
   // across the body's rebuilds: the kind pills over 220 ms, the tabs over 180 ms.
-  auto chosenShare = [&](const std::string& name) {
-    auto* button = dynamic_cast<Gtk::Bin*>(t.find(name));
-    auto* look = button ? dynamic_cast<ui::LookFade*>(button->get_child()) : nullptr;
-    return look ? look->share() : -1.0;
-  };
+  auto chosenShare = [&](const std::string& name) { return test::chosenShareOf(t, name); };
   struct LookCase {
     std::function<void()> choose;
     std::string chosen, left;

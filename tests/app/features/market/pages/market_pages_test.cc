@@ -13,7 +13,6 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/look_fade.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/virtual_list.h"
@@ -31,6 +30,7 @@
 #include "app/features/stock/notifiers/market_rankings.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/opener_page.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -340,11 +340,7 @@ TEST_F(MarketPagesTest, SectorPageBuildsTablesFromStocksOrFromTheSectorRankings)
   // choice in place and move to their new looks over 200 ms.
   Gtk::Widget* others = t.find("chip:Others");
   Gtk::Widget* nepse = t.find("chip:NEPSE");
-  auto chosenShare = [&](const std::string& chip) {
-    auto* button = dynamic_cast<Gtk::Bin*>(t.find(chip));
-    auto* look = button ? dynamic_cast<ui::LookFade*>(button->get_child()) : nullptr;
-    return look ? look->share() : -1.0;
-  };
+  auto chosenShare = [&](const std::string& chip) { return test::chosenShareOf(t, chip); };
   {
     test::ManualAnimations clock(t);
     ASSERT_TRUE(t.tap("chip:Others"));

@@ -6,33 +6,19 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
-#include "app/core/ui/animated_switch.h"
-#include "app/core/ui/look_fade.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/features/market_lists/pages/hot_trending_stocks_page.h"
 #include "app/features/market_lists/pages/trending_stocks_page.h"
 #include "app/features/stock/notifiers/market_rankings.h"
 #include "app/features/trending/notifiers/trending_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/pointer_drag.h"
 
 namespace veltaro {
 namespace {
 
 using test::clientFor;
-
-// The first widget of type T in `root`'s tree, `root` included.
-template <typename T>
-T* findInside(Gtk::Widget* root) {
-  if (root == nullptr) return nullptr;
-  if (auto* hit = dynamic_cast<T*>(root)) return hit;
-  if (auto* box = dynamic_cast<Gtk::Container*>(root)) {
-    for (Gtk::Widget* child : box->get_children()) {
-      if (T* hit = findInside<T>(child)) return hit;
-    }
-  }
-  return nullptr;
-}
 
 std::shared_ptr<VeltaroApiClient> unreachableClient() {
   ApiClientSettings settings;
@@ -165,7 +151,7 @@ TEST(TrendingStocksPageTest, PeriodsQuickScansSortAndOpeningAStock) {
 
   // Away from the activity sort the sort button blends to its highlighted look over 200 ms;
   // between two other sorts its label cross-fades over 180 ms.
-  auto sortButton = [&] { return findInside<ui::LookFade>(t.find("trending-sort")); };
+  auto sortButton = [&] { return test::lookFadeOf(t, "trending-sort"); };
   {
     test::ManualAnimations clock(t);
     ASSERT_NE(sortButton(), nullptr);
@@ -179,7 +165,7 @@ TEST(TrendingStocksPageTest, PeriodsQuickScansSortAndOpeningAStock) {
     t.container().notifier(trendingNotifierProvider).setSort(TrendingSort::volume);
     t.pump();
     clock.advance(90);
-    auto* label = findInside<ui::AnimatedSwitch>(&sortButton()->chosenLook());
+    auto* label = test::lookInside(t, sortButton()->chosenLook());
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->animating());
     EXPECT_EQ(sortButton()->share(), 1);
