@@ -1,11 +1,10 @@
 #pragma once
 
-#include <gtkmm/fixed.h>
-
 #include <memory>
 
 #include "app/core/ui/animation.h"
 #include "app/core/ui/patch.h"
+#include "app/core/ui/shared_place.h"
 #include "app/core/utils/curves.h"
 
 namespace veltaro::ui {
@@ -20,7 +19,7 @@ namespace veltaro::ui {
 // The share of the chosen look is a `CarriedTween` (0 plain, 1 chosen) that the caller may keep,
 // so a holder built anew during a run (a page that rebuilds its body) carries the run on; a patch
 // carries a fresh holder's choice over to the shown one, which then moves to it.
-class LookFade : public Gtk::Fixed, public Patchable {
+class LookFade : public SharedPlace, public Patchable {
  public:
   LookFade(Gtk::Widget* plain, Gtk::Widget* chosen, std::shared_ptr<CarriedTween> share);
 
@@ -35,17 +34,11 @@ class LookFade : public Gtk::Fixed, public Patchable {
   void takeFrom(Gtk::Widget& fresh) override;
 
  protected:
-  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
-  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
-  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+  std::vector<const Gtk::Widget*> sizingChildren() const override { return {plain_, chosen_}; }
   void on_size_allocate(Gtk::Allocation& allocation) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
-  template <typename Measure>
-  void measure(int& minimum, int& natural, Measure measureChild) const;
   void showShare(double value);
 
   Gtk::Widget* plain_;
