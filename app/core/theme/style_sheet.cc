@@ -255,6 +255,14 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
          "background-color: "
       << brand << "; }\n";
 
+  // Switches in the brand look: when on, a brand-green thumb on a track of the brand colour at
+  // half strength; when off, the theme's own.
+  css << ".vx-root switch.vx-brand-switch:checked { background-image: none; background-color: "
+      << t.primary.withOpacityFactor(0.5).css() << "; border-color: " << brand << "; }\n";
+  css << ".vx-root switch.vx-brand-switch:checked slider { background-image: none; "
+         "background-color: "
+      << brand << "; border-color: " << brand << "; }\n";
+
   css << ".vx-root separator { background-color: " << t.dividerColor.css() << "; }\n";
   // Tool tips live in windows of their own.
   css << "tooltip, tooltip.background { background-color: "

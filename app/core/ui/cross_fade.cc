@@ -74,42 +74,8 @@ void CrossFade::dropOutgoing() {
   discard(std::exchange(outgoing_, nullptr));
 }
 
-Gtk::SizeRequestMode CrossFade::get_request_mode_vfunc() const {
-  return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
-}
-
-template <typename Measure>
-void CrossFade::measure(int& minimum, int& natural, Measure measureChild) const {
-  minimum = natural = 0;
-  for (const Gtk::Widget* child : {current_, options_.sizeOfIncoming ? nullptr : outgoing_}) {
-    if (child == nullptr || !child->get_visible()) continue;
-    int m = 0, n = 0;
-    measureChild(*child, m, n);
-    minimum = std::max(minimum, m);
-    natural = std::max(natural, n);
-  }
-}
-
-void CrossFade::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  measure(minimum, natural,
-          [](const Gtk::Widget& c, int& m, int& n) { c.get_preferred_width(m, n); });
-}
-
-void CrossFade::get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const {
-  measure(minimum, natural, [height](const Gtk::Widget& c, int& m, int& n) {
-    c.get_preferred_width_for_height(height, m, n);
-  });
-}
-
-void CrossFade::get_preferred_height_vfunc(int& minimum, int& natural) const {
-  measure(minimum, natural,
-          [](const Gtk::Widget& c, int& m, int& n) { c.get_preferred_height(m, n); });
-}
-
-void CrossFade::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
-  measure(minimum, natural, [width](const Gtk::Widget& c, int& m, int& n) {
-    c.get_preferred_height_for_width(width, m, n);
-  });
+std::vector<const Gtk::Widget*> CrossFade::sizingChildren() const {
+  return {current_, options_.sizeOfIncoming ? nullptr : outgoing_};
 }
 
 void CrossFade::on_size_allocate(Gtk::Allocation& allocation) {

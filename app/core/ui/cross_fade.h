@@ -1,10 +1,9 @@
 #pragma once
 
-#include <gtkmm/fixed.h>
-
 #include <functional>
 
 #include "app/core/ui/animation.h"
+#include "app/core/ui/shared_place.h"
 #include "app/core/utils/curves.h"
 
 namespace veltaro::ui {
@@ -18,7 +17,7 @@ namespace veltaro::ui {
 // a holder in an AnimatedSize, which cuts it while its height follows). At rest it is as large
 // as its child.
 // With animations off, or while the holder is not shown, the switch is immediate.
-class CrossFade : public Gtk::Fixed {
+class CrossFade : public SharedPlace {
  public:
   struct Options {
     int durationMs = 200;
@@ -39,20 +38,13 @@ class CrossFade : public Gtk::Fixed {
   bool animating() const { return tween_.running(); }
 
  protected:
-  Gtk::SizeRequestMode get_request_mode_vfunc() const override;
-  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
-  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
-  void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+  std::vector<const Gtk::Widget*> sizingChildren() const override;
   void on_size_allocate(Gtk::Allocation& allocation) override;
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
   void on_remove(Gtk::Widget* child) override;
   void on_map() override;
 
  private:
-  // The children that give the holder its size.
-  template <typename Measure>
-  void measure(int& minimum, int& natural, Measure measureChild) const;
   void dropOutgoing();
   void drawChild(const Cairo::RefPtr<Cairo::Context>& cr, Gtk::Widget& child, double opacity,
                  double scale);

@@ -155,4 +155,19 @@ Gtk::Widget* popOut(Gtk::Widget* child, int durationMs, Curve curve, double toSc
   return bin;
 }
 
+Gtk::Widget* carriedScale(Gtk::Widget* child, const std::shared_ptr<ui::CarriedTween>& tween,
+                          double scale) {
+  auto* bin = Gtk::make_managed<MotionBin>(child);
+  bin->allowOvershoot();
+  tween->aim(scale);
+  bin->setScale(tween->value());
+  tween->drive(*bin, [bin](double v) { bin->setScale(v); });
+  return bin;
+}
+
+double drawnCarriedScale(Gtk::Widget* holder) {
+  auto* bin = dynamic_cast<MotionBin*>(holder);
+  return bin ? bin->scale() : 1;
+}
+
 }  // namespace veltaro

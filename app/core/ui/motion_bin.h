@@ -6,6 +6,7 @@
 // target is `pressScaleMotion` (press_scale.h).
 
 #include <functional>
+#include <memory>
 
 #include "app/core/utils/curves.h"
 
@@ -14,6 +15,10 @@ class Widget;
 }
 
 namespace veltaro {
+
+namespace ui {
+class CarriedTween;
+}
 
 // Fades `child` in while it rises `distance` pixels into place, `delayMs` after it is first
 // shown, over `durationMs` on `curve`. Without `animate` (a rebuild of a screen that already
@@ -36,5 +41,13 @@ Gtk::Widget* popIn(Gtk::Widget* child, int durationMs, Curve curve = Curve::ease
 // `durationMs` on `curve` once shown, and then leaves nothing drawn.
 Gtk::Widget* popOut(Gtk::Widget* child, int durationMs, Curve curve = Curve::easeIn,
                     double toScale = 0.6);
+
+// Draws `child` at the scale `scale` aims `tween` at (a chosen segment's grown icon), moving there
+// along the tween's run from the scale shown. The page keeps the tween, so a child built anew
+// part-way carries the run on from where it stood.
+Gtk::Widget* carriedScale(Gtk::Widget* child, const std::shared_ptr<ui::CarriedTween>& tween,
+                          double scale);
+// The scale a `carriedScale` holder draws its child at now (1 for any other widget).
+double drawnCarriedScale(Gtk::Widget* holder);
 
 }  // namespace veltaro

@@ -8,6 +8,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/overlay_access.h"
@@ -196,16 +197,7 @@ ui::ModalRef AppDialogs::showWithBody(Gtk::Widget* context, std::function<Gtk::W
                          .shadows = {Shadow{Color::hex(0).withOpacityFactor(0.3), 0, 8, 24, 0}}});
     card->set_name("AppDialog");
     // The card fades in (GTK 3 cannot zoom a widget tree).
-    card->set_opacity(0);
-    auto start = std::make_shared<gint64>(0);
-    card->add_tick_callback([card, start](const Glib::RefPtr<Gdk::FrameClock>& clock) {
-      gint64 now = clock->get_frame_time();
-      if (*start == 0) *start = now;
-      double t = std::min(1.0, (now - *start) / 300000.0);
-      card->set_opacity(easeInOut(t));
-      return t < 1.0;
-    });
-    if (reduceMotion()) card->set_opacity(1);
+    ui::fadeInOnMap(*card, 300, Curve::easeInOut);
     return card;
   };
   return layer->showDialog(build, {.barrierDismissible = true,

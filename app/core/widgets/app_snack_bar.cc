@@ -94,15 +94,7 @@ class SlideDownHolder : public Gtk::Bin {
 Gtk::Widget* animateIn(Gtk::Widget* bar, SnackBarAnimation kind, int ms, int restTop) {
   if (kind == SnackBarAnimation::none || ms <= 0) return bar;
   if (kind == SnackBarAnimation::fade) {
-    bar->set_opacity(0);
-    auto start = std::make_shared<gint64>(0);
-    bar->add_tick_callback([bar, ms, start](const Glib::RefPtr<Gdk::FrameClock>& c) {
-      gint64 now = c->get_frame_time();
-      if (*start == 0) *start = now;
-      double t = std::min(1.0, (now - *start) / (ms * 1000.0));
-      bar->set_opacity(easeOut(t));
-      return t < 1.0;
-    });
+    ui::fadeInOnMap(*bar, ms, Curve::easeOut);
     return bar;
   }
   auto* holder = Gtk::make_managed<SlideDownHolder>();

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/widgets/festive_kite.h"
@@ -43,27 +44,7 @@ class KiteArea : public Gtk::DrawingArea {
     queue_draw();
   }
   // Fades out while the chart is touched and back when it is not (180 ms).
-  void setHidden(bool hidden) {
-    targetOpacity_ = hidden ? 0 : 1;
-    if (!fading_) {
-      fading_ = true;
-      add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& clock) {
-        gint64 now = clock->get_frame_time();
-        double dt = lastFade_ ? (now - lastFade_) / 180000.0 : 1.0 / 11;
-        lastFade_ = now;
-        double o = get_opacity();
-        o = o < targetOpacity_ ? std::min(targetOpacity_, o + dt)
-                               : std::max(targetOpacity_, o - dt);
-        set_opacity(o);
-        if (o == targetOpacity_) {
-          fading_ = false;
-          lastFade_ = 0;
-          return false;
-        }
-        return true;
-      });
-    }
-  }
+  void setHidden(bool hidden) { ui::fadeOpacity(*this, *fade_, hidden ? 0 : 1); }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
@@ -102,9 +83,12 @@ class KiteArea : public Gtk::DrawingArea {
   std::vector<Vec2> points_;
   Color color_;
   bool still_ = false;
-  double targetOpacity_ = 1;
-  bool fading_ = false;
-  gint64 lastFade_ = 0;
+  // Shown at first; a change fades over 180 ms from where it stands.
+  std::shared_ptr<ui::CarriedTween> fade_ = [] {
+    auto fade = std::make_shared<ui::CarriedTween>(180, Curve::linear);
+    fade->aim(1);
+    return fade;
+  }();
   WidgetFrameSource source_{*this};
   // Full rate while the kite climbs (1.4 s), then capped for the sway (3.2 s period).
   CappedLoop loop_{source_, std::chrono::milliseconds(1400), std::chrono::milliseconds(3200)};

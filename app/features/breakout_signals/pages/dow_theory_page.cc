@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <glibmm/main.h>
 #include <gtkmm/container.h>
@@ -15,14 +16,11 @@
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
-#include "app/core/ui/css_duration.h"
-#include "app/core/ui/discard.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
-#include "app/core/ui/patch.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/scroll_place.h"
-#include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/premium_disclaimer_bottom_sheet.h"
@@ -345,37 +343,16 @@ Gtk::Widget* dowDeskWhy(ui::BuildContext& ctx, DowKind kind, const DowRow& row) 
 DowTheoryPage::DowTheoryPage() = default;
 DowTheoryPage::~DowTheoryPage() = default;
 
-// A pill of a strip, built by `look(on)`: one that was chosen before the body's rebuild and is not
-// now (or the other way round) is drawn first in its old look and, once on screen, takes the new
-// one, its fill, border, glow and text colours gliding over `durationMs`.
-void markGlide(Gtk::Widget& widget, const std::string& glide) {
-  ui::StyleRegistry::instance().addLook(widget, glide);
-  if (auto* box = dynamic_cast<Gtk::Container*>(&widget)) {
-    for (Gtk::Widget* child : box->get_children()) markGlide(*child, glide);
-  }
-}
-
-Gtk::Widget* glidingPill(const std::function<Gtk::Widget*(bool on)>& look, bool wasOn, bool on,
-                         int durationMs) {
-  Gtk::Widget* pill = look(wasOn);
-  const std::string over = ui::cssDuration(durationMs) + " ease-in-out";
-  const std::string glide = ui::StyleRegistry::instance().classForCss(
-      "transition: background-color " + over + ", border-color " + over + ", box-shadow " + over +
-      ", color " + over + ";");
-  markGlide(*pill, glide);
-  if (wasOn == on) return pill;
-  auto once = std::make_shared<sigc::connection>();
-  *once = pill->signal_map().connect([pill, look, on, once, glide] {
-    once->disconnect();
-    // After the frame that draws the old look, so the change is one the toolkit can glide.
-    Glib::signal_idle().connect_once(sigc::track_obj(
-        [pill, look, on, glide] {
-          Gtk::Widget* fresh = look(on);
-          markGlide(*fresh, glide);
-          if (!ui::patchAndFree(*pill, fresh, ui::PatchScope::shaped)) ui::discard(fresh);
-        },
-        *pill));
-  });
+// A pill of a strip in its plain and chosen looks, built by `look(on)`, inside one tap target:
+// a change of choice blends it to its new look (fill, border, glow and text colours) over the
+// run of `share`, which the strip keeps across the body's rebuilds.
+Gtk::Widget* glidingPill(const std::function<Gtk::Widget*(bool on)>& look, bool on,
+                         std::shared_ptr<ui::CarriedTween> share, std::function<void()> onTap,
+                         const std::string& name) {
+  Gtk::Widget* pill = ui::tap(
+      ui::lookFade(look(false), look(true), on, {.share = std::move(share)}), std::move(onTap),
+      {.style = InteractiveStyle{.box = BoxStyle{.radius = 999}}, .name = name});
+  pill->set_valign(Gtk::ALIGN_CENTER);
   return pill;
 }
 
@@ -386,9 +363,15 @@ struct DowStrip {
       std::make_shared<ui::ScrollPlace>(ui::ScrollPlace{.sideways = true});
   // The choice last brought to the middle (the first one shown needs no move).
   std::string centredKey;
-  // The choice of the strip built last, whose pills a rebuild draws first in their old looks.
-  std::string shownKey;
   ui::Tween tween;
+  // Each pill's share of its chosen look, by the pill's key, so a rebuild carries its run on.
+  std::map<std::string, std::shared_ptr<ui::CarriedTween>> looks;
+
+  std::shared_ptr<ui::CarriedTween> look(const std::string& key, int durationMs) {
+    auto& share = looks[key];
+    if (!share) share = std::make_shared<ui::CarriedTween>(durationMs, Curve::easeInOut);
+    return share;
+  }
 
   void centre(Gtk::ScrolledWindow& scroller, Gtk::Widget& row, Gtk::Widget& chosen,
               const std::string& key) {
@@ -418,7 +401,6 @@ struct DowStrip {
     scroller->set_name(name);
     ui::keepScroll(*scroller, place);
     if (centredKey.empty()) centredKey = key;
-    shownKey = key;
     if (centredKey != key && chosen != nullptr) {
       // After the frame that lays the strip out. A strip rebuilt before that drops the move and
       // the next strip makes it, so a rescan right after a choice does not lose it.
@@ -542,25 +524,23 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
     Gtk::Widget* activeKind = nullptr;
     for (DowKind k : kDowKinds) {
       const bool on = k == kind;
-      const std::string& before = strips_->kinds.shownKey;
-      const bool wasOn = before.empty() ? on : before == dowKindKey(k);
       // Chosen: brand green with a soft green glow; the others on the surface colour.
-      auto look = [this, k](bool chosen) -> Gtk::Widget* {
+      auto look = [k](bool chosen) -> Gtk::Widget* {
         const Color ink = chosen ? Color::hex(0xFFFFFF) : AppColors::textSecondary();
-        Gtk::Widget* pill = ui::card(
+        return ui::box(
             ui::row({ui::icon(dowKindIcon(k), 14, ink), ui::gap(6),
                      ui::text(dowKindLabel(k), AppTextStyle::text13SemiBold().color(ink))}),
-            {.radius = 999,
-             .color = chosen ? kBrandGreen : AppColors::surface(),
-             .padding = Insets::symmetric(12, 7),
-             .border = Border{1, chosen ? kBrandGreen : AppColors::border()},
-             .shadows = {Shadow{
-                 .color = kBrandGreen.withOpacityFactor(chosen ? 0.3 : 0), .dy = 3, .blur = 10}},
-             .onTap = [this, k] { kind_.set(k); }});
-        pill->set_valign(Gtk::ALIGN_CENTER);
-        return pill;
+            BoxStyle{.color = chosen ? kBrandGreen : AppColors::surface(),
+                     .radius = 999,
+                     .padding = Insets::symmetric(12, 7),
+                     .border = Border{1, chosen ? kBrandGreen : AppColors::border()},
+                     .shadows = {Shadow{.color = kBrandGreen.withOpacityFactor(chosen ? 0.3 : 0),
+                                        .dy = 3,
+                                        .blur = 10}}});
       };
-      kinds.push_back(glidingPill(look, wasOn, on, 220));
+      kinds.push_back(glidingPill(
+          look, on, strips_->kinds.look(dowKindKey(k), 220), [this, k] { kind_.set(k); },
+          "dow-kind-" + dowKindKey(k)));
       if (on) activeKind = kinds.back();
     }
     ui::Children col{
@@ -596,15 +576,11 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
     }
     ui::Children tabs;
     Gtk::Widget* activeTab = nullptr;
-    const std::string tabsOf = dowKindKey(kind) + "/";
     for (const std::string& type : dowKindSignalTypes(kind)) {
       const bool on = type == s.activeSignalType;
-      // A new kind brings new tabs: only a new tab of the same kind glides.
-      const std::string& before = strips_->tabs.shownKey;
-      const bool wasOn = before.rfind(tabsOf, 0) == 0 ? before == tabsOf + type : on;
       std::optional<std::int64_t> count;
       if (s.response) count = s.response->countFor(type);
-      auto look = [n, type, count](bool chosen) -> Gtk::Widget* {
+      auto look = [type, count](bool chosen) -> Gtk::Widget* {
         const Color tone = dowSignalColor(type);
         ui::Children inner;
         if (dowIsBreakEvent(type))
@@ -622,10 +598,11 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
         return ui::pill(ui::row(inner, {.spacing = 5}),
                         {.color = chosen ? tone.withOpacityFactor(0.12) : AppColors::surface(),
                          .padding = Insets::symmetric(12, 7),
-                         .border = Border{1, chosen ? tone : AppColors::border()},
-                         .onTap = [n, type] { n->setActiveSignalType(type); }});
+                         .border = Border{1, chosen ? tone : AppColors::border()}});
       };
-      tabs.push_back(glidingPill(look, wasOn, on, 180));
+      tabs.push_back(glidingPill(
+          look, on, strips_->tabs.look(dowKindKey(kind) + "/" + type, 180),
+          [n, type] { n->setActiveSignalType(type); }, "dow-tab-" + type));
       if (on) activeTab = tabs.back();
     }
     col.push_back(strips_->tabs.wrap(ui::row(tabs, {.spacing = 8}), activeTab,

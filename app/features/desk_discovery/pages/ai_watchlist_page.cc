@@ -18,6 +18,8 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/look_fade.h"
+#include "app/core/ui/motion_bin.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/widget_lifetime.h"
@@ -65,6 +67,8 @@ std::string shortDay(const std::string& iso) {
 struct PresetSlide {
   double at = -1;
   ui::Tween run;
+  // Each segment's icon size and share of its chosen label, by preset, across rebuilds.
+  std::map<WatchlistPreset, std::shared_ptr<ui::CarriedTween>> grow, label;
 };
 
 // The highlight behind the segments of `row`: one segment wide, sliding to `index` (280 ms,
@@ -110,14 +114,25 @@ Gtk::Widget* presetSelector(WatchlistPreset selected, AiWatchlistNotifier* n,
   const int index = found == offered.end() ? 0 : static_cast<int>(found - offered.begin());
   for (WatchlistPreset p : offered) {
     const bool on = p == selected;
+    auto& grow = slide->grow[p];
+    if (!grow) grow = std::make_shared<ui::CarriedTween>(240, Curve::easeOutBack);
+    auto& label = slide->label[p];
+    if (!label) label = std::make_shared<ui::CarriedTween>(200, Curve::easeInOut);
+    auto labelLook = [p](bool chosen) {
+      return ui::text(watchlistPresetLabel(p),
+                      AppTextStyle::text14Medium().semiBold().color(
+                          chosen ? AppColors::textPrimary() : AppColors::textSecondary()));
+    };
+    // The chosen segment's icon grows to 1.12 and its label takes the primary colour.
+    Gtk::Widget* icon = ui::named(
+        carriedScale(
+            ui::icon(watchlistPresetIcon(p), 15, on ? kBrandGreen : AppColors::textSecondary()),
+            grow, on ? 1.12 : 1.0),
+        "wl-preset-icon-" + watchlistPresetKey(p));
     Gtk::Widget* face = ui::box(
-        ui::column({ui::center(ui::row(
-                        {ui::icon(watchlistPresetIcon(p), 15,
-                                  on ? kBrandGreen : AppColors::textSecondary()),
-                         ui::text(watchlistPresetLabel(p),
-                                  AppTextStyle::text14Medium().semiBold().color(
-                                      on ? AppColors::textPrimary() : AppColors::textSecondary()))},
-                        {.spacing = 6})),
+        ui::column({ui::center(ui::row({icon, ui::lookFade(labelLook(false), labelLook(true), on,
+                                                           {.share = label})},
+                                       {.spacing = 6})),
                     ui::center(ui::text(
                         watchlistPresetTagline(p),
                         AppTextStyle().size(10).color(on ? kBrandGreen : AppColors::textTertiary()),

@@ -23,7 +23,6 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/press_scale.h"
-#include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/widget_lifetime.h"
 #include "app/core/utils/plain_number.h"
@@ -950,52 +949,51 @@ void showWatchlistDetailSheet(ui::BuildContext& ctx, WatchlistPreset preset,
 void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
   ui::Haptics::lightImpact();
   ProviderContainer* pc = &ctx.container();
-  ui::BuildContext bc = ctx;
   ctx.overlay().showSheet(
-      [bc, pc](ui::ModalRef modal) mutable -> Gtk::Widget* {
+      [pc](ui::ModalRef modal) mutable -> Gtk::Widget* {
         AiWatchlistNotifier* n = &pc->notifier(aiWatchlistProvider);
-        // The guard card follows the query; the sliders are made once and follow it in place,
-        // so a drag in progress keeps its thumb.
-        Gtk::Widget* guard = ui::consumer(bc, [n](ui::BuildContext& c) -> Gtk::Widget* {
-          const bool on = c.watch(aiWatchlistProvider).query.guard;
-          auto* toggle = Gtk::make_managed<Gtk::Switch>();
+        // The guard card and the sliders are made once and follow the query in place, so the
+        // switch slides to a new state and a drag in progress keeps its thumb.
+        auto* toggle = Gtk::make_managed<Gtk::Switch>();
+        toggle->set_valign(Gtk::ALIGN_CENTER);
+        toggle->set_name("wl-guard-switch");
+        // When on, the switch is in the brand green, not the desktop theme's accent.
+        toggle->get_style_context()->add_class("vx-brand-switch");
+        toggle->show();
+        Gtk::Image* guardIcon = ui::icon("shield-check", 20, AppColors::gain());
+        Gtk::Label* guardLine = ui::text("On: shows tradeable names only",
+                                         AppTextStyle::text11Regular().textSecondary());
+        Gtk::Widget* guard = ui::tap(
+            ui::box(ui::row({guardIcon,
+                             ui::expanded(ui::column(
+                                 {ui::text("Liquidity guard",
+                                           AppTextStyle::text13Medium().semiBold().textPrimary()),
+                                  guardLine})),
+                             toggle},
+                            {.spacing = 12}),
+                    BoxStyle{.color = AppColors::card(),
+                             .radius = 14,
+                             .padding = Insets::all(12),
+                             .border = Border{1, AppColors::border()}}),
+            [n, pc] {
+              ui::Haptics::selectionClick();
+              n->setGuard(!pc->read(aiWatchlistProvider).query.guard);
+            },
+            {.name = "wl-guard"});
+        auto switched = std::make_shared<sigc::connection>(
+            toggle->property_active().signal_changed().connect([n, toggle] {
+              ui::Haptics::selectionClick();
+              n->setGuard(toggle->get_active());
+            }));
+        auto showGuard = [toggle, guardIcon, guardLine, switched](bool on) {
+          ui::setIcon(guardIcon, on ? "shield-check" : "shield-off", 20,
+                      on ? AppColors::gain() : AppColors::textSecondary());
+          guardLine->set_text(on ? "On: shows tradeable names only" : "Off: shows everything");
+          if (toggle->get_active() == on) return;
+          switched->block();
           toggle->set_active(on);
-          toggle->set_valign(Gtk::ALIGN_CENTER);
-          toggle->set_name("wl-guard-switch");
-          if (on) {
-            // The switch is in the brand green when on, not the desktop theme's accent.
-            auto& styles = ui::StyleRegistry::instance();
-            styles.addLook(*toggle,
-                           styles.classForCss(
-                               "background-image: none; background-color: " + kBrandGreen.css() +
-                               "; border-color: " + kBrandGreen.css() + ";"));
-          }
-          toggle->property_active().signal_changed().connect([n, toggle] {
-            ui::Haptics::selectionClick();
-            n->setGuard(toggle->get_active());
-          });
-          toggle->show();
-          return ui::tap(
-              ui::box(ui::row({ui::icon(on ? "shield-check" : "shield-off", 20,
-                                        on ? AppColors::gain() : AppColors::textSecondary()),
-                               ui::expanded(ui::column(
-                                   {ui::text("Liquidity guard",
-                                             AppTextStyle::text13Medium().semiBold().textPrimary()),
-                                    ui::text(on ? "On: shows tradeable names only"
-                                                : "Off: shows everything",
-                                             AppTextStyle::text11Regular().textSecondary())})),
-                               toggle},
-                              {.spacing = 12}),
-                      BoxStyle{.color = AppColors::card(),
-                               .radius = 14,
-                               .padding = Insets::all(12),
-                               .border = Border{1, AppColors::border()}}),
-              [n, on] {
-                ui::Haptics::selectionClick();
-                n->setGuard(!on);
-              },
-              {.name = "wl-guard"});
-        });
+          switched->unblock();
+        };
         auto price = std::make_shared<WlSliderRow>(
             WlSliderRow::Spec{.label = "Minimum price",
                               .name = "wl-min-price",
@@ -1010,22 +1008,17 @@ void showWatchlistFiltersSheet(ui::BuildContext& ctx) {
                               .divisions = 20,
                               .format = [](double v) { return wlFmtTurnover(v); },
                               .onChanged = [n](double v) { n->setLiquidity(std::nullopt, v); }});
-        auto sliders = std::make_shared<ui::Tween>();
+        // Off, the sliders fade to 40 % over 200 ms and take no input.
+        auto sliders = std::make_shared<ui::CarriedTween>(200, Curve::easeOut);
         Gtk::Widget* sliderBlock =
             ui::column({price->widget(), turnover->widget()}, {.spacing = 16});
-        auto show = [price, turnover, sliderBlock, sliders](const AiWatchlistState& s) {
+        auto show = [price, turnover, sliderBlock, sliders, showGuard](const AiWatchlistState& s) {
+          showGuard(s.query.guard);
           price->show(s.query.minPrice);
           turnover->show(s.query.minTurnover);
           const bool on = s.query.guard;
-          if (sliderBlock->get_sensitive() == on && sliderBlock->get_opacity() == (on ? 1 : 0.4)) {
-            return;
-          }
           sliderBlock->set_sensitive(on);
-          const double from = sliderBlock->get_opacity();
-          const double to = on ? 1 : 0.4;
-          sliders->start(*sliderBlock, 200, Curve::easeOut, [sliderBlock, from, to](double t) {
-            sliderBlock->set_opacity(from + (to - from) * t);
-          });
+          ui::fadeOpacity(*sliderBlock, *sliders, on ? 1 : 0.4);
         };
         show(pc->read(aiWatchlistProvider));
         auto sub = std::make_shared<ProviderSubscription>(

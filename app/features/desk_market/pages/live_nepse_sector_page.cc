@@ -9,9 +9,8 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/css_duration.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/scroll_place.h"
-#include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/ui_probe.h"
 #include "app/core/ui/view_region.h"
@@ -258,31 +257,28 @@ Gtk::Widget* LiveNepseSectorPage::chipStrip(ui::BuildContext& ctx) {
         return shape;
       },
       [this](const std::vector<LiveChip>& chips) {
-        auto& styles = ui::StyleRegistry::instance();
-        const std::string over = ui::cssDuration(kChipLookMs) + " ease-in-out";
-        const std::string surfaceMoves = styles.classForCss("transition: background-color " + over +
-                                                            ", border-color " + over + ";");
-        auto chipView = [this, &styles, surfaceMoves](const LiveChip& chip) -> Gtk::Widget* {
-          // The surface sits on a box inside the button, which a patch carries over to the chip
-          // shown, so its fill and border move to the new look there; the name's weight and
-          // colour change at once.
-          Gtk::Widget* content = ui::box(
-              ui::row({ui::text(chip.name,
-                                chip.selected ? AppTextStyle::text12Bold().color(kBrandGreen)
-                                              : AppTextStyle::text12Medium().textPrimary(),
-                                {.maxLines = 1}),
-                       ui::gap(6),
-                       ui::text(chip.change,
-                                AppTextStyle::text11Medium().color(chip.up ? AppColors::gain()
-                                                                           : AppColors::loss()),
-                                {.maxLines = 1})}),
-              BoxStyle{.color = chip.selected ? kBrandGreen.withOpacityFactor(0.12)
-                                              : AppColors::surface(),
-                       .radius = 16,
-                       .padding = Insets::symmetric(10, 0),
-                       .border = chip.selected ? Border{1.5, kBrandGreen}
-                                               : Border{1, AppColors::divider()}});
-          styles.addLook(*content, surfaceMoves);
+        auto chipView = [this](const LiveChip& chip) -> Gtk::Widget* {
+          auto look = [&chip](bool chosen) {
+            return ui::box(
+                ui::row({ui::text(chip.name,
+                                  chosen ? AppTextStyle::text12Bold().color(kBrandGreen)
+                                         : AppTextStyle::text12Medium().textPrimary(),
+                                  {.maxLines = 1}),
+                         ui::gap(6),
+                         ui::text(chip.change,
+                                  AppTextStyle::text11Medium().color(chip.up ? AppColors::gain()
+                                                                             : AppColors::loss()),
+                                  {.maxLines = 1})}),
+                BoxStyle{
+                    .color = chosen ? kBrandGreen.withOpacityFactor(0.12) : AppColors::surface(),
+                    .radius = 16,
+                    .padding = Insets::symmetric(10, 0),
+                    .border = chosen ? Border{1.5, kBrandGreen} : Border{1, AppColors::divider()}});
+          };
+          // Both looks stay in the chip, so a patch for a new choice moves the chip shown from
+          // one to the other over 200 ms.
+          Gtk::Widget* content =
+              ui::lookFade(look(false), look(true), chip.selected, {.durationMs = kChipLookMs});
           return ui::tap(
               content,
               [this, id = chip.id, name = chip.name] {

@@ -11,6 +11,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/motion_bin.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
@@ -61,15 +62,6 @@ std::string sortIcon(TrendingSort s) {
 }
 
 // A pill with an icon: highlighted in brand green when `active`.
-// Dims a list shown under a reload, or lights it again, over 220 ms from where it stands.
-void dimTo(Gtk::Widget& shown, ui::Tween& fade, bool dim) {
-  const double from = shown.get_opacity();
-  const double to = dim ? 0.5 : 1.0;
-  if (from == to) return;
-  fade.start(shown, 220, Curve::easeOut,
-             [&shown, from, to](double t) { shown.set_opacity(from + (to - from) * t); });
-}
-
 Gtk::Widget* pillLook(Gtk::Widget* child, bool active, double radius) {
   return ui::box(
       child, BoxStyle{.color = active ? kGreen.withOpacityFactor(0.12) : AppColors::card(),
@@ -226,7 +218,9 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
             Insets::only(0, 0, 12, 0));
       });
   auto shownPulse = std::make_shared<std::optional<std::pair<TrendingPulse, bool>>>();
-  auto pulseFade = std::make_shared<ui::Tween>();
+  // A reload dims the card and the rows to half over 220 ms, and a build during the fade carries
+  // it on.
+  auto pulseFade = std::make_shared<ui::CarriedTween>(220, Curve::easeOut);
   Gtk::Widget* pulse = ui::viewRegion(
       c,
       [](ui::BuildContext& r) -> std::optional<std::pair<TrendingPulse, bool>> {
@@ -234,14 +228,14 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
         if (!s.response || s.response->stocks.empty()) return std::nullopt;
         return std::pair{TrendingPulse::of(s.response->stocks), s.isReloading};
       },
-      [shownPulse,
+      [shownPulse, pulseFade,
        mood = mood_](const std::optional<std::pair<TrendingPulse, bool>>& p) -> Gtk::Widget* {
         *shownPulse = p;
         if (!p) return ui::gap(0);
         Gtk::Widget* card =
             ui::padding(TrendingPulseCard{.pulse = p->first, .moodMemory = mood}.build(),
                         Insets::only(0, 0, 12, 0));
-        card->set_opacity(p->second ? 0.5 : 1.0);
+        ui::fadeOpacity(*card, *pulseFade, p->second ? 0.5 : 1.0);
         return card;
       },
       // Only the reload look changed: the card fades to half and back.
@@ -249,7 +243,7 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
                               const std::optional<std::pair<TrendingPulse, bool>>& p) {
         if (!p || !*shownPulse || !((*shownPulse)->first == p->first)) return false;
         *shownPulse = p;
-        dimTo(shown, *pulseFade, p->second);
+        ui::fadeOpacity(shown, *pulseFade, p->second ? 0.5 : 1.0);
         return true;
       });
   struct Header {
@@ -276,22 +270,37 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
           line.push_back(popIn(ui::spinner(12, kGreen), 180, Curve::easeOut, 1, true));
         }
         line.push_back(ui::spacer());
+        // The sort button and the filter button each blend between their plain and their
+        // highlighted look over 200 ms, the sort's label cross-fading over 180 ms.
         const bool sorted = h.sort != TrendingSort::score;
-        const Color sortColor = sorted ? kGreen : AppColors::textSecondary();
+        auto sortLook = [this, &h](bool highlighted,
+                                   const std::shared_ptr<ui::SwitchMemory>& label) {
+          const Color ink = highlighted ? kGreen : AppColors::textSecondary();
+          return pillLook(
+              ui::row({ui::icon("arrow-up-down", 14, ink), ui::gap(6),
+                       ui::animatedSwitch(
+                           sortLabel(h.sort),
+                           ui::text(sortLabel(h.sort), AppTextStyle::text12SemiBold().color(ink)),
+                           {.durationMs = 180, .slideFraction = 0, .memory = label})}),
+              highlighted, 18);
+        };
         line.push_back(ScannerPressable{
-            .child = pillLook(ui::row({ui::icon("arrow-up-down", 14, sortColor), ui::gap(6),
-                                       ui::text(sortLabel(h.sort),
-                                                AppTextStyle::text12SemiBold().color(sortColor))}),
-                              sorted, 18),
+            .child =
+                ui::lookFade(sortLook(false, looks_->plainSortLabel),
+                             sortLook(true, looks_->sortLabel), sorted, {.share = looks_->sort}),
             .onTap = [this, c]() mutable { openSortSheet(c); },
             .scale = 0.95,
             .name = "trending-sort"}
                            .build());
         line.push_back(ui::gap(8));
-        const Color filterColor = h.customised ? kGreen : AppColors::textSecondary();
+        auto filterLook = [](bool active) {
+          return pillLook(
+              ui::icon("sliders-horizontal", 16, active ? kGreen : AppColors::textSecondary()),
+              active, 18);
+        };
         Gtk::Widget* filter =
-            ScannerPressable{.child = pillLook(ui::icon("sliders-horizontal", 16, filterColor),
-                                               h.customised, 18),
+            ScannerPressable{.child = ui::lookFade(filterLook(false), filterLook(true),
+                                                   h.customised, {.share = looks_->filter}),
                              .onTap = [c]() mutable { showTrendingFiltersSheet(c); },
                              .scale = 0.92,
                              .name = "trending-filter"}
@@ -321,7 +330,7 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
     bool operator==(const Rows&) const = default;
   };
   auto shownRows = std::make_shared<Rows>();
-  auto rowFade = std::make_shared<ui::Tween>();
+  auto rowFade = std::make_shared<ui::CarriedTween>(220, Curve::easeOut);
   Gtk::Widget* rows = ui::viewRegion(
       c,
       [](ui::BuildContext& r) {
@@ -333,7 +342,7 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
                     .arrived = s.lastUpdated ? s.lastUpdated->time_since_epoch().count() : 0,
                     .reloading = s.isReloading};
       },
-      [this, c, container, shownRows](const Rows& v) mutable -> Gtk::Widget* {
+      [this, c, container, shownRows, rowFade](const Rows& v) mutable -> Gtk::Widget* {
         *shownRows = v;
         if (v.stocks.empty()) {
           return ui::column({ScannerEmptyCard{.title = "No stocks match",
@@ -382,7 +391,7 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
                               .build());
         }
         Gtk::Widget* list = ui::column(tiles, {.spacing = 10});
-        list->set_opacity(v.reloading ? 0.5 : 1.0);
+        ui::fadeOpacity(*list, *rowFade, v.reloading ? 0.5 : 1.0);
         list->set_sensitive(!v.reloading);
         return list;
       },
@@ -393,7 +402,7 @@ Gtk::Widget* TrendingStocksPage::results(ui::BuildContext& c) {
           return false;
         }
         shownRows->reloading = v.reloading;
-        dimTo(shown, *rowFade, v.reloading);
+        ui::fadeOpacity(shown, *rowFade, v.reloading ? 0.5 : 1.0);
         shown.set_sensitive(!v.reloading);
         return true;
       });

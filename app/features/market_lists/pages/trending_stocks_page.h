@@ -11,13 +11,13 @@
 
 #include "app/core/state/provider.h"
 #include "app/core/ui/animated_switch.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 
 namespace veltaro {
 
 struct MotionMemory;
-struct ScannerLookMemory;
 struct SlideMemory;
 struct TrendingState;
 
@@ -51,6 +51,17 @@ class TrendingStocksPage : public ui::Page {
   // What the mood chip and each tile's sort fact showed last, for their cross-fades.
   std::shared_ptr<ui::SwitchMemory> mood_;
   std::shared_ptr<std::map<std::string, std::shared_ptr<ui::SwitchMemory>>> facts_;
+  // The sort and filter buttons' shares of their highlighted looks and the sort label shown in
+  // each look, across the results header's rebuilds.
+  struct HeaderLooks {
+    std::shared_ptr<ui::CarriedTween> sort =
+        std::make_shared<ui::CarriedTween>(200, Curve::easeInOut);
+    std::shared_ptr<ui::CarriedTween> filter =
+        std::make_shared<ui::CarriedTween>(200, Curve::easeInOut);
+    std::shared_ptr<ui::SwitchMemory> sortLabel = std::make_shared<ui::SwitchMemory>();
+    std::shared_ptr<ui::SwitchMemory> plainSortLabel = std::make_shared<ui::SwitchMemory>();
+  };
+  std::shared_ptr<HeaderLooks> looks_ = std::make_shared<HeaderLooks>();
   std::unique_ptr<DeskTrendingPage> desk_;
 };
 

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "app/core/ui/builders.h"
+#include "tests/support/ui/drawn_colour.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
+
+using test::redInTheMiddle;
 
 struct AnimationsOff {
   AnimationsOff() { Gtk::Settings::get_default()->property_gtk_enable_animations() = false; }
@@ -41,18 +44,6 @@ TEST(CrossFade, TheOldChildGoesWhenTheFadeEndsOrAtOnceWithAnimationsOff) {
   int minimum = 0, natural = 0;
   fade->get_preferred_height(minimum, natural);
   EXPECT_EQ(natural, 0);
-}
-
-// The red of the window's middle as it draws now (0 to 255).
-int redInTheMiddle(Gtk::Window& window) {
-  const int w = window.get_allocated_width(), h = window.get_allocated_height();
-  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
-  {
-    auto cr = Cairo::Context::create(surface);
-    gtk_widget_draw(GTK_WIDGET(window.gobj()), cr->cobj());
-  }
-  surface->flush();
-  return surface->get_data()[(h / 2) * surface->get_stride() + (w / 2) * 4 + 2];
 }
 
 TEST(PictureFade, TheOldLookFadesOutOverTheNewOneOnTheFrames) {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/core/network/id_token_source.h"
@@ -22,6 +23,7 @@
 #include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/sample_backend.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -259,6 +261,33 @@ TEST_F(DowTheoryPageTest, PhoneCardsCaptionsAndTheSortSheetsMark) {
   ASSERT_TRUE(t.pumpUntil([&] { return settled(t, DowKind::range); }, 30000));
   EXPECT_TRUE(restsAtTheEnd());
   t.screenshot("dow-phone-ranges");
+
+  // A new choice blends the pills it concerns to their looks over their durations, carried
+  // across the body's rebuilds: the kind pills over 220 ms, the tabs over 180 ms.
+  auto chosenShare = [&](const std::string& name) { return test::chosenShareOf(t, name); };
+  struct LookCase {
+    std::function<void()> choose;
+    std::string chosen, left;
+    int durationMs;
+  };
+  const LookCase looks[] = {
+      {[&] { ASSERT_TRUE(t.tap("dow-kind-level")); }, "dow-kind-level", "dow-kind-range", 220},
+      {[&] { ASSERT_TRUE(t.tap("dow-tab-nearResistance")); }, "dow-tab-nearResistance",
+       "dow-tab-breakout", 180},
+  };
+  for (const LookCase& c : looks) {
+    SCOPED_TRACE(c.chosen);
+    ASSERT_EQ(chosenShare(c.chosen), 0);
+    test::ManualAnimations clock(t);
+    c.choose();
+    t.pump();
+    clock.advance(c.durationMs / 2);
+    EXPECT_NEAR(chosenShare(c.chosen), 0.5, 0.1);
+    EXPECT_NEAR(chosenShare(c.left), 0.5, 0.1);
+    clock.advance(c.durationMs / 2);
+    EXPECT_TRUE(t.pumpUntil([&] { return chosenShare(c.chosen) == 1; }, 3000));
+    EXPECT_EQ(chosenShare(c.left), 0);
+  }
 }
 
 TEST_F(DowTheoryPageTest, DiscoveryFailureKeepsThePaneWithoutSectors) {

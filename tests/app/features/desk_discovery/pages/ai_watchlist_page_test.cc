@@ -20,6 +20,7 @@
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/ui/animated_switch.h"
+#include "app/core/ui/motion_bin.h"
 #include "app/core/ui/press_scale.h"
 #include "app/features/ai_watchlist/notifiers/ai_watchlist_notifier.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
@@ -172,6 +173,23 @@ TEST(AiWatchlistPageTest, WarningChipIsCappedARowPressScalesAndAnEmptyScanSaysSo
   EXPECT_EQ(top(icon) - top(card), 12 + 16 + 1);
   EXPECT_EQ(top(card) + card->get_allocated_height() - (top(words) + words->get_allocated_height()),
             12 + 16 + 1);
+
+  // The chosen preset's icon grows to 1.12 over 240 ms (overshooting on the way) while the one
+  // left shrinks back, across the rebuild the new query brings.
+  auto iconScale = [&](const std::string& key) {
+    return drawnCarriedScale(t.find("wl-preset-icon-" + key));
+  };
+  EXPECT_DOUBLE_EQ(iconScale("swing"), 1.12);
+  EXPECT_DOUBLE_EQ(iconScale("momentum"), 1);
+  ASSERT_TRUE(t.tap("wl-preset-momentum"));
+  time.advance(0);
+  time.advance(120);
+  EXPECT_GT(iconScale("momentum"), 1.02);
+  EXPECT_NE(iconScale("momentum"), 1.12);
+  EXPECT_LT(iconScale("swing"), 1.1);
+  time.advance(120);
+  EXPECT_DOUBLE_EQ(iconScale("momentum"), 1.12);
+  EXPECT_DOUBLE_EQ(iconScale("swing"), 1);
 }
 
 // The filter sheet's limits are sliders that snap to Rs 20 and Rs 5L steps; a server default
@@ -238,9 +256,15 @@ TEST(AiWatchlistPageTest, LimitSlidersSnapToTheirStepsAndFollowTheGuard) {
   t.settle();
   EXPECT_FALSE(query().guard);
   EXPECT_FALSE(price->is_sensitive());
-  toggle = dynamic_cast<Gtk::Switch*>(t.find("wl-guard-switch"));
-  ASSERT_NE(toggle, nullptr);
+  // The same switch (sliding to its new state, not built again in it) and card words.
+  EXPECT_EQ(t.find("wl-guard-switch"), toggle);
   EXPECT_FALSE(toggle->get_active());
+  EXPECT_TRUE(t.hasText("Off: shows everything"));
+  t.container().notifier(aiWatchlistProvider).resetLiquidity();
+  t.settle();
+  EXPECT_TRUE(toggle->get_active());
+  EXPECT_TRUE(t.hasText("On: shows tradeable names only"));
+  EXPECT_TRUE(price->is_sensitive());
 }
 
 // The guide: the two offered presets, each on its icon tile with its tagline under its label,

@@ -30,6 +30,7 @@
 #include "app/features/stock/notifiers/market_rankings.h"
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/opener_page.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -336,11 +337,21 @@ TEST_F(MarketPagesTest, SectorPageBuildsTablesFromStocksOrFromTheSectorRankings)
   EXPECT_TRUE(RankingReplies::asked.empty());
 
   // A sub-index without a backend sector narrows the stock list. The chips shown take the new
-  // choice in place, so their look can move to it.
+  // choice in place and move to their new looks over 200 ms.
   Gtk::Widget* others = t.find("chip:Others");
   Gtk::Widget* nepse = t.find("chip:NEPSE");
-  ASSERT_TRUE(t.tap("chip:Others"));
-  t.pump();
+  auto chosenShare = [&](const std::string& chip) { return test::chosenShareOf(t, chip); };
+  {
+    test::ManualAnimations clock(t);
+    ASSERT_TRUE(t.tap("chip:Others"));
+    t.pump();
+    clock.advance(100);
+    EXPECT_NEAR(chosenShare("chip:Others"), 0.5, 0.1);
+    EXPECT_NEAR(chosenShare("chip:NEPSE"), 0.5, 0.1);
+    clock.advance(100);
+    EXPECT_TRUE(t.pumpUntil([&] { return chosenShare("chip:Others") == 1; }, 3000));
+    EXPECT_EQ(chosenShare("chip:NEPSE"), 0);
+  }
   EXPECT_EQ(t.find("chip:Others"), others);
   EXPECT_EQ(t.find("chip:NEPSE"), nepse);
   EXPECT_EQ(shownAmong(t, kSymbols), (std::vector<std::string>{"HDL"}));

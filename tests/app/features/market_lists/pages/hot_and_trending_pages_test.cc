@@ -12,6 +12,7 @@
 #include "app/features/stock/notifiers/market_rankings.h"
 #include "app/features/trending/notifiers/trending_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/pointer_drag.h"
 
 namespace veltaro {
@@ -147,6 +148,30 @@ TEST(TrendingStocksPageTest, PeriodsQuickScansSortAndOpeningAStock) {
   t.container().notifier(trendingNotifierProvider).setFilters({{"epsMin", 0.01}});
   ASSERT_TRUE(settled());
   const auto loadsNow = t.container().notifier(trendingNotifierProvider).loadCount();
+
+  // Away from the activity sort the sort button blends to its highlighted look over 200 ms;
+  // between two other sorts its label cross-fades over 180 ms.
+  auto sortButton = [&] { return test::lookFadeOf(t, "trending-sort"); };
+  {
+    test::ManualAnimations clock(t);
+    ASSERT_NE(sortButton(), nullptr);
+    ASSERT_EQ(sortButton()->share(), 0);
+    t.container().notifier(trendingNotifierProvider).setSort(TrendingSort::change);
+    t.pump();
+    clock.advance(100);
+    EXPECT_NEAR(sortButton()->share(), 0.5, 0.1);
+    clock.advance(100);
+    ASSERT_TRUE(t.pumpUntil([&] { return sortButton()->share() == 1; }, 3000));
+    t.container().notifier(trendingNotifierProvider).setSort(TrendingSort::volume);
+    t.pump();
+    clock.advance(90);
+    auto* label = test::lookInside(t, sortButton()->chosenLook());
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->animating());
+    EXPECT_EQ(sortButton()->share(), 1);
+    clock.advance(90);
+    EXPECT_TRUE(t.pumpUntil([&] { return !label->animating(); }, 3000));
+  }
 
   // The sort sheet sorts on the device.
   ASSERT_TRUE(t.tap("trending-sort"));
