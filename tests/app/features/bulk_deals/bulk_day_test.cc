@@ -137,7 +137,7 @@ TEST(BulkDayFigures, SummaryMedianBiggestAndTotals) {
                    2.5);
   // A day of one deal: neither "Biggest" nor a size hint.
   const auto one = deal("A", 500, "", "");
-  EXPECT_TRUE(bulkDealHints(one, std::nullopt, BulkDaySummary::of({one})).empty());
+  EXPECT_TRUE(bulkDealHints(one, 0, std::nullopt, BulkDaySummary::of({one})).empty());
 }
 
 TEST(BulkDayFigures, RollupsOfStocksAndBrokers) {
@@ -163,7 +163,7 @@ TEST(BulkDayFigures, RollupsOfStocksAndBrokers) {
   EXPECT_EQ(b58.symbols, (std::vector<std::string>{"NABIL", "HDL"}));
   EXPECT_EQ(bulkDealCountText(b58), "3 deals in 2 stocks");
   EXPECT_EQ(bulkDealCountText(brokers[2]), "1 deal in 1 stock");
-  EXPECT_EQ(bulkDealHints(same, std::nullopt, BulkDaySummary::of(deals)).back().text,
+  EXPECT_EQ(bulkDealHints(same, 0, std::nullopt, BulkDaySummary::of(deals)).back().text,
             "Same broker bought and sold");
 }
 
