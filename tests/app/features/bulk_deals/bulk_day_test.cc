@@ -7,7 +7,8 @@
 #include <deque>
 
 #include "app/features/brokers/models/broker_formats.h"
-#include "app/features/brokers/repositories/stock_broker_repository.h"
+#include "app/features/brokers/repositories/broker_side_reads.h"
+#include "app/features/brokers/repositories/bulk_transactions_repository.h"
 #include "app/features/bulk_deals/models/bulk_card_texts.h"
 #include "tests/support/test_paths.h"
 
@@ -26,9 +27,9 @@ BulkTransactionModel deal(const std::string& symbol, double amount, const std::s
   return d;
 }
 
-class PagedBulk : public StockBrokerRepository {
+class PagedBulk : public BulkTransactionsRepository {
  public:
-  PagedBulk() : StockBrokerRepository(nullptr) {}
+  PagedBulk() : BulkTransactionsRepository(nullptr) {}
   int totalPages = 1;
   int failPage = 0;
   bool growing = false;  // later pages carry totals that grew as deals traded
@@ -62,7 +63,8 @@ class PagedBulk : public StockBrokerRepository {
 class BulkDayTest : public ::testing::Test {
  protected:
   std::shared_ptr<PagedBulk> repo = std::make_shared<PagedBulk>();
-  ProviderContainer container{{stockBrokerRepositoryProvider.overrideWithValue(repo)}};
+  ProviderContainer container{{bulkTransactionsRepositoryProvider.overrideWithValue(
+      std::shared_ptr<BulkTransactionsRepository>(repo))}};
   const AsyncValue<BulkDay>& load() {
     auto sub = container.listen(bulkDayProvider, [](const auto&) {});
     test::pumpUntil([&] { return !container.read(bulkDayProvider).isLoading(); });

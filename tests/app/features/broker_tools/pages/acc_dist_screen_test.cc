@@ -55,7 +55,7 @@ struct Fixture {
   std::vector<Override> overrides() {
     return {accumulationDistributionRepositoryProvider.overrideWithValue(
                 std::shared_ptr<AccumulationDistributionRepository>(rows)),
-            test::fakeBrokerNames(), test::fakeBrokerSectors()};
+            test::fakeBrokerNames(), test::fakeBrokerHouses(), test::fakeBrokerSectors()};
   }
 };
 

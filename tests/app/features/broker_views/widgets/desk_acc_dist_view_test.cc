@@ -56,7 +56,7 @@ struct Fixture {
   std::vector<Override> overrides() {
     return {accumulationDistributionRepositoryProvider.overrideWithValue(
                 std::shared_ptr<AccumulationDistributionRepository>(rows)),
-            test::fakeBrokerNames(), test::fakeBrokerSectors()};
+            test::fakeBrokerNames(), test::fakeBrokerHouses(), test::fakeBrokerSectors()};
   }
 };
 
@@ -123,15 +123,11 @@ TEST(DeskAccDistViewTest, TheHeaderFollowsTheShownRepliesDates) {
 }
 
 // Sectors answered when the test says, or failed.
-class HeldSectors : public BrokerHousesRepository {
+class HeldSectors : public BrokerSectorsRepository {
  public:
-  HeldSectors() : BrokerHousesRepository(nullptr) {}
-  void fetchHouses(LifetimeToken,
-                   std::function<void(Outcome<std::vector<BrokerHouse>>)> done) override {
-    done(Outcome<std::vector<BrokerHouse>>::success({}));
-  }
-  void fetchSectors(LifetimeToken,
-                    std::function<void(Outcome<std::vector<BrokerSector>>)> done) override {
+  HeldSectors() : BrokerSectorsRepository(nullptr) {}
+  void fetchAll(LifetimeToken,
+                std::function<void(Outcome<std::vector<BrokerSector>>)> done) override {
     pending = std::move(done);
   }
   std::function<void(Outcome<std::vector<BrokerSector>>)> pending;
@@ -148,9 +144,9 @@ TEST(DeskAccDistViewTest, SectorChipsAndTheStockHint) {
     std::vector<Override> overrides{
         accumulationDistributionRepositoryProvider.overrideWithValue(
             std::shared_ptr<AccumulationDistributionRepository>(f.rows)),
-        test::fakeBrokerNames(),
-        brokerHousesRepositoryProvider.overrideWithValue(
-            std::shared_ptr<BrokerHousesRepository>(sectors))};
+        test::fakeBrokerNames(), test::fakeBrokerHouses(),
+        brokerSectorsRepositoryProvider.overrideWithValue(
+            std::shared_ptr<BrokerSectorsRepository>(sectors))};
     auto owned = std::make_unique<AccumulationDistributionScreen>();
     AccumulationDistributionScreen* page = owned.get();
     t.mountPage(std::move(owned), overrides);
