@@ -1,22 +1,13 @@
 #include "app/features/brokers/repositories/broker_side_reads.h"
 
-#include <cctype>
 #include <charconv>
 
 #include "app/core/network/http_failure.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/utils/text.h"
 
 namespace veltaro {
-
-namespace {
-
-std::string upperSymbol(std::string symbol) {
-  for (char& c : symbol) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return symbol;
-}
-
-}  // namespace
 
 int failedReplyStatus(const std::exception_ptr& error) {
   try {
@@ -57,7 +48,7 @@ void getAccDistBothSides(std::shared_ptr<VeltaroApiClient> client, AccDistTimefr
   auto both = std::make_shared<AccDistBothSides>();
   auto arrived = std::make_shared<int>(0);
   const QueryParameters query{{"duration", std::string(accDistTimeframeDuration(timeframe))},
-                              {"symbol", upperSymbol(symbol)},
+                              {"symbol", asciiUpper(symbol)},
                               {"size", size}};
   for (int side : {0, 1}) {
     getAccDistSide(*client, side == 0 ? "accumulation" : "distribution", query, logAs, owner,
