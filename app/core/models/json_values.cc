@@ -298,6 +298,17 @@ std::optional<Day> asDay(const nlohmann::json* value) {
   return parseIsoDay(asString(value));
 }
 
+std::optional<Day> parseIsoWrittenDay(std::string_view raw) {
+  const auto stamp = parseIso(raw);
+  if (!stamp) return std::nullopt;
+  return stamp->date;
+}
+
+std::optional<Day> asWrittenDay(const nlohmann::json* value) {
+  if (missing(value)) return std::nullopt;
+  return parseIsoWrittenDay(asString(value));
+}
+
 std::optional<std::chrono::system_clock::time_point> asDate(const nlohmann::json* value) {
   if (missing(value)) return std::nullopt;
   const auto stamp = parseIso(asString(value));

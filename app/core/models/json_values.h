@@ -62,6 +62,11 @@ std::optional<Day> parseIsoDay(std::string_view text);
 std::optional<std::chrono::system_clock::time_point> parseIsoMoment(std::string_view text);
 // The same for a JSON value (its text form).
 std::optional<Day> asDay(const nlohmann::json* value);
+// The calendar day as the text writes it, in the stamp's own zone: "2026-01-05T00:00:00+05:45"
+// is 5 January (where `parseIsoDay` gives the UTC day, 4 January). Blank or unreadable text gives
+// none.
+std::optional<Day> parseIsoWrittenDay(std::string_view text);
+std::optional<Day> asWrittenDay(const nlohmann::json* value);
 // The moment an ISO-8601 date or date-time names; a text with a zone suffix is read in that
 // zone, one without in the machine's local time zone. Blank or unreadable text gives none.
 std::optional<std::chrono::system_clock::time_point> asDate(const nlohmann::json* value);

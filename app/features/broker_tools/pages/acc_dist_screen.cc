@@ -107,7 +107,8 @@ DeskAccDistTool AccumulationDistributionScreen::deskTool() {
     if (auto day = bsToGregorian(*q.date)) out.date = isoDay(*day);
   }
   if (q.sector) out.sectorSlug = q.sector->slug;
-  out.dateRange = deskPeriodDates(container_, q.timeframe);
+  // The dates of the reply on show (one day for a day's query), not the period's.
+  if (container_ != nullptr) out.dateRange = container_->read(accDistShownDateRangeProvider);
   out.onOpenBroker = deskOpenBrokerFocus;
   auto change = [this](std::function<void(Query&)> edit) {
     Query next = query_.value();
@@ -261,11 +262,9 @@ Gtk::Widget* AccumulationDistributionScreen::tabView(ui::BuildContext& ctx, int 
 Gtk::Widget* AccumulationDistributionScreen::buildPhone(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   Gtk::Widget* appBar = ui::consumer(ctx, [](ui::BuildContext& c) {
-    const AccDistState& s = c.watch(marketList());
+    const auto& range = c.watch(accDistShownDateRangeProvider);
     std::string subtitle;
-    if (s.data && !s.isLoading && s.data->dateRange) {
-      subtitle = "(data as per " + *s.data->dateRange + ")";
-    }
+    if (range) subtitle = "(data as per " + *range + ")";
     return customAppBar({.title = "Accumulation/Distribution", .subtitle = subtitle});
   });
 

@@ -415,7 +415,14 @@ Gtk::Widget* DeskAccDistView::build(ui::BuildContext& ctx, const DeskAccDistTool
                                      .size = 32,
                                      .iconSize = 17}
                           .build()},
-          .headerTrailing = deskBrokerFreshness(tool.dateRange),
+          // The dates of the reply on show: a new reply patches this badge alone, and the table
+          // keeps its place.
+          .headerTrailing = ui::consumer(ctx,
+                                         [](ui::BuildContext& c) -> Gtk::Widget* {
+                                           Gtk::Widget* badge = deskBrokerFreshness(
+                                               c.watch(accDistShownDateRangeProvider));
+                                           return badge != nullptr ? badge : ui::column({});
+                                         }),
           .filters = deskPaneSections(ctx, tool.sections),
           .body = results,
           .detail = inspector,

@@ -119,12 +119,16 @@ BulkDaySummary BulkDaySummary::of(const std::vector<BulkTransactionModel>& deals
   BulkDaySummary summary;
   std::set<std::string> symbols;
   std::vector<double> amounts;
-  for (const auto& deal : deals) {
+  for (std::size_t i = 0; i < deals.size(); ++i) {
+    const BulkTransactionModel& deal = deals[i];
     summary.totalAmount += deal.amount;
     summary.totalQuantity += deal.quantity;
     symbols.insert(deal.symbol);
     amounts.push_back(deal.amount);
-    if (!summary.biggest || deal.amount > summary.biggest->amount) summary.biggest = deal;
+    if (!summary.biggest || deal.amount > summary.biggest->amount) {
+      summary.biggest = deal;
+      summary.biggestIndex = i;
+    }
   }
   summary.dealCount = static_cast<std::int64_t>(deals.size());
   if (totals) {
@@ -178,7 +182,7 @@ std::vector<BulkStockRollup> BulkStockRollup::of(const std::vector<BulkTransacti
   return rollups;
 }
 
-std::vector<BulkHint> bulkDealHints(const BulkTransactionModel& deal,
+std::vector<BulkHint> bulkDealHints(const BulkTransactionModel& deal, std::size_t position,
                                     std::optional<double> todaysPrice,
                                     const BulkDaySummary& summary) {
   std::vector<BulkHint> hints;
@@ -190,7 +194,7 @@ std::vector<BulkHint> bulkDealHints(const BulkTransactionModel& deal,
                        above ? BulkHintTone::good : BulkHintTone::bad});
     }
   }
-  if (summary.biggest && *summary.biggest == deal && summary.dealCount >= 2) {
+  if (summary.isBiggest(position)) {
     hints.push_back({"Biggest deal of the day", BulkHintTone::info});
   } else if (summary.medianAmount > 0 && deal.amount >= 1.5 * summary.medianAmount) {
     hints.push_back({magnitude(deal.amount / summary.medianAmount) + "x a normal bulk deal",

@@ -3,6 +3,7 @@
 // Bulk deals (large block trades): the record and reply of /api/bulk-transactions, the day's
 // figures worked out from the loaded deals, and the hints a deal card shows.
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -69,6 +70,10 @@ struct BulkDaySummary {
   int symbolCount = 0;
   double medianAmount = 0;
   std::optional<BulkTransactionModel> biggest;  // the first deal with the largest amount
+  std::optional<std::size_t> biggestIndex;      // its place in the list the summary was made of
+  // Whether the deal at `position` of that list is the day's biggest, among two deals or more
+  // (a later deal with the same figures is not).
+  bool isBiggest(std::size_t position) const { return biggestIndex == position && dealCount >= 2; }
   static BulkDaySummary of(const std::vector<BulkTransactionModel>& deals,
                            const std::optional<BulkDayTotals>& totals = std::nullopt);
 };
@@ -151,9 +156,9 @@ struct BulkHint {
   bool operator==(const BulkHint&) const = default;
 };
 
-// The hints of one deal: its rate against today's price, its size against the day, and a broker
-// on both sides.
-std::vector<BulkHint> bulkDealHints(const BulkTransactionModel& deal,
+// The hints of one deal, at `position` of the list `summary` was made of: its rate against
+// today's price, its size against the day, and a broker on both sides.
+std::vector<BulkHint> bulkDealHints(const BulkTransactionModel& deal, std::size_t position,
                                     std::optional<double> todaysPrice,
                                     const BulkDaySummary& summary);
 

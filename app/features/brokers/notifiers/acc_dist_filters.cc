@@ -95,6 +95,15 @@ const Provider<std::vector<AccDistEntry>> filteredDistributorsProvider(
     },
     kAuto);
 
+const Provider<std::optional<std::string>> accDistShownDateRangeProvider(
+    "accDistShownDateRangeProvider",
+    [](Ref& ref) -> std::optional<std::string> {
+      const AccDistState& s = ref.watch(accDistProvider(AccDistScope::market()));
+      if (!s.data || s.isLoading) return std::nullopt;
+      return s.data->dateRange;
+    },
+    kAuto);
+
 void AccDistDateRangeNotifier::fetch(
     LifetimeToken owner, std::function<void(Outcome<std::optional<std::string>>)> done) {
   AccDistQuery query;

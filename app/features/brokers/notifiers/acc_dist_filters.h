@@ -2,8 +2,8 @@
 
 // What the broker tools derive from the market-wide accumulation/distribution screen's list
 // (`accDistProvider(AccDistScope::market())`): the chosen sub-index, each listed stock's
-// sub-index, the sub-indices offered as filters, and each side's rows narrowed to the chosen
-// sub-index.
+// sub-index, the sub-indices offered as filters, each side's rows narrowed to the chosen
+// sub-index, and the dates the shown reply covers.
 
 #include <cstdint>
 #include <map>
@@ -51,6 +51,10 @@ std::vector<AccDistEntry> narrowToSubIndex(std::vector<AccDistEntry> rows,
 
 extern const Provider<std::vector<AccDistEntry>> filteredAccumulatorsProvider;
 extern const Provider<std::vector<AccDistEntry>> filteredDistributorsProvider;
+// The dates the market-wide list's shown reply covers (for a one-day query, that day), none while
+// it loads or holds no rows: what the screen shows by its title. Its watchers hear of a changed
+// text only, not of every page or reply.
+extern const Provider<std::optional<std::string>> accDistShownDateRangeProvider;
 
 // The trading dates the backend's figures of one period cover ("2026-11-17 to 2026-12-17"),
 // read once per period with a one-row accumulation page and kept for the run; none when the

@@ -84,12 +84,14 @@ void AccDistNotifier::query(Filters filters, bool more) {
   AccDistState next = state();
   std::vector<AccDistEntry> earlier;
   std::int64_t page = 1;
+  std::optional<std::string> cursor;
   if (more) {
     // The list stays on show while the next page loads.
     next.isLoadingMore = true;
     earlier = next.lastResponse->entries;
     // The next page's number; a cursor that is no number (a document id) starts at page 1.
-    if (const auto& cursor = next.lastResponse->lastDocId) {
+    cursor = next.lastResponse->lastDocId;
+    if (cursor) {
       std::int64_t n = 0;
       auto [end, ec] = std::from_chars(cursor->data(), cursor->data() + cursor->size(), n);
       if (ec == std::errc() && end == cursor->data() + cursor->size()) page = n;
@@ -101,6 +103,51 @@ void AccDistNotifier::query(Filters filters, bool more) {
   }
   setState(std::move(next));
   const bool usableSymbol = filters.symbol && !filters.symbol->empty();
+  auto repo = ref().read(accumulationDistributionRepositoryProvider);
+  auto names = ref().read(stockBrokerRepositoryProvider);
+  auto owner = lifetime();
+  auto landed = [this, ticket, names, owner, more, filters](AccDistResponse response) {
+    if (!ticket.current()) return;
+    names->brokerNames(owner, [this, ticket, more, filters,
+                               response = std::move(response)](const BrokerNames& houses) mutable {
+      if (!ticket.current()) return;
+      for (AccDistEntry& e : response.entries) {
+        if (!e.brokerName.empty()) continue;
+        try {
+          std::size_t used = 0;
+          const std::int64_t n = std::stoll(e.brokerId, &used);
+          if (used != e.brokerId.size()) continue;
+          if (auto it = houses.find(n); it != houses.end()) e.brokerName = it->second;
+        } catch (const std::exception&) {
+        }
+      }
+      if (more && !response.success) {
+        // A failed later page keeps the rows on show; the next loadMore asks it again.
+        AccDistState kept = state();
+        kept.isLoadingMore = false;
+        kept.error = response.error.value_or("Failed to fetch data");
+        setState(std::move(kept));
+        return;
+      }
+      filters_ = filters;
+      AccDistState done;
+      done.filterType = filters.type;
+      if (response.success) {
+        done.data = AccDistPage{response.entries, response.dateRange};
+      } else {
+        done.error = response.error.value_or("Failed to fetch data");
+      }
+      done.lastResponse = std::move(response);
+      setState(std::move(done));
+    });
+  };
+  if (!filters.date && !usableSymbol && filters.type == AccDistFilterType::all) {
+    // Every side of every stock over a period: the precomputed rows of the cloud, paged on after
+    // the last document read.
+    repo->fetchAll(filters.timeframe, more ? cursor : std::nullopt,
+                   more ? std::optional(std::move(earlier)) : std::nullopt, std::move(landed));
+    return;
+  }
   AccDistQuery q;
   q.timeframe = filters.timeframe;
   q.page = page;
@@ -108,49 +155,10 @@ void AccDistNotifier::query(Filters filters, bool more) {
   q.symbol = filters.symbol;
   q.sector = filters.sector;
   q.band = filters.band;
-  // A symbol or date lists both sides on the accumulation path; so does a query for all sides.
+  // A symbol or a date lists both sides on the accumulation path.
   const bool distribution =
       !filters.date && !usableSymbol && filters.type == AccDistFilterType::distributors;
-  auto repo = ref().read(accumulationDistributionRepositoryProvider);
-  auto names = ref().read(stockBrokerRepositoryProvider);
-  auto owner = lifetime();
-  repo->fetchRows(
-      distribution, q, std::move(earlier), owner,
-      [this, ticket, names, owner, more, filters = std::move(filters)](AccDistResponse response) {
-        if (!ticket.current()) return;
-        names->brokerNames(owner, [this, ticket, more, filters, response = std::move(response)](
-                                      const BrokerNames& houses) mutable {
-          if (!ticket.current()) return;
-          for (AccDistEntry& e : response.entries) {
-            if (!e.brokerName.empty()) continue;
-            try {
-              std::size_t used = 0;
-              const std::int64_t n = std::stoll(e.brokerId, &used);
-              if (used != e.brokerId.size()) continue;
-              if (auto it = houses.find(n); it != houses.end()) e.brokerName = it->second;
-            } catch (const std::exception&) {
-            }
-          }
-          if (more && !response.success) {
-            // A failed later page keeps the rows on show; the next loadMore asks it again.
-            AccDistState kept = state();
-            kept.isLoadingMore = false;
-            kept.error = response.error.value_or("Failed to fetch data");
-            setState(std::move(kept));
-            return;
-          }
-          filters_ = filters;
-          AccDistState done;
-          done.filterType = filters.type;
-          if (response.success) {
-            done.data = AccDistPage{response.entries, response.dateRange};
-          } else {
-            done.error = response.error.value_or("Failed to fetch data");
-          }
-          done.lastResponse = std::move(response);
-          setState(std::move(done));
-        });
-      });
+  repo->fetchRows(distribution, q, std::move(earlier), owner, std::move(landed));
 }
 
 const NotifierProviderFamily<AccDistNotifier, AccDistScope> accDistProvider("accDistProvider",

@@ -1,6 +1,6 @@
 #include "app/features/brokers/notifiers/broker_favourites.h"
 
-#include "app/features/brokers/repositories/stock_broker_repository.h"
+#include "app/features/brokers/repositories/broker_analysis_repository.h"
 
 namespace veltaro {
 
@@ -53,9 +53,9 @@ void BrokerFavouritesNotifier::load() {
     return;
   }
   ref()
-      .read(stockBrokerRepositoryProvider)
+      .read(brokerAnalysisRepositoryProvider)
       ->fetchBrokerAnalysis(state().brokerId, state().timeframe, lifetime(),
-                            [this, ticket](Outcome<StockBrokerAnalysis> result) {
+                            [this, ticket](Outcome<BrokerAnalysisResponse> result) {
                               if (!ticket.current()) return;
                               auto next = state();
                               next.isLoading = false;

@@ -4,6 +4,9 @@
 
 #include "app/core/errors/message_exception.h"
 #include "app/core/state/async.h"
+#include "app/features/brokers/repositories/broker_analysis_repository.h"
+#include "app/features/brokers/repositories/broker_dominance_repository.h"
+#include "app/features/brokers/repositories/bulk_transactions_repository.h"
 #include "app/features/brokers/repositories/stock_broker_repository.h"
 
 namespace veltaro {
@@ -68,9 +71,9 @@ void StockBrokerAnalysisNotifier::setTimeframe(AccDistTimeframe timeframe) {
 
 void StockBrokerAnalysisNotifier::load() {
   auto ticket = generation_.next();
-  auto repo = ref().read(stockBrokerRepositoryProvider);
+  auto repo = ref().read(brokerAnalysisRepositoryProvider);
   repo->fetchStockBrokerAnalysis(symbol_, state().timeframe, lifetime(),
-                                 [this, ticket](Outcome<StockBrokerAnalysis> result) {
+                                 [this, ticket](Outcome<BrokerAnalysisResponse> result) {
                                    if (!ticket.current()) return;
                                    auto next = state();
                                    next.isLoading = false;
@@ -118,16 +121,26 @@ void StockBrokerFlowNotifier::reload(std::function<void()> done) {
 
 void StockBrokerFlowNotifier::load(std::function<void()> done) {
   auto ticket = generation_.next();
+  auto flows = ref().read(brokerDominanceRepositoryProvider);
+  auto owner = lifetime();
+  // The names first (a failed read gives none), then the flow named from them.
   ref()
       .read(stockBrokerRepositoryProvider)
-      ->fetchStockFlow(key_.first, key_.second, lifetime(),
-                       [this, ticket, done](Outcome<StockBrokerFlow> result) {
-                         if (ticket.current()) {
-                           setState(result.ok() ? AsyncValue<StockBrokerFlow>::data(result.value())
-                                                : state().failedWith(result.error()));
-                         }
-                         if (done) done();
-                       });
+      ->brokerNames(owner, [this, ticket, done, flows, owner](const BrokerNames& names) {
+        if (!ticket.current()) {
+          if (done) done();
+          return;
+        }
+        flows->fetchStockFlow(names, key_.first, key_.second, owner,
+                              [this, ticket, done](Outcome<StockBrokerFlow> result) {
+                                if (ticket.current()) {
+                                  setState(result.ok()
+                                               ? AsyncValue<StockBrokerFlow>::data(result.value())
+                                               : state().failedWith(result.error()));
+                                }
+                                if (done) done();
+                              });
+      });
 }
 
 const NotifierProviderFamily<StockBrokerFlowNotifier, StockFlowKey> stockBrokerFlowProvider(
@@ -234,7 +247,7 @@ SymbolBulkTransactionsState SymbolBulkTransactionsNotifier::build() {
 void SymbolBulkTransactionsNotifier::loadFirst(std::function<void()> done) {
   auto ticket = generation_.next();
   ref()
-      .read(stockBrokerRepositoryProvider)
+      .read(bulkTransactionsRepositoryProvider)
       ->fetchBulkTransactions(1, kPageSize, symbol_, "", lifetime(),
                               [this, ticket, done](Outcome<BulkTransactionsResult> result) {
                                 if (ticket.current()) {
@@ -259,7 +272,7 @@ void SymbolBulkTransactionsNotifier::loadMore() {
   setState(std::move(next));
   auto ticket = generation_.next();
   ref()
-      .read(stockBrokerRepositoryProvider)
+      .read(bulkTransactionsRepositoryProvider)
       ->fetchBulkTransactions(state().currentPage + 1, kPageSize, symbol_, "", lifetime(),
                               [this, ticket](Outcome<BulkTransactionsResult> result) {
                                 if (!ticket.current()) return;

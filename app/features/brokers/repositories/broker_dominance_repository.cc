@@ -92,6 +92,40 @@ void BrokerDominanceRepository::fetch(BrokerDominanceGroup group, DominanceRatio
       brokerDominanceQuery(group, threshold, sector, side, timeframe));
 }
 
+void BrokerDominanceRepository::fetchStockFlow(const BrokerNames& namesById,
+                                               const std::string& symbol,
+                                               AccDistTimeframe timeframe, LifetimeToken owner,
+                                               std::function<void(Outcome<StockBrokerFlow>)> done) {
+  getAccDistBothSides(
+      client_, timeframe, symbol, "200", "BrokerDominanceRepository.fetchStockFlow", owner,
+      [namesById, done](AccDistBothSides both) {
+        // A transport failure fails the flow; a side's bad reply only empties that side.
+        for (int side : {0, 1}) {
+          if (both.error[side]) {
+            done(Outcome<StockBrokerFlow>::failure(std::make_exception_ptr(StockBrokerDataError(
+                both.status[side] == 503 ? std::string(kPreparing)
+                                         : safeErrorMessage(both.error[side])))));
+            return;
+          }
+        }
+        fillBrokerNames(both.page[0].entries, namesById);
+        fillBrokerNames(both.page[1].entries, namesById);
+        auto contributors = [](const std::vector<AccDistEntry>& rows) {
+          std::vector<BrokerDominanceContributor> out;
+          for (const auto& e : rows) {
+            const auto n = brokerNumberOf(e.brokerId).value_or(0);
+            out.push_back({std::to_string(n), e.brokerName, e.buyQty, e.sellQty});
+          }
+          return out;
+        };
+        StockBrokerFlow flow;
+        flow.accumulation = contributors(both.page[0].entries);
+        flow.distribution = contributors(both.page[1].entries);
+        flow.dateRange = both.page[0].dateRange ? both.page[0].dateRange : both.page[1].dateRange;
+        done(Outcome<StockBrokerFlow>::success(std::move(flow)));
+      });
+}
+
 const Provider<std::shared_ptr<BrokerDominanceRepository>> brokerDominanceRepositoryProvider(
     "brokerDominanceRepositoryProvider", [](Ref& ref) {
       return std::make_shared<BrokerDominanceRepository>(ref.watch(veltaroApiClientProvider));

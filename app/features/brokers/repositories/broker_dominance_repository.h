@@ -1,7 +1,9 @@
 #pragma once
 
-// Reads the market-wide broker dominance list from the backend. Every failure of the request
-// reaches the caller as a BrokerDominanceException whose text is one sentence for the user.
+// Reads the market-wide broker dominance list from the backend, and one stock's broker flow (its
+// brokers' accumulation and distribution) that a dominance row is built from. Every failure of
+// the list's request reaches the caller as a BrokerDominanceException whose text is one sentence
+// for the user; a failed flow as a StockBrokerDataError, its text ready to show.
 
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/state/provider.h"
 #include "app/features/brokers/models/broker_records.h"
+#include "app/features/brokers/repositories/broker_side_reads.h"
 
 namespace veltaro {
 
@@ -30,7 +33,7 @@ QueryParameters brokerDominanceQuery(BrokerDominanceGroup group, DominanceRatioT
                                      const std::optional<std::string>& sector,
                                      std::optional<DominanceSide> side, AccDistTimeframe timeframe);
 
-// Tests replace `fetch` through a subclass.
+// Tests replace the operations through a subclass.
 class BrokerDominanceRepository {
  public:
   explicit BrokerDominanceRepository(std::shared_ptr<VeltaroApiClient> client)
@@ -45,6 +48,13 @@ class BrokerDominanceRepository {
                      std::optional<std::string> sector, std::optional<DominanceSide> side,
                      AccDistTimeframe timeframe, LifetimeToken owner,
                      std::function<void(Outcome<BrokerDominanceFetch>)> done);
+
+  // The stock's broker flow (size 200 each side), rows named from `namesById`. A transport
+  // failure fails it (a 503 with the "being prepared" sentence); a side's bad reply only empties
+  // that side.
+  virtual void fetchStockFlow(const BrokerNames& namesById, const std::string& symbol,
+                              AccDistTimeframe timeframe, LifetimeToken owner,
+                              std::function<void(Outcome<StockBrokerFlow>)> done);
 
  private:
   std::shared_ptr<VeltaroApiClient> client_;

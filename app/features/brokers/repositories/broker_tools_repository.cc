@@ -7,21 +7,11 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
+#include "app/features/brokers/repositories/broker_side_reads.h"
 
 namespace veltaro {
 
 namespace {
-
-// The status of a reply a failure carries, or 0 without one.
-int failedStatus(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const HttpFailure& f) {
-    return f.response() ? f.response()->statusCode : 0;
-  } catch (...) {
-    return 0;
-  }
-}
 
 std::string errorText(const std::exception_ptr& error) {
   try {
@@ -70,7 +60,7 @@ void AccumulationDistributionRepository::fetchRows(bool distribution, const AccD
       std::move(owner),
       [key, timeframe, existing = std::move(existing), done](Outcome<HttpResponse> result) {
         if (!result.ok()) {
-          const int status = failedStatus(result.error());
+          const int status = failedReplyStatus(result.error());
           if (status == 503) return done(AccDistResponse::failure(key, kBrokerAnalysisPreparing));
           AppLogger::e("AccumulationDistributionRepository: REST fetch failed", result.error());
           return done(AccDistResponse::failure(key, "Network error: " + errorText(result.error())));
@@ -170,7 +160,7 @@ void AccumulationDistributionRepository::fetchTopBrokers(
     client_->get(
         "/api/broker-analysis/top-brokers", owner,
         [both, i, finish](Outcome<HttpResponse> result) {
-          int status = result.ok() ? result.value().statusCode : failedStatus(result.error());
+          int status = result.ok() ? result.value().statusCode : failedReplyStatus(result.error());
           if (status == 503) {
             if (!both->error) both->error = kBrokerAnalysisPreparing;
           } else if (!result.ok()) {
@@ -208,14 +198,14 @@ const Provider<std::shared_ptr<AccumulationDistributionRepository>>
               ref.watch(veltaroApiClientProvider), std::move(cloud));
         });
 
-void BrokerHousesRepository::fetchHouses(
-    LifetimeToken owner, std::function<void(Outcome<std::vector<BrokerHouse>>)> done) {
+void BrokerHousesRepository::fetchAll(LifetimeToken owner,
+                                      std::function<void(Outcome<std::vector<BrokerHouse>>)> done) {
   fetchList<BrokerHouse>(*client_, "/api/broker-houses",
                          "broker-houses fetch failed: status=", "BrokerHousesRepository",
                          &readBrokerHousesReply, std::move(owner), std::move(done));
 }
 
-void BrokerHousesRepository::fetchSectors(
+void BrokerSectorsRepository::fetchAll(
     LifetimeToken owner, std::function<void(Outcome<std::vector<BrokerSector>>)> done) {
   fetchList<BrokerSector>(*client_, "/api/broker-analysis/sectors",
                           "sectors fetch failed: status=", "BrokerSectorsRepository",
@@ -227,14 +217,19 @@ const Provider<std::shared_ptr<BrokerHousesRepository>> brokerHousesRepositoryPr
       return std::make_shared<BrokerHousesRepository>(ref.watch(veltaroApiClientProvider));
     });
 
+const Provider<std::shared_ptr<BrokerSectorsRepository>> brokerSectorsRepositoryProvider(
+    "brokerSectorsRepositoryProvider", [](Ref& ref) {
+      return std::make_shared<BrokerSectorsRepository>(ref.watch(veltaroApiClientProvider));
+    });
+
 void BrokerHousesNotifier::fetch(LifetimeToken owner,
                                  std::function<void(Outcome<std::vector<BrokerHouse>>)> done) {
-  ref().read(brokerHousesRepositoryProvider)->fetchHouses(std::move(owner), std::move(done));
+  ref().read(brokerHousesRepositoryProvider)->fetchAll(std::move(owner), std::move(done));
 }
 
 void BrokerSectorsNotifier::fetch(LifetimeToken owner,
                                   std::function<void(Outcome<std::vector<BrokerSector>>)> done) {
-  ref().read(brokerHousesRepositoryProvider)->fetchSectors(std::move(owner), std::move(done));
+  ref().read(brokerSectorsRepositoryProvider)->fetchAll(std::move(owner), std::move(done));
 }
 
 const NotifierProvider<BrokerHousesNotifier> brokerHousesProvider("brokerHousesProvider");

@@ -2,7 +2,7 @@
 
 // The broker tools' reads over the REST client: accumulation/distribution rows and the top
 // brokers (never failing: every outcome is a result with its error text), and the broker houses
-// and sectors (read once per run, again after a failure).
+// and sectors, each with its own repository (read once per run, again after a failure).
 
 #include <cstdint>
 #include <functional>
@@ -72,17 +72,29 @@ class BrokerHousesRepository {
       : client_(std::move(client)) {}
   virtual ~BrokerHousesRepository() = default;
   // GET /api/broker-houses; "broker-houses fetch failed: status=N" for another reply.
-  virtual void fetchHouses(LifetimeToken owner,
-                           std::function<void(Outcome<std::vector<BrokerHouse>>)> done);
-  // GET /api/broker-analysis/sectors; "sectors fetch failed: status=N" for another reply.
-  virtual void fetchSectors(LifetimeToken owner,
-                            std::function<void(Outcome<std::vector<BrokerSector>>)> done);
+  virtual void fetchAll(LifetimeToken owner,
+                        std::function<void(Outcome<std::vector<BrokerHouse>>)> done);
 
  private:
   std::shared_ptr<VeltaroApiClient> client_;
 };
 
 extern const Provider<std::shared_ptr<BrokerHousesRepository>> brokerHousesRepositoryProvider;
+
+class BrokerSectorsRepository {
+ public:
+  explicit BrokerSectorsRepository(std::shared_ptr<VeltaroApiClient> client)
+      : client_(std::move(client)) {}
+  virtual ~BrokerSectorsRepository() = default;
+  // GET /api/broker-analysis/sectors; "sectors fetch failed: status=N" for another reply.
+  virtual void fetchAll(LifetimeToken owner,
+                        std::function<void(Outcome<std::vector<BrokerSector>>)> done);
+
+ private:
+  std::shared_ptr<VeltaroApiClient> client_;
+};
+
+extern const Provider<std::shared_ptr<BrokerSectorsRepository>> brokerSectorsRepositoryProvider;
 
 // Kept alive: read on first use and held for the run. A failed read is tried again by the next
 // `ensureLoaded` (a screen opening), so one bad moment does not empty the names for the run.

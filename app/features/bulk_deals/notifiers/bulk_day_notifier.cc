@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/features/brokers/repositories/stock_broker_repository.h"
+#include "app/features/brokers/repositories/bulk_transactions_repository.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -10,7 +10,7 @@ namespace veltaro {
 namespace {
 
 struct DayLoad {
-  std::shared_ptr<StockBrokerRepository> repo;
+  std::shared_ptr<BulkTransactionsRepository> repo;
   LifetimeToken owner;
   std::function<void(Outcome<BulkDay>)> done;
   std::optional<std::string> date;
@@ -48,9 +48,9 @@ void nextPage(std::shared_ptr<DayLoad> load) {
 }  // namespace
 
 void BulkDayNotifier::fetch(LifetimeToken owner, std::function<void(Outcome<BulkDay>)> done) {
-  std::shared_ptr<StockBrokerRepository> repo;
+  std::shared_ptr<BulkTransactionsRepository> repo;
   try {
-    repo = ref().read(stockBrokerRepositoryProvider);
+    repo = ref().read(bulkTransactionsRepositoryProvider);
   } catch (...) {
     done(Outcome<BulkDay>::failure(std::current_exception()));
     return;

@@ -172,12 +172,13 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
       }
       auto summary = std::make_shared<BulkDaySummary>(day->summary);
       for (const BulkTransactionModel* d : deals) {
-        cards->push_back([deal = *d, summary, cardContext] {
+        const auto position = static_cast<std::size_t>(d - day->deals.data());
+        cards->push_back([deal = *d, position, summary, cardContext] {
           const std::string symbol = deal.symbol;
           Gtk::Widget* hints = liveChips<std::vector<BulkHint>>(
               cardContext,
-              [deal, summary](ui::BuildContext& h) {
-                return bulkDealHints(deal, priceOf(h, deal.symbol), *summary);
+              [deal, position, summary](ui::BuildContext& h) {
+                return bulkDealHints(deal, position, priceOf(h, deal.symbol), *summary);
               },
               [](const std::vector<BulkHint>& v) { return bulkDealHintsPart(v); },
               [](const std::vector<BulkHint>& v) {

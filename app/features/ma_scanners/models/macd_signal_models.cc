@@ -47,7 +47,7 @@ std::optional<std::string> nullableString(const nlohmann::json* value) {
 }
 
 std::optional<MacdSeriesPoint> MacdSeriesPoint::fromJson(const nlohmann::json& map) {
-  const auto day = asDay(member(map, "date"));
+  const auto day = asWrittenDay(member(map, "date"));
   if (!day) return std::nullopt;
   return MacdSeriesPoint{*day, asDouble(member(map, "macd")), asDouble(member(map, "signal")),
                          asDouble(member(map, "histogram")),

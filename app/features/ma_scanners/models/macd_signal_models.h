@@ -21,7 +21,7 @@ namespace veltaro::macd_signal {
 // A text, none when it is empty or reads "null" in any letter case.
 std::optional<std::string> nullableString(const nlohmann::json* value);
 
-// One bar of a stock's MACD history.
+// One bar of a stock's MACD history, on the calendar day its stamp writes (in its own zone).
 struct MacdSeriesPoint {
   Day date{};
   std::optional<double> macd;

@@ -62,7 +62,7 @@ EmaSeriesResponse EmaSeriesResponse::fromJson(const nlohmann::json& map) {
   if (!series || !series->is_array()) return r;
   for (const auto& item : *series) {
     if (!item.is_object()) continue;
-    const auto day = asDay(member(item, "date"));
+    const auto day = asWrittenDay(member(item, "date"));
     if (!day) continue;
     r.series.push_back({*day, asDouble(member(item, "close")),
                         asDouble(either(item, "fast", "fastMa")),

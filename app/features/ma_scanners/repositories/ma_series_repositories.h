@@ -31,7 +31,7 @@ class EmaScannerException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One dated pair of averages.
+// One dated pair of averages, on the calendar day its stamp writes (in its own zone).
 struct EmaSeriesPoint {
   Day date{};
   std::optional<double> close;

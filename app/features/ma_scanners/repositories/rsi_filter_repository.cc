@@ -57,7 +57,7 @@ RsiSeriesResponse RsiSeriesResponse::fromJson(const nlohmann::json& map) {
   if (!series || !series->is_array()) return r;
   for (const auto& item : *series) {
     if (!item.is_object()) continue;
-    const auto day = asDay(member(item, "date"));
+    const auto day = asWrittenDay(member(item, "date"));
     const auto rsi = asDouble(member(item, "rsi"));
     if (!day || !rsi) continue;
     r.series.push_back({*day, *rsi, divergenceTag(member(item, "divergence"))});

@@ -32,7 +32,7 @@ class RsiFilterException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One dated RSI reading (the calendar day of the reply's date).
+// One dated RSI reading (the calendar day the reply's date writes, in its own zone).
 struct RsiSeriesPoint {
   Day date{};
   double rsi = 0;

@@ -54,24 +54,28 @@ TEST(JsonValuesTest, ParsesCalendarDays) {
   using namespace std::chrono;
   struct Case {
     const char* text;
-    const char* key;  // "" for none
+    const char* key;      // "" for none
+    const char* written;  // the day as the text writes it, in its own zone
   } cases[] = {
-      {"2024-01-05", "2024-01-05"},
-      {" 2024-01-05 ", "2024-01-05"},
-      {"2024-03-05T10:30:00", "2024-03-05"},
-      {"2024-03-05 23:59", "2024-03-05"},
+      {"2024-01-05", "2024-01-05", "2024-01-05"},
+      {" 2024-01-05 ", "2024-01-05", "2024-01-05"},
+      {"2024-03-05T10:30:00", "2024-03-05", "2024-03-05"},
+      {"2024-03-05 23:59", "2024-03-05", "2024-03-05"},
       // A zone suffix gives the UTC day: local midnight in Nepal is the previous UTC day.
-      {"2024-03-05T00:00:00+05:45", "2024-03-04"},
-      {"2024-03-05T00:00:00.000Z", "2024-03-05"},
-      {"2024-03-05T20:00:00-05:00", "2024-03-06"},
-      {"2024-02-30", ""},
-      {"yesterday", ""},
-      {"", ""},
-      {"2024-03-05T25:00:00", ""},
+      {"2024-03-05T00:00:00+05:45", "2024-03-04", "2024-03-05"},
+      {"2024-03-05T00:00:00.000Z", "2024-03-05", "2024-03-05"},
+      {"2024-03-05T20:00:00-05:00", "2024-03-06", "2024-03-05"},
+      {"2024-02-30", "", ""},
+      {"yesterday", "", ""},
+      {"", "", ""},
+      {"2024-03-05T25:00:00", "", ""},
   };
   for (const Case& c : cases) {
     const auto day = parseIsoDay(c.text);
     EXPECT_EQ(day ? dayKey(*day) : "", c.key) << c.text;
+    const json value(c.text);
+    const auto written = asWrittenDay(&value);
+    EXPECT_EQ(written ? dayKey(*written) : "", c.written) << c.text;
   }
 }
 

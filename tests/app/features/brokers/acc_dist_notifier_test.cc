@@ -28,7 +28,19 @@ class HeldRows : public AccumulationDistributionRepository {
                  LifetimeToken, std::function<void(AccDistResponse)> done) override {
     calls.push_back({distribution, query, std::move(existing), std::move(done)});
   }
+  struct CloudCall {
+    AccDistTimeframe timeframe;
+    std::optional<std::string> lastDocId;
+    std::optional<std::vector<AccDistEntry>> existing;
+    std::function<void(AccDistResponse)> done;
+  };
+  void fetchAll(AccDistTimeframe timeframe, std::optional<std::string> lastDocId,
+                std::optional<std::vector<AccDistEntry>> existing,
+                std::function<void(AccDistResponse)> done) override {
+    cloudCalls.push_back({timeframe, std::move(lastDocId), std::move(existing), std::move(done)});
+  }
   std::deque<Call> calls;
+  std::deque<CloudCall> cloudCalls;
 };
 
 class Names : public StockBrokerRepository {
@@ -229,6 +241,39 @@ TEST_F(AccDistNotifierTest, ASymbolQueryPagesOnAndTheSidesSplitItsRows) {
   ASSERT_EQ(rows->calls.size(), 1u);
   EXPECT_EQ(accDistQueryParameters(rows->calls[0].query).at("page"), "2");
   EXPECT_EQ(accDistQueryParameters(rows->calls[0].query).at("symbol"), "NABIL");
+}
+
+// Every side of every stock, with no stock and no date, is read from the cloud's precomputed rows
+// and paged on after the last document; a stock or a date keeps the query on the REST path.
+TEST_F(AccDistNotifierTest, AllSidesWithoutStockOrDateReadTheCloudRows) {
+  notifier.fetchBySymbol("", AccDistTimeframe::oneMonth, std::optional<std::string>("finance"));
+  EXPECT_TRUE(rows->calls.empty());
+  ASSERT_EQ(rows->cloudCalls.size(), 1u);
+  EXPECT_EQ(rows->cloudCalls[0].timeframe, AccDistTimeframe::oneMonth);
+  EXPECT_FALSE(rows->cloudCalls[0].lastDocId.has_value());
+  EXPECT_FALSE(rows->cloudCalls[0].existing.has_value());
+  AccDistResponse first = page("58", 1, 2);
+  first.lastDocId = "doc-100";
+  rows->cloudCalls[0].done(first);
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }));
+  EXPECT_EQ(state().data->entries.at(0).brokerName, "Fifty Eight");
+  rows->cloudCalls.clear();
+
+  notifier.loadMore();
+  EXPECT_TRUE(rows->calls.empty());
+  ASSERT_EQ(rows->cloudCalls.size(), 1u);
+  EXPECT_EQ(rows->cloudCalls[0].lastDocId, "doc-100");
+  ASSERT_TRUE(rows->cloudCalls[0].existing.has_value());
+  EXPECT_EQ(rows->cloudCalls[0].existing->size(), 1u);
+  rows->cloudCalls[0].done(page("7", 2, 2, *rows->cloudCalls[0].existing));
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoadingMore; }));
+  EXPECT_EQ(state().data->entries.size(), 2u);
+  rows->cloudCalls.clear();
+
+  notifier.fetchByDate("2024-03-05", AccDistTimeframe::oneDay);
+  notifier.fetchBySymbol("NABIL", AccDistTimeframe::oneDay, std::nullopt);
+  EXPECT_EQ(rows->calls.size(), 2u);
+  EXPECT_TRUE(rows->cloudCalls.empty());
 }
 
 // Each screen has its own list: a stock page's read neither replaces the market-wide screen's

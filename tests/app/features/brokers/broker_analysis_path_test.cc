@@ -7,7 +7,7 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
-#include "app/features/brokers/repositories/stock_broker_repository.h"
+#include "app/features/brokers/repositories/broker_analysis_repository.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_paths.h"
 
@@ -25,12 +25,14 @@ TEST(BrokerAnalysisPath, TheBrokerNumberIsOneEncodedSegment) {
                         res.set_content(R"({"content": [], "hasMore": false})", "application/json");
                       });
   server.start();
-  auto repo = std::make_shared<StockBrokerRepository>(std::make_shared<VeltaroApiClient>(
-      ApiClientSettings{.baseUrl = server.url("")}, signedOutTokenSource()));
+  auto client = std::make_shared<VeltaroApiClient>(ApiClientSettings{.baseUrl = server.url("")},
+                                                   signedOutTokenSource());
+  auto repo = std::make_shared<BrokerAnalysisRepository>(
+      client, std::make_shared<StockBrokerRepository>(client));
   for (const std::string& id : {std::string("58"), std::string("5/../x?y")}) {
     bool done = false;
     repo->fetchBrokerAnalysis(id, AccDistTimeframe::oneWeek, LifetimeToken::always(),
-                              [&](Outcome<StockBrokerAnalysis>) { done = true; });
+                              [&](Outcome<BrokerAnalysisResponse>) { done = true; });
     ASSERT_TRUE(test::pumpUntil([&] { return done; }));
   }
   server.stop();
@@ -65,11 +67,13 @@ TEST(BrokerAnalysisPath, OnlyATransportFailureFailsTheAnalysis) {
       res.set_content(R"({"content": [], "dateRange": ""})", "application/json");
     });
     server.start();
-    auto repo = std::make_shared<StockBrokerRepository>(std::make_shared<VeltaroApiClient>(
-        ApiClientSettings{.baseUrl = server.url("")}, signedOutTokenSource()));
-    std::optional<Outcome<StockBrokerAnalysis>> got;
+    auto client = std::make_shared<VeltaroApiClient>(ApiClientSettings{.baseUrl = server.url("")},
+                                                     signedOutTokenSource());
+    auto repo = std::make_shared<BrokerAnalysisRepository>(
+        client, std::make_shared<StockBrokerRepository>(client));
+    std::optional<Outcome<BrokerAnalysisResponse>> got;
     repo->fetchStockBrokerAnalysis("nope", AccDistTimeframe::oneDay, LifetimeToken::always(),
-                                   [&](Outcome<StockBrokerAnalysis> o) { got = std::move(o); });
+                                   [&](Outcome<BrokerAnalysisResponse> o) { got = std::move(o); });
     ASSERT_TRUE(test::pumpUntil([&] { return got.has_value(); }));
     server.stop();
     if (!c.error) {

@@ -38,10 +38,12 @@ TEST(BulkDeals, DaySummaryAddsUpAndFindsTheMedianAndTheFirstBiggestDeal) {
   EXPECT_DOUBLE_EQ(summary.medianAmount, 350);  // mean of the two middle ones
   ASSERT_TRUE(summary.biggest);
   EXPECT_EQ(summary.biggest->rate, 10);  // the first of the two largest
+  EXPECT_EQ(summary.biggestIndex, 1u);
   EXPECT_DOUBLE_EQ(BulkDaySummary::of({deals[0], deals[1], deals[3]}).medianAmount, 300);
   const auto none = BulkDaySummary::of({});
   EXPECT_EQ(none.medianAmount, 0);
   EXPECT_FALSE(none.biggest);
+  EXPECT_FALSE(none.biggestIndex);
 }
 
 TEST(BulkDeals, HintsNameThePriceGapTheSizeAndASameBrokerDeal) {
@@ -72,19 +74,33 @@ TEST(BulkDeals, HintsNameThePriceGapTheSizeAndASameBrokerDeal) {
       {deal(500, 100, "", ""), std::nullopt, {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(bulkDealHints(c.deal, c.price, summary), c.hints)
+    EXPECT_EQ(bulkDealHints(c.deal, day.size(), c.price, summary), c.hints)
         << c.deal.amount << " at " << c.deal.rate;
   }
 }
 
-TEST(BulkDeals, TheBiggestDealIsNamedOnlyAmongTwoOrMore) {
+// The biggest deal is the record at its place in the day's list: of two records alike in every
+// field only the first is named, and alone a deal is neither the biggest of the day nor above its
+// own median.
+TEST(BulkDeals, TheBiggestDealIsNamedAtItsOwnPlaceAmongTwoOrMore) {
   const auto big = deal(9000, 100, "1", "2");
   const auto small = deal(1000, 100, "3", "4");
-  const auto two = BulkDaySummary::of({small, big});
-  EXPECT_EQ(bulkDealHints(big, std::nullopt, two),
-            (std::vector<BulkHint>{{"Biggest deal of the day", BulkHintTone::info}}));
-  // Alone it is neither the biggest of the day nor above its own median.
-  EXPECT_TRUE(bulkDealHints(big, std::nullopt, BulkDaySummary::of({big})).empty());
+  const std::vector<BulkHint> named = {{"Biggest deal of the day", BulkHintTone::info}};
+  struct Case {
+    std::vector<BulkTransactionModel> day;
+    std::size_t position;
+    std::vector<BulkHint> hints;
+  };
+  const std::vector<Case> cases = {
+      {{small, big}, 1, named}, {{small, big}, 0, {}},         {{big, big}, 0, named},
+      {{big, big}, 1, {}},      {{small, big, big}, 1, named}, {{small, big, big}, 2, {}},
+      {{big}, 0, {}},
+  };
+  for (const auto& c : cases) {
+    const auto summary = BulkDaySummary::of(c.day);
+    EXPECT_EQ(bulkDealHints(c.day[c.position], c.position, std::nullopt, summary), c.hints)
+        << c.day.size() << " deals, at " << c.position;
+  }
 }
 
 TEST(BulkDeals, ConcentrationHintNamesABrokerOnMoreThanHalfTheDeals) {

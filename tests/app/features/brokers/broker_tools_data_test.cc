@@ -301,13 +301,14 @@ TEST(BrokerToolsRepositoryTest, ReadsTheSampleBackend) {
 
   BrokerHousesRepository houses(client);
   const auto read = await<Outcome<std::vector<BrokerHouse>>>(
-      [&](auto done) { houses.fetchHouses(owner.token(), done); });
+      [&](auto done) { houses.fetchAll(owner.token(), done); });
   ASSERT_TRUE(read.ok());
   const AccDistResponse named =
       enrichAccDistWithBrokerNames(second, brokerHousesById(read.value()));
   for (const AccDistEntry& e : named.entries) EXPECT_FALSE(e.brokerName.empty()) << e.brokerId;
+  BrokerSectorsRepository sectorRepo(client);
   const auto sectors = await<Outcome<std::vector<BrokerSector>>>(
-      [&](auto done) { houses.fetchSectors(owner.token(), done); });
+      [&](auto done) { sectorRepo.fetchAll(owner.token(), done); });
   ASSERT_TRUE(sectors.ok());
   EXPECT_EQ(sectors.value().size(), 13u);
 }

@@ -7,6 +7,7 @@
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/brokers/notifiers/stock_broker_notifiers.h"
+#include "app/features/brokers/repositories/bulk_transactions_repository.h"
 #include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_paths.h"
@@ -34,8 +35,10 @@ TEST(FloorSheetRepository, BadRepliesFailWithThePlainFailuresTextForm) {
       res.set_content(c.body, "application/json");
     });
     server.start();
-    auto repo = std::make_shared<StockBrokerRepository>(std::make_shared<VeltaroApiClient>(
-        ApiClientSettings{.baseUrl = server.url("")}, signedOutTokenSource()));
+    auto client = std::make_shared<VeltaroApiClient>(ApiClientSettings{.baseUrl = server.url("")},
+                                                     signedOutTokenSource());
+    auto repo = std::make_shared<StockBrokerRepository>(client);
+    auto bulk = std::make_shared<BulkTransactionsRepository>(client);
     std::exception_ptr error;
     bool done = false;
     if (std::string(c.path) == "/api/floor-sheet") {
@@ -45,7 +48,7 @@ TEST(FloorSheetRepository, BadRepliesFailWithThePlainFailuresTextForm) {
                               done = true;
                             });
     } else {
-      repo->fetchBulkTransactions(1, 20, "NABIL", "", LifetimeToken::always(),
+      bulk->fetchBulkTransactions(1, 20, "NABIL", "", LifetimeToken::always(),
                                   [&](Outcome<BulkTransactionsResult> o) {
                                     if (!o.ok()) error = o.error();
                                     done = true;

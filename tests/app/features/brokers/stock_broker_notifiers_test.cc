@@ -9,6 +9,8 @@
 #include <deque>
 
 #include "app/core/errors/message_exception.h"
+#include "app/features/brokers/repositories/broker_dominance_repository.h"
+#include "app/features/brokers/repositories/bulk_transactions_repository.h"
 #include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/test_paths.h"
@@ -16,10 +18,15 @@
 namespace veltaro {
 namespace {
 
-// Holds every request until the test answers it, in any order.
-class HeldRepository : public StockBrokerRepository {
+// Holds every request until the test answers it, in any order; the broker names come at once.
+class HeldRepository : public StockBrokerRepository,
+                       public BulkTransactionsRepository,
+                       public BrokerDominanceRepository {
  public:
-  HeldRepository() : StockBrokerRepository(nullptr) {}
+  HeldRepository()
+      : StockBrokerRepository(nullptr),
+        BulkTransactionsRepository(nullptr),
+        BrokerDominanceRepository(nullptr) {}
 
   struct FloorCall {
     QueryParameters query;
@@ -42,7 +49,10 @@ class HeldRepository : public StockBrokerRepository {
                              std::function<void(Outcome<BulkTransactionsResult>)> done) override {
     bulk.push_back({page, std::move(done)});
   }
-  void fetchStockFlow(const std::string&, AccDistTimeframe, LifetimeToken,
+  void brokerNames(LifetimeToken, std::function<void(const BrokerNames&)> done) override {
+    done({});
+  }
+  void fetchStockFlow(const BrokerNames&, const std::string&, AccDistTimeframe, LifetimeToken,
                       std::function<void(Outcome<StockBrokerFlow>)> done) override {
     flows.push_back(std::move(done));
   }
@@ -67,7 +77,12 @@ class StockBrokerNotifiersTest : public ::testing::Test {
  protected:
   std::shared_ptr<HeldRepository> repo = std::make_shared<HeldRepository>();
   std::shared_ptr<test::ManualTimers> timers = std::make_shared<test::ManualTimers>();
-  ProviderContainer container{{stockBrokerRepositoryProvider.overrideWithValue(repo),
+  ProviderContainer container{{stockBrokerRepositoryProvider.overrideWithValue(
+                                   std::shared_ptr<StockBrokerRepository>(repo)),
+                               bulkTransactionsRepositoryProvider.overrideWithValue(
+                                   std::shared_ptr<BulkTransactionsRepository>(repo)),
+                               brokerDominanceRepositoryProvider.overrideWithValue(
+                                   std::shared_ptr<BrokerDominanceRepository>(repo)),
                                stockBrokerFlowTimersProvider.overrideWithValue(timers)}};
 };
 

@@ -7,7 +7,8 @@
 #include <deque>
 
 #include "app/features/brokers/models/broker_formats.h"
-#include "app/features/brokers/repositories/stock_broker_repository.h"
+#include "app/features/brokers/repositories/broker_side_reads.h"
+#include "app/features/brokers/repositories/bulk_transactions_repository.h"
 #include "app/features/bulk_deals/models/bulk_card_texts.h"
 #include "tests/support/test_paths.h"
 
@@ -26,9 +27,9 @@ BulkTransactionModel deal(const std::string& symbol, double amount, const std::s
   return d;
 }
 
-class PagedBulk : public StockBrokerRepository {
+class PagedBulk : public BulkTransactionsRepository {
  public:
-  PagedBulk() : StockBrokerRepository(nullptr) {}
+  PagedBulk() : BulkTransactionsRepository(nullptr) {}
   int totalPages = 1;
   int failPage = 0;
   bool growing = false;  // later pages carry totals that grew as deals traded
@@ -62,7 +63,8 @@ class PagedBulk : public StockBrokerRepository {
 class BulkDayTest : public ::testing::Test {
  protected:
   std::shared_ptr<PagedBulk> repo = std::make_shared<PagedBulk>();
-  ProviderContainer container{{stockBrokerRepositoryProvider.overrideWithValue(repo)}};
+  ProviderContainer container{{bulkTransactionsRepositoryProvider.overrideWithValue(
+      std::shared_ptr<BulkTransactionsRepository>(repo))}};
   const AsyncValue<BulkDay>& load() {
     auto sub = container.listen(bulkDayProvider, [](const auto&) {});
     test::pumpUntil([&] { return !container.read(bulkDayProvider).isLoading(); });
@@ -137,7 +139,7 @@ TEST(BulkDayFigures, SummaryMedianBiggestAndTotals) {
                    2.5);
   // A day of one deal: neither "Biggest" nor a size hint.
   const auto one = deal("A", 500, "", "");
-  EXPECT_TRUE(bulkDealHints(one, std::nullopt, BulkDaySummary::of({one})).empty());
+  EXPECT_TRUE(bulkDealHints(one, 0, std::nullopt, BulkDaySummary::of({one})).empty());
 }
 
 TEST(BulkDayFigures, RollupsOfStocksAndBrokers) {
@@ -163,7 +165,7 @@ TEST(BulkDayFigures, RollupsOfStocksAndBrokers) {
   EXPECT_EQ(b58.symbols, (std::vector<std::string>{"NABIL", "HDL"}));
   EXPECT_EQ(bulkDealCountText(b58), "3 deals in 2 stocks");
   EXPECT_EQ(bulkDealCountText(brokers[2]), "1 deal in 1 stock");
-  EXPECT_EQ(bulkDealHints(same, std::nullopt, BulkDaySummary::of(deals)).back().text,
+  EXPECT_EQ(bulkDealHints(same, 0, std::nullopt, BulkDaySummary::of(deals)).back().text,
             "Same broker bought and sold");
 }
 

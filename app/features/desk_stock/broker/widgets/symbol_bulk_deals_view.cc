@@ -44,13 +44,13 @@ void labelsIn(Gtk::Widget& w, std::vector<Gtk::Label*>& out) {
 // A deal's hints, which follow today's price: a price that moves changes the texts of the chips
 // shown; only hints that come, go or change tone build the chips again.
 Gtk::Widget* dealHints(ui::BuildContext& ctx, const std::string& symbol,
-                       const BulkTransactionModel& deal,
+                       const BulkTransactionModel& deal, std::size_t position,
                        const std::shared_ptr<const BulkDaySummary>& day) {
   auto shown = std::make_shared<std::vector<BulkHint>>();
   return ui::viewRegion(
       ctx,
-      [symbol, deal, day](ui::BuildContext& c) {
-        return bulkDealHints(deal, todaysPrice(c, symbol), *day);
+      [symbol, deal, position, day](ui::BuildContext& c) {
+        return bulkDealHints(deal, position, todaysPrice(c, symbol), *day);
       },
       [shown](const std::vector<BulkHint>& hints) -> Gtk::Widget* {
         *shown = hints;
@@ -162,10 +162,13 @@ Gtk::Widget* symbolBulkDealsView(ui::BuildContext& ctx, const std::string& symbo
         const BulkDaySummary& day = *daySummary;
         const std::int64_t count =
             s.totalItems > 0 ? s.totalItems : static_cast<std::int64_t>(s.transactions.size());
-        std::vector<BulkTransactionModel> shown = s.transactions;
+        // The deals' places in the loaded list, in the order shown.
+        std::vector<std::size_t> shown(s.transactions.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = i;
         if (bySize) {
-          std::stable_sort(shown.begin(), shown.end(),
-                           [](const auto& a, const auto& b) { return a.amount > b.amount; });
+          std::stable_sort(shown.begin(), shown.end(), [&](std::size_t a, std::size_t b) {
+            return s.transactions[a].amount > s.transactions[b].amount;
+          });
         }
         ui::Children items = {
             summaryCard(symbol, s.transactions, day, count, s.hasMore), ui::gap(14),
@@ -174,8 +177,10 @@ Gtk::Widget* symbolBulkDealsView(ui::BuildContext& ctx, const std::string& symbo
                      fsPillButton(bySize ? "Biggest first" : "Newest first", "arrow-down-up",
                                   [sortBySize] { sortBySize->set(!sortBySize->value()); })}),
             ui::gap(8)};
-        for (const auto& deal : shown) {
-          items.push_back(dealCard(deal, day.totalAmount, dealHints(c, symbol, deal, daySummary)));
+        for (const std::size_t i : shown) {
+          const BulkTransactionModel& deal = s.transactions[i];
+          items.push_back(
+              dealCard(deal, day.totalAmount, dealHints(c, symbol, deal, i, daySummary)));
           items.push_back(ui::gap(10));
         }
         if (s.isLoadingMore) {

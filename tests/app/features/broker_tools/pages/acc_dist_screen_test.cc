@@ -27,7 +27,8 @@ class FakeRows : public AccumulationDistributionRepository {
     AccDistResponse r;
     r.timeframe = std::string(accDistTimeframeKey(query.timeframe));
     r.entries = std::move(existing);
-    r.dateRange = "2026-12-10 to 2026-12-17";
+    // A day's reply covers that day; the period's reply (and its one-row read) the period.
+    r.dateRange = query.date ? *query.date : "2026-12-10 to 2026-12-17";
     if (query.date == std::optional<std::string>("2026-12-19")) {  // a Saturday
       done(r);
       return;
@@ -54,7 +55,7 @@ struct Fixture {
   std::vector<Override> overrides() {
     return {accumulationDistributionRepositoryProvider.overrideWithValue(
                 std::shared_ptr<AccumulationDistributionRepository>(rows)),
-            test::fakeBrokerNames(), test::fakeBrokerSectors()};
+            test::fakeBrokerNames(), test::fakeBrokerHouses(), test::fakeBrokerSectors()};
   }
 };
 
@@ -100,6 +101,9 @@ TEST(AccumulationDistributionScreen, TabsDatesAndSectorsQueryTheShownSide) {
     EXPECT_FALSE(f.rows->calls[2].distribution);  // a day lists both sides
     EXPECT_EQ(f.rows->calls[2].query.at("start"), "2026-12-16");
     EXPECT_EQ(f.rows->calls[2].query.at("end"), "2026-12-16");
+    // The title and the desk tool tell the dates of the reply on show, not the period's.
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("(data as per 2026-12-16)"); }));
+    EXPECT_EQ(screen->deskTool().dateRange, "2026-12-16");
     // The desk's date field writes the day as the desk does, not as the query's ISO text.
     EXPECT_NE(screen->deskTool().sections[3].dateText.find("Dec 16"), std::string::npos);
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("93.75 %"); }));

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/router/app_routes.h"
+#include "app/features/brokers/repositories/broker_analysis_repository.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
-#include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -17,23 +17,23 @@ BrokerStockEntry broker(std::string name, std::string number, std::int64_t buy, 
   return test::brokerEntry(std::move(name), std::move(number), buy, sell);
 }
 
-class Analysis : public StockBrokerRepository {
+class Analysis : public BrokerAnalysisRepository {
  public:
-  Analysis() : StockBrokerRepository(nullptr) {}
-  void fetchStockBrokerAnalysis(const std::string& symbol, AccDistTimeframe timeframe,
-                                LifetimeToken,
-                                std::function<void(Outcome<StockBrokerAnalysis>)> done) override {
+  Analysis() : BrokerAnalysisRepository(nullptr, nullptr) {}
+  void fetchStockBrokerAnalysis(
+      const std::string& symbol, AccDistTimeframe timeframe, LifetimeToken,
+      std::function<void(Outcome<BrokerAnalysisResponse>)> done) override {
     asked.push_back({symbol, timeframe});
     if (fail) {
-      done(Outcome<StockBrokerAnalysis>::failure(
+      done(Outcome<BrokerAnalysisResponse>::failure(
           std::make_exception_ptr(std::runtime_error("offline"))));
       return;
     }
-    StockBrokerAnalysis a;
+    BrokerAnalysisResponse a;
     a.lists.topBuy = {broker("Fifty Eight Securities Ltd.", "58", 12'000, 2'000)};
     a.lists.topHolding = {broker("Holder Capital", "7", 9'000, 0)};
     a.lists.topSell = {};
-    done(Outcome<StockBrokerAnalysis>::success(a));
+    done(Outcome<BrokerAnalysisResponse>::success(a));
   }
   std::vector<std::pair<std::string, AccDistTimeframe>> asked;
   bool fail = false;
@@ -46,8 +46,8 @@ TEST(BrokerAnalysisPage, ListsPeriodsAndRetry) {
     test::UiTester t({.width = 900, .height = 900, .dark = dark});
     auto repo = std::make_shared<Analysis>();
     t.mountPage(std::make_unique<BrokerAnalysisPage>(),
-                {stockBrokerRepositoryProvider.overrideWithValue(
-                     std::shared_ptr<StockBrokerRepository>(repo)),
+                {brokerAnalysisRepositoryProvider.overrideWithValue(
+                     std::shared_ptr<BrokerAnalysisRepository>(repo)),
                  test::fakeDateRanges()});
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
     ASSERT_EQ(repo->asked.size(), 1u);
@@ -110,8 +110,8 @@ TEST(BrokerAnalysisPage, PeriodDatesUnderTheTitleAndAFailedReadTriedAgain) {
   test::UiTester t({.width = 900, .height = 900});
   auto ranges = std::make_shared<Ranges>();
   t.mountPage(std::make_unique<BrokerAnalysisPage>(),
-              {stockBrokerRepositoryProvider.overrideWithValue(
-                   std::shared_ptr<StockBrokerRepository>(std::make_shared<Analysis>())),
+              {brokerAnalysisRepositoryProvider.overrideWithValue(
+                   std::shared_ptr<BrokerAnalysisRepository>(std::make_shared<Analysis>())),
                accumulationDistributionRepositoryProvider.overrideWithValue(
                    std::shared_ptr<AccumulationDistributionRepository>(ranges))});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2026-12-17 to 2026-12-17"); }));
@@ -142,8 +142,8 @@ TEST(BrokerAnalysisPage, EntrySheetAndShare) {
     SCOPED_TRACE(dark ? "dark" : "light");
     test::UiTester t({.width = 900, .height = 900, .dark = dark});
     t.mountPage(std::make_unique<BrokerAnalysisPage>(),
-                {stockBrokerRepositoryProvider.overrideWithValue(
-                     std::shared_ptr<StockBrokerRepository>(std::make_shared<Analysis>())),
+                {brokerAnalysisRepositoryProvider.overrideWithValue(
+                     std::shared_ptr<BrokerAnalysisRepository>(std::make_shared<Analysis>())),
                  test::fakeDateRanges()});
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
     // The card: the other side, the verdict; a list of one row has no share hint.
@@ -171,8 +171,8 @@ TEST(BrokerAnalysisPage, DesktopHandOver) {
   auto repo = std::make_shared<Analysis>();
   auto owned = std::make_unique<BrokerAnalysisPage>();
   BrokerAnalysisPage* page = owned.get();
-  t.mountPage(std::move(owned), {stockBrokerRepositoryProvider.overrideWithValue(
-                                     std::shared_ptr<StockBrokerRepository>(repo)),
+  t.mountPage(std::move(owned), {brokerAnalysisRepositoryProvider.overrideWithValue(
+                                     std::shared_ptr<BrokerAnalysisRepository>(repo)),
                                  test::fakeDateRanges()});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
   DeskBrokerFlowTool tool = page->deskTool();

@@ -11,24 +11,26 @@
 namespace veltaro {
 namespace {
 
-class Holdings : public test::FakeBrokerNames {
+class Holdings : public BrokerAnalysisRepository {
  public:
+  Holdings() : BrokerAnalysisRepository(nullptr, nullptr) {}
   void fetchBrokerAnalysis(const std::string& brokerId, AccDistTimeframe timeframe, LifetimeToken,
-                           std::function<void(Outcome<StockBrokerAnalysis>)> done) override {
+                           std::function<void(Outcome<BrokerAnalysisResponse>)> done) override {
     asked.push_back({brokerId, timeframe});
-    StockBrokerAnalysis a;
+    BrokerAnalysisResponse a;
     a.lists = buildBrokerStockLists({test::brokerRow("NABIL", brokerId, 3'000, 1'000),
                                      test::brokerRow("HDL", brokerId, 500, 0)},
                                     {test::brokerRow("UPPER", brokerId, 0, 4'000)});
-    done(Outcome<StockBrokerAnalysis>::success(a));
+    done(Outcome<BrokerAnalysisResponse>::success(a));
   }
   std::vector<std::pair<std::string, AccDistTimeframe>> asked;
 };
 
 std::vector<Override> favouriteOverrides(std::shared_ptr<Holdings> repo) {
-  return {
-      stockBrokerRepositoryProvider.overrideWithValue(std::shared_ptr<StockBrokerRepository>(repo)),
-      test::fakeBrokerSectors(), test::fakeDateRanges()};
+  return {brokerAnalysisRepositoryProvider.overrideWithValue(
+              std::shared_ptr<BrokerAnalysisRepository>(repo)),
+          test::fakeBrokerNames(), test::fakeBrokerHouses(), test::fakeBrokerSectors(),
+          test::fakeDateRanges()};
 }
 
 // Whether `w` sits inside the widget named `name`.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/network/query_parameters.h"
+#include "app/features/brokers/repositories/broker_analysis_repository.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/brokers/repositories/stock_broker_repository.h"
 
@@ -51,12 +52,12 @@ class FakeBrokerNames : public StockBrokerRepository {
   }
 };
 
-// Sectors "Hydro Power" and "Finance"; houses 1, 21 and 58.
-class FakeBrokerSectors : public BrokerHousesRepository {
+// Houses 1, 21 and 58.
+class FakeBrokerHouses : public BrokerHousesRepository {
  public:
-  FakeBrokerSectors() : BrokerHousesRepository(nullptr) {}
-  void fetchHouses(LifetimeToken,
-                   std::function<void(Outcome<std::vector<BrokerHouse>>)> done) override {
+  FakeBrokerHouses() : BrokerHousesRepository(nullptr) {}
+  void fetchAll(LifetimeToken,
+                std::function<void(Outcome<std::vector<BrokerHouse>>)> done) override {
     std::vector<BrokerHouse> houses(3);
     houses[0].id = 58;
     houses[0].name = "Fifty Eight Securities";
@@ -66,8 +67,14 @@ class FakeBrokerSectors : public BrokerHousesRepository {
     houses[2].name = "First Brokerage";
     done(Outcome<std::vector<BrokerHouse>>::success(houses));
   }
-  void fetchSectors(LifetimeToken,
-                    std::function<void(Outcome<std::vector<BrokerSector>>)> done) override {
+};
+
+// Sectors "Hydro Power" and "Finance".
+class FakeBrokerSectors : public BrokerSectorsRepository {
+ public:
+  FakeBrokerSectors() : BrokerSectorsRepository(nullptr) {}
+  void fetchAll(LifetimeToken,
+                std::function<void(Outcome<std::vector<BrokerSector>>)> done) override {
     done(Outcome<std::vector<BrokerSector>>::success(
         {{"hydro_power", "Hydro Power", "Hydro Power"}, {"finance", "Finance", "Finance"}}));
   }
@@ -103,9 +110,13 @@ inline Override fakeBrokerNames() {
   return stockBrokerRepositoryProvider.overrideWithValue(
       std::shared_ptr<StockBrokerRepository>(std::make_shared<FakeBrokerNames>()));
 }
-inline Override fakeBrokerSectors() {
+inline Override fakeBrokerHouses() {
   return brokerHousesRepositoryProvider.overrideWithValue(
-      std::shared_ptr<BrokerHousesRepository>(std::make_shared<FakeBrokerSectors>()));
+      std::shared_ptr<BrokerHousesRepository>(std::make_shared<FakeBrokerHouses>()));
+}
+inline Override fakeBrokerSectors() {
+  return brokerSectorsRepositoryProvider.overrideWithValue(
+      std::shared_ptr<BrokerSectorsRepository>(std::make_shared<FakeBrokerSectors>()));
 }
 
 }  // namespace veltaro::test

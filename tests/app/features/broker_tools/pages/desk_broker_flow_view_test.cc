@@ -21,32 +21,35 @@ BrokerStockEntry broker(std::string name, std::string number, std::int64_t buy, 
   return e;
 }
 
-class Lists : public test::FakeBrokerNames {
+class Lists : public BrokerAnalysisRepository {
  public:
-  void fetchStockBrokerAnalysis(const std::string&, AccDistTimeframe, LifetimeToken,
-                                std::function<void(Outcome<StockBrokerAnalysis>)> done) override {
-    StockBrokerAnalysis a;
+  Lists() : BrokerAnalysisRepository(nullptr, nullptr) {}
+  void fetchStockBrokerAnalysis(
+      const std::string&, AccDistTimeframe, LifetimeToken,
+      std::function<void(Outcome<BrokerAnalysisResponse>)> done) override {
+    BrokerAnalysisResponse a;
     a.lists.topBuy = {broker("Fifty Eight Securities Ltd.", "58", 12'000, 2'000),
                       broker("Twenty One Capital", "21", 4'000, 4'000)};
     a.lists.topHolding = {broker("Holder Capital", "7", 9'000, 0)};
-    done(Outcome<StockBrokerAnalysis>::success(a));
+    done(Outcome<BrokerAnalysisResponse>::success(a));
   }
   void fetchBrokerAnalysis(const std::string& brokerId, AccDistTimeframe, LifetimeToken,
-                           std::function<void(Outcome<StockBrokerAnalysis>)> done) override {
+                           std::function<void(Outcome<BrokerAnalysisResponse>)> done) override {
     asked.push_back(brokerId);
-    StockBrokerAnalysis a;
+    BrokerAnalysisResponse a;
     a.lists = buildBrokerStockLists({test::brokerRow("NABIL", brokerId, 3'000, 1'000),
                                      test::brokerRow("HDL", brokerId, 500, 0)},
                                     {test::brokerRow("UPPER", brokerId, 0, 4'000)});
-    done(Outcome<StockBrokerAnalysis>::success(a));
+    done(Outcome<BrokerAnalysisResponse>::success(a));
   }
   std::vector<std::string> asked;
 };
 
 std::vector<Override> overrides(const std::shared_ptr<Lists>& repo) {
-  return {
-      stockBrokerRepositoryProvider.overrideWithValue(std::shared_ptr<StockBrokerRepository>(repo)),
-      test::fakeBrokerSectors(), test::fakeDateRanges()};
+  return {brokerAnalysisRepositoryProvider.overrideWithValue(
+              std::shared_ptr<BrokerAnalysisRepository>(repo)),
+          test::fakeBrokerNames(), test::fakeBrokerHouses(), test::fakeBrokerSectors(),
+          test::fakeDateRanges()};
 }
 
 TEST(DeskBrokerFlowViewTest, BrokerActivitySidesAndTheBrokersPage) {

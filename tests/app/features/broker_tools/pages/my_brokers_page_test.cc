@@ -19,8 +19,8 @@ namespace {
 class FakeHouses : public BrokerHousesRepository {
  public:
   FakeHouses() : BrokerHousesRepository(nullptr) {}
-  void fetchHouses(LifetimeToken,
-                   std::function<void(Outcome<std::vector<BrokerHouse>>)> done) override {
+  void fetchAll(LifetimeToken,
+                std::function<void(Outcome<std::vector<BrokerHouse>>)> done) override {
     ++reads;
     if (fail) {
       done(Outcome<std::vector<BrokerHouse>>::failure(

@@ -36,7 +36,7 @@ class Rows : public AccumulationDistributionRepository {
 std::vector<Override> overrides(std::shared_ptr<Rows> rows) {
   return {accumulationDistributionRepositoryProvider.overrideWithValue(
               std::shared_ptr<AccumulationDistributionRepository>(rows)),
-          test::fakeBrokerNames(), test::fakeBrokerSectors()};
+          test::fakeBrokerNames(), test::fakeBrokerHouses(), test::fakeBrokerSectors()};
 }
 
 TEST(SectorwiseBrokerDataPage, SidesWindowSectorsAndRetry) {

@@ -11,6 +11,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/figure_label.h"
 #include "app/features/broker_tools/pages/acc_dist_screen.h"
+#include "app/features/broker_views/kit/desk_broker_kit_rules.h"
 #include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -25,7 +26,7 @@ class PagedRows : public AccumulationDistributionRepository {
     pages.push_back(query.page);
     AccDistResponse r;
     r.timeframe = std::string(accDistTimeframeKey(query.timeframe));
-    r.dateRange = "2026-12-10 to 2026-12-17";
+    r.dateRange = dateRange;
     if (query.page > 1 && failNextPage) {
       r.success = false;
       r.error = "The server is busy";
@@ -47,6 +48,7 @@ class PagedRows : public AccumulationDistributionRepository {
   }
   std::vector<std::int64_t> pages;
   bool failNextPage = false;
+  std::string dateRange = "2026-12-10 to 2026-12-17";
 };
 
 struct Fixture {
@@ -54,7 +56,7 @@ struct Fixture {
   std::vector<Override> overrides() {
     return {accumulationDistributionRepositoryProvider.overrideWithValue(
                 std::shared_ptr<AccumulationDistributionRepository>(rows)),
-            test::fakeBrokerNames(), test::fakeBrokerSectors()};
+            test::fakeBrokerNames(), test::fakeBrokerHouses(), test::fakeBrokerSectors()};
   }
 };
 
@@ -101,16 +103,31 @@ TEST(DeskAccDistViewTest, AFailedNextPageKeepsTheRows) {
   EXPECT_FALSE(t.hasText("The server is busy"));
 }
 
+// The header tells the dates of the reply on show; a reply with new dates changes that badge
+// alone: the side pane and the table are not built again.
+TEST(DeskAccDistViewTest, TheHeaderFollowsTheShownRepliesDates) {
+  test::UiTester t({.width = 1280, .height = 900});
+  Fixture f;
+  t.mountPage(std::make_unique<AccumulationDistributionScreen>(), f.overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2+ brokers accumulating"); }));
+  const std::string period = *deskBrokerFreshnessLabel(f.rows->dateRange);
+  EXPECT_TRUE(t.hasText(period));
+  Gtk::Widget* field = t.find("desk-pane-stock-search");
+  ASSERT_NE(field, nullptr);
+  f.rows->dateRange = "2026-12-16";
+  ASSERT_TRUE(t.tap("Load more"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(*deskBrokerFreshnessLabel("2026-12-16")); }));
+  EXPECT_FALSE(t.hasText(period));
+  EXPECT_EQ(t.find("desk-pane-stock-search"), field);
+  EXPECT_TRUE(t.hasText("SHIVM"));
+}
+
 // Sectors answered when the test says, or failed.
-class HeldSectors : public BrokerHousesRepository {
+class HeldSectors : public BrokerSectorsRepository {
  public:
-  HeldSectors() : BrokerHousesRepository(nullptr) {}
-  void fetchHouses(LifetimeToken,
-                   std::function<void(Outcome<std::vector<BrokerHouse>>)> done) override {
-    done(Outcome<std::vector<BrokerHouse>>::success({}));
-  }
-  void fetchSectors(LifetimeToken,
-                    std::function<void(Outcome<std::vector<BrokerSector>>)> done) override {
+  HeldSectors() : BrokerSectorsRepository(nullptr) {}
+  void fetchAll(LifetimeToken,
+                std::function<void(Outcome<std::vector<BrokerSector>>)> done) override {
     pending = std::move(done);
   }
   std::function<void(Outcome<std::vector<BrokerSector>>)> pending;
@@ -127,9 +144,9 @@ TEST(DeskAccDistViewTest, SectorChipsAndTheStockHint) {
     std::vector<Override> overrides{
         accumulationDistributionRepositoryProvider.overrideWithValue(
             std::shared_ptr<AccumulationDistributionRepository>(f.rows)),
-        test::fakeBrokerNames(),
-        brokerHousesRepositoryProvider.overrideWithValue(
-            std::shared_ptr<BrokerHousesRepository>(sectors))};
+        test::fakeBrokerNames(), test::fakeBrokerHouses(),
+        brokerSectorsRepositoryProvider.overrideWithValue(
+            std::shared_ptr<BrokerSectorsRepository>(sectors))};
     auto owned = std::make_unique<AccumulationDistributionScreen>();
     AccumulationDistributionScreen* page = owned.get();
     t.mountPage(std::move(owned), overrides);

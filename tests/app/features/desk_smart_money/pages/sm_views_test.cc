@@ -60,7 +60,9 @@ std::vector<Override> overrides(std::shared_ptr<Sides> sides) {
   return {
       accumulationDistributionRepositoryProvider.overrideWithValue(
           std::shared_ptr<AccumulationDistributionRepository>(sides)),
-      test::fakeBrokerNames(), test::fakeBrokerSectors(),
+      test::fakeBrokerNames(),
+      test::fakeBrokerHouses(),
+      test::fakeBrokerSectors(),
       symbolToSubIndexMapProvider.overrideWith([] { return std::make_unique<FixedSubIndexMap>(); }),
       accDistAvailableSubIndicesProvider.overrideWithValue(std::vector<MarketIndexModel>{
           index(1, "Banking SubIndex"), index(2, "Hydro Power Sub-Index")})};

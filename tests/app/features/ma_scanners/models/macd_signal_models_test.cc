@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/features/ma_scanners/repositories/ma_series_repositories.h"
+#include "app/features/ma_scanners/repositories/rsi_filter_repository.h"
+
 namespace veltaro::macd_signal {
 namespace {
 
@@ -40,6 +43,31 @@ TEST(MacdSeriesResponseTest, ReadsPointsLenientlyInTheirOrder) {
     const auto empty = MacdSeriesResponse::fromJson(json::parse(body));
     EXPECT_TRUE(empty.series.empty()) << body;
     EXPECT_EQ(empty.symbol, "");
+  }
+}
+
+// A series point is dated by the calendar day its stamp writes, in the stamp's own zone: Nepal's
+// midnight of 5 January stays 5 January (its UTC day is the 4th), for every scanner's series.
+TEST(MacdSeriesResponseTest, SeriesPointsKeepTheDayTheirStampWrites) {
+  struct Case {
+    const char* stamp;
+    const char* day;
+  };
+  const Case cases[] = {{"2026-01-05T00:00:00+05:45", "2026-01-05"},
+                        {"2026-01-05T23:30:00-05:00", "2026-01-05"},
+                        {"2026-01-05T00:00:00Z", "2026-01-05"},
+                        {"2026-01-05", "2026-01-05"}};
+  for (const Case& c : cases) {
+    const json reply = {{"series", {{{"date", c.stamp}, {"macd", 1}, {"rsi", 40}, {"close", 9}}}}};
+    const auto macd = MacdSeriesResponse::fromJson(reply);
+    const auto rsi = rsi_filter::RsiSeriesResponse::fromJson(reply);
+    const auto ema = ma_scanners::EmaSeriesResponse::fromJson(reply);
+    ASSERT_EQ(macd.series.size(), 1u);
+    ASSERT_EQ(rsi.series.size(), 1u);
+    ASSERT_EQ(ema.series.size(), 1u);
+    EXPECT_EQ(dayKey(macd.series[0].date), c.day) << c.stamp;
+    EXPECT_EQ(dayKey(rsi.series[0].date), c.day) << c.stamp;
+    EXPECT_EQ(dayKey(ema.series[0].date), c.day) << c.stamp;
   }
 }
 

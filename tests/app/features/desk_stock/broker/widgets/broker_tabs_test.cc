@@ -239,7 +239,7 @@ TEST_F(BrokerTabsTest, BulkDealHintsFollowThePriceInTheCardsShown) {
   for (const double share : {0.5, 0.4, 0.45}) {
     const double ltp = lowest * share;
     SCOPED_TRACE(ltp);
-    const std::string hint = bulkDealHints(deals.front(), ltp, day).front().text;
+    const std::string hint = bulkDealHints(deals.front(), 0, ltp, day).front().text;
     test::PackCounter built;
     stocks->show(labbAt(ltp));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(hint); }));

@@ -1,0 +1,120 @@
+#include "app/features/brokers/repositories/broker_analysis_repository.h"
+
+#include "app/core/errors/app_exception.h"
+#include "app/core/models/json_values.h"
+#include "app/core/network/veltaro_api_client.h"
+#include "app/core/router/location_codec.h"
+#include "app/features/brokers/repositories/broker_side_reads.h"
+
+namespace veltaro {
+
+namespace {
+
+std::exception_ptr failure(const std::string& text) {
+  return std::make_exception_ptr(StockBrokerDataError(text));
+}
+
+// Now as a moment (shown as the day it is in Nepal).
+DateTime nowInstant() {
+  return DateTime::fromMicros(DateTime::now().microsecondsSinceEpoch, true);
+}
+
+// The last ISO date a date-range text names, at midnight local time.
+std::optional<DateTime> dataDate(const std::optional<std::string>& range) {
+  if (!range) return std::nullopt;
+  for (std::size_t at = range->size() < 10 ? 0 : range->size() - 10 + 1; at-- > 0;) {
+    if (!isIsoDateAt(*range, at)) continue;
+    try {
+      return parseBackendDateTimeText(range->substr(at, 10));
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// The data date of two replies: the first's, else the second's, else now.
+DateTime dataDateOf(const AccDistPage (&page)[2]) {
+  if (auto d = dataDate(page[0].dateRange)) return *d;
+  if (auto d = dataDate(page[1].dateRange)) return *d;
+  return nowInstant();
+}
+
+// The text of an analysis that could not be built: only a transport failure (no reply, or a
+// refused or failed one: 401, 403, 500 and above, 503 included) fails it; another reply gives
+// that side no rows.
+std::optional<std::string> analysisFailure(const std::exception_ptr (&error)[2]) {
+  for (int side : {0, 1}) {
+    if (error[side]) return "Network error: " + safeErrorMessage(error[side]);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+BrokerAnalysisRepository::BrokerAnalysisRepository(std::shared_ptr<VeltaroApiClient> client,
+                                                   std::shared_ptr<StockBrokerRepository> names)
+    : client_(std::move(client)), names_(std::move(names)) {}
+
+void BrokerAnalysisRepository::fetchStockBrokerAnalysis(
+    const std::string& symbol, AccDistTimeframe timeframe, LifetimeToken owner,
+    std::function<void(Outcome<BrokerAnalysisResponse>)> done) {
+  auto names = names_;
+  getAccDistBothSides(
+      client_, timeframe, symbol, "20", "BrokerAnalysisRepository.fetchStockBrokerAnalysis", owner,
+      [names, owner, done](AccDistBothSides got) {
+        if (auto text = analysisFailure(got.error)) {
+          done(Outcome<BrokerAnalysisResponse>::failure(failure(*text)));
+          return;
+        }
+        auto both = std::make_shared<AccDistBothSides>(std::move(got));
+        names->brokerNames(owner, [both, done](const BrokerNames& houses) {
+          fillBrokerNames(both->page[0].entries, houses);
+          fillBrokerNames(both->page[1].entries, houses);
+          BrokerAnalysisResponse analysis;
+          analysis.lists = buildStockBrokerLists(both->page[0].entries, both->page[1].entries);
+          analysis.lastUpdated = dataDateOf(both->page);
+          done(Outcome<BrokerAnalysisResponse>::success(std::move(analysis)));
+        });
+      });
+}
+
+void BrokerAnalysisRepository::fetchBrokerAnalysis(
+    const std::string& brokerId, AccDistTimeframe timeframe, LifetimeToken owner,
+    std::function<void(Outcome<BrokerAnalysisResponse>)> done) {
+  struct Both {
+    std::exception_ptr error[2];
+    AccDistPage page[2];
+    int arrived = 0;
+  };
+  auto both = std::make_shared<Both>();
+  const std::string side = "brokers/" + encodePathSegment(brokerId) + "/holdings";
+  for (int i : {0, 1}) {
+    const QueryParameters query{{"duration", std::string(accDistTimeframeDuration(timeframe))},
+                                {"sort", i == 0 ? "acc" : "dist"},
+                                {"size", "10"}};
+    getAccDistSide(*client_, side, query, "BrokerAnalysisRepository.fetchBrokerAnalysis", owner,
+                   [both, i, done](int, std::exception_ptr error, AccDistPage page) {
+                     both->error[i] = error;
+                     both->page[i] = std::move(page);
+                     if (++both->arrived < 2) return;
+                     if (auto text = analysisFailure(both->error)) {
+                       done(Outcome<BrokerAnalysisResponse>::failure(failure(*text)));
+                       return;
+                     }
+                     BrokerAnalysisResponse analysis;
+                     analysis.lists =
+                         buildBrokerStockLists(both->page[0].entries, both->page[1].entries);
+                     analysis.lastUpdated = dataDateOf(both->page);
+                     done(Outcome<BrokerAnalysisResponse>::success(std::move(analysis)));
+                   });
+  }
+}
+
+const Provider<std::shared_ptr<BrokerAnalysisRepository>> brokerAnalysisRepositoryProvider(
+    "brokerAnalysisRepositoryProvider", [](Ref& ref) {
+      return std::make_shared<BrokerAnalysisRepository>(ref.watch(veltaroApiClientProvider),
+                                                        ref.watch(stockBrokerRepositoryProvider));
+    });
+
+}  // namespace veltaro
