@@ -539,7 +539,7 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
                                         .blur = 10}}});
       };
       kinds.push_back(glidingPill(
-          look, on, strips_->kinds.look(dowKindKey(k), 220), [this, k] { kind_.set(k); },
+          look, on, strips_->kinds.look(dowKindKey(k), 220), [this, k] { setKind(k); },
           "dow-kind-" + dowKindKey(k)));
       if (on) activeKind = kinds.back();
     }
@@ -602,7 +602,11 @@ Gtk::Widget* DowTheoryPage::buildPhone(ui::BuildContext& ctx) {
       };
       tabs.push_back(glidingPill(
           look, on, strips_->tabs.look(dowKindKey(kind) + "/" + type, 180),
-          [n, type] { n->setActiveSignalType(type); }, "dow-tab-" + type));
+          [n, type] {
+            ui::Haptics::selectionClick();
+            n->setActiveSignalType(type);
+          },
+          "dow-tab-" + type));
       if (on) activeTab = tabs.back();
     }
     col.push_back(strips_->tabs.wrap(ui::row(tabs, {.spacing = 8}), activeTab,
@@ -762,7 +766,7 @@ ui::Children DowTheoryPage::dowDeskFilters(ui::BuildContext& c) {
       .title = "Signal type",
       .child = DeskOptionList<DowKind>{.options = kinds,
                                        .selected = kind,
-                                       .onSelect = [this](const DowKind& k) { kind_.set(k); },
+                                       .onSelect = [this](const DowKind& k) { setKind(k); },
                                        .dense = true}
                    .build()}
                        .build()};

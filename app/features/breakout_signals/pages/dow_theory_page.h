@@ -11,6 +11,7 @@
 
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/core/ui/toolkit.h"
 #include "app/features/breakout_signals/models/dow_scan.h"
 #include "app/features/desk_scanners/widgets/desk_scanner_frame.h"
 
@@ -31,7 +32,12 @@ class DowTheoryPage : public ui::Page {
   bool refresh() override;
 
   DowKind kind() const { return *kind_; }
-  void setKind(DowKind kind) { kind_.set(kind); }
+  // Another kind gives a medium haptic and shows that kind's notifier; the same kind does nothing.
+  void setKind(DowKind kind) {
+    if (kind == *kind_) return;
+    ui::Haptics::mediumImpact();
+    kind_.set(kind);
+  }
 
  private:
   void pickRecency(DowKind kind);
