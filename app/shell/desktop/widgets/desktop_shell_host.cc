@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/core/bootstrap/first_frame_hold.h"
 #include "app/core/gen/assets.h"
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/notifiers/user_notifier.h"
@@ -195,33 +196,44 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   ui::styled(splash_, BoxStyle{.color = dark ? Color::hex(0x030712) : Color::hex(0xFFFFFF)});
   const AssetGenImage& logo =
       dark ? Assets::images.veltaroNativeSplashLogoDark : Assets::images.veltaroNativeSplashLogo;
-  splash_->add(*ui::center(logo.image({.width = 390, .height = 390, .shared = false})));
+  // The window shows (the start's hold on the first frame ends) once the logo is in, or could
+  // not be read, or after a second at most: the splash is never shown without its logo while
+  // the logo is still coming.
+  auto releaseHold = [this, token = alive_.token()] {
+    if (!token.alive() || logoPrecached_) return;
+    logoPrecached_ = true;
+    logoTimer_.cancel();
+    releaseFirstFrame();
+  };
+  splash_->add(*ui::center(
+      logo.image({.width = 390, .height = 390, .shared = false, .onLoaded = releaseHold})));
+  logoTimer_.start(std::chrono::seconds(1), releaseHold);
   add_overlay(*splash_);
   splash_->show_all();
   ui::StyleRegistry::instance().flush();
 
   // Frames phone-only pages in the centred column.
-  pages_.setPageFrame(
-      [this](Gtk::Widget* content, bool desktopLayout, std::size_t index) -> Gtk::Widget* {
-        const auto paths = stack();
-        if (paths.empty()) return content;
-        const std::size_t at = std::min(index, paths.size() - 1);
-        // A page pushed directly has no path of its own: its name stands for it.
-        const auto& pages = DeskNav::target().stack();
-        const std::string direct = at < pages.size() ? pages[at]->directPage : std::string();
-        Gtk::Widget* framed =
-            deskRouteFrame(direct.empty() ? paths[at] : direct, content, desktopLayout);
-        // Under the top bar the way back is its back button: the page's header shows none.
-        const bool barHasBack = DeskNav::showsChrome(
-            std::vector<std::string>(paths.begin(), paths.begin() + at + 1), true);
-        if (framed == content) {
-          // A phone page shown unframed (the search) still leaves the way back to the bar.
-          if (!desktopLayout && barHasBack && content != nullptr) markOwnsBackButton(*content);
-          return content;
-        }
-        if (barHasBack) markOwnsBackButton(*framed);
-        return framed;
-      });
+  pages_.setPageFrame([this](Gtk::Widget* content, bool desktopLayout,
+                             std::size_t index) -> Gtk::Widget* {
+    const auto paths = stack();
+    if (paths.empty()) return content;
+    const std::size_t at = std::min(index, paths.size() - 1);
+    // A page pushed directly has no path of its own: its name stands for it.
+    const auto& pages = DeskNav::target().stack();
+    const std::string direct = at < pages.size() ? pages[at]->directPage : std::string();
+    Gtk::Widget* framed =
+        deskRouteFrame(direct.empty() ? paths[at] : direct, content, desktopLayout);
+    // Under the top bar the way back is its back button: the page's header shows none.
+    const bool barHasBack =
+        DeskNav::showsChrome(std::vector<std::string>(paths.begin(), paths.begin() + at + 1), true);
+    if (framed == content) {
+      // A phone page shown unframed (the search) still leaves the way back to the bar.
+      if (!desktopLayout && barHasBack && content != nullptr) markOwnsBackButton(*content);
+      return content;
+    }
+    if (barHasBack) markOwnsBackButton(*framed);
+    return framed;
+  });
 
   // Listeners: navigation, the home's mount flag, open dialogs.
   routerListener_ = DeskNav::target().addListener([this] { onChanged(); });
@@ -271,6 +283,7 @@ DesktopShellHost::~DesktopShellHost() {
   surfaceFade_.stop();
   splashFade_.stop();
   holdTimer_.cancel();
+  logoTimer_.cancel();
   keyPress_.disconnect();
   keyRelease_.disconnect();
   buttonPress_.disconnect();
