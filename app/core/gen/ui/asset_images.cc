@@ -94,6 +94,10 @@ class AssetView : public Gtk::DrawingArea {
             std::optional<double> height, ImageFit fit, std::optional<Color> color, int cacheWidth,
             bool shared = true, std::function<void()> onLoaded = {})
       : vector_(vector), width_(width), height_(height), fit_(fit), color_(color) {
+    // A picture takes no input: drawn in its parent's window, it never lies over a tap target's
+    // input window (taking its clicks), and a parent that draws itself scaled or shifted draws
+    // it so too.
+    set_has_window(false);
     set_name(path);
     get_accessible()->set_name(path);
     applySize();
