@@ -18,6 +18,7 @@ struct _VeltaroView {
   guint start_source;
   guint first_frame_source;
   gboolean started;
+  gboolean first_frame_held;
   gboolean first_frame_emitted;
 };
 
@@ -40,6 +41,15 @@ gboolean emit_first_frame(gpointer data) {
     g_signal_emit(self, view_signals[SIGNAL_FIRST_FRAME], 0);
   }
   return G_SOURCE_REMOVE;
+}
+
+// Emits "first-frame" once a root is in place and nothing holds it back, after GTK's own layout
+// and redraw work of this iteration.
+void schedule_first_frame(VeltaroView* self) {
+  if (self->first_frame_emitted || self->first_frame_held || self->first_frame_source != 0) return;
+  if (gtk_bin_get_child(GTK_BIN(self)) == nullptr) return;
+  self->first_frame_source = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, emit_first_frame,
+                                             g_object_ref(self), g_object_unref);
 }
 
 void show_start_failure(VeltaroView* self, const gchar* what) {
@@ -218,11 +228,24 @@ void veltaro_view_set_root(VeltaroView* self, GtkWidget* root) {
   if (old != nullptr) gtk_container_remove(GTK_CONTAINER(self), old);
   gtk_container_add(GTK_CONTAINER(self), root);
   gtk_widget_show(root);
-  if (!self->first_frame_emitted && self->first_frame_source == 0) {
-    // After GTK's own layout and redraw work of this iteration.
-    self->first_frame_source = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, emit_first_frame,
-                                               g_object_ref(self), g_object_unref);
+  schedule_first_frame(self);
+}
+
+void veltaro_view_hold_first_frame(VeltaroView* self) {
+  g_return_if_fail(VELTARO_IS_VIEW(self));
+  if (self->first_frame_emitted) return;
+  self->first_frame_held = TRUE;
+  if (self->first_frame_source != 0) {
+    g_source_remove(self->first_frame_source);
+    self->first_frame_source = 0;
   }
+}
+
+void veltaro_view_release_first_frame(VeltaroView* self) {
+  g_return_if_fail(VELTARO_IS_VIEW(self));
+  if (!self->first_frame_held) return;
+  self->first_frame_held = FALSE;
+  schedule_first_frame(self);
 }
 
 gchar** veltaro_view_get_entrypoint_arguments(VeltaroView* self) {

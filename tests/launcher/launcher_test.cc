@@ -15,6 +15,7 @@ namespace {
 struct ModuleRecord {
   bool entered = false;
   bool visibleAtEntry = true;
+  bool visibleBeforeRelease = true;
   std::string arguments;
   std::string windowReply;
   std::string number;
@@ -30,6 +31,8 @@ ModuleRecord readModuleRecord() {
   record.entered = reinterpret_cast<bool (*)()>(dlsym(handle, "veltaro_test_module_entered"))();
   record.visibleAtEntry =
       reinterpret_cast<bool (*)()>(dlsym(handle, "veltaro_test_module_visible_at_entry"))();
+  record.visibleBeforeRelease =
+      reinterpret_cast<bool (*)()>(dlsym(handle, "veltaro_test_module_visible_before_release"))();
   record.arguments =
       reinterpret_cast<const char* (*)()>(dlsym(handle, "veltaro_test_module_arguments"))();
   record.windowReply =
@@ -78,6 +81,15 @@ LauncherRun runLauncher(const std::vector<std::string>& args) {
         if (window == nullptr) {
           return timedOut ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
         }
+        if (!w->run->hadWindow) {
+          // What the window has as it is shown, not some polls later.
+          g_signal_connect(window, "show", G_CALLBACK(+[](GtkWindow* shown, gpointer data) {
+                             static_cast<LauncherRun*>(data)->iconAtShow =
+                                 gtk_window_get_icon(shown) != nullptr ||
+                                 gtk_window_get_icon_name(shown) != nullptr;
+                           }),
+                           w->run);
+        }
         w->run->hadWindow = true;
         if (!gtk_widget_get_visible(GTK_WIDGET(window)) && !timedOut) return G_SOURCE_CONTINUE;
         // The module's window-channel request has its answer.
@@ -87,7 +99,6 @@ LauncherRun runLauncher(const std::vector<std::string>& args) {
           return gtk_window_get_icon(window) != nullptr ||
                  gtk_window_get_icon_name(window) != nullptr;
         };
-        w->run->iconAtShow = hasIcon();
         // Let the first layout settle, then read the size.
         while (gtk_events_pending()) gtk_main_iteration();
         w->run->icon = hasIcon();
@@ -168,6 +179,8 @@ TEST(Launcher, WindowShowsOnlyAfterTheFirstFrame) {
   ASSERT_TRUE(run.hadWindow);
   ASSERT_TRUE(run.module.entered);
   EXPECT_FALSE(run.module.visibleAtEntry) << "the window was shown before the app drew anything";
+  EXPECT_FALSE(run.module.visibleBeforeRelease)
+      << "the window was shown while the app held its first frame back";
   EXPECT_TRUE(run.becameVisible);
   EXPECT_EQ(run.width, 1280);
   EXPECT_EQ(run.height, 720);

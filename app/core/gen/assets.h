@@ -4,6 +4,7 @@
 // by name. Paths are relative to the asset root (`resolveAssetPath`); the pictures are drawn by
 // the UI library (`image`, `provider`, `svg`: app/core/gen/ui/asset_images.cc).
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ struct ImageOptions {
   // False: the picture is decoded for this view alone and goes with it, never kept for later
   // views (a picture shown once, like the start-up splash's logo).
   bool shared = true;
+  // Runs once the picture is in the view, or once it is known that it cannot be read; never
+  // inside image() and never after the view has gone.
+  std::function<void()> onLoaded;
 };
 
 struct SvgOptions {

@@ -113,6 +113,7 @@ class ImageCache {
 };
 
 struct LoaderSize {
+  int maxSide = kNetworkImageMaxSide;
   bool tooLarge = false;
 };
 
@@ -125,18 +126,18 @@ void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer dat
     return;
   }
   const int longer = std::max(width, height);
-  if (longer > kNetworkImageMaxSide) {
-    const double k = static_cast<double>(kNetworkImageMaxSide) / longer;
+  if (longer > size->maxSide) {
+    const double k = static_cast<double>(size->maxSide) / longer;
     gdk_pixbuf_loader_set_size(loader, std::max(1, static_cast<int>(std::lround(width * k))),
                                std::max(1, static_cast<int>(std::lround(height * k))));
   }
 }
 
-// Runs on a worker: the first frame of `bytes`, at most kNetworkImageMaxSide on its longer side;
-// null when the bytes are not a picture the loader can read.
-std::shared_ptr<GdkPixbuf> decode(const std::string& bytes) {
+// Runs on a worker: the first frame of `bytes`, at most `maxSide` on its longer side; null when
+// the bytes are not a picture the loader can read.
+std::shared_ptr<GdkPixbuf> decode(const std::string& bytes, int maxSide) {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  LoaderSize size;
+  LoaderSize size{.maxSide = maxSide};
   g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &size);
   bool ok = true;
   constexpr std::size_t kChunk = 16384;
@@ -158,17 +159,24 @@ std::shared_ptr<GdkPixbuf> decode(const std::string& bytes) {
   return out;
 }
 
-void settle(const std::string& address, const std::shared_ptr<ImageCache::Pending>& pending,
-            Pixbuf pixbuf) {
+// The pending fetches of one address and size are kept under this key; the usual size's is the
+// address itself.
+std::string pendingKey(const std::string& address, int maxSide) {
+  if (maxSide == kNetworkImageMaxSide) return address;
+  return address + '\n' + std::to_string(maxSide);
+}
+
+void settle(const std::string& address, int maxSide,
+            const std::shared_ptr<ImageCache::Pending>& pending, Pixbuf pixbuf) {
   auto& cache = ImageCache::shared();
-  auto it = cache.pending().find(address);
+  auto it = cache.pending().find(pendingKey(address, maxSide));
   const bool current = it != cache.pending().end() && it->second == pending;
   if (current) {
     cache.pending().erase(it);
-    if (pixbuf) {
-      cache.put(address, pixbuf);
-    } else {
+    if (!pixbuf) {
       cache.failed(address);
+    } else if (maxSide == kNetworkImageMaxSide) {
+      cache.put(address, pixbuf);
     }
   }
   for (auto& waiter : pending->waiters) {
@@ -195,13 +203,19 @@ class NetworkImageView : public Gtk::Stack {
       settled(false);
       return;
     }
-    loadNetworkImage(address, alive_.token(), [this](Pixbuf pixbuf) {
-      if (!pixbuf) return settled(false);
-      showPicture(std::move(pixbuf));
-    });
+    loadNetworkImage(
+        address, alive_.token(),
+        [this](Pixbuf pixbuf) {
+          if (!pixbuf) return settled(false);
+          showPicture(std::move(pixbuf));
+        },
+        options_.maxSide > 0 ? options_.maxSide : kNetworkImageMaxSide);
   }
 
   bool shown() const { return picture_ != nullptr; }
+  std::pair<int, int> pictureSize() const {
+    return picture_ != nullptr ? picture_->size() : std::pair{0, 0};
+  }
 
  private:
   class Picture : public Gtk::DrawingArea {
@@ -210,6 +224,7 @@ class NetworkImageView : public Gtk::Stack {
         : pixbuf_(std::move(pixbuf)), radius_(options.radius), fit_(options.fit) {
       set_name("network-image-picture");
     }
+    std::pair<int, int> size() const { return {pixbuf_->get_width(), pixbuf_->get_height()}; }
 
    protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
@@ -229,15 +244,26 @@ class NetworkImageView : public Gtk::Stack {
       cr->clip();
       const double pw = pixbuf_->get_width(), ph = pixbuf_->get_height();
       const auto [sx, sy] = imageFitScale(fit_, w, h, pw, ph);
-      // Scaled once per size to the device pixels, so a large photo in a small circle stays smooth.
       const int scale = std::max(1, get_scale_factor());
       const int dw = std::max(1, static_cast<int>(std::lround(pw * sx * scale)));
       const int dh = std::max(1, static_cast<int>(std::lround(ph * sy * scale)));
+      cr->translate((w - pw * sx) / 2, (h - ph * sy) / 2);
+      if (dw > pw || dh > ph) {
+        // Enlarged (a zoomed picture): drawn from the decoded pixels as it is painted, only
+        // where it is in sight, not from an enlarged copy of the whole of it.
+        scaled_.reset();
+        cr->scale(sx, sy);
+        Gdk::Cairo::set_source_pixbuf(cr, pixbuf_, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr->cobj()), CAIRO_FILTER_GOOD);
+        cr->paint();
+        return true;
+      }
+      // Scaled down once per size to the device pixels, so a large photo in a small circle stays
+      // smooth.
       if (!scaled_ || scaled_->get_width() != dw || scaled_->get_height() != dh) {
         scaled_ = pixbuf_->scale_simple(dw, dh, Gdk::INTERP_BILINEAR);
       }
       if (!scaled_) return true;
-      cr->translate((w - pw * sx) / 2, (h - ph * sy) / 2);
       cr->scale(1.0 / scale, 1.0 / scale);
       Gdk::Cairo::set_source_pixbuf(cr, scaled_, 0, 0);
       cr->paint();
@@ -271,16 +297,17 @@ class NetworkImageView : public Gtk::Stack {
   }
 
   NetworkImageOptions options_;
-  Gtk::Widget* picture_ = nullptr;
+  Picture* picture_ = nullptr;
   Lifetime alive_;
 };
 
 }  // namespace
 
 void loadNetworkImage(const std::string& address, LifetimeToken owner,
-                      std::function<void(Pixbuf)> done) {
+                      std::function<void(Pixbuf)> done, int maxSide) {
+  maxSide = std::clamp(maxSide, kNetworkImageMaxSide, kNetworkImageLargestSide);
   auto& cache = ImageCache::shared();
-  if (Pixbuf hit = cache.find(address)) {
+  if (Pixbuf hit = maxSide == kNetworkImageMaxSide ? cache.find(address) : Pixbuf()) {
     postToMainLoop(std::move(owner), [done = std::move(done), hit] { done(hit); });
     return;
   }
@@ -288,7 +315,7 @@ void loadNetworkImage(const std::string& address, LifetimeToken owner,
     postToMainLoop(std::move(owner), [done = std::move(done)] { done({}); });
     return;
   }
-  auto& pending = cache.pending()[address];
+  auto& pending = cache.pending()[pendingKey(address, maxSide)];
   if (pending) {
     pending->waiters.push_back({std::move(owner), std::move(done)});
     return;
@@ -296,17 +323,18 @@ void loadNetworkImage(const std::string& address, LifetimeToken owner,
   pending = std::make_shared<ImageCache::Pending>();
   pending->waiters.push_back({std::move(owner), std::move(done)});
   std::weak_ptr<ImageCache::Pending> weak = pending;
-  pending->fetch = ImageFetch::start(address, [address, weak](Outcome<std::string> bytes) {
+  pending->fetch = ImageFetch::start(address, [address, maxSide, weak](Outcome<std::string> bytes) {
     auto self = weak.lock();
     if (!self) return;
     if (!bytes.ok()) {
       AppLogger::w("Picture not loaded: " + describeError(bytes.error()));
-      settle(address, self, {});
+      settle(address, maxSide, self, {});
       return;
     }
     runAsync(
-        self->alive.token(), [bytes = std::move(bytes).value()] { return decode(bytes); },
-        [address, weak](Outcome<std::shared_ptr<GdkPixbuf>> decoded) {
+        self->alive.token(),
+        [bytes = std::move(bytes).value(), maxSide] { return decode(bytes, maxSide); },
+        [address, maxSide, weak](Outcome<std::shared_ptr<GdkPixbuf>> decoded) {
           auto self = weak.lock();
           if (!self) return;
           Pixbuf pixbuf;
@@ -315,7 +343,7 @@ void loadNetworkImage(const std::string& address, LifetimeToken owner,
           } else {
             AppLogger::w("Picture not loaded: the bytes cannot be decoded");
           }
-          settle(address, self, std::move(pixbuf));
+          settle(address, maxSide, self, std::move(pixbuf));
         });
   });
 }
@@ -331,6 +359,11 @@ Gtk::Widget* networkImage(const std::string& address, Gtk::Widget* placeholder,
 bool networkImageShown(Gtk::Widget* view) {
   auto* image = dynamic_cast<NetworkImageView*>(view);
   return image != nullptr && image->shown();
+}
+
+std::pair<int, int> networkImagePictureSize(Gtk::Widget* view) {
+  auto* image = dynamic_cast<NetworkImageView*>(view);
+  return image != nullptr ? image->pictureSize() : std::pair{0, 0};
 }
 
 void forgetNetworkImage(const std::string& address) {

@@ -14,10 +14,10 @@
 
 namespace veltaro {
 
-void showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMenuEntry>> entries,
-                         std::pair<int, int> position) {
+bool showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMenuEntry>> entries,
+                         std::pair<int, int> position, std::function<void()> onClosed) {
   ui::OverlayLayer* overlay = context != nullptr ? overlayLayerOf(context) : nullptr;
-  if (overlay == nullptr || entries.empty()) return;
+  if (overlay == nullptr || entries.empty()) return false;
   const DeskPalette& p = DeskPalette::of();
   const Color loss = p.loss;
   const Color muted = p.textMuted;
@@ -35,7 +35,8 @@ void showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMen
   auto chosen = std::make_shared<std::vector<std::optional<DeskMenuEntry>>>(std::move(entries));
   overlay->showMenu(
       context, items,
-      [chosen](std::optional<std::size_t> index) {
+      [chosen, onClosed = std::move(onClosed)](std::optional<std::size_t> index) {
+        if (onClosed) onClosed();
         if (!index || *index >= chosen->size() || !(*chosen)[*index]) return;
         const auto& entry = *(*chosen)[*index];
         if (entry.enabled && entry.onTap) entry.onTap();
@@ -55,6 +56,7 @@ void showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMen
        .shadows = {Shadow{.color = Color::hex(0x000000).withOpacityFactor(p.isDark ? 0.5 : 0.1),
                           .dy = 3,
                           .blur = 12}}});
+  return true;
 }
 
 std::pair<int, int> deskPointerIn(Gtk::Widget* widget) {

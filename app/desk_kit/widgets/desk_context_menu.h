@@ -25,10 +25,11 @@ struct DeskMenuEntry {
 };
 
 // Opens the menu with its corner at `position` (a point of `context`, usually the pointer);
-// an entry of none is a divider. The chosen entry's action runs after the menu has closed.
-// Nothing opens when `context` is not inside a page host.
-void showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMenuEntry>> entries,
-                         std::pair<int, int> position);
+// an entry of none is a divider. The chosen entry's action runs after the menu has closed, and
+// after `onClosed`, which runs however it closed. Nothing opens when `context` is not inside a
+// page host (then false, and `onClosed` never runs).
+bool showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMenuEntry>> entries,
+                         std::pair<int, int> position, std::function<void()> onClosed = {});
 
 // Where the pointer is now, in `widget`'s own coordinates ((0, 0) when it cannot be read).
 std::pair<int, int> deskPointerIn(Gtk::Widget* widget);

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/core/app_identity.h"
 #include "app/core/bootstrap/bootstrap.h"
+#include "app/core/bootstrap/first_frame_hold.h"
 #include "app/core/bootstrap/startup_notices.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/platform/cloud/https_cloud_functions.h"
@@ -21,13 +23,12 @@
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/services/crash_log.h"
 #include "app/core/ui/app_root.h"
-#include "app/core/ui/startup_frame.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/ui_probe.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/utils/startup_trace.h"
-#include "app/features/charts/widgets/desk_quick_view_chart.h"
 #include "app/features/alert_views/widgets/stock_inspector_actions.h"
+#include "app/features/charts/widgets/desk_quick_view_chart.h"
 #include "app/features/feedback/services/feedback_engagement_tracker.h"
 #include "app/features/feedback/widgets/feedback_home_hooks.h"
 #include "app/features/feedback/widgets/shake_to_report_host.h"
@@ -103,10 +104,22 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
   veltaro::ui::initialize(true);
   veltaro::startupMark("toolkit-initialised");
   veltaro::setAppMessenger(veltaro_view_get_messenger(view));
-  // A first root at once, so the window can show while the services start.
-  Gtk::Widget* frame = veltaro::ui::buildStartupFrame();
-  veltaro_view_set_root(view, frame->gobj());
-  veltaro::startupMark("startup-frame-set");
+  // The window stays hidden while the services start and the first page is built: the splash
+  // page or the desktop shell releases the first frame (releaseFirstFrame). The view may be gone
+  // by then, when the window was closed first.
+  veltaro_view_hold_first_frame(view);
+  auto weakView = std::shared_ptr<GWeakRef>(new GWeakRef, [](GWeakRef* ref) {
+    g_weak_ref_clear(ref);
+    delete ref;
+  });
+  g_weak_ref_init(weakView.get(), view);
+  veltaro::holdFirstFrame([weakView] {
+    if (gpointer held = g_weak_ref_get(weakView.get())) {
+      veltaro_view_release_first_frame(VELTARO_VIEW(held));
+      g_object_unref(held);
+    }
+  });
+  veltaro::startupMark("first-frame-held");
   veltaro::ui::installUiProbe(GTK_WIDGET(view));
   traceFrames(GTK_WIDGET(view));
   followTestPaperClock();
@@ -139,7 +152,7 @@ extern "C" __attribute__((visibility("default"))) void veltaro_app_main(VeltaroV
                std::to_string(veltaro::router().stack().size()) + " " + paths;
       });
 
-  // The router's root view replaces the frame once the services are up.
+  // The router's root view, once the services are up.
   veltaro::installAppRoot();
   veltaro::installDesktopShell();
   veltaro::installDeskQuitQuestion();

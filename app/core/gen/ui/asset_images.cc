@@ -92,18 +92,26 @@ class AssetView : public Gtk::DrawingArea {
  public:
   AssetView(const char* path, bool vector, std::optional<double> width,
             std::optional<double> height, ImageFit fit, std::optional<Color> color, int cacheWidth,
-            bool shared = true)
+            bool shared = true, std::function<void()> onLoaded = {})
       : vector_(vector), width_(width), height_(height), fit_(fit), color_(color) {
+    // A picture takes no input: drawn in its parent's window, it never lies over a tap target's
+    // input window (taking its clicks), and a parent that draws itself scaled or shifted draws
+    // it so too.
+    set_has_window(false);
     set_name(path);
     get_accessible()->set_name(path);
     applySize();
     const auto file = resolveAssetPath(path);
-    if (!file) return;
+    if (!file) {
+      if (onLoaded) postToMainLoop(alive_.token(), std::move(onLoaded));
+      return;
+    }
     const PictureKey key{*file, cacheWidth};
     if (auto it = shared ? pictureCache().find(key) : pictureCache().end();
         it != pictureCache().end()) {
       picture_ = it->second;
       applySize();
+      if (onLoaded) postToMainLoop(alive_.token(), std::move(onLoaded));
       return;
     }
     // A shared picture is kept for later views also when this one has gone meanwhile (a view
@@ -111,10 +119,13 @@ class AssetView : public Gtk::DrawingArea {
     runAsync(
         LifetimeToken::always(),
         [file = *file, vector, cacheWidth] { return decode(file, vector, cacheWidth); },
-        [this, key, shared, view = alive_.token()](Outcome<std::shared_ptr<const Picture>> result) {
-          if (!result.ok() || !result.value()) return;
-          if (shared) pictureCache()[key] = result.value();
-          if (view.alive()) showPicture(result.value());
+        [this, key, shared, view = alive_.token(),
+         onLoaded = std::move(onLoaded)](Outcome<std::shared_ptr<const Picture>> result) {
+          const bool decoded = result.ok() && result.value();
+          if (decoded && shared) pictureCache()[key] = result.value();
+          if (!view.alive()) return;
+          if (decoded) showPicture(result.value());
+          if (onLoaded) onLoaded();
         });
   }
 
@@ -182,9 +193,9 @@ class AssetView : public Gtk::DrawingArea {
 }  // namespace
 
 Gtk::Widget* AssetGenImage::image(const ImageOptions& options) const {
-  auto* view =
-      Gtk::make_managed<AssetView>(path, false, options.width, options.height, options.fit,
-                                   options.color, options.cacheWidth.value_or(0), options.shared);
+  auto* view = Gtk::make_managed<AssetView>(path, false, options.width, options.height, options.fit,
+                                            options.color, options.cacheWidth.value_or(0),
+                                            options.shared, options.onLoaded);
   view->show();
   return view;
 }

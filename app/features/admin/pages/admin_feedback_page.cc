@@ -414,12 +414,18 @@ void AdminFeedbackPage::updateStatus(const UserFeedbackModel& record, UserFeedba
 void AdminFeedbackPage::showScreenshot(const std::string& address) {
   ui::PageHost* h = host();
   if (h == nullptr) return;
+  // Sharp at the most zoom: decoded for what the fitted frame shows at four times, in device
+  // pixels (within the image views' largest size), for this dialog alone.
+  static constexpr int kFitWidth = 420, kFitHeight = 720;
+  const int need = static_cast<int>(
+      std::ceil(std::max(kFitWidth, kFitHeight) * ZoomedShot::kMostZoom * h->get_scale_factor()));
   h->overlay().showDialog(
-      [address](ui::ModalRef ref) -> Gtk::Widget* {
+      [address, need](ui::ModalRef ref) -> Gtk::Widget* {
         auto* image = ui::networkImage(address, ui::spinner(32, kConsoleGreen),
-                                       {.fit = ui::ImageFit::contain});
+                                       {.fit = ui::ImageFit::contain, .maxSide = need});
         auto* view = Gtk::make_managed<ZoomedShot>(
-            ui::tap(image, [ref] { ref.close(); }, {.name = "feedback-shot-close"}), 420, 720);
+            ui::tap(image, [ref] { ref.close(); }, {.name = "feedback-shot-close"}), kFitWidth,
+            kFitHeight);
         view->show();
         return view;
       },

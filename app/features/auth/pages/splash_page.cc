@@ -1,5 +1,6 @@
 #include "app/features/auth/pages/splash_page.h"
 
+#include "app/core/bootstrap/first_frame_hold.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/router/app_link_navigator.h"
 #include "app/core/router/app_routes.h"
@@ -11,6 +12,16 @@
 #include "app/features/auth/widgets/auth_navigation_util.h"
 
 namespace veltaro {
+
+namespace {
+
+// The window shows once the page routed to is built: on the next turn of the loop, whether or
+// not this page is still there.
+void releaseFirstFrameAfterRouting() {
+  postToMainLoop([] { releaseFirstFrame(); });
+}
+
+}  // namespace
 
 Gtk::Widget* SplashPage::buildPhone(ui::BuildContext&) {
   auto* root =
@@ -41,6 +52,7 @@ void SplashPage::onUserState(ui::PageHost* host, const UserState& state) {
     const bool promptDue = AddEmailPromptGate::shouldPrompt(state.user);
     if (!mounted()) return;
     HomePageRoute{}.go();
+    releaseFirstFrameAfterRouting();
     if (promptDue && host != nullptr) {
       // The splash page is replaced by home at once; the sheet opens over home.
       runAfter(*host, std::chrono::milliseconds(400), [host] {
@@ -56,7 +68,9 @@ void SplashPage::onUserState(ui::PageHost* host, const UserState& state) {
     return;
   }
   AppLogger::i("User state is not authenticated");
-  if (mounted()) LoginRoute{}.go();
+  if (!mounted()) return;
+  LoginRoute{}.go();
+  releaseFirstFrameAfterRouting();
 }
 
 }  // namespace veltaro

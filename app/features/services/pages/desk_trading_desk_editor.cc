@@ -48,7 +48,7 @@ Gtk::Widget* groupHeader(const DeskPalette& p, const std::string& title) {
 }
 
 Gtk::Widget* chip(const DeskPalette& p, const ServiceItem& tool, std::function<void()> onRemove) {
-  ui::Children parts{serviceGlyphIcon(tool, p.text, 15), ui::gap(7),
+  ui::Children parts{deskSmallServiceIcon(tool, 15), ui::gap(7),
                      ui::text(tool.title, DeskText::label(p).color(p.text), {.maxLines = 1})};
   if (!onRemove) {
     return ui::box(
@@ -78,11 +78,11 @@ Gtk::Widget* pickRow(const DeskPalette& p, const ServiceItem& tool, bool pinned,
        .slideFraction = 0,
        .memory = std::move(glyph)});
   state->set_name("desk-pick-state-" + tool.title);
-  auto* row = ui::row(
-      {ui::sized(ui::center(serviceGlyphIcon(tool, p.textSecondary, 18)), 22, -1), ui::gap(12),
-       ui::expanded(ui::text(tool.title, DeskText::body(p).weight(500), {.maxLines = 1})),
-       ui::gap(12), state},
-      {.cross = ui::CrossAxis::center});
+  auto* row =
+      ui::row({ui::sized(ui::center(deskSmallServiceIcon(tool, 18)), 22, -1), ui::gap(12),
+               ui::expanded(ui::text(tool.title, DeskText::body(p).weight(500), {.maxLines = 1})),
+               ui::gap(12), state},
+              {.cross = ui::CrossAxis::center});
   return Gtk::make_managed<DeskHover>(row, DeskHoverOptions{.onTap = std::move(onToggle),
                                                             .borderRadius = 7,
                                                             .padding = Insets::symmetric(10, 8),

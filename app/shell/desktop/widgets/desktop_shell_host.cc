@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/core/bootstrap/first_frame_hold.h"
 #include "app/core/gen/assets.h"
 #include "app/core/notifiers/theme_notifier.h"
 #include "app/core/notifiers/user_notifier.h"
@@ -199,7 +200,18 @@ DesktopShellHost::DesktopShellHost(ProviderContainer& container, ui::PageHost& p
   ui::styled(splash_, BoxStyle{.color = dark ? Color::hex(0x030712) : Color::hex(0xFFFFFF)});
   const AssetGenImage& logo =
       dark ? Assets::images.veltaroNativeSplashLogoDark : Assets::images.veltaroNativeSplashLogo;
-  splash_->add(*ui::center(logo.image({.width = 390, .height = 390, .shared = false})));
+  // The window shows (the start's hold on the first frame ends) once the logo is in, or could
+  // not be read, or after a second at most: the splash is never shown without its logo while
+  // the logo is still coming.
+  auto releaseHold = [this, token = alive_.token()] {
+    if (!token.alive() || logoPrecached_) return;
+    logoPrecached_ = true;
+    logoTimer_.cancel();
+    releaseFirstFrame();
+  };
+  splash_->add(*ui::center(
+      logo.image({.width = 390, .height = 390, .shared = false, .onLoaded = releaseHold})));
+  logoTimer_.start(std::chrono::seconds(1), releaseHold);
   add_overlay(*splash_);
   splash_->show_all();
   ui::StyleRegistry::instance().flush();
@@ -275,6 +287,7 @@ DesktopShellHost::~DesktopShellHost() {
   surfaceFade_.stop();
   splashFade_.stop();
   holdTimer_.cancel();
+  logoTimer_.cancel();
   keyPress_.disconnect();
   keyRelease_.disconnect();
   buttonPress_.disconnect();

@@ -105,6 +105,10 @@ class DesktopShellHost : public Gtk::Overlay {
   std::unique_ptr<DeskTrayHost> tray_;
   DeskSplashHold splashHold_;
   Timer holdTimer_;
+  // The splash logo's load, which the start's hold on the first frame waits for (a second at
+  // most).
+  Timer logoTimer_;
+  bool logoPrecached_ = false;
   bool nativeSplashHidden_ = false;
   bool chromeShown_ = false;
   // The stack and the width the bars were last built for.

@@ -34,6 +34,7 @@ class NetworkImageTest : public ::testing::Test {
         std::make_unique<test::UiTester>(test::UiTester::Options{.width = 200, .height = 200});
     red_ = pngOf(40, 40, 0xff0000ff);
     big_ = pngOf(600, 600, 0x00ff00ff);
+    wide_ = pngOf(3000, 1500, 0x0000ffff);
     server_.routes().Get("/red.png", [this](const httplib::Request&, httplib::Response& res) {
       ++hits_;
       res.set_content(red_, "image/png");
@@ -49,6 +50,10 @@ class NetworkImageTest : public ::testing::Test {
           std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(req.matches[1])));
           res.set_content(red_, "image/png");
         });
+    server_.routes().Get("/wide.png", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits_;
+      res.set_content(wide_, "image/png");
+    });
     server_.routes().Get("/broken.png", [](const httplib::Request&, httplib::Response& res) {
       // Right first bytes, then nothing a decoder can read.
       res.set_content(std::string("\x89PNG\r\n\x1a\n", 8) + "garbage", "image/png");
@@ -80,7 +85,7 @@ class NetworkImageTest : public ::testing::Test {
   std::unique_ptr<test::UiTester> tester_;
   test::LocalHttpServer server_;
   std::atomic<int> hits_{0};
-  std::string red_, big_;
+  std::string red_, big_, wide_;
 };
 
 TEST_F(NetworkImageTest, ShowsThePlaceholderUntilThePictureArrives) {
@@ -152,6 +157,28 @@ TEST_F(NetworkImageTest, DropsTheReplyOfAViewThatIsGone) {
   ASSERT_TRUE(t.pumpUntil([&] { return next.has_value(); }));
   EXPECT_TRUE(*next);
   EXPECT_EQ(hits_.load(), 1);
+}
+
+// A view that shows a picture larger (a zoomed screenshot) has it decoded larger, up to the
+// largest size, for itself alone: the cache goes on holding the usual size.
+TEST_F(NetworkImageTest, AViewAskingForMorePixelsHasThemForItselfAlone) {
+  test::UiTester& t = *tester_;
+  auto open = [&](int maxSide) {
+    auto* v = ui::networkImage(url("/wide.png"), ui::text("Loading", AppTextStyle::text12Medium()),
+                               {.width = 100, .height = 50, .maxSide = maxSide});
+    t.mount(v);
+    EXPECT_TRUE(t.pumpUntil([&] { return ui::networkImageShown(v); }, 10000)) << maxSide;
+    return ui::networkImagePictureSize(v);
+  };
+  EXPECT_EQ(open(0), (std::pair{512, 256}));
+  EXPECT_EQ(hits_.load(), 1);
+  EXPECT_EQ(open(1400), (std::pair{1400, 700}));
+  EXPECT_EQ(hits_.load(), 2) << "fetched again for the larger size";
+  EXPECT_EQ(open(9000), (std::pair{ui::kNetworkImageLargestSide, 1024})) << "capped";
+  EXPECT_EQ(open(0), (std::pair{512, 256}));
+  EXPECT_EQ(hits_.load(), 3) << "the usual size stays in the cache, the larger ones do not";
+  EXPECT_EQ(open(1400), (std::pair{1400, 700}));
+  EXPECT_EQ(hits_.load(), 4);
 }
 
 TEST_F(NetworkImageTest, CacheKeepsABoundedNumberOfPictures) {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/core/bootstrap/first_frame_hold.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/admin_gate_page.h"
@@ -111,6 +112,19 @@ TEST_F(RouterPagesTest, SignedOutNavigationLandsOnSplash) {
     EXPECT_EQ(router.location(), "/splash") << location;
     EXPECT_NE(dynamic_cast<SplashPage*>(host->top()), nullptr) << location;
   }
+}
+
+// The start holds the window back until the splash page has routed (here to the sign-in page).
+TEST_F(RouterPagesTest, TheSplashPageShowsTheWindowOnceItHasRouted) {
+  signedIn = false;
+  int released = 0;
+  holdFirstFrame([&] { ++released; });
+  router.go("/splash");
+  EXPECT_EQ(released, 0);
+  ASSERT_TRUE(tester.pumpUntil([&] { return released > 0; }));
+  // The splash page routes through the app's router.
+  EXPECT_EQ(veltaro::router().location(), "/login");
+  EXPECT_EQ(released, 1);
 }
 
 TEST_F(RouterPagesTest, PushPopAndReplaceKeepTheHostInStep) {

@@ -4,6 +4,7 @@
 // on every one and starts no read. Screenshots in both themes at 1280 and 900 px.
 #include <gtest/gtest.h>
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/textview.h>
 
@@ -14,6 +15,7 @@
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/router/ui/admin_gate_page.h"
+#include "app/core/ui/network_image.h"
 #include "app/features/admin/pages/admin_app_settings_page.h"
 #include "app/features/admin/pages/admin_broadcast_notification_page.h"
 #include "app/features/admin/pages/admin_education_page.h"
@@ -21,6 +23,7 @@
 #include "app/features/admin/pages/admin_reviews_page.h"
 #include "app/features/admin/pages/admin_users_page.h"
 #include "tests/app/features/auth/auth_test_env.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -211,6 +214,23 @@ TEST_F(AdminConsolePagesTest, TheDirectoryCountsSearchesAndShowsAnAccount) {
 }
 
 TEST_F(AdminConsolePagesTest, FeedbackMovesBetweenOpenAndDone) {
+  // A screenshot larger than the thumbnails' 512 px.
+  test::LocalHttpServer pictures;
+  const std::string shot = [] {
+    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 1200, 2400);
+    gdk_pixbuf_fill(pixbuf, 0x3366ccff);
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", nullptr, nullptr);
+    std::string bytes(buffer, size);
+    g_free(buffer);
+    g_object_unref(pixbuf);
+    return bytes;
+  }();
+  pictures.routes().Get("/shot.png", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(shot, "image/png");
+  });
+  pictures.start();
   const std::string uid = person("asha@example.com", "Asha Rai", 1700000000);
   ASSERT_TRUE(env.cloud
                   .set("feedback/f1", {{"userId", uid},
@@ -231,7 +251,7 @@ TEST_F(AdminConsolePagesTest, FeedbackMovesBetweenOpenAndDone) {
                                        {"title", "Dark mode for the heatmap"},
                                        {"type", "featureRequest"},
                                        {"status", "closed"},
-                                       {"imageUrl", "http://127.0.0.1:9/shot.png"},
+                                       {"imageUrl", pictures.url("/shot.png")},
                                        {"createdAt", Timestamp::now().toJson()}})
                   .ok());
   operatorIn();
@@ -276,6 +296,17 @@ TEST_F(AdminConsolePagesTest, FeedbackMovesBetweenOpenAndDone) {
     return std::pair{w, h};
   };
   EXPECT_EQ(shown(), (std::pair{420, 720}));
+  // Decoded for the most zoom (four times the fitted 720 px, within the largest size), not at
+  // the thumbnails' 512 px.
+  auto decoded = [&] {
+    Gtk::Widget* zoom = t.find("feedback-shot-zoom");
+    for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) { return ui::networkImageShown(w); })) {
+      if (w->is_ancestor(*zoom)) return ui::networkImagePictureSize(w);
+    }
+    return std::pair{0, 0};
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return decoded().first > 0; }));
+  EXPECT_EQ(decoded(), (std::pair{1024, ui::kNetworkImageLargestSide}));
   wheel(GDK_SCROLL_DOWN, true);
   EXPECT_EQ(shown(), (std::pair{420, 720}));
   wheel(GDK_SCROLL_UP, true);

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
 #include "app/core/ui/animated_switch.h"
 
 #include "app/core/ui/builders.h"
@@ -71,6 +78,51 @@ TEST_F(DeskEditorTest, PinsAndUnpinsFromTheListAndTheChips) {
   ASSERT_TRUE(tester.tap("desk-chip-RSI Filter"));
   ASSERT_TRUE(tester.pumpUntil([&] { return count() == "0/8"; }));
   EXPECT_TRUE(tester.pumpUntil([&] { return storage->value(kDeskKey) == std::string("[]"); }));
+  modal.close();
+  AppSnackBar::clearQueue();
+}
+
+// The tools' own pictures in the chips and rows are drawn, also in the rows built again after a
+// pin (their views then find the picture decoded and kept).
+TEST_F(DeskEditorTest, ChipsAndRowsDrawTheToolsPicturesAlsoAfterAPin) {
+  auto modal = open();
+  ASSERT_TRUE(tester.pumpUntil([&] { return count() == "0/8"; }));
+  // The pictures inside a pick row or chip named `holder`, each with how many of its pixels are
+  // drawn and its size.
+  auto pictures = [&](const std::string& holder) {
+    std::vector<std::tuple<int, int, int>> out;
+    Gtk::Widget* row = tester.find(holder);
+    if (row == nullptr) return out;
+    for (Gtk::Widget* w : tester.findAll([&](Gtk::Widget* w) {
+           return w->is_ancestor(*row) && w->get_name().raw().rfind("assets/", 0) == 0;
+         })) {
+      auto surface =
+          Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, std::max(1, w->get_allocated_width()),
+                                      std::max(1, w->get_allocated_height()));
+      gtk_widget_draw(w->gobj(), Cairo::Context::create(surface)->cobj());
+      surface->flush();
+      int inked = 0;
+      for (int y = 0; y < surface->get_height(); ++y) {
+        const auto* px =
+            reinterpret_cast<const std::uint32_t*>(surface->get_data() + y * surface->get_stride());
+        for (int x = 0; x < surface->get_width(); ++x) inked += (px[x] >> 24) > 0x40;
+      }
+      out.emplace_back(inked, w->get_allocated_width(), w->get_allocated_height());
+    }
+    return out;
+  };
+  auto drawnAt = [&](const std::string& holder, int side) {
+    const auto found = pictures(holder);
+    return found.size() == 1 && std::get<0>(found[0]) >= side && std::get<1>(found[0]) == side &&
+           std::get<2>(found[0]) == side;
+  };
+  const std::string row = "desk-pick-Broker Dominance";
+  ASSERT_TRUE(tester.pumpUntil([&] { return drawnAt(row, 18); })) << "first build";
+  ASSERT_TRUE(tester.tap(row));
+  ASSERT_TRUE(tester.pumpUntil([&] { return count() == "1/8"; }));
+  tester.pump();
+  EXPECT_TRUE(drawnAt(row, 18)) << "the row built again after the pin";
+  EXPECT_TRUE(drawnAt("desk-chip-Broker Dominance", 15)) << "the new chip";
   modal.close();
   AppSnackBar::clearQueue();
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/core/bootstrap/first_frame_hold.h"
 #include "app/core/network/market_sse_hub.h"
 #include "app/core/root/ui/app_root.h"
 #include "app/core/root/ui/root_content.h"
@@ -128,7 +129,8 @@ Router::Config shellRoutes() {
 
 class DesktopShellTest : public ::testing::Test {
  protected:
-  DesktopShellTest()
+  // Unmounted: the shell is built and nothing of the main loop has run yet.
+  explicit DesktopShellTest(bool mounted = true)
       : tester({.width = 1280, .height = 800, .dark = false}),
         container(
             {stockProvider.overrideWith([] { return std::make_unique<FakeStocks>(); }),
@@ -143,7 +145,7 @@ class DesktopShellTest : public ::testing::Test {
     shellOwner = std::make_unique<DesktopShellHost>(container, *pages);
     shell = shellOwner.get();
     deskHomeMounted().set(true);
-    tester.mount(shell);
+    if (mounted) tester.mount(shell);
   }
   ~DesktopShellTest() override {
     // The frame goes first, then the pages, then the providers.
@@ -168,6 +170,41 @@ class DesktopShellTest : public ::testing::Test {
   std::unique_ptr<DesktopShellHost> shellOwner;
   DesktopShellHost* shell = nullptr;
 };
+
+// The start's hold on the window's first frame, in place before the shell is built.
+struct HeldFirstFrame {
+  HeldFirstFrame() {
+    holdFirstFrame([this] { ++released; });
+  }
+  ~HeldFirstFrame() { releaseFirstFrame(); }
+  int released = 0;
+};
+
+class DesktopShellLaunchTest : public HeldFirstFrame, public DesktopShellTest {
+ protected:
+  DesktopShellLaunchTest() : DesktopShellTest(false) {}
+};
+
+TEST_F(DesktopShellLaunchTest, TheWindowShowsOnceTheSplashLogoIsIn) {
+  EXPECT_EQ(released, 0) << "shown before the logo was read";
+  const auto start = tester.clock().now();
+  tester.mount(shell);
+  ASSERT_TRUE(tester.pumpUntil([&] { return released > 0; }));
+  EXPECT_EQ(tester.clock().now(), start) << "it waited for the time-out, not the logo";
+  EXPECT_TRUE(shell->splashVisible());
+}
+
+TEST_F(DesktopShellLaunchTest, TheWindowShowsAfterASecondAtMostWhileTheLogoIsComing) {
+  // No turn of the main loop: the logo's decode cannot have come in.
+  tester.clock().advance(std::chrono::milliseconds(999));
+  EXPECT_EQ(released, 0);
+  tester.clock().advance(std::chrono::milliseconds(1));
+  EXPECT_EQ(released, 1);
+  // The logo coming in later releases nothing more.
+  tester.mount(shell);
+  tester.pump();
+  EXPECT_EQ(released, 1);
+}
 
 TEST_F(DesktopShellTest, WideWindowFramesHomeWithRailBarsAndStatus) {
   ASSERT_TRUE(tester.pumpUntil([&] { return shell->chromeShown() && !shell->splashVisible(); }));
