@@ -1223,7 +1223,10 @@ class Crawler {
       innerOpen = true;
       const std::string shows = inner->second.shows;
       // What opens it may lie under its pane's foot: the pane is scrolled to it, as a person
-      // scrolls it.
+      // scrolls it (once the pane has built it: a pane filled after the page has settled).
+      app_->waitFor(
+          [&inner](const WindowView& w) { return w.named(inner->second.click) != nullptr; },
+          kSettleMs, &v);
       for (int turn = 0; turn < 12; ++turn) {
         const ShownWidget* opener = v.named(inner->second.click);
         const ShownWidget* pane = opener != nullptr ? paneAbove(v, *opener) : nullptr;
@@ -1927,6 +1930,8 @@ class Crawler {
               WindowView* last = nullptr) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(kSettleMs);
     long long frames = -1;
+    long long framesSeen = -1;
+    auto framesSeenAt = Clock::now();
     int quiet = 0;
     std::string lastShape;
     WindowView v;
@@ -1935,10 +1940,16 @@ class Crawler {
       v = app_->view();
       if (!alive(route, step)) return false;
       if (frames < 0 && !v.widgets.empty()) frames = v.count("frames");
+      if (v.count("frames") != framesSeen)
+        framesSeen = v.count("frames"), framesSeenAt = Clock::now();
       const bool there = v.width == width && pathOf(v.location) == path && v.depth >= 1;
       // Two frames: a page host switching its layout builds the new one a frame after it is
-      // given its new width.
-      const bool drawn = frames >= 0 && v.count("frames") > frames + 1;
+      // given its new width. A step that changed nothing on screen (a refresh whose answer is
+      // what the page shows, on a page with nothing live) asks for no frame at all: a window
+      // that has painted nothing for a second and a half has nothing left to draw.
+      const bool drawn =
+          frames >= 0 && (v.count("frames") > frames + 1 ||
+                          Clock::now() - framesSeenAt > std::chrono::milliseconds(1500));
       const std::string shape = layoutShape(v);
       quiet = there && drawn && placed(v) && shape == lastShape && !layoutMoving(v) &&
                       !loading(v, &what)
