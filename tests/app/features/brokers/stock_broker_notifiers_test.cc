@@ -10,6 +10,7 @@
 
 #include "app/core/errors/message_exception.h"
 #include "app/features/brokers/repositories/broker_dominance_repository.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/brokers/repositories/bulk_transactions_repository.h"
 #include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "tests/support/manual_timers.h"
@@ -58,6 +59,16 @@ class HeldRepository : public StockBrokerRepository,
   }
 };
 
+// No broker houses, at once.
+class NoHouses : public BrokerHousesRepository {
+ public:
+  NoHouses() : BrokerHousesRepository(nullptr) {}
+  void fetchAll(LifetimeToken,
+                std::function<void(Outcome<std::vector<BrokerHouse>>)> done) override {
+    done(Outcome<std::vector<BrokerHouse>>::success({}));
+  }
+};
+
 FloorSheetResult floorPage(std::int64_t page, std::int64_t contract) {
   FloorSheetResult r;
   FloorSheetItem item;
@@ -77,13 +88,16 @@ class StockBrokerNotifiersTest : public ::testing::Test {
  protected:
   std::shared_ptr<HeldRepository> repo = std::make_shared<HeldRepository>();
   std::shared_ptr<test::ManualTimers> timers = std::make_shared<test::ManualTimers>();
-  ProviderContainer container{{stockBrokerRepositoryProvider.overrideWithValue(
-                                   std::shared_ptr<StockBrokerRepository>(repo)),
-                               bulkTransactionsRepositoryProvider.overrideWithValue(
-                                   std::shared_ptr<BulkTransactionsRepository>(repo)),
-                               brokerDominanceRepositoryProvider.overrideWithValue(
-                                   std::shared_ptr<BrokerDominanceRepository>(repo)),
-                               stockBrokerFlowTimersProvider.overrideWithValue(timers)}};
+  ProviderContainer container{
+      {stockBrokerRepositoryProvider.overrideWithValue(
+           std::shared_ptr<StockBrokerRepository>(repo)),
+       bulkTransactionsRepositoryProvider.overrideWithValue(
+           std::shared_ptr<BulkTransactionsRepository>(repo)),
+       brokerDominanceRepositoryProvider.overrideWithValue(
+           std::shared_ptr<BrokerDominanceRepository>(repo)),
+       brokerHousesRepositoryProvider.overrideWithValue(
+           std::shared_ptr<BrokerHousesRepository>(std::make_shared<NoHouses>())),
+       stockBrokerFlowTimersProvider.overrideWithValue(timers)}};
 };
 
 TEST_F(StockBrokerNotifiersTest, FloorSheetRefreshRacingAPageKeepsOnlyTheNewestResult) {
@@ -248,7 +262,7 @@ TEST_F(StockBrokerNotifiersTest, BrokerFlowIsKeptFiveMinutesAfterItsCreation) {
   const auto& provider = stockBrokerFlowProvider({"NABIL", AccDistTimeframe::oneWeek});
   {
     auto sub = container.listen(provider, [](const auto&) {});
-    ASSERT_EQ(repo->flows.size(), 1u);
+    ASSERT_TRUE(test::pumpUntil([&] { return repo->flows.size() == 1u; }));  // after the houses
     repo->flows[0](Outcome<StockBrokerFlow>::success(StockBrokerFlow{{}, {}, "2024-01-01"}));
     repo->flows.clear();
     ASSERT_EQ(timers->delays, std::vector<long long>{300000});
