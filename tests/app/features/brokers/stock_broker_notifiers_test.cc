@@ -9,6 +9,7 @@
 #include <deque>
 
 #include "app/core/errors/message_exception.h"
+#include "app/features/brokers/repositories/broker_analysis_repository.h"
 #include "app/features/brokers/repositories/broker_dominance_repository.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/brokers/repositories/bulk_transactions_repository.h"
@@ -280,6 +281,34 @@ TEST_F(StockBrokerNotifiersTest, BrokerFlowIsKeptFiveMinutesAfterItsCreation) {
     container.read(provider);
     return !repo->flows.empty();
   }));
+}
+
+// A landed analysis: a success replaces the lists and date; a failure sets its error (or the
+// fallback) and keeps what the last success showed.
+TEST(BrokerAnalysisLanded, AFailureKeepsTheLastSuccess) {
+  BrokerAnalysisState shown;
+  shown.isLoading = true;
+  shown.topBuyStocks = {BrokerStockEntry{.symbol = "NABIL"}};
+  shown.lastUpdated = DateTime::fromMicros(1, true);
+  for (auto error :
+       {std::optional<std::string>("Network error: offline"), std::optional<std::string>()}) {
+    auto failed = BrokerAnalysisResponse::failure("58", "", "1_day", "");
+    failed.error = error;
+    const auto next = brokerAnalysisLanded(shown, failed);
+    EXPECT_FALSE(next.isLoading);
+    EXPECT_EQ(next.error, error.value_or("Failed to load data"));
+    EXPECT_EQ(next.topBuyStocks, shown.topBuyStocks);
+    EXPECT_EQ(next.lastUpdated, shown.lastUpdated);
+  }
+  BrokerAnalysisResponse ok;
+  ok.success = true;
+  ok.lists.topSell = {BrokerStockEntry{.symbol = "HDL"}};
+  shown.error = "Network error: offline";
+  const auto next = brokerAnalysisLanded(shown, ok);
+  EXPECT_FALSE(next.error);
+  EXPECT_TRUE(next.topBuyStocks.empty());
+  EXPECT_EQ(next.topSellStocks, ok.lists.topSell);
+  EXPECT_FALSE(next.lastUpdated);
 }
 
 }  // namespace
