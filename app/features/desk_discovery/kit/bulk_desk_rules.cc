@@ -23,15 +23,17 @@ std::string number(double v) {
 
 }  // namespace
 
+BulkDeskDeal bulkDeskDealAt(BulkTransactionModel deal, std::size_t position) {
+  BulkDeskDeal row;
+  static_cast<BulkTransactionModel&>(row) = std::move(deal);
+  row.position = position;
+  return row;
+}
+
 std::vector<BulkDeskDeal> bulkDeskDeals(const std::vector<BulkTransactionModel>& deals) {
   std::vector<BulkDeskDeal> out;
   out.reserve(deals.size());
-  for (std::size_t i = 0; i < deals.size(); ++i) {
-    BulkDeskDeal row;
-    static_cast<BulkTransactionModel&>(row) = deals[i];
-    row.position = i;
-    out.push_back(std::move(row));
-  }
+  for (std::size_t i = 0; i < deals.size(); ++i) out.push_back(bulkDeskDealAt(deals[i], i));
   return out;
 }
 

@@ -25,6 +25,8 @@ struct BulkFlag {
 struct BulkDeskDeal : BulkTransactionModel {
   std::size_t position = 0;
 };
+// `deal` as the row at `position`.
+BulkDeskDeal bulkDeskDealAt(BulkTransactionModel deal, std::size_t position);
 // The day's deals as rows, each with its place.
 std::vector<BulkDeskDeal> bulkDeskDeals(const std::vector<BulkTransactionModel>& deals);
 

@@ -694,11 +694,8 @@ Gtk::Widget* DeskBulkTransactionsPage::build(ui::BuildContext& ctx) {
               .onTap = biggest
                            ? std::function<void()>(
                                  [this, b = *biggest, at = day->summary.biggestIndex.value_or(0)] {
-                                   Deal row;
-                                   static_cast<BulkTransactionModel&>(row) = b;
-                                   row.position = at;
                                    view_ = BulkDeskView::deals;
-                                   frame_->tap(Row(std::move(row)));
+                                   frame_->tap(Row(bulkDeskDealAt(b, at)));
                                    frame_->rebuild();
                                  })
                            : std::function<void()>()}

@@ -30,10 +30,7 @@ std::vector<std::string> texts(const std::vector<BulkFlag>& flags) {
 
 // A deal outside the day's list (no place in it) at `amount`.
 BulkDeskDeal loose(double amount) {
-  BulkDeskDeal d;
-  static_cast<BulkTransactionModel&>(d) = deal(9, amount);
-  d.position = 99;
-  return d;
+  return bulkDeskDealAt(deal(9, amount), 99);
 }
 
 TEST(BulkDeskRules, Flags) {
