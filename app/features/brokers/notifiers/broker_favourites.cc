@@ -54,22 +54,11 @@ void BrokerFavouritesNotifier::load() {
   }
   ref()
       .read(brokerAnalysisRepositoryProvider)
-      ->fetchBrokerAnalysis(state().brokerId, state().timeframe, lifetime(),
-                            [this, ticket](Outcome<BrokerAnalysisResponse> result) {
+      ->fetchBrokerAnalysis(state().brokerId, state().brokerName, state().timeframe, lifetime(),
+                            [this, ticket](BrokerAnalysisResponse analysis) {
                               if (!ticket.current()) return;
-                              auto next = state();
-                              next.isLoading = false;
-                              if (result.ok()) {
-                                auto& a = result.value();
-                                next.error.reset();
-                                next.topBuyStocks = std::move(a.lists.topBuy);
-                                next.topHoldingStocks = std::move(a.lists.topHolding);
-                                next.topSellStocks = std::move(a.lists.topSell);
-                                next.lastUpdated = a.lastUpdated;
-                              } else {
-                                next.error = brokerLoadFailureText(result.error());
-                              }
-                              setState(std::move(next));
+                              // The resolved name stays the response's.
+                              setState(brokerAnalysisLanded(state(), std::move(analysis)));
                             });
 }
 

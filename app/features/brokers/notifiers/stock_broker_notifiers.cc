@@ -6,6 +6,7 @@
 #include "app/core/state/async.h"
 #include "app/features/brokers/repositories/broker_analysis_repository.h"
 #include "app/features/brokers/repositories/broker_dominance_repository.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/brokers/repositories/bulk_transactions_repository.h"
 #include "app/features/brokers/repositories/stock_broker_repository.h"
 
@@ -48,6 +49,21 @@ S loadingFrom(S state) {
 
 // ---- Top brokers ------------------------------------------------------------------------------
 
+BrokerAnalysisState brokerAnalysisLanded(BrokerAnalysisState state,
+                                         BrokerAnalysisResponse analysis) {
+  state.isLoading = false;
+  if (!analysis.success) {
+    state.error = analysis.error.value_or("Failed to load data");
+    return state;
+  }
+  state.error.reset();
+  state.topBuyStocks = std::move(analysis.lists.topBuy);
+  state.topHoldingStocks = std::move(analysis.lists.topHolding);
+  state.topSellStocks = std::move(analysis.lists.topSell);
+  state.lastUpdated = analysis.lastUpdated;
+  return state;
+}
+
 BrokerAnalysisState StockBrokerAnalysisNotifier::build() {
   postToMainLoop(lifetime(), [this] { load(); });
   BrokerAnalysisState first;
@@ -73,21 +89,9 @@ void StockBrokerAnalysisNotifier::load() {
   auto ticket = generation_.next();
   auto repo = ref().read(brokerAnalysisRepositoryProvider);
   repo->fetchStockBrokerAnalysis(symbol_, state().timeframe, lifetime(),
-                                 [this, ticket](Outcome<BrokerAnalysisResponse> result) {
+                                 [this, ticket](BrokerAnalysisResponse analysis) {
                                    if (!ticket.current()) return;
-                                   auto next = state();
-                                   next.isLoading = false;
-                                   if (result.ok()) {
-                                     auto& analysis = result.value();
-                                     next.error.reset();
-                                     next.topBuyStocks = std::move(analysis.lists.topBuy);
-                                     next.topHoldingStocks = std::move(analysis.lists.topHolding);
-                                     next.topSellStocks = std::move(analysis.lists.topSell);
-                                     next.lastUpdated = analysis.lastUpdated;
-                                   } else {
-                                     next.error = brokerLoadFailureText(result.error());
-                                   }
-                                   setState(std::move(next));
+                                   setState(brokerAnalysisLanded(state(), std::move(analysis)));
                                  });
 }
 
@@ -124,9 +128,8 @@ void StockBrokerFlowNotifier::load(std::function<void()> done) {
   auto flows = ref().read(brokerDominanceRepositoryProvider);
   auto owner = lifetime();
   // The names first (a failed read gives none), then the flow named from them.
-  ref()
-      .read(stockBrokerRepositoryProvider)
-      ->brokerNames(owner, [this, ticket, done, flows, owner](const BrokerNames& names) {
+  readBrokerHouseNames(
+      ref().container(), owner, [this, ticket, done, flows, owner](const BrokerNames& names) {
         if (!ticket.current()) {
           if (done) done();
           return;

@@ -41,6 +41,12 @@ struct BrokerAnalysisState {
   bool operator==(const BrokerAnalysisState&) const = default;
 };
 
+struct BrokerAnalysisResponse;
+// `state` with an analysis landed: its lists and date on success; on failure its error (else
+// "Failed to load data") with the lists of the last success kept. Loading ends either way.
+BrokerAnalysisState brokerAnalysisLanded(BrokerAnalysisState state,
+                                         BrokerAnalysisResponse analysis);
+
 // First state: not loading, empty lists; the first load is scheduled right after creation
 // without the loading flag.
 class StockBrokerAnalysisNotifier : public Notifier<BrokerAnalysisState> {

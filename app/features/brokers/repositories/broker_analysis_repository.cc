@@ -4,15 +4,12 @@
 #include "app/core/models/json_values.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/location_codec.h"
-#include "app/features/brokers/repositories/broker_side_reads.h"
+#include "app/core/utils/text.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
 
 namespace veltaro {
 
 namespace {
-
-std::exception_ptr failure(const std::string& text) {
-  return std::make_exception_ptr(StockBrokerDataError(text));
-}
 
 // Now as a moment (shown as the day it is in Nepal).
 DateTime nowInstant() {
@@ -50,71 +47,114 @@ std::optional<std::string> analysisFailure(const std::exception_ptr (&error)[2])
   return std::nullopt;
 }
 
+// The name of a broker asked without one: its house's, else its number.
+std::string resolvedBrokerName(const std::string& brokerId, const BrokerNames& houses) {
+  if (const auto number = brokerNumberOf(brokerId)) {
+    if (const auto it = houses.find(*number); it != houses.end()) return it->second;
+  }
+  return brokerId;
+}
+
 }  // namespace
 
+BrokerAnalysisResponse BrokerAnalysisResponse::failure(std::optional<std::string> brokerId,
+                                                       std::optional<std::string> brokerName,
+                                                       std::string timeframe, std::string error) {
+  BrokerAnalysisResponse r;
+  r.brokerId = std::move(brokerId);
+  r.brokerName = std::move(brokerName);
+  r.timeframe = std::move(timeframe);
+  r.error = std::move(error);
+  return r;
+}
+
 BrokerAnalysisRepository::BrokerAnalysisRepository(std::shared_ptr<VeltaroApiClient> client,
-                                                   std::shared_ptr<StockBrokerRepository> names)
+                                                   HouseNames names)
     : client_(std::move(client)), names_(std::move(names)) {}
 
 void BrokerAnalysisRepository::fetchStockBrokerAnalysis(
     const std::string& symbol, AccDistTimeframe timeframe, LifetimeToken owner,
-    std::function<void(Outcome<BrokerAnalysisResponse>)> done) {
+    std::function<void(BrokerAnalysisResponse)> done) {
   auto names = names_;
+  const std::string key(accDistTimeframeKey(timeframe));
   getAccDistBothSides(
       client_, timeframe, symbol, "20", "BrokerAnalysisRepository.fetchStockBrokerAnalysis", owner,
-      [names, owner, done](AccDistBothSides got) {
+      [names, owner, done, symbol, key](AccDistBothSides got) {
         if (auto text = analysisFailure(got.error)) {
-          done(Outcome<BrokerAnalysisResponse>::failure(failure(*text)));
+          done(BrokerAnalysisResponse::failure(symbol, symbol, key, *text));
           return;
         }
         auto both = std::make_shared<AccDistBothSides>(std::move(got));
-        names->brokerNames(owner, [both, done](const BrokerNames& houses) {
+        names(owner, [both, done, symbol, key](const BrokerNames& houses) {
           fillBrokerNames(both->page[0].entries, houses);
           fillBrokerNames(both->page[1].entries, houses);
           BrokerAnalysisResponse analysis;
+          analysis.success = true;
+          analysis.brokerId = analysis.brokerName = asciiUpper(symbol);
+          analysis.timeframe = key;
           analysis.lists = buildStockBrokerLists(both->page[0].entries, both->page[1].entries);
           analysis.lastUpdated = dataDateOf(both->page);
-          done(Outcome<BrokerAnalysisResponse>::success(std::move(analysis)));
+          done(std::move(analysis));
         });
       });
 }
 
 void BrokerAnalysisRepository::fetchBrokerAnalysis(
-    const std::string& brokerId, AccDistTimeframe timeframe, LifetimeToken owner,
-    std::function<void(Outcome<BrokerAnalysisResponse>)> done) {
+    const std::string& brokerId, const std::string& brokerName, AccDistTimeframe timeframe,
+    LifetimeToken owner, std::function<void(BrokerAnalysisResponse)> done) {
   struct Both {
     std::exception_ptr error[2];
     AccDistPage page[2];
     int arrived = 0;
   };
   auto both = std::make_shared<Both>();
+  auto names = names_;
+  const std::string key(accDistTimeframeKey(timeframe));
   const std::string side = "brokers/" + encodePathSegment(brokerId) + "/holdings";
   for (int i : {0, 1}) {
     const QueryParameters query{{"duration", std::string(accDistTimeframeDuration(timeframe))},
                                 {"sort", i == 0 ? "acc" : "dist"},
                                 {"size", "10"}};
     getAccDistSide(*client_, side, query, "BrokerAnalysisRepository.fetchBrokerAnalysis", owner,
-                   [both, i, done](int, std::exception_ptr error, AccDistPage page) {
+                   [both, i, done, names, owner, brokerId, brokerName, key](
+                       int, std::exception_ptr error, AccDistPage page) {
                      both->error[i] = error;
                      both->page[i] = std::move(page);
                      if (++both->arrived < 2) return;
                      if (auto text = analysisFailure(both->error)) {
-                       done(Outcome<BrokerAnalysisResponse>::failure(failure(*text)));
+                       done(BrokerAnalysisResponse::failure(brokerId, brokerName, key, *text));
                        return;
                      }
-                     BrokerAnalysisResponse analysis;
-                     analysis.lists =
-                         buildBrokerStockLists(both->page[0].entries, both->page[1].entries);
-                     analysis.lastUpdated = dataDateOf(both->page);
-                     done(Outcome<BrokerAnalysisResponse>::success(std::move(analysis)));
+                     auto answer = [both, done, brokerId, key](std::string name) {
+                       BrokerAnalysisResponse analysis;
+                       analysis.success = true;
+                       analysis.brokerId = brokerId;
+                       analysis.brokerName = std::move(name);
+                       analysis.timeframe = key;
+                       analysis.lists =
+                           buildBrokerStockLists(both->page[0].entries, both->page[1].entries);
+                       analysis.lastUpdated = dataDateOf(both->page);
+                       done(std::move(analysis));
+                     };
+                     if (!brokerName.empty()) {
+                       answer(brokerName);
+                       return;
+                     }
+                     names(owner, [answer, brokerId](const BrokerNames& houses) {
+                       answer(resolvedBrokerName(brokerId, houses));
+                     });
                    });
   }
 }
 
 const Provider<std::shared_ptr<BrokerAnalysisRepository>> brokerAnalysisRepositoryProvider(
     "brokerAnalysisRepositoryProvider", [](Ref& ref) {
-      return std::make_shared<BrokerAnalysisRepository>(ref.watch(veltaroApiClientProvider),
-                                                        ref.watch(stockBrokerRepositoryProvider));
+      ProviderContainer* container = &ref.container();
+      return std::make_shared<BrokerAnalysisRepository>(
+          ref.watch(veltaroApiClientProvider),
+          [container](LifetimeToken owner, std::function<void(const BrokerNames&)> done) {
+            readBrokerHouseNames(*container, std::move(owner), std::move(done));
+          });
     });
 
 }  // namespace veltaro

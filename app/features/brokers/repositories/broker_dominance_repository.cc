@@ -102,9 +102,9 @@ void BrokerDominanceRepository::fetchStockFlow(const BrokerNames& namesById,
         // A transport failure fails the flow; a side's bad reply only empties that side.
         for (int side : {0, 1}) {
           if (both.error[side]) {
-            done(Outcome<StockBrokerFlow>::failure(std::make_exception_ptr(StockBrokerDataError(
-                both.status[side] == 503 ? std::string(kPreparing)
-                                         : safeErrorMessage(both.error[side])))));
+            done(Outcome<StockBrokerFlow>::failure(
+                failure(both.status[side] == 503 ? std::string(kPreparing)
+                                                 : safeErrorMessage(both.error[side]))));
             return;
           }
         }

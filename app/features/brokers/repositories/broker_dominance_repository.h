@@ -2,8 +2,8 @@
 
 // Reads the market-wide broker dominance list from the backend, and one stock's broker flow (its
 // brokers' accumulation and distribution) that a dominance row is built from. Every failure of
-// the list's request reaches the caller as a BrokerDominanceException whose text is one sentence
-// for the user; a failed flow as a StockBrokerDataError, its text ready to show.
+// either reaches the caller as a BrokerDominanceException whose text is one sentence for the
+// user.
 
 #include <functional>
 #include <memory>

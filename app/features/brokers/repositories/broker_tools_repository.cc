@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <stdexcept>
+#include <utility>
 
 #include "app/core/errors/app_exception.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/state/main_loop.h"
 #include "app/features/brokers/repositories/broker_side_reads.h"
 
 namespace veltaro {
@@ -251,6 +253,38 @@ const Provider<AsyncValue<BrokerHousesById>> brokerHousesByIdProvider(
     "brokerHousesByIdProvider", [](Ref& ref) {
       return fromHouses<BrokerHousesById>(ref.watch(brokerHousesProvider), brokerHousesById);
     });
+
+namespace {
+
+BrokerNames houseNamesIn(ProviderContainer& container) {
+  BrokerNames names;
+  if (const auto* houses = container.read(brokerHousesByIdProvider).value()) {
+    for (const auto& [id, house] : *houses) names[id] = house.name;
+  }
+  return names;
+}
+
+}  // namespace
+
+void readBrokerHouseNames(ProviderContainer& container, LifetimeToken owner,
+                          std::function<void(const BrokerNames&)> done) {
+  container.notifier(brokerHousesProvider).ensureLoaded();
+  if (!container.read(brokerHousesProvider).isLoading()) {
+    done(houseNamesIn(container));
+    return;
+  }
+  auto sub = std::make_shared<ProviderSubscription>();
+  auto finish = std::make_shared<std::function<void(const BrokerNames&)>>(std::move(done));
+  ProviderContainer* at = &container;
+  *sub = container.listen(brokerHousesProvider,
+                          [at, sub, finish, owner](const AsyncValue<std::vector<BrokerHouse>>& h) {
+                            if (h.isLoading() || !*finish) return;
+                            auto ended = std::exchange(*finish, nullptr);
+                            // The subscription closes after this call has returned.
+                            postToMainLoop([sub] { sub->close(); });
+                            if (owner.alive()) ended(houseNamesIn(*at));
+                          });
+}
 
 const Provider<AsyncValue<std::vector<BrokerModel>>> brokersProvider(
     "brokersProvider",

@@ -19,6 +19,7 @@
 #include "app/core/state/reloading_notifier.h"
 #include "app/features/brokers/models/acc_dist_response.h"
 #include "app/features/brokers/models/broker_house.h"
+#include "app/features/brokers/repositories/broker_side_reads.h"
 
 namespace veltaro {
 
@@ -127,6 +128,12 @@ extern const NotifierProvider<BrokerSectorsNotifier> brokerSectorsProvider;
 // picker rows (the broker directory), and every house as a picker row (the broker pickers); the
 // rows sorted by broker number.
 extern const Provider<AsyncValue<BrokerHousesById>> brokerHousesByIdProvider;
+
+// The house names by broker number from `brokerHousesByIdProvider`: at once when the houses are
+// loaded, else when their read ends (a failed read is tried again first); none when it fails.
+// `done` runs while `owner` lives, never inside this call's caller when it has to wait.
+void readBrokerHouseNames(ProviderContainer& container, LifetimeToken owner,
+                          std::function<void(const BrokerNames&)> done);
 extern const Provider<AsyncValue<std::vector<BrokerModel>>> brokersProvider;
 extern const Provider<AsyncValue<std::vector<BrokerModel>>> brokerListProvider;
 

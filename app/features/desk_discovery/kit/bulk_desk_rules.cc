@@ -23,11 +23,24 @@ std::string number(double v) {
 
 }  // namespace
 
-std::vector<BulkFlag> bulkDeskFlags(const BulkTransactionModel& deal, const BulkDaySummary& summary,
+BulkDeskDeal bulkDeskDealAt(BulkTransactionModel deal, std::size_t position) {
+  BulkDeskDeal row;
+  static_cast<BulkTransactionModel&>(row) = std::move(deal);
+  row.position = position;
+  return row;
+}
+
+std::vector<BulkDeskDeal> bulkDeskDeals(const std::vector<BulkTransactionModel>& deals) {
+  std::vector<BulkDeskDeal> out;
+  out.reserve(deals.size());
+  for (std::size_t i = 0; i < deals.size(); ++i) out.push_back(bulkDeskDealAt(deals[i], i));
+  return out;
+}
+
+std::vector<BulkFlag> bulkDeskFlags(const BulkDeskDeal& deal, const BulkDaySummary& summary,
                                     bool longForm) {
   std::vector<BulkFlag> out;
-  const bool biggest = summary.biggest && *summary.biggest == deal && summary.dealCount >= 2;
-  if (biggest) {
+  if (summary.isBiggest(deal.position)) {
     out.push_back({longForm ? "Biggest of the day" : "Biggest", BulkFlagTone::info});
   } else if (summary.medianAmount > 0) {
     const double r = deal.amount / summary.medianAmount;

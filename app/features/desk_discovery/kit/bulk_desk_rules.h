@@ -5,6 +5,7 @@
 // the summary strip's figures over the loaded deals.
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,9 +20,20 @@ struct BulkFlag {
   BulkFlagTone tone = BulkFlagTone::info;
   bool operator==(const BulkFlag&) const = default;
 };
-// A deal's flags, in order: its size ("Biggest" / "Biggest of the day" on a day of two or more
-// deals, else "1.5x" / "1.5x median" from 1.5 times the median) and "Same broker".
-std::vector<BulkFlag> bulkDeskFlags(const BulkTransactionModel& deal, const BulkDaySummary& summary,
+// One deal as a row of the page, with its place in the day's list: the biggest deal is one
+// place, so a second record with the same fields is not flagged with it.
+struct BulkDeskDeal : BulkTransactionModel {
+  std::size_t position = 0;
+};
+// `deal` as the row at `position`.
+BulkDeskDeal bulkDeskDealAt(BulkTransactionModel deal, std::size_t position);
+// The day's deals as rows, each with its place.
+std::vector<BulkDeskDeal> bulkDeskDeals(const std::vector<BulkTransactionModel>& deals);
+
+// A deal's flags, in order: its size ("Biggest" / "Biggest of the day" for the biggest deal of a
+// day of two or more deals, else "1.5x" / "1.5x median" from 1.5 times the median) and "Same
+// broker". `summary` is the day's, made of the list `deal.position` is a place in.
+std::vector<BulkFlag> bulkDeskFlags(const BulkDeskDeal& deal, const BulkDaySummary& summary,
                                     bool longForm);
 
 // "0%" without a positive total, "<1%" strictly between 0 and 1, else the nearest whole percent.

@@ -29,7 +29,7 @@ namespace veltaro {
 namespace {
 
 using Row = BulkDeskRow;
-using Deal = BulkTransactionModel;
+using Deal = BulkDeskDeal;
 }  // namespace
 
 // The prices the table's cells read when they are built: the newest, kept up to date by the
@@ -115,7 +115,7 @@ Gtk::Widget* buySellBar(double bought, double sold, double height) {
   return area;
 }
 
-Gtk::Widget* brokerPair(const Deal& d) {
+Gtk::Widget* brokerPair(const BulkTransactionModel& d) {
   const DeskPalette& p = DeskPalette::of();
   return ui::row({ui::text("#" + (d.buyerBrokerId.empty() ? std::string("-") : d.buyerBrokerId),
                            DeskText::numberSmall(p, p.gain), {.maxLines = 1}),
@@ -135,7 +135,7 @@ Gtk::Widget* flagRow(const std::vector<BulkFlag>& flags) {
   return ui::row(tags);
 }
 
-Gtk::Widget* dealLine(const Deal& d, const std::optional<std::string>& brokerId) {
+Gtk::Widget* dealLine(const BulkTransactionModel& d, const std::optional<std::string>& brokerId) {
   const DeskPalette& p = DeskPalette::of();
   ui::Children first;
   if (brokerId) {
@@ -162,8 +162,8 @@ Gtk::Widget* dealLine(const Deal& d, const std::optional<std::string>& brokerId)
                      Insets::symmetric(10, 8));
 }
 
-Gtk::Widget* dealList(const std::vector<Deal>& deals, const std::optional<std::string>& brokerId,
-                      std::size_t limit) {
+Gtk::Widget* dealList(const std::vector<BulkTransactionModel>& deals,
+                      const std::optional<std::string>& brokerId, std::size_t limit) {
   const DeskPalette& p = DeskPalette::of();
   ui::Children lines;
   for (std::size_t i = 0; i < deals.size() && i < limit; ++i)
@@ -176,7 +176,7 @@ Gtk::Widget* dealList(const std::vector<Deal>& deals, const std::optional<std::s
   return DiscoGroup{.children = lines}.build();
 }
 
-Gtk::Widget* parties(const Deal& d) {
+Gtk::Widget* parties(const BulkTransactionModel& d) {
   const DeskPalette& p = DeskPalette::of();
   auto side = [&p](const std::string& role, const std::string& id, const std::string& name, Color c,
                    bool end) {
@@ -198,10 +198,12 @@ Gtk::Widget* parties(const Deal& d) {
       .build();
 }
 
-std::vector<Deal> dealsIn(const BulkDay& day, const std::string& symbol, const Deal* except) {
-  std::vector<Deal> out;
-  for (const auto& d : day.deals) {
-    if (d.symbol == symbol && !(except != nullptr && d == *except)) out.push_back(d);
+// The day's deals of `symbol`, but for the one at the place `except`.
+std::vector<BulkTransactionModel> dealsIn(const BulkDay& day, const std::string& symbol,
+                                          std::optional<std::size_t> except) {
+  std::vector<BulkTransactionModel> out;
+  for (std::size_t i = 0; i < day.deals.size(); ++i) {
+    if (day.deals[i].symbol == symbol && except != i) out.push_back(day.deals[i]);
   }
   return out;
 }
@@ -229,7 +231,7 @@ Gtk::Widget* dealInspector(const Deal& d, const BulkDay& day, std::optional<doub
     parts.push_back(ui::gap(12));
     parts.push_back(ui::wrap(tags, {.spacing = 6, .runSpacing = 6}));
   }
-  const auto others = dealsIn(day, d.symbol, &d);
+  const auto others = dealsIn(day, d.symbol, d.position);
   if (!others.empty()) {
     parts.push_back(DiscoBlock{.title = "Other deals in " + d.symbol,
                                .child = dealList(others, std::nullopt, 8)}
@@ -260,7 +262,7 @@ Gtk::Widget* stockInspector(const BulkStockRollup& s, const BulkDay& day,
   return ui::column(
       {DiscoFacts{.facts = facts}.build(),
        DiscoBlock{.title = "Deals",
-                  .child = dealList(dealsIn(day, s.symbol, nullptr), std::nullopt, 20)}
+                  .child = dealList(dealsIn(day, s.symbol, std::nullopt), std::nullopt, 20)}
            .build()});
 }
 
@@ -275,7 +277,7 @@ Gtk::Widget* brokerInspector(const BulkBrokerRollup& b, const BulkDay& day,
     header.push_back(DeskIconButton{.icon = "x", .onPressed = close, .tooltip = "Close"}.build());
   }
   const double net = b.buyAmount - b.sellAmount;
-  std::vector<Deal> mine;
+  std::vector<BulkTransactionModel> mine;
   for (const auto& d : day.deals) {
     if (d.buyerBrokerId == b.brokerId || d.sellerBrokerId == b.brokerId) mine.push_back(d);
   }
@@ -638,7 +640,7 @@ Gtk::Widget* DeskBulkTransactionsPage::build(ui::BuildContext& ctx) {
       } else if (view_ == BulkDeskView::stocks) {
         for (const auto& s : day->stocks) out.emplace_back(s);
       } else {
-        std::vector<Deal> deals = day->deals;
+        std::vector<Deal> deals = bulkDeskDeals(day->deals);
         if (biggestFirst_) {
           std::stable_sort(deals.begin(), deals.end(),
                            [](const Deal& a, const Deal& b) { return a.amount > b.amount; });
@@ -689,12 +691,14 @@ Gtk::Widget* DeskBulkTransactionsPage::build(ui::BuildContext& ctx) {
               .value = biggest ? biggest->symbol : "-",
               .sub = biggest ? std::optional<std::string>(DeskFormat::rupees(biggest->amount))
                              : std::nullopt,
-              .onTap = biggest ? std::function<void()>([this, b = *biggest] {
-                view_ = BulkDeskView::deals;
-                frame_->tap(Row(b));
-                frame_->rebuild();
-              })
-                               : std::function<void()>()}
+              .onTap = biggest
+                           ? std::function<void()>(
+                                 [this, b = *biggest, at = day->summary.biggestIndex.value_or(0)] {
+                                   view_ = BulkDeskView::deals;
+                                   frame_->tap(Row(bulkDeskDealAt(b, at)));
+                                   frame_->rebuild();
+                                 })
+                           : std::function<void()>()}
                               .build());
           const BulkStockRollup* top = day->stocks.empty() ? nullptr : &day->stocks.front();
           stats.push_back(DiscoPickStat{

@@ -12,13 +12,14 @@
 #include "app/core/ui/consumer.h"
 #include "app/features/brokers/models/bulk_deals.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
+#include "app/features/desk_discovery/kit/bulk_desk_rules.h"
 
 namespace veltaro {
 
 template <typename T>
 class DiscoFrame;
 
-using BulkDeskRow = std::variant<BulkTransactionModel, BulkStockRollup, BulkBrokerRollup>;
+using BulkDeskRow = std::variant<BulkDeskDeal, BulkStockRollup, BulkBrokerRollup>;
 enum class BulkDeskView { deals, stocks, brokers };
 
 class DeskBulkTransactionsPage {

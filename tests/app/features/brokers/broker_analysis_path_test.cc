@@ -14,6 +14,10 @@
 namespace veltaro {
 namespace {
 
+BrokerAnalysisRepository::HouseNames noHouses() {
+  return [](LifetimeToken, std::function<void(const BrokerNames&)> done) { done({}); };
+}
+
 TEST(BrokerAnalysisPath, TheBrokerNumberIsOneEncodedSegment) {
   test::LocalHttpServer server;
   std::mutex mutex;
@@ -27,12 +31,11 @@ TEST(BrokerAnalysisPath, TheBrokerNumberIsOneEncodedSegment) {
   server.start();
   auto client = std::make_shared<VeltaroApiClient>(ApiClientSettings{.baseUrl = server.url("")},
                                                    signedOutTokenSource());
-  auto repo = std::make_shared<BrokerAnalysisRepository>(
-      client, std::make_shared<StockBrokerRepository>(client));
+  auto repo = std::make_shared<BrokerAnalysisRepository>(client, noHouses());
   for (const std::string& id : {std::string("58"), std::string("5/../x?y")}) {
     bool done = false;
-    repo->fetchBrokerAnalysis(id, AccDistTimeframe::oneWeek, LifetimeToken::always(),
-                              [&](Outcome<BrokerAnalysisResponse>) { done = true; });
+    repo->fetchBrokerAnalysis(id, "", AccDistTimeframe::oneWeek, LifetimeToken::always(),
+                              [&](BrokerAnalysisResponse) { done = true; });
     ASSERT_TRUE(test::pumpUntil([&] { return done; }));
   }
   server.stop();
@@ -69,29 +72,72 @@ TEST(BrokerAnalysisPath, OnlyATransportFailureFailsTheAnalysis) {
     server.start();
     auto client = std::make_shared<VeltaroApiClient>(ApiClientSettings{.baseUrl = server.url("")},
                                                      signedOutTokenSource());
-    auto repo = std::make_shared<BrokerAnalysisRepository>(
-        client, std::make_shared<StockBrokerRepository>(client));
-    std::optional<Outcome<BrokerAnalysisResponse>> got;
+    auto repo = std::make_shared<BrokerAnalysisRepository>(client, noHouses());
+    std::optional<BrokerAnalysisResponse> got;
     repo->fetchStockBrokerAnalysis("nope", AccDistTimeframe::oneDay, LifetimeToken::always(),
-                                   [&](Outcome<BrokerAnalysisResponse> o) { got = std::move(o); });
+                                   [&](BrokerAnalysisResponse o) { got = std::move(o); });
     ASSERT_TRUE(test::pumpUntil([&] { return got.has_value(); }));
     server.stop();
+    EXPECT_EQ(got->timeframe, "1_day");
     if (!c.error) {
-      ASSERT_TRUE(got->ok());
-      EXPECT_TRUE(got->value().lists.topBuy.empty());
-      EXPECT_TRUE(got->value().lists.topSell.empty());
-      EXPECT_TRUE(got->value().lastUpdated.has_value());
+      ASSERT_TRUE(got->success);
+      EXPECT_EQ(got->brokerId, "NOPE");
+      EXPECT_EQ(got->brokerName, "NOPE");
+      EXPECT_TRUE(got->lists.topBuy.empty());
+      EXPECT_TRUE(got->lists.topSell.empty());
+      EXPECT_TRUE(got->lastUpdated.has_value());
     } else {
-      ASSERT_FALSE(got->ok());
-      std::string text;
-      try {
-        std::rethrow_exception(got->error());
-      } catch (const StockBrokerDataError& e) {
-        text = e.what();
-      }
-      EXPECT_EQ(text.rfind(*c.error, 0), 0u) << text;
+      // The failure carries the symbol as it was asked.
+      ASSERT_FALSE(got->success);
+      EXPECT_EQ(got->brokerId, "nope");
+      EXPECT_FALSE(got->lastUpdated);
+      EXPECT_EQ(got->error.value_or("").rfind(*c.error, 0), 0u) << got->error.value_or("");
     }
   }
+}
+
+// A broker asked without a name takes its house's, else its number; a name given stands. Rows of
+// the stock view are named from the houses, "Broker " and the number without one.
+TEST(BrokerAnalysisPath, NamesComeFromTheHouses) {
+  test::LocalHttpServer server;
+  server.routes().Get(
+      R"(/api/broker-analysis/.*)", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"content": [{"brokerId": 58, "symbol": "NABIL", "buyQuantity": 10},
+                                    {"brokerId": "ABC", "buyQuantity": 5}]})",
+                        "application/json");
+      });
+  server.start();
+  auto client = std::make_shared<VeltaroApiClient>(ApiClientSettings{.baseUrl = server.url("")},
+                                                   signedOutTokenSource());
+  auto repo = std::make_shared<BrokerAnalysisRepository>(
+      client, [](LifetimeToken, std::function<void(const BrokerNames&)> done) {
+        done({{58, "Fifty Eight"}});
+      });
+  struct Case {
+    const char* id;
+    const char* name;
+    const char* resolved;
+  } cases[] = {
+      {"58", "", "Fifty Eight"}, {"58", "Given", "Given"}, {"99", "", "99"}, {"ABC", "", "ABC"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    std::optional<BrokerAnalysisResponse> got;
+    repo->fetchBrokerAnalysis(c.id, c.name, AccDistTimeframe::oneWeek, LifetimeToken::always(),
+                              [&](BrokerAnalysisResponse r) { got = std::move(r); });
+    ASSERT_TRUE(test::pumpUntil([&] { return got.has_value(); }));
+    ASSERT_TRUE(got->success);
+    EXPECT_EQ(got->brokerId, c.id);
+    EXPECT_EQ(got->brokerName, c.resolved);
+    EXPECT_EQ(got->timeframe, "1_week");
+  }
+  std::optional<BrokerAnalysisResponse> stock;
+  repo->fetchStockBrokerAnalysis("nabil", AccDistTimeframe::oneDay, LifetimeToken::always(),
+                                 [&](BrokerAnalysisResponse r) { stock = std::move(r); });
+  ASSERT_TRUE(test::pumpUntil([&] { return stock.has_value(); }));
+  server.stop();
+  ASSERT_EQ(stock->lists.topBuy.size(), 2u);
+  EXPECT_EQ(stock->lists.topBuy[0].symbol, "Fifty Eight");
+  EXPECT_EQ(stock->lists.topBuy[1].symbol, "Broker ABC");
 }
 
 }  // namespace

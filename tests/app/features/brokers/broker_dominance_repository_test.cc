@@ -24,6 +24,12 @@ class BrokerDominanceRepositoryTest : public ::testing::Test {
                            res.status = status_;
                            res.set_content(body_, "application/json");
                          });
+    server_.routes().Get(R"(/api/broker-analysis/(accumulation|distribution))",
+                         [this](const httplib::Request&, httplib::Response& res) {
+                           std::lock_guard<std::mutex> lock(mutex_);
+                           res.status = status_;
+                           res.set_content(body_, "application/json");
+                         });
     server_.start();
     repo_ = std::make_shared<BrokerDominanceRepository>(std::make_shared<VeltaroApiClient>(
         ApiClientSettings{.baseUrl = server_.url("")}, signedOutTokenSource()));
@@ -45,7 +51,21 @@ class BrokerDominanceRepositoryTest : public ::testing::Test {
     if (!out) return Outcome<BrokerDominanceFetch>::failure(nullptr);
     return std::move(*out);
   }
-  static std::string message(const Outcome<BrokerDominanceFetch>& r) {
+  Outcome<StockBrokerFlow> flow(int status) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      status_ = status;
+      body_ = R"({"error": "stack trace at db.cc:12"})";
+    }
+    std::optional<Outcome<StockBrokerFlow>> out;
+    repo_->fetchStockFlow({}, "nabil", AccDistTimeframe::oneDay, LifetimeToken::always(),
+                          [&](Outcome<StockBrokerFlow> r) { out.emplace(std::move(r)); });
+    test::pumpUntil([&] { return out.has_value(); });
+    if (!out) return Outcome<StockBrokerFlow>::failure(nullptr);
+    return std::move(*out);
+  }
+  template <typename T>
+  static std::string message(const Outcome<T>& r) {
     try {
       std::rethrow_exception(r.error());
     } catch (const BrokerDominanceException& e) {
@@ -103,6 +123,17 @@ TEST_F(BrokerDominanceRepositoryTest, EveryFailureIsOneSentence) {
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(message(r).find("db.cc"), std::string::npos);
   EXPECT_NE(message(r), "<other>");
+}
+
+// A failed stock flow fails with the same kind of sentence as the list.
+TEST_F(BrokerDominanceRepositoryTest, AFailedFlowIsOneSentence) {
+  auto preparing = flow(503);
+  ASSERT_FALSE(preparing.ok());
+  EXPECT_EQ(message(preparing), "Broker data is being prepared. Please try again shortly.");
+  auto failed = flow(500);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(message(failed), "<other>");
+  EXPECT_EQ(message(failed).find("db.cc"), std::string::npos);
 }
 
 }  // namespace

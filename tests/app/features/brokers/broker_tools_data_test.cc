@@ -313,6 +313,31 @@ TEST(BrokerToolsRepositoryTest, ReadsTheSampleBackend) {
   EXPECT_EQ(sectors.value().size(), 13u);
 }
 
+// The names an analysis reads wait for the houses' read; a failed read gives none and is tried
+// again by the next one; loaded houses answer at once.
+TEST(BrokerToolsRepositoryTest, HouseNamesWaitForTheHousesAndRetryAFailure) {
+  test::ScriptedServer server;
+  server.set("GET /api/broker-houses", {500, "{}"});
+  ProviderContainer container({veltaroApiClientProvider.overrideWithValue(server.client())});
+  std::optional<BrokerNames> got;
+  auto read = [&] {
+    got.reset();
+    readBrokerHouseNames(container, LifetimeToken::always(),
+                         [&](const BrokerNames& names) { got = names; });
+  };
+  read();
+  EXPECT_FALSE(got);  // loading: the answer comes later
+  ASSERT_TRUE(test::pumpUntil([&] { return got.has_value(); }));
+  EXPECT_TRUE(got->empty());
+  server.set("GET /api/broker-houses", {200, R"({"brokers":[{"id":58,"name":"Fifty Eight"}]})"});
+  read();
+  ASSERT_TRUE(test::pumpUntil([&] { return got.has_value(); }));
+  EXPECT_EQ(*got, (BrokerNames{{58, "Fifty Eight"}}));
+  read();
+  ASSERT_TRUE(got.has_value());  // loaded: at once, without a new read
+  EXPECT_EQ(server.count("GET", "/api/broker-houses"), 2u);
+}
+
 TEST(BrokerToolsRepositoryTest, AFailedHouseReadIsTriedAgain) {
   test::ScriptedServer server;
   server.set("GET /api/broker-houses", {500, "{}"});

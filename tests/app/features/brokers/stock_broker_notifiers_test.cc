@@ -9,7 +9,9 @@
 #include <deque>
 
 #include "app/core/errors/message_exception.h"
+#include "app/features/brokers/repositories/broker_analysis_repository.h"
 #include "app/features/brokers/repositories/broker_dominance_repository.h"
+#include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/brokers/repositories/bulk_transactions_repository.h"
 #include "app/features/brokers/repositories/stock_broker_repository.h"
 #include "tests/support/manual_timers.h"
@@ -58,6 +60,16 @@ class HeldRepository : public StockBrokerRepository,
   }
 };
 
+// No broker houses, at once.
+class NoHouses : public BrokerHousesRepository {
+ public:
+  NoHouses() : BrokerHousesRepository(nullptr) {}
+  void fetchAll(LifetimeToken,
+                std::function<void(Outcome<std::vector<BrokerHouse>>)> done) override {
+    done(Outcome<std::vector<BrokerHouse>>::success({}));
+  }
+};
+
 FloorSheetResult floorPage(std::int64_t page, std::int64_t contract) {
   FloorSheetResult r;
   FloorSheetItem item;
@@ -77,13 +89,16 @@ class StockBrokerNotifiersTest : public ::testing::Test {
  protected:
   std::shared_ptr<HeldRepository> repo = std::make_shared<HeldRepository>();
   std::shared_ptr<test::ManualTimers> timers = std::make_shared<test::ManualTimers>();
-  ProviderContainer container{{stockBrokerRepositoryProvider.overrideWithValue(
-                                   std::shared_ptr<StockBrokerRepository>(repo)),
-                               bulkTransactionsRepositoryProvider.overrideWithValue(
-                                   std::shared_ptr<BulkTransactionsRepository>(repo)),
-                               brokerDominanceRepositoryProvider.overrideWithValue(
-                                   std::shared_ptr<BrokerDominanceRepository>(repo)),
-                               stockBrokerFlowTimersProvider.overrideWithValue(timers)}};
+  ProviderContainer container{
+      {stockBrokerRepositoryProvider.overrideWithValue(
+           std::shared_ptr<StockBrokerRepository>(repo)),
+       bulkTransactionsRepositoryProvider.overrideWithValue(
+           std::shared_ptr<BulkTransactionsRepository>(repo)),
+       brokerDominanceRepositoryProvider.overrideWithValue(
+           std::shared_ptr<BrokerDominanceRepository>(repo)),
+       brokerHousesRepositoryProvider.overrideWithValue(
+           std::shared_ptr<BrokerHousesRepository>(std::make_shared<NoHouses>())),
+       stockBrokerFlowTimersProvider.overrideWithValue(timers)}};
 };
 
 TEST_F(StockBrokerNotifiersTest, FloorSheetRefreshRacingAPageKeepsOnlyTheNewestResult) {
@@ -248,7 +263,7 @@ TEST_F(StockBrokerNotifiersTest, BrokerFlowIsKeptFiveMinutesAfterItsCreation) {
   const auto& provider = stockBrokerFlowProvider({"NABIL", AccDistTimeframe::oneWeek});
   {
     auto sub = container.listen(provider, [](const auto&) {});
-    ASSERT_EQ(repo->flows.size(), 1u);
+    ASSERT_TRUE(test::pumpUntil([&] { return repo->flows.size() == 1u; }));  // after the houses
     repo->flows[0](Outcome<StockBrokerFlow>::success(StockBrokerFlow{{}, {}, "2024-01-01"}));
     repo->flows.clear();
     ASSERT_EQ(timers->delays, std::vector<long long>{300000});
@@ -266,6 +281,34 @@ TEST_F(StockBrokerNotifiersTest, BrokerFlowIsKeptFiveMinutesAfterItsCreation) {
     container.read(provider);
     return !repo->flows.empty();
   }));
+}
+
+// A landed analysis: a success replaces the lists and date; a failure sets its error (or the
+// fallback) and keeps what the last success showed.
+TEST(BrokerAnalysisLanded, AFailureKeepsTheLastSuccess) {
+  BrokerAnalysisState shown;
+  shown.isLoading = true;
+  shown.topBuyStocks = {BrokerStockEntry{.symbol = "NABIL"}};
+  shown.lastUpdated = DateTime::fromMicros(1, true);
+  for (auto error :
+       {std::optional<std::string>("Network error: offline"), std::optional<std::string>()}) {
+    auto failed = BrokerAnalysisResponse::failure("58", "", "1_day", "");
+    failed.error = error;
+    const auto next = brokerAnalysisLanded(shown, failed);
+    EXPECT_FALSE(next.isLoading);
+    EXPECT_EQ(next.error, error.value_or("Failed to load data"));
+    EXPECT_EQ(next.topBuyStocks, shown.topBuyStocks);
+    EXPECT_EQ(next.lastUpdated, shown.lastUpdated);
+  }
+  BrokerAnalysisResponse ok;
+  ok.success = true;
+  ok.lists.topSell = {BrokerStockEntry{.symbol = "HDL"}};
+  shown.error = "Network error: offline";
+  const auto next = brokerAnalysisLanded(shown, ok);
+  EXPECT_FALSE(next.error);
+  EXPECT_TRUE(next.topBuyStocks.empty());
+  EXPECT_EQ(next.topSellStocks, ok.lists.topSell);
+  EXPECT_FALSE(next.lastUpdated);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace veltaro {
 namespace {
 
@@ -26,31 +28,55 @@ std::vector<std::string> texts(const std::vector<BulkFlag>& flags) {
   return out;
 }
 
+// A deal outside the day's list (no place in it) at `amount`.
+BulkDeskDeal loose(double amount) {
+  return bulkDeskDealAt(deal(9, amount), 99);
+}
+
 TEST(BulkDeskRules, Flags) {
-  // Median 100 over four deals; the biggest has the same broker both sides.
-  const std::vector<BulkTransactionModel> deals = {deal(1, 100), deal(2, 150), deal(3, 1004),
-                                                   deal(4, 2000, "7", "7"), deal(5, 50)};
-  const BulkDaySummary summary = BulkDaySummary::of(deals);
+  // Median 150 over five deals; the biggest has the same broker both sides.
+  const auto deals = bulkDeskDeals(
+      {deal(1, 100), deal(2, 150), deal(3, 1004), deal(4, 2000, "7", "7"), deal(5, 50)});
+  const BulkDaySummary summary = BulkDaySummary::of({deals.begin(), deals.end()});
   ASSERT_DOUBLE_EQ(summary.medianAmount, 150);
   struct Case {
-    BulkTransactionModel deal;
+    BulkDeskDeal deal;
     bool longForm;
     std::vector<std::string> want;
   } cases[] = {
       {deals[3], false, {"Biggest", "Same broker"}},
       {deals[3], true, {"Biggest of the day", "Same broker"}},
       {deals[1], false, {}},
-      {deal(9, 225), false, {"1.5x"}},
-      {deal(9, 225), true, {"1.5x median"}},
-      {deal(9, 1506), false, {"10x"}},
-      {deal(9, 1494), false, {"10.0x"}},
+      {loose(225), false, {"1.5x"}},
+      {loose(225), true, {"1.5x median"}},
+      {loose(1506), false, {"10x"}},
+      {loose(1494), false, {"10.0x"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(texts(bulkDeskFlags(c.deal, summary, c.longForm)), c.want) << c.deal.amount;
   }
   // The only deal of a day: the biggest, but no size flag.
-  const std::vector<BulkTransactionModel> one = {deal(1, 500)};
-  EXPECT_TRUE(bulkDeskFlags(one[0], BulkDaySummary::of(one), true).empty());
+  const auto one = bulkDeskDeals({deal(1, 500)});
+  EXPECT_TRUE(bulkDeskFlags(one[0], BulkDaySummary::of({one[0]}), true).empty());
+}
+
+// Two records with the same fields sharing the largest amount: only the first is the biggest,
+// whatever order the rows are shown in; the second is flagged by its size like any other deal.
+TEST(BulkDeskRules, OnlyTheFirstOfTwoIdenticalDealsIsTheBiggest) {
+  const std::vector<BulkTransactionModel> day = {deal(1, 100), deal(7, 400), deal(7, 400),
+                                                 deal(2, 100), deal(3, 100)};
+  const BulkDaySummary summary = BulkDaySummary::of(day);
+  auto rows = bulkDeskDeals(day);
+  std::reverse(rows.begin(), rows.end());  // shown in another order, as when sorted by amount
+  struct Case {
+    std::size_t row;
+    std::vector<std::string> want;
+  } cases[] = {{2, {"4.0x"}}, {3, {"Biggest"}}, {4, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ(rows[c.row].position, 4 - c.row);
+    EXPECT_EQ(texts(bulkDeskFlags(rows[c.row], summary, false)), c.want);
+  }
 }
 
 TEST(BulkDeskRules, FiguresAndTexts) {

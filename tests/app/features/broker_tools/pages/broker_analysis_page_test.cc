@@ -20,20 +20,20 @@ BrokerStockEntry broker(std::string name, std::string number, std::int64_t buy, 
 class Analysis : public BrokerAnalysisRepository {
  public:
   Analysis() : BrokerAnalysisRepository(nullptr, nullptr) {}
-  void fetchStockBrokerAnalysis(
-      const std::string& symbol, AccDistTimeframe timeframe, LifetimeToken,
-      std::function<void(Outcome<BrokerAnalysisResponse>)> done) override {
+  void fetchStockBrokerAnalysis(const std::string& symbol, AccDistTimeframe timeframe,
+                                LifetimeToken,
+                                std::function<void(BrokerAnalysisResponse)> done) override {
     asked.push_back({symbol, timeframe});
     if (fail) {
-      done(Outcome<BrokerAnalysisResponse>::failure(
-          std::make_exception_ptr(std::runtime_error("offline"))));
+      done(BrokerAnalysisResponse::failure(symbol, symbol, "1_month", "Network error: offline"));
       return;
     }
     BrokerAnalysisResponse a;
     a.lists.topBuy = {broker("Fifty Eight Securities Ltd.", "58", 12'000, 2'000)};
     a.lists.topHolding = {broker("Holder Capital", "7", 9'000, 0)};
     a.lists.topSell = {};
-    done(Outcome<BrokerAnalysisResponse>::success(a));
+    a.success = true;
+    done(a);
   }
   std::vector<std::pair<std::string, AccDistTimeframe>> asked;
   bool fail = false;

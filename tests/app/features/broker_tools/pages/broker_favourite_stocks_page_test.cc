@@ -14,14 +14,16 @@ namespace {
 class Holdings : public BrokerAnalysisRepository {
  public:
   Holdings() : BrokerAnalysisRepository(nullptr, nullptr) {}
-  void fetchBrokerAnalysis(const std::string& brokerId, AccDistTimeframe timeframe, LifetimeToken,
-                           std::function<void(Outcome<BrokerAnalysisResponse>)> done) override {
+  void fetchBrokerAnalysis(const std::string& brokerId, const std::string&,
+                           AccDistTimeframe timeframe, LifetimeToken,
+                           std::function<void(BrokerAnalysisResponse)> done) override {
     asked.push_back({brokerId, timeframe});
     BrokerAnalysisResponse a;
     a.lists = buildBrokerStockLists({test::brokerRow("NABIL", brokerId, 3'000, 1'000),
                                      test::brokerRow("HDL", brokerId, 500, 0)},
                                     {test::brokerRow("UPPER", brokerId, 0, 4'000)});
-    done(Outcome<BrokerAnalysisResponse>::success(a));
+    a.success = true;
+    done(a);
   }
   std::vector<std::pair<std::string, AccDistTimeframe>> asked;
 };

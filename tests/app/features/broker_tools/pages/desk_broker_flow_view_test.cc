@@ -24,23 +24,25 @@ BrokerStockEntry broker(std::string name, std::string number, std::int64_t buy, 
 class Lists : public BrokerAnalysisRepository {
  public:
   Lists() : BrokerAnalysisRepository(nullptr, nullptr) {}
-  void fetchStockBrokerAnalysis(
-      const std::string&, AccDistTimeframe, LifetimeToken,
-      std::function<void(Outcome<BrokerAnalysisResponse>)> done) override {
+  void fetchStockBrokerAnalysis(const std::string&, AccDistTimeframe, LifetimeToken,
+                                std::function<void(BrokerAnalysisResponse)> done) override {
     BrokerAnalysisResponse a;
     a.lists.topBuy = {broker("Fifty Eight Securities Ltd.", "58", 12'000, 2'000),
                       broker("Twenty One Capital", "21", 4'000, 4'000)};
     a.lists.topHolding = {broker("Holder Capital", "7", 9'000, 0)};
-    done(Outcome<BrokerAnalysisResponse>::success(a));
+    a.success = true;
+    done(a);
   }
-  void fetchBrokerAnalysis(const std::string& brokerId, AccDistTimeframe, LifetimeToken,
-                           std::function<void(Outcome<BrokerAnalysisResponse>)> done) override {
+  void fetchBrokerAnalysis(const std::string& brokerId, const std::string&, AccDistTimeframe,
+                           LifetimeToken,
+                           std::function<void(BrokerAnalysisResponse)> done) override {
     asked.push_back(brokerId);
     BrokerAnalysisResponse a;
     a.lists = buildBrokerStockLists({test::brokerRow("NABIL", brokerId, 3'000, 1'000),
                                      test::brokerRow("HDL", brokerId, 500, 0)},
                                     {test::brokerRow("UPPER", brokerId, 0, 4'000)});
-    done(Outcome<BrokerAnalysisResponse>::success(a));
+    a.success = true;
+    done(a);
   }
   std::vector<std::string> asked;
 };
