@@ -16,6 +16,7 @@
 #include "app/core/ui/press_scale.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/tool_catalogue/constants/services_data.h"
+#include "tests/app/features/services/open_market.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -113,15 +114,6 @@ TEST(DeskTiles, LiftUnderThePointerAndSinkWhilePressed) {
   EXPECT_DOUBLE_EQ(drawnPressScale(toolTile), 1);
 }
 
-class OpenMarket : public MarketSummaryStreamNotifier {
- public:
-  std::optional<MarketSummary> build() override {
-    MarketSummary s;
-    s.marketStatus = "OPEN";
-    return s;
-  }
-};
-
 class LiveTilePage : public ui::Page {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
@@ -179,9 +171,9 @@ PixelBox ribbonOnScreen(test::UiTester& t, Gtk::Widget* tile) {
 // the ribbon grows and moves out with the tile's corner instead of staying where it was.
 TEST(DeskTiles, LiveRibbonLiftsWithTheTile) {
   test::UiTester t({.width = 600, .height = 500});
-  t.mountPage(
-      std::make_unique<LiveTilePage>(),
-      {marketSummaryStreamProvider.overrideWith([] { return std::make_unique<OpenMarket>(); })});
+  t.mountPage(std::make_unique<LiveTilePage>(), {marketSummaryStreamProvider.overrideWith([] {
+                return std::make_unique<test::ServicesOpenMarket>();
+              })});
   t.settle();
   Gtk::Widget* tile = t.find("live-tile");
   ASSERT_NE(tile, nullptr);
