@@ -461,48 +461,57 @@ Gtk::Widget* WsChartPane::build(ui::BuildContext& ctx) const {
         }
         head.push_back(ui::gap(4));
         const bool line = v.style == ChartStyle::line;
-        head.push_back(wsHeaderButton(
-            line ? "chart-candlestick" : "chart-line", line ? "Candles" : "Line",
-            [store, paneId, line] {
+        head.push_back(WsHeaderButton{
+            .icon = line ? "chart-candlestick" : "chart-line",
+            .tooltip = line ? "Candles" : "Line",
+            .onTap = [store, paneId, line] {
               store().updatePane(paneId, [line](const WsPane& old) {
                 return old.copyWith({.style = line ? ChartStyle::candle : ChartStyle::line});
               });
-            }));
+            }}.build());
         if (v.linked) {
-          head.push_back(wsLinkButton(
-              v.link,
-              [store, paneId](WsLink l) {
-                store().updatePane(paneId,
-                                   [l](const WsPane& old) { return old.copyWith({.link = l}); });
-              },
-              paneId, overlay));
+          head.push_back(WsLinkButton{.link = v.link,
+                                      .onChanged =
+                                          [store, paneId](WsLink l) {
+                                            store().updatePane(paneId, [l](const WsPane& old) {
+                                              return old.copyWith({.link = l});
+                                            });
+                                          },
+                                      .paneId = paneId,
+                                      .overlay = overlay}
+                             .build());
         }
-        head.push_back(wsPaneMenuButton(
-            [store, pane, index = v.index, symbol = v.symbol](std::function<void()> close) {
-              // Read when the menu opens: maximizing rebuilds the content, not these controls.
-              const bool isMax = pane.maximized && pane.maximized();
-              auto then = [close](std::function<void()> act) { return wsMenuAction(close, act); };
-              std::vector<std::optional<WsMenuItem>> entries;
-              if (!index) {
-                entries.push_back(WsMenuItem{.label = "Open stock",
-                                             .icon = "external-link",
-                                             .onTap = then([symbol] {
-                                               StockDetailRoute route;
-                                               route.symbol = symbol;
-                                               router().push(route.location());
-                                             })});
-              }
-              entries.push_back(WsMenuItem{.label = isMax ? "Restore" : "Maximize",
-                                           .icon = isMax ? "minimize-2" : "maximize-2",
-                                           .onTap = then(pane.onToggleMaximize)});
-              entries.push_back(std::nullopt);
-              entries.push_back(WsMenuItem{
-                  .label = "Clear pane", .icon = "x", .onTap = then([store, id = pane.paneId] {
-                                                        store().clearPane(id);
-                                                      })});
-              return entries;
-            },
-            "ws-more:" + paneId, overlay));
+        head.push_back(WsPaneMenuButton{
+            .items =
+                [store, pane, index = v.index, symbol = v.symbol](std::function<void()> close) {
+                  // Read when the menu opens: maximizing rebuilds the content, not these controls.
+                  const bool isMax = pane.maximized && pane.maximized();
+                  auto then = [close](std::function<void()> act) {
+                    return wsMenuAction(close, act);
+                  };
+                  std::vector<std::optional<WsMenuItem>> entries;
+                  if (!index) {
+                    entries.push_back(WsMenuItem{.label = "Open stock",
+                                                 .icon = "external-link",
+                                                 .onTap = then([symbol] {
+                                                   StockDetailRoute route;
+                                                   route.symbol = symbol;
+                                                   router().push(route.location());
+                                                 })});
+                  }
+                  entries.push_back(WsMenuItem{.label = isMax ? "Restore" : "Maximize",
+                                               .icon = isMax ? "minimize-2" : "maximize-2",
+                                               .onTap = then(pane.onToggleMaximize)});
+                  entries.push_back(std::nullopt);
+                  entries.push_back(WsMenuItem{
+                      .label = "Clear pane", .icon = "x", .onTap = then([store, id = pane.paneId] {
+                                                            store().clearPane(id);
+                                                          })});
+                  return entries;
+                },
+            .name = "ws-more:" + paneId,
+            .overlay = overlay}
+                           .build());
         return ui::row(head);
       });
   auto bodySize = kept->bodySize;

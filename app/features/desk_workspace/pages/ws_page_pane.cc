@@ -496,27 +496,33 @@ Gtk::Widget* WsPagePane::build(ui::BuildContext& ctx) const {
           title = info.title;
         }
         std::vector<Gtk::Widget*> head;
-        head.push_back(ui::named(wsHeaderButton("arrow-left", "Back",
-                                                n->depth >= 2 ? std::function<void()>([weak] {
-                                                  auto m = weak.lock();
-                                                  if (!m || !m->router->canPop()) return;
-                                                  m->forward.push_back(m->location);
-                                                  m->historyMove = true;
-                                                  m->router->pop();
-                                                })
-                                                              : std::function<void()>()),
-                                 "ws-back:" + paneId));
-        head.push_back(ui::named(wsHeaderButton("arrow-right", "Forward",
-                                                !n->forward.empty() ? std::function<void()>([weak] {
-                                                  auto m = weak.lock();
-                                                  if (!m || m->forward.empty()) return;
-                                                  std::string next = m->forward.back();
-                                                  m->forward.pop_back();
-                                                  m->historyMove = true;
-                                                  m->router->push(next);
-                                                })
-                                                                    : std::function<void()>()),
-                                 "ws-forward:" + paneId));
+        head.push_back(
+            ui::named(WsHeaderButton{.icon = "arrow-left",
+                                     .tooltip = "Back",
+                                     .onTap = n->depth >= 2 ? std::function<void()>([weak] {
+                                       auto m = weak.lock();
+                                       if (!m || !m->router->canPop()) return;
+                                       m->forward.push_back(m->location);
+                                       m->historyMove = true;
+                                       m->router->pop();
+                                     })
+                                                            : std::function<void()>()}
+                          .build(),
+                      "ws-back:" + paneId));
+        head.push_back(
+            ui::named(WsHeaderButton{.icon = "arrow-right",
+                                     .tooltip = "Forward",
+                                     .onTap = !n->forward.empty() ? std::function<void()>([weak] {
+                                       auto m = weak.lock();
+                                       if (!m || m->forward.empty()) return;
+                                       std::string next = m->forward.back();
+                                       m->forward.pop_back();
+                                       m->historyMove = true;
+                                       m->router->push(next);
+                                     })
+                                                                  : std::function<void()>()}
+                          .build(),
+                      "ws-forward:" + paneId));
         head.push_back(ui::gap(4));
         auto* titleButton = Gtk::make_managed<DeskHover>(
             ui::row({ui::sized(ui::center(onStart ? ui::icon("layout-grid", 14, p.textSecondary)
@@ -554,45 +560,53 @@ Gtk::Widget* WsPagePane::build(ui::BuildContext& ctx) const {
                                                   {.width = 300, .maxHeight = 520}, overlay),
                                               ui::Alignment::centerLeft)));
         if (context.linked && context.linked()) {
-          head.push_back(wsLinkButton(
-              pane->link,
-              [store, id = pane->id](WsLink l) {
-                store().updatePane(id,
-                                   [l](const WsPane& old) { return old.copyWith({.link = l}); });
-              },
-              paneId, overlay));
+          head.push_back(WsLinkButton{.link = pane->link,
+                                      .onChanged =
+                                          [store, id = pane->id](WsLink l) {
+                                            store().updatePane(id, [l](const WsPane& old) {
+                                              return old.copyWith({.link = l});
+                                            });
+                                          },
+                                      .paneId = paneId,
+                                      .overlay = overlay}
+                             .build());
         }
-        head.push_back(wsPaneMenuButton(
-            [store, context, weak, onStart, paneId](std::function<void()> close) {
-              const bool isMax = context.maximized && context.maximized();
-              auto then = [close](std::function<void()> act) { return wsMenuAction(close, act); };
-              std::vector<std::optional<WsMenuItem>> entries;
-              auto m = weak.lock();
-              if (!m) return entries;
-              if (!onStart) {
-                entries.push_back(
-                    WsMenuItem{.label = "Open in main window",
-                               .icon = "external-link",
-                               .onTap = then([loc = m->location] { router().push(loc); })});
-              }
-              entries.push_back(WsMenuItem{.label = isMax ? "Restore" : "Maximize",
-                                           .icon = isMax ? "minimize-2" : "maximize-2",
-                                           .onTap = then(context.onToggleMaximize)});
-              entries.push_back(WsMenuItem{
-                  .label = "Chart", .icon = "chart-candlestick", .onTap = then([weak] {
-                                                                   if (auto k = weak.lock())
-                                                                     k->openChart();
-                                                                 })});
-              if (!onStart) {
-                entries.push_back(std::nullopt);
-                entries.push_back(
-                    WsMenuItem{.label = "Clear pane", .icon = "x", .onTap = then([store, paneId] {
-                                                                     store().clearPane(paneId);
-                                                                   })});
-              }
-              return entries;
-            },
-            "ws-more:" + paneId, overlay));
+        head.push_back(WsPaneMenuButton{
+            .items =
+                [store, context, weak, onStart, paneId](std::function<void()> close) {
+                  const bool isMax = context.maximized && context.maximized();
+                  auto then = [close](std::function<void()> act) {
+                    return wsMenuAction(close, act);
+                  };
+                  std::vector<std::optional<WsMenuItem>> entries;
+                  auto m = weak.lock();
+                  if (!m) return entries;
+                  if (!onStart) {
+                    entries.push_back(
+                        WsMenuItem{.label = "Open in main window",
+                                   .icon = "external-link",
+                                   .onTap = then([loc = m->location] { router().push(loc); })});
+                  }
+                  entries.push_back(WsMenuItem{.label = isMax ? "Restore" : "Maximize",
+                                               .icon = isMax ? "minimize-2" : "maximize-2",
+                                               .onTap = then(context.onToggleMaximize)});
+                  entries.push_back(WsMenuItem{
+                      .label = "Chart", .icon = "chart-candlestick", .onTap = then([weak] {
+                                                                       if (auto k = weak.lock())
+                                                                         k->openChart();
+                                                                     })});
+                  if (!onStart) {
+                    entries.push_back(std::nullopt);
+                    entries.push_back(WsMenuItem{
+                        .label = "Clear pane", .icon = "x", .onTap = then([store, paneId] {
+                                                              store().clearPane(paneId);
+                                                            })});
+                  }
+                  return entries;
+                },
+            .name = "ws-more:" + paneId,
+            .overlay = overlay}
+                           .build());
         return ui::row(head);
       });
   return WsPaneFrame{.paneContext = context, .header = header, .body = scroller}.build(ctx);

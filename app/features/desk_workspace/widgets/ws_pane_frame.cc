@@ -68,9 +68,7 @@ Gtk::Widget* WsPaneFrame::build(const ui::BuildContext& ctx) const {
   return events;
 }
 
-// A pane header's icon button: a 26 px box with a 15 px glyph, dimmed without an action.
-Gtk::Widget* wsHeaderButton(const std::string& icon, const std::string& tooltip,
-                            std::function<void()> onTap, bool active) {
+Gtk::Widget* WsHeaderButton::build() const {
   const auto& p = DeskPalette::of();
   DeskIconButton b{.icon = icon,
                    .onPressed = onTap,
@@ -82,8 +80,7 @@ Gtk::Widget* wsHeaderButton(const std::string& icon, const std::string& tooltip,
   return b.build();
 }
 
-Gtk::Widget* wsLinkButton(WsLink link, std::function<void(WsLink)> onChanged,
-                          const std::string& paneId, WsOverlayFn overlay) {
+Gtk::Widget* WsLinkButton::build() const {
   auto pop = std::make_shared<WsPopoverController>();
   auto* button = Gtk::make_managed<DeskHover>(
       ui::center(wsLinkDot(link)),
@@ -95,22 +92,25 @@ Gtk::Widget* wsLinkButton(WsLink link, std::function<void(WsLink)> onChanged,
   button->show();
   return wsPopover(
       pop, ui::sized(button, 26, 26),
-      [pop, link, onChanged = std::move(onChanged)] {
+      [pop, link = link, onChanged = onChanged] {
         return wsLinkMenu(link, [pop, onChanged](WsLink l) {
           pop->close();
-          onChanged(l);
+          if (onChanged) onChanged(l);
         });
       },
-      {.width = 170, .maxHeight = 460, .alignRight = true}, std::move(overlay));
+      {.width = 170, .maxHeight = 460, .alignRight = true}, overlay);
 }
 
-Gtk::Widget* wsPaneMenuButton(WsMenuItems items, const std::string& name, WsOverlayFn overlay) {
+Gtk::Widget* WsPaneMenuButton::build() const {
   auto pop = std::make_shared<WsPopoverController>();
   auto* holder = Gtk::make_managed<Gtk::Box>();
-  auto show = [holder, pop, name](bool open) {
+  auto show = [holder, pop, name = name](bool open) {
     ui::discardChildren(*holder);
-    auto* button = ui::named(wsHeaderButton(
-                                 "ellipsis", "More", [pop] { pop->toggle(); }, open),
+    auto* button = ui::named(WsHeaderButton{.icon = "ellipsis",
+                                            .tooltip = "More",
+                                            .onTap = [pop] { pop->toggle(); },
+                                            .active = open}
+                                 .build(),
                              name);
     holder->pack_start(*button, false, false);
     button->show();
@@ -119,9 +119,11 @@ Gtk::Widget* wsPaneMenuButton(WsMenuItems items, const std::string& name, WsOver
   holder->show();
   return wsPopover(
       pop, holder,
-      [pop, items = std::move(items)] { return wsMenu(items([pop] { pop->close(); })); },
-      {.width = 210, .maxHeight = 460, .alignRight = true, .onOpenChanged = show},
-      std::move(overlay));
+      [pop, items = items] {
+        return wsMenu(items ? items([pop] { pop->close(); })
+                            : std::vector<std::optional<WsMenuItem>>{});
+      },
+      {.width = 210, .maxHeight = 460, .alignRight = true, .onOpenChanged = show}, overlay);
 }
 
 }  // namespace veltaro

@@ -54,17 +54,36 @@ struct WsPaneFrame {
   Gtk::Widget* build(const ui::BuildContext& ctx) const;
 };
 
-// A pane header's icon button: a 26 px box with a 15 px glyph, dimmed without an action.
-Gtk::Widget* wsHeaderButton(const std::string& icon, const std::string& tooltip,
-                            std::function<void()> onTap, bool active = false);
+// A pane header's icon button: a 26 px box with a 15 px glyph, drawn pressed while `active`;
+// without an action it is dimmed and a click does nothing (its tooltip still shows).
+struct WsHeaderButton {
+  std::string icon;
+  std::string tooltip;
+  std::function<void()> onTap;  // none: disabled
+  bool active = false;
+  Gtk::Widget* build() const;
+};
 
-// The link group button: the group's dot, opening the link menu (aligned to its right edge).
-Gtk::Widget* wsLinkButton(WsLink link, std::function<void(WsLink)> onChanged,
-                          const std::string& paneId, WsOverlayFn overlay);
+// The link group button: the group's dot, opening the link menu (aligned to its right edge); a
+// pick closes the menu and then tells `onChanged`, also for the current group. The built button
+// owns its popover controller for its life.
+struct WsLinkButton {
+  WsLink link = WsLink::none;
+  std::function<void(WsLink)> onChanged;
+  std::string paneId;  // names the button "ws-link:<paneId>"
+  WsOverlayFn overlay;
+  Gtk::Widget* build() const;
+};
 
 // The pane menu button: "More", drawn pressed while its menu is open; the entries are asked for
-// each time the menu opens, given the callback that closes it.
+// each time the menu opens, given the callback that closes it. The built button owns its popover
+// controller for its life.
 using WsMenuItems = std::function<std::vector<std::optional<WsMenuItem>>(std::function<void()>)>;
-Gtk::Widget* wsPaneMenuButton(WsMenuItems items, const std::string& name, WsOverlayFn overlay);
+struct WsPaneMenuButton {
+  WsMenuItems items;
+  std::string name;  // the button's widget name
+  WsOverlayFn overlay;
+  Gtk::Widget* build() const;
+};
 
 }  // namespace veltaro

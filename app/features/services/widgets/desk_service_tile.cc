@@ -97,9 +97,8 @@ void paintLiftShadow(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h
 // on an ease-out cubic curve. The function it returns looks again (for a state of the caller's,
 // such as an open menu); it does nothing once the tile has gone. The tile is drawn about its
 // centre, so it keeps its place in the grid and its input area; what it holds draws in the tile's
-// own window (the tools' pictures have none of their own) and so lifts with it. The live ribbon
-// lies on an overlay of the card, whose children have windows of their own: it keeps its place
-// while the tile grows by 3 %.
+// own window (the tools' pictures and the card's live ribbon have none of their own) and so lifts
+// with it.
 std::function<void()> liftTile(DeskHover* tile, std::function<LiftLook(const DeskHover&)> look) {
   struct Lift {
     LiftLook shown;

@@ -1,7 +1,6 @@
 #include "app/features/services/widgets/services_card.h"
 
 #include <gtkmm/box.h>
-#include <gtkmm/overlay.h>
 #include <pangomm/layout.h>
 
 #include <cmath>
@@ -120,26 +119,34 @@ Gtk::Widget* ServicesCardWidget::build(const ui::BuildContext& ctx) const {
   if (onLongPress) onSecondaryAction(target, onLongPress);
   if (!liveCapable) return target;
 
-  auto* overlay = Gtk::make_managed<Gtk::Overlay>();
-  overlay->add(*target);
+  // The ribbon is painted by the card itself, after what it holds, so whatever transforms the
+  // card's drawing (a tile's lift) transforms the ribbon with it; it has no window of its own.
+  auto* card = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  card->pack_start(*target, true, true);
+  auto live = std::make_shared<bool>(false);
+  // Follows the market status; while it reads open the card paints the ribbon, and a marker
+  // named "live-ribbon" (no size of its own) says so.
+  auto* status = ui::consumer(ctx, [card, live](ui::BuildContext& c) -> Gtk::Widget* {
+    const bool now = liveNow(c);
+    if (now != *live) {
+      *live = now;
+      card->queue_draw();
+    }
+    Gtk::Widget* marker = ui::gap(0);
+    if (now) marker->set_name("live-ribbon");
+    return marker;
+  });
+  card->pack_start(*status, false, false);
   const double side = scaled(46);
   const double fontSize = scaled(7);
-  auto* ribbon = ui::consumer(ctx, [side, fontSize](ui::BuildContext& c) -> Gtk::Widget* {
-    if (!liveNow(c)) return ui::gap(0);
-    auto* area = ui::paint(
-        [side, fontSize](const Cairo::RefPtr<Cairo::Context>& cr, double, double) {
-          paintLiveRibbon(cr, side, fontSize);
-        },
-        {.width = static_cast<int>(std::ceil(side)), .height = static_cast<int>(std::ceil(side))});
-    area->set_name("live-ribbon");
-    return area;
-  });
-  ribbon->set_halign(Gtk::ALIGN_START);
-  ribbon->set_valign(Gtk::ALIGN_START);
-  overlay->add_overlay(*ribbon);
-  overlay->set_overlay_pass_through(*ribbon, true);
-  overlay->show();
-  return overlay;
+  card->signal_draw().connect(
+      [live, side, fontSize](const Cairo::RefPtr<Cairo::Context>& cr) {
+        if (*live) paintLiveRibbon(cr, side, fontSize);
+        return false;
+      },
+      true);
+  card->show();
+  return card;
 }
 
 }  // namespace veltaro

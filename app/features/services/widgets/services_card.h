@@ -20,8 +20,8 @@ class BuildContext;
 }
 
 // One tool card: the icon (the vector icon first when both are given) above the title, on the
-// card colour. With `liveCapable` the LIVE ribbon lies over its top-left corner while the
-// market status reads "open".
+// card colour. With `liveCapable` the card paints the LIVE ribbon over its top-left corner while
+// the market status reads "open" (in its own drawing: it scales with whatever scales the card).
 struct ServicesCardWidget {
   Gtk::Widget* icon = nullptr;
   Gtk::Widget* svgIcon = nullptr;

@@ -17,14 +17,17 @@ void addAdminMarketDataRoutePages(RoutePageTable& table) {
       [](const AdminAccumulationDistributionRoute&, const RouterState&) {
         return std::make_unique<AdminAccumulationDistributionPage>();
       });
-  table.add<AdminBrokersRoute>(
-      [](const AdminBrokersRoute&, const RouterState&) { return makeAdminBrokersPage(); });
-  table.add<AdminHoldingInfoRoute>(
-      [](const AdminHoldingInfoRoute&, const RouterState&) { return makeAdminHoldingInfoPage(); });
-  table.add<AdminIpoPipelineRoute>(
-      [](const AdminIpoPipelineRoute&, const RouterState&) { return makeAdminIpoPipelinePage(); });
+  table.add<AdminBrokersRoute>([](const AdminBrokersRoute&, const RouterState&) {
+    return std::make_unique<AdminBrokersPage>();
+  });
+  table.add<AdminHoldingInfoRoute>([](const AdminHoldingInfoRoute&, const RouterState&) {
+    return std::make_unique<AdminHoldingInfoPage>();
+  });
+  table.add<AdminIpoPipelineRoute>([](const AdminIpoPipelineRoute&, const RouterState&) {
+    return std::make_unique<AdminIpoPipelinePage>();
+  });
   table.add<AdminPromoterUnlockRoute>([](const AdminPromoterUnlockRoute&, const RouterState&) {
-    return makeAdminPromoterUnlockPage();
+    return std::make_unique<AdminPromoterUnlockPage>();
   });
   // The titles the gate shows before a page is built.
   table.title(AdminAccumulationDistributionRoute::kPath, "Acc/Dist Data Management");

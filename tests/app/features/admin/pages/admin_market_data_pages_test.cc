@@ -113,7 +113,7 @@ class AdminMarketDataPagesTest : public ::testing::Test {
 TEST_F(AdminMarketDataPagesTest, BrokersAreAddedEditedReorderedAndDeleted) {
   signIn();
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
-  t.mountPage(makeAdminBrokersPage(), overrides());
+  t.mountPage(std::make_unique<AdminBrokersPage>(), overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No brokers added yet"); }, 30000));
   EXPECT_FALSE(t.hasText("Reorder"));
 
@@ -221,7 +221,7 @@ TEST_F(AdminMarketDataPagesTest, HoldingsAreSavedLinkedRefusedWhenUnreadableAndC
                                         {"ltp", 512}})
                   .ok());
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
-  t.mountPage(makeAdminHoldingInfoPage(), overrides());
+  t.mountPage(std::make_unique<AdminHoldingInfoPage>(), overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("P: 60.0%"); }, 30000));
   EXPECT_TRUE(t.hasText("Pr: 40.0%"));
   EXPECT_TRUE(t.hasText("Add"));
@@ -295,7 +295,7 @@ TEST_F(AdminMarketDataPagesTest, IpoIssuesAreFilteredAddedEditedAndDeleted) {
   stored.createdAt = parseDateTimeText("2025-01-01T10:00:00");
   ASSERT_TRUE(env.cloud.set("ipo_pipeline/issue-1", stored.toFirestore()).ok());
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
-  t.mountPage(makeAdminIpoPipelinePage(), overrides());
+  t.mountPage(std::make_unique<AdminIpoPipelinePage>(), overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("HIDCL"); }, 30000));
   EXPECT_TRUE(t.hasText("Right Share"));
   EXPECT_TRUE(t.hasText("Rs 500,000,000"));
@@ -382,7 +382,7 @@ TEST_F(AdminMarketDataPagesTest, LockInsAreAddedEditedAndDeleted) {
   data["createdAt"] = encodeTimestamp({1735700000, 0});
   ASSERT_TRUE(env.cloud.set("promoter_unlocks/lock-1", data).ok());
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
-  t.mountPage(makeAdminPromoterUnlockPage(), overrides());
+  t.mountPage(std::make_unique<AdminPromoterUnlockPage>(), overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }, 30000));
   EXPECT_TRUE(t.hasText("Today"));
   EXPECT_TRUE(t.hasText("1,000,000"));
@@ -457,7 +457,7 @@ TEST_F(AdminMarketDataPagesTest, APlainAccountsWritesAreRefusedAndSaySo) {
 
   {
     test::UiTester t({.width = 900, .height = 900, .dark = true});
-    t.mountPage(makeAdminPromoterUnlockPage(), overrides());
+    t.mountPage(std::make_unique<AdminPromoterUnlockPage>(), overrides());
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }, 30000));
     ASSERT_TRUE(t.tap("admin-lockin-menu-lock-1"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete"); }));
@@ -470,7 +470,7 @@ TEST_F(AdminMarketDataPagesTest, APlainAccountsWritesAreRefusedAndSaySo) {
   }
   {
     test::UiTester t({.width = 900, .height = 900, .dark = true});
-    t.mountPage(makeAdminBrokersPage(), overrides());
+    t.mountPage(std::make_unique<AdminBrokersPage>(), overrides());
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Alpha"); }, 30000));
     ASSERT_TRUE(t.tap("admin-broker-delete-b1"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Delete Broker"); }));
@@ -487,7 +487,13 @@ TEST_F(AdminMarketDataPagesTest, AFailedReadIsAnErrorWithRetry) {
   unreachable.push_back(cloudServicesProvider.overrideWithValue(CloudServices{}));
   for (bool holdings : {false, true}) {
     test::UiTester t({.width = 1280, .height = 900, .dark = holdings});
-    t.mountPage(holdings ? makeAdminHoldingInfoPage() : makeAdminBrokersPage(), unreachable);
+    std::unique_ptr<ui::Page> page;
+    if (holdings) {
+      page = std::make_unique<AdminHoldingInfoPage>();
+    } else {
+      page = std::make_unique<AdminBrokersPage>();
+    }
+    t.mountPage(std::move(page), unreachable);
     ASSERT_TRUE(t.pumpUntil(
         [&] { return t.hasText("Error: The cloud document store is not available."); }, 30000));
     EXPECT_FALSE(t.hasText("No brokers added yet"));

@@ -12,6 +12,7 @@
 #include "app/features/services/notifiers/desk_services_section.h"
 #include "app/features/services/notifiers/trading_desk_notifier.h"
 #include "app/features/services/utils/services_layout.h"
+#include "tests/app/features/services/open_market.h"
 #include "tests/support/memory_secure_storage.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -20,15 +21,6 @@ namespace {
 
 constexpr const char* kDeskKey = TradingDeskNotifier::kStorageKey;
 
-class OpenMarket : public MarketSummaryStreamNotifier {
- public:
-  std::optional<MarketSummary> build() override {
-    MarketSummary s;
-    s.marketStatus = "  OPEN ";
-    return s;
-  }
-};
-
 struct ServicesScreenTest : ::testing::Test {
   std::shared_ptr<test::MemorySecureStorage> storage =
       std::make_shared<test::MemorySecureStorage>();
@@ -36,11 +28,11 @@ struct ServicesScreenTest : ::testing::Test {
 
   void mount(test::UiTester& t) {
     router.start();
-    t.mountPage(
-        std::make_unique<ServicesScreen>(&router),
-        {tradingDeskStorageProvider.overrideWithValue(
-             std::static_pointer_cast<SecureStorage>(storage)),
-         marketSummaryStreamProvider.overrideWith([] { return std::make_unique<OpenMarket>(); })});
+    t.mountPage(std::make_unique<ServicesScreen>(&router),
+                {tradingDeskStorageProvider.overrideWithValue(
+                     std::static_pointer_cast<SecureStorage>(storage)),
+                 marketSummaryStreamProvider.overrideWith(
+                     [] { return std::make_unique<test::ServicesOpenMarket>(); })});
   }
   static std::size_t shown(test::UiTester& t, const std::string& name) {
     return t.findAll([&](Gtk::Widget* w) { return w->get_name() == name; }).size();

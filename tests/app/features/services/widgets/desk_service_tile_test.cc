@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
+#include <optional>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/press_scale.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/tool_catalogue/constants/services_data.h"
+#include "tests/app/features/services/open_market.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -107,6 +112,88 @@ TEST(DeskTiles, LiftUnderThePointerAndSinkWhilePressed) {
   t.pump();
   time.advance(260);
   EXPECT_DOUBLE_EQ(drawnPressScale(toolTile), 1);
+}
+
+class LiveTilePage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    const auto tools = ServicesData::allSearchableServices();
+    const auto rsi = std::find_if(tools.begin(), tools.end(), [](const ServiceItem* s) {
+      return s->id == std::optional<std::string>("rsi_filter");
+    });
+    return ui::align(
+        ui::padding(
+            DeskServiceTile{.tool = *rsi, .showLive = true, .size = 300, .name = "live-tile"}.build(
+                ctx),
+            Insets::all(40)),
+        ui::Alignment::topLeft);
+  }
+};
+
+// Where the ribbon's green shows on the screen near the tile's top-left corner, in the tile's
+// coordinates at rest, read back from the window as the display shows it.
+struct PixelBox {
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  int area = 0;  // the pixels of the band
+  bool empty() const { return area == 0; }
+};
+PixelBox ribbonOnScreen(test::UiTester& t, Gtk::Widget* tile) {
+  t.frame();
+  int x0 = 0, y0 = 0;
+  tile->translate_coordinates(t.window(), 0, 0, x0, y0);
+  GdkWindow* window = t.window().get_window()->gobj();
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window),
+                                               gdk_window_get_height(window));
+  PixelBox box;
+  if (shot == nullptr) return box;
+  const int channels = gdk_pixbuf_get_n_channels(shot);
+  const int stride = gdk_pixbuf_get_rowstride(shot);
+  const guchar* pixels = gdk_pixbuf_get_pixels(shot);
+  // The band runs 46 px along each edge from the corner; the tool's icon sits in the middle.
+  const int reach = 90;
+  for (int y = std::max(0, y0 - 20); y < std::min(gdk_pixbuf_get_height(shot), y0 + reach); ++y) {
+    for (int x = std::max(0, x0 - 20); x < std::min(gdk_pixbuf_get_width(shot), x0 + reach); ++x) {
+      const guchar* px = pixels + y * stride + x * channels;
+      if (px[0] < 40 && px[1] > 185 && px[2] > 60 && px[2] < 140) {
+        box.left = std::min(box.left, x - x0);
+        box.top = std::min(box.top, y - y0);
+        box.right = std::max(box.right, x - x0);
+        box.bottom = std::max(box.bottom, y - y0);
+        ++box.area;
+      }
+    }
+  }
+  g_object_unref(shot);
+  return box;
+}
+
+// The live ribbon is part of the card's drawing: when the tile lifts to 1.03 about its centre,
+// the ribbon grows and moves out with the tile's corner instead of staying where it was.
+TEST(DeskTiles, LiveRibbonLiftsWithTheTile) {
+  test::UiTester t({.width = 600, .height = 500});
+  t.mountPage(std::make_unique<LiveTilePage>(), {marketSummaryStreamProvider.overrideWith([] {
+                return std::make_unique<test::ServicesOpenMarket>();
+              })});
+  t.settle();
+  Gtk::Widget* tile = t.find("live-tile");
+  ASSERT_NE(tile, nullptr);
+  test::ManualAnimations time(t);
+  const PixelBox rest = ribbonOnScreen(t, tile);
+  ASSERT_FALSE(rest.empty()) << "the ribbon shows while the market is open";
+  EXPECT_LE(rest.left, 1);
+  EXPECT_LE(rest.top, 1);
+
+  tile->set_state_flags(Gtk::STATE_FLAG_PRELIGHT, false);
+  t.pump();
+  time.advance(260);
+  ASSERT_DOUBLE_EQ(drawnPressScale(tile), 1.03);
+  const PixelBox lifted = ribbonOnScreen(t, tile);
+  ASSERT_FALSE(lifted.empty());
+  // The corner of a 300 px tile moves out by 4.5 px and the band grows (its area by some 6 %,
+  // less its antialiased edges, which the colour test leaves out).
+  EXPECT_LE(lifted.left, rest.left - 3);
+  EXPECT_LE(lifted.top, rest.top - 3);
+  EXPECT_GT(lifted.area, rest.area * 1.01);
 }
 
 }  // namespace
