@@ -195,12 +195,18 @@ void PictureFade::run(Gtk::Widget& widget, int durationMs, Curve curve,
   if (change) change();
 }
 
-void WindowsFade::run(int durationMs, Curve curve, const std::function<void()>& change) {
+void WindowsFade::run(Gtk::Window& main, int durationMs, Curve curve,
+                      const std::function<void()>& change) {
   // A fade that ended (its window closed, or went by) is not kept.
   std::erase_if(fades_, [](const auto& entry) { return !entry.second->running(); });
-  std::vector<Gtk::Window*> shown;
+  std::vector<Gtk::Window*> shown{&main};
   for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
-    if (window->get_mapped()) shown.push_back(window);
+    // The popups on screen; not the app's other windows (a tray icon's), nor an offscreen one.
+    if (window != &main && window->get_mapped() &&
+        window->property_type().get_value() == Gtk::WINDOW_POPUP &&
+        !GTK_IS_OFFSCREEN_WINDOW(window->gobj())) {
+      shown.push_back(window);
+    }
   }
   // Each window's fade takes its picture, then hands on to the next; the last makes the change.
   std::function<void(std::size_t)> next = [&](std::size_t i) {

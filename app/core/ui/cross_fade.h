@@ -97,17 +97,17 @@ class PictureFade {
   Gtk::Widget* widget_ = nullptr;
 };
 
-// The same fade over every window of the app on screen at once: the main window and the popups
-// that open in windows of their own (the toolkit's menus, tooltips and lists). All the pictures
-// are taken before `change` runs, which runs once; a window whose fade is still running starts
-// again from what it shows, as with PictureFade.
+// The same fade over a window and every popup on screen in a window of its own (the toolkit's
+// menus, tooltips and lists) at once. All the pictures are taken before `change` runs, which
+// runs once; a window whose fade is still running starts again from what it shows, as with
+// PictureFade.
 class WindowsFade {
  public:
   WindowsFade() = default;
   WindowsFade(const WindowsFade&) = delete;
   WindowsFade& operator=(const WindowsFade&) = delete;
 
-  void run(int durationMs, Curve curve, const std::function<void()>& change);
+  void run(Gtk::Window& main, int durationMs, Curve curve, const std::function<void()>& change);
   bool running() const;
 
  private:

@@ -123,7 +123,7 @@ void AppRoot::applyStyleSheet() {
     return;
   }
   if (!themeFade_) themeFade_ = std::make_unique<ui::WindowsFade>();
-  themeFade_->run(kThemeFadeMs, Curve::easeInOut,
+  themeFade_->run(*window, kThemeFadeMs, Curve::easeInOut,
                   [&styles, dark] { styles.ensureThemeMode(dark); });
 }
 
