@@ -1,9 +1,12 @@
 #include "app/core/ui/cross_fade.h"
 #include "app/core/ui/discard.h"
 
+#include <gtkmm/window.h>
+
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace veltaro::ui {
 
@@ -190,6 +193,37 @@ void PictureFade::run(Gtk::Widget& widget, int durationMs, Curve curve,
   // Last: the change may start another fade (a theme switch that leads to another), which then
   // takes this one's place whole.
   if (change) change();
+}
+
+void WindowsFade::run(Gtk::Window& main, int durationMs, Curve curve,
+                      const std::function<void()>& change) {
+  // A fade that ended (its window closed, or went by) is not kept.
+  std::erase_if(fades_, [](const auto& entry) { return !entry.second->running(); });
+  std::vector<Gtk::Window*> shown{&main};
+  for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+    // The popups on screen; not the app's other windows (a tray icon's), nor an offscreen one.
+    if (window != &main && window->get_mapped() &&
+        window->property_type().get_value() == Gtk::WINDOW_POPUP &&
+        !GTK_IS_OFFSCREEN_WINDOW(window->gobj())) {
+      shown.push_back(window);
+    }
+  }
+  // Each window's fade takes its picture, then hands on to the next; the last makes the change.
+  std::function<void(std::size_t)> next = [&](std::size_t i) {
+    if (i == shown.size()) {
+      if (change) change();
+      return;
+    }
+    std::unique_ptr<PictureFade>& fade = fades_[shown[i]];
+    if (!fade) fade = std::make_unique<PictureFade>();
+    fade->run(*shown[i], durationMs, curve, [&next, i] { next(i + 1); });
+  };
+  next(0);
+}
+
+bool WindowsFade::running() const {
+  return std::any_of(fades_.begin(), fades_.end(),
+                     [](const auto& entry) { return entry.second->running(); });
 }
 
 }  // namespace veltaro::ui

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "app/core/ui/animation.h"
 #include "app/core/ui/shared_place.h"
 #include "app/core/utils/curves.h"
+
+namespace Gtk {
+class Window;
+}
 
 namespace veltaro::ui {
 
@@ -89,6 +95,23 @@ class PictureFade {
   Tween tween_;
   sigc::connection draw_;
   Gtk::Widget* widget_ = nullptr;
+};
+
+// The same fade over a window and every popup on screen in a window of its own (the toolkit's
+// menus, tooltips and lists) at once. All the pictures are taken before `change` runs, which
+// runs once; a window whose fade is still running starts again from what it shows, as with
+// PictureFade.
+class WindowsFade {
+ public:
+  WindowsFade() = default;
+  WindowsFade(const WindowsFade&) = delete;
+  WindowsFade& operator=(const WindowsFade&) = delete;
+
+  void run(Gtk::Window& main, int durationMs, Curve curve, const std::function<void()>& change);
+  bool running() const;
+
+ private:
+  std::map<Gtk::Window*, std::unique_ptr<PictureFade>> fades_;
 };
 
 }  // namespace veltaro::ui

@@ -115,12 +115,14 @@ void AppRoot::applyStyleSheet() {
   auto* window = dynamic_cast<Gtk::Window*>(host_->get_toplevel());
   // A new theme on a window already on screen fades in over 300 ms: a picture of the window in
   // the old theme is drawn over it, fading out on the window's frames, while the pages take the
-  // new theme under it at once.
+  // new theme under it at once. The popups open then fade alike: those of the overlay are in the
+  // window's picture, and those in windows of their own (the toolkit's menus, tooltips) each get
+  // a picture of their own.
   if (window == nullptr || !window->get_mapped() || styles.isDark() == dark) {
     styles.ensureThemeMode(dark);
     return;
   }
-  if (!themeFade_) themeFade_ = std::make_unique<ui::PictureFade>();
+  if (!themeFade_) themeFade_ = std::make_unique<ui::WindowsFade>();
   themeFade_->run(*window, kThemeFadeMs, Curve::easeInOut,
                   [&styles, dark] { styles.ensureThemeMode(dark); });
 }

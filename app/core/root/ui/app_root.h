@@ -21,7 +21,7 @@ class Router;
 class RouterPageSync;
 namespace ui {
 class PageHost;
-class PictureFade;
+class WindowsFade;
 }  // namespace ui
 
 // A window-level frame around the page host (the desktop shell). It is made after the router's
@@ -76,8 +76,8 @@ class AppRoot : public ui::RootView {
   RootFrame frame_;
   Gtk::Widget* content_ = nullptr;  // what widget() gives
   ProviderSubscription theme_;
-  // Fades the window from the old theme to the new one.
-  std::unique_ptr<ui::PictureFade> themeFade_;
+  // Fades the app's windows on screen from the old theme to the new one.
+  std::unique_ptr<ui::WindowsFade> themeFade_;
   sigc::connection hierarchy_;
   sigc::connection windowState_;
   sigc::connection windowHide_;

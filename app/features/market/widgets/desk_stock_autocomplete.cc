@@ -173,6 +173,10 @@ class AutocompleteBox : public Gtk::Box {
     clearSlot_->show();
     auto* row = ui::row({iconSlot_, ui::gap(8), entry_, clearSlot_});
     frame_ = ui::named(ui::box(row, look(false)), o_.name + "-field");
+    // The field's height is fixed for its life, so it is set once and never animated: `height`
+    // comes with the options the field is built with, the outline is always 1 px (an error or
+    // focus only recolours it), the clear button (22 px) fits inside the smallest height callers
+    // pass (32), and the match list opens in the overlay above the page, not in this box.
     frame_->set_size_request(-1, static_cast<int>(o_.height));
     pack_start(*frame_, true, true);
     restyle();
@@ -210,9 +214,8 @@ class AutocompleteBox : public Gtk::Box {
     if (iconFocused_ != focused) {
       ui::restyled(frame_, look(focused));
       ui::discardChildren(*iconSlot_);
-      iconSlot_->pack_start(
-          *ui::icon(o_.icon, 15, focused ? DeskPalette::brandGreen : p.textMuted),
-          Gtk::PACK_SHRINK);
+      iconSlot_->pack_start(*ui::icon(o_.icon, 15, focused ? DeskPalette::brandGreen : p.textMuted),
+                            Gtk::PACK_SHRINK);
       iconFocused_ = focused;
     }
     if (!query_.empty()) buildClearButton();
@@ -453,9 +456,9 @@ class AutocompleteBox : public Gtk::Box {
     Gtk::Overlay* holder = dropHolder();
     // Its rows keep what they show (unmapped with the card), ready for the next query.
     setCardOpen(false);
-    if (holder != nullptr && painted_) holder->queue_draw_area(painted_->get_x(), painted_->get_y(),
-                                                               painted_->get_width(),
-                                                               painted_->get_height());
+    if (holder != nullptr && painted_)
+      holder->queue_draw_area(painted_->get_x(), painted_->get_y(), painted_->get_width(),
+                              painted_->get_height());
     painted_.reset();
   }
 

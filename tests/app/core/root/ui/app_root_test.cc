@@ -1,6 +1,9 @@
 #include "app/core/root/ui/app_root.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/popover.h>
+#include <gtkmm/window.h>
 
 #include "app/core/bootstrap/startup_notices.h"
 #include "app/core/network/market_sse_hub.h"
@@ -13,6 +16,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
@@ -62,6 +66,12 @@ class PartlyBrokenPage : public ui::Page {
             ctx, [](ui::BuildContext&) -> Gtk::Widget* { throw std::runtime_error("bad row"); }),
     });
   }
+};
+
+// A still screen (nothing on it animates).
+class StillRootPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext&) override { return ui::text("A still screen"); }
 };
 
 class AppRootTest : public ::testing::Test {
@@ -135,6 +145,123 @@ TEST_F(AppRootTest, ThemeModeDrivesTheStyleSheet) {
   EXPECT_TRUE(tester.settle());
   // The pages are still the router's after the switch.
   EXPECT_EQ(root->host().depth(), 1u);
+}
+
+// What the window shows at the point of `widget` `inset` px in from its top-left corner, as the
+// display holds it (red, green, blue).
+std::vector<int> shownAt(Gtk::Widget& widget, int inset) {
+  int x = 0, y = 0;
+  widget.translate_coordinates(*widget.get_toplevel(), inset, inset, x, y);
+  std::vector<guint8> pixel = test::onScreen(widget, Gdk::Rectangle(x, y, 1, 1));
+  if (pixel.size() < 3) return {};
+  return {pixel[0], pixel[1], pixel[2]};
+}
+
+// A drawing in the theme's own colours: white on the light theme, near black on the dark one.
+Gtk::Widget* themedDrawing() {
+  auto* area = Gtk::make_managed<Gtk::DrawingArea>();
+  area->set_size_request(120, 60);
+  area->signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
+    const double v = ui::StyleRegistry::instance().isDark() ? 0.05 : 1.0;
+    cr->set_source_rgb(v, v, v);
+    cr->paint();
+    return true;
+  });
+  area->show();
+  return area;
+}
+
+// A popup open while the theme changes fades to the new look with the window, whether it is
+// drawn in the window (the overlay's dialogs, a popover) or in a window of its own (the
+// toolkit's menus and tooltips): half-way at 150 ms, whole at 300 ms, on the tester's clock.
+TEST_F(AppRootTest, APopupOpenDuringAThemeChangeFadesWithTheWindow) {
+  auto& theme = container->notifier(themeProvider);
+  auto setMode = [&](ThemeMode mode) {
+    bool done = false;
+    theme.setThemeMode(mode, [&] { done = true; });
+    return tester.pumpUntil([&] { return done; });
+  };
+  // Unframed (the shell's start-up splash would cover the pages), on a still screen.
+  tester.mount(nullptr);
+  root.reset();
+  setRootFrameMaker({});
+  root = std::make_unique<AppRoot>(*container, router);
+  tester.mount(&root->widget());
+  root->host().push(std::make_unique<StillRootPage>());
+  ASSERT_TRUE(setMode(ThemeMode::light));
+  ASSERT_TRUE(tester.settle());
+  ui::OverlayLayer& overlay = root->host().overlay();
+  // Where the popups open (the page is built again in each theme: they hang on its host).
+  const std::pair<int, int> kAt{100, 100};
+
+  struct Case {
+    const char* name;
+    // Opens the popup; returns a drawing inside it and sets how it closes.
+    std::function<Gtk::Widget*(std::function<void()>& close)> open;
+  };
+  std::unique_ptr<Gtk::Window> ownWindow;
+  const std::vector<Case> cases = {
+      {"overlay dialog",
+       [&](std::function<void()>& close) {
+         Gtk::Widget* drawing = nullptr;
+         ui::ModalRef dialog = overlay.showDialog([&](ui::ModalRef) {
+           drawing = themedDrawing();
+           return drawing;
+         });
+         close = [dialog] { dialog.close(); };
+         return drawing;
+       }},
+      {"popover",
+       [&](std::function<void()>& close) {
+         auto* popover = Gtk::make_managed<Gtk::Popover>(root->host());
+         popover->set_pointing_to(Gdk::Rectangle(kAt.first, kAt.second, 1, 1));
+         popover->set_modal(false);
+         Gtk::Widget* drawing = themedDrawing();
+         popover->add(*drawing);
+         popover->show();
+         close = [popover] { ui::discard(popover); };
+         return drawing;
+       }},
+      {"window of its own",
+       [&](std::function<void()>& close) {
+         ownWindow = std::make_unique<Gtk::Window>(Gtk::WINDOW_POPUP);
+         Gtk::Widget* drawing = themedDrawing();
+         ownWindow->add(*drawing);
+         ownWindow->move(40, 40);
+         ownWindow->show();
+         close = [&] { ownWindow.reset(); };
+         return drawing;
+       }},
+  };
+  ThemeMode next = ThemeMode::dark;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::function<void()> close;
+    Gtk::Widget* spot = c.open(close);
+    ASSERT_TRUE(tester.settle());
+    ASSERT_NE(spot, nullptr);
+    const std::vector<int> before = shownAt(*spot, 2);
+    ASSERT_EQ(before.size(), 3u);
+    {
+      test::ManualAnimations clock(tester);
+      ASSERT_TRUE(setMode(next));
+      tester.pump();  // the first frame starts the fade
+      EXPECT_EQ(shownAt(*spot, 2), before);
+      clock.advance(150);
+      const std::vector<int> halfway = shownAt(*spot, 2);
+      clock.advance(150);
+      const std::vector<int> after = shownAt(*spot, 2);
+      ASSERT_TRUE(tester.settle());
+      EXPECT_EQ(shownAt(*spot, 2), after);  // the fade was over at 300 ms
+      ASSERT_EQ(halfway.size(), 3u);
+      ASSERT_EQ(after.size(), 3u);
+      EXPECT_GT(std::abs(before[0] - after[0]), 60);  // the two looks differ
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(halfway[i], (before[i] + after[i]) / 2, 8) << i;
+    }
+    close();
+    ASSERT_TRUE(tester.settle());
+    next = next == ThemeMode::dark ? ThemeMode::light : ThemeMode::dark;
+  }
 }
 
 TEST_F(AppRootTest, ABrokenPartShowsTheErrorCardAndTheRestStays) {

@@ -254,7 +254,7 @@ class NarrowPanePage : public ui::Page {
   }
 };
 
-// The field is its height outside, focused too, with its line whole inside it.
+// The field is its height outside, focused too and with a query, with its line whole inside it.
 TEST(DeskStockAutocompleteWidth, TheFieldIsItsHeightOutside) {
   test::UiTester t({.width = 600, .height = 500});
   ASSERT_NE(mountField(t), nullptr);
@@ -268,6 +268,12 @@ TEST(DeskStockAutocompleteWidth, TheFieldIsItsHeightOutside) {
   input->get_preferred_height(minimum, natural);
   EXPECT_GE(input->get_allocated_height(), natural);
   EXPECT_LE(input->get_allocated_height(), 36);
+
+  // A query brings the clear button and the match list; the field keeps its height.
+  ASSERT_TRUE(t.enter("desk-stock-search", "N"));
+  t.settle();
+  ASSERT_TRUE(t.hasText("NABIL"));
+  EXPECT_EQ(frame->get_allocated_height(), 36);
 }
 
 TEST(DeskStockAutocompleteWidth, AQueryKeepsTheFieldToItsPanesWidth) {
