@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -53,6 +54,32 @@ class LocalHttpServer {
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
+};
+
+// A server whose every /api/ request waits until answer() (at most 30 s, and at the latest when
+// the server goes), then fails with 503: what a page shows before its first reply comes.
+class HeldApiServer {
+ public:
+  HeldApiServer() {
+    server_.routes().Get(R"(/api/.*)", [this](const httplib::Request&, httplib::Response& res) {
+      for (int i = 0; i < 3000 && !answer_; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      res.status = 503;
+      res.set_content(R"({"message": "down"})", "application/json");
+    });
+    server_.start();
+  }
+  ~HeldApiServer() { answer(); }
+  HeldApiServer(const HeldApiServer&) = delete;
+  HeldApiServer& operator=(const HeldApiServer&) = delete;
+
+  // Lets the held requests and every later one answer.
+  void answer() { answer_ = true; }
+  std::string url(const std::string& path) const { return server_.url(path); }
+
+ private:
+  std::atomic<bool> answer_{false};
+  LocalHttpServer server_;
 };
 
 }  // namespace veltaro::test

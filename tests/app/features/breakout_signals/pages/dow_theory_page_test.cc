@@ -7,10 +7,7 @@
 
 #include <gtkmm/scrolledwindow.h>
 
-#include <atomic>
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -177,19 +174,7 @@ TEST_F(DowTheoryPageTest, APhonePullSpinsUntilTheRescanAnswers) {
 
 // Until the first reply the phone page is the shimmering skeleton, with no words of its own.
 TEST_F(DowTheoryPageTest, APhoneFirstLoadIsTheSkeleton) {
-  std::atomic<bool> answer{false};
-  test::LocalHttpServer server;
-  server.routes().Get(R"(/api/.*)", [&](const httplib::Request&, httplib::Response& res) {
-    for (int i = 0; i < 3000 && !answer; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    res.status = 503;
-    res.set_content(R"({"message": "down"})", "application/json");
-  });
-  server.start();
-  struct Answer {
-    std::atomic<bool>& flag;
-    ~Answer() { flag = true; }
-  } answerAtLast{answer};
+  test::HeldApiServer server;
   test::UiTester t({.width = 420, .height = 900});
   mount(t, server.url(""));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("dow-skeleton") != nullptr; }));
@@ -197,7 +182,7 @@ TEST_F(DowTheoryPageTest, APhoneFirstLoadIsTheSkeleton) {
   EXPECT_FALSE(t.hasText("Finding breakouts..."));
   EXPECT_TRUE(t.hasText("Levels"));  // the kind switch stays above it
   t.screenshot("dow-phone-skeleton");
-  answer = true;
+  server.answer();
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Dow signals could not load"); }, 30000));
   EXPECT_EQ(t.find("dow-skeleton"), nullptr);
 }

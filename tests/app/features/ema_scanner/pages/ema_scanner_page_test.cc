@@ -7,10 +7,6 @@
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
@@ -51,19 +47,7 @@ class EmaScannerPageTest : public ::testing::Test {
 // Until the first reply the phone page shows its placeholder in place of the body and the cards,
 // scrolling within the window rather than asking it for the placeholder's whole height.
 TEST_F(EmaScannerPageTest, APhoneFirstLoadIsThePlaceholder) {
-  std::atomic<bool> answer{false};
-  test::LocalHttpServer server;
-  server.routes().Get(R"(/api/.*)", [&](const httplib::Request&, httplib::Response& res) {
-    for (int i = 0; i < 3000 && !answer; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    res.status = 503;
-    res.set_content(R"({"message": "down"})", "application/json");
-  });
-  server.start();
-  struct Answer {
-    std::atomic<bool>& flag;
-    ~Answer() { flag = true; }
-  } answerAtLast{answer};
+  test::HeldApiServer server;
   test::UiTester t({.width = 900, .height = 1100, .dark = false});
   mount(t, server.url(""));
   ASSERT_TRUE(t.pumpUntil([&] {
@@ -74,7 +58,7 @@ TEST_F(EmaScannerPageTest, APhoneFirstLoadIsThePlaceholder) {
   int minimum = 0, natural = 0;
   t.find("ema-skeleton")->get_preferred_height(minimum, natural);
   EXPECT_LT(minimum, 200);
-  answer = true;
+  server.answer();
 }
 
 TEST_F(EmaScannerPageTest, PhoneTabsSearchAndSheet) {
