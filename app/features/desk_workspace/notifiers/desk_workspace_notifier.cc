@@ -322,6 +322,10 @@ void DeskWorkspaceNotifier::resetRatios(const std::string& key) {
   });
 }
 
+void DeskWorkspaceNotifier::setPaneLink(const std::string& paneId, WsLink link) {
+  updatePane(paneId, [link](const WsPane& old) { return old.copyWith({.link = link}); });
+}
+
 void DeskWorkspaceNotifier::updatePane(const std::string& paneId,
                                        const std::function<WsPane(const WsPane&)>& change) {
   apply([paneId, change](const WsBook& book) { return swapPane(book, paneId, change); });

@@ -41,6 +41,8 @@ class DeskWorkspaceNotifier : public Notifier<WsBook> {
   void setRatios(const std::string& key, std::vector<double> ratios);
   void resetRatios(const std::string& key);
   void updatePane(const std::string& paneId, const std::function<WsPane(const WsPane&)>& change);
+  // The link group the pane follows and publishes to.
+  void setPaneLink(const std::string& paneId, WsLink link);
   void replacePane(const std::string& paneId, const WsPane& pane);
   void clearPane(const std::string& paneId);
   void openChartIn(const std::string& paneId, const std::string& symbol);

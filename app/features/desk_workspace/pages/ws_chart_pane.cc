@@ -470,15 +470,11 @@ Gtk::Widget* WsChartPane::build(ui::BuildContext& ctx) const {
               });
             }}.build());
         if (v.linked) {
-          head.push_back(WsLinkButton{.link = v.link,
-                                      .onChanged =
-                                          [store, paneId](WsLink l) {
-                                            store().updatePane(paneId, [l](const WsPane& old) {
-                                              return old.copyWith({.link = l});
-                                            });
-                                          },
-                                      .paneId = paneId,
-                                      .overlay = overlay}
+          head.push_back(WsLinkButton{
+              .link = v.link,
+              .onChanged = [store, paneId](WsLink l) { store().setPaneLink(paneId, l); },
+              .paneId = paneId,
+              .overlay = overlay}
                              .build());
         }
         head.push_back(WsPaneMenuButton{

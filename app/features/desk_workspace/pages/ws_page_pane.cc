@@ -560,15 +560,11 @@ Gtk::Widget* WsPagePane::build(ui::BuildContext& ctx) const {
                                                   {.width = 300, .maxHeight = 520}, overlay),
                                               ui::Alignment::centerLeft)));
         if (context.linked && context.linked()) {
-          head.push_back(WsLinkButton{.link = pane->link,
-                                      .onChanged =
-                                          [store, id = pane->id](WsLink l) {
-                                            store().updatePane(id, [l](const WsPane& old) {
-                                              return old.copyWith({.link = l});
-                                            });
-                                          },
-                                      .paneId = paneId,
-                                      .overlay = overlay}
+          head.push_back(WsLinkButton{
+              .link = pane->link,
+              .onChanged = [store, id = pane->id](WsLink l) { store().setPaneLink(id, l); },
+              .paneId = paneId,
+              .overlay = overlay}
                              .build());
         }
         head.push_back(WsPaneMenuButton{
