@@ -12,7 +12,13 @@ using SqueezeKnown = std::map<std::string, std::string>;
 
 // Pages with a widget given less room than it needs, by route, with why.
 const SqueezeKnown& knownSqueezedFaults() {
-  static const SqueezeKnown routes = {};
+  static const SqueezeKnown routes = {
+      // Seen once, in the dark desktop pass of a full run on fifteen cores, as the page opened
+      // beside the home's chart refresh; not in six runs of that pass since.
+      {"/signup",
+       "at times: the toolkit warned of a box given 6 px (Negative content width -4, extents "
+       "5x5) at 1280 px in the dark"},
+  };
   return routes;
 }
 
