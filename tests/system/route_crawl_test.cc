@@ -1714,8 +1714,22 @@ class Crawler {
     // matches in them. One such key is not that: the key that empties a list changes what the
     // page shows (its rows for a message), and a push can land beside a key.
     checked(Check::keyRebuild, stop.path);
+    // The page host built every page anew meanwhile (a new layout or phone scale: the window's
+    // size moved under the typing): the keys' rebuilds are the host's, not the page's; said, so a
+    // run that meets it tells what moved.
+    const long long hostBuilds =
+        later.count("pages:rebuilt-all") - opened.count("pages:rebuilt-all");
+    if (hostBuilds > 0) {
+      std::printf(
+          "crawl: %s: the page host built every page anew %lld times while typing at %d px "
+          "(%lld for a new layout, %lld for a new phone scale), window %dx%d\n",
+          stop.path.c_str(), hostBuilds, later.width,
+          later.count("pages:rebuilt-all:layout") - opened.count("pages:rebuilt-all:layout"),
+          later.count("pages:rebuilt-all:scale") - opened.count("pages:rebuilt-all:scale"),
+          later.width, later.height);
+    }
     if (const long long keys = later.count("keys:rebuilt") - opened.count("keys:rebuilt");
-        keys > 1) {
+        hostBuilds == 0 && keys > 1) {
       const long long widgets =
           later.count("keys:rebuilt-widgets") - opened.count("keys:rebuilt-widgets");
       std::string into;

@@ -396,6 +396,8 @@ void PageHost::setPageFrame(PageFrame frame) {
 }
 
 void PageHost::rebuildAll() {
+  // For the window probe: a key's work that holds this built every page, not just its own.
+  countProbeEvent("pages:rebuilt-all");
   for (auto& e : entries_) {
     if (e.region != nullptr) e.region->rebuild();
   }
@@ -464,6 +466,7 @@ void PageHost::applyWidth(int width, int height) {
   overlay_->setDesktop(desktop);
   overlay_->relayout(width, height);
   if (layoutChanged || (!desktop && scaleChanged)) {
+    countProbeEvent(layoutChanged ? "pages:rebuilt-all:layout" : "pages:rebuilt-all:scale");
     // Not inside the allocation: rebuild on the next turn, before the next frame is drawn.
     const bool emitLayout = layoutChanged;
     Glib::signal_idle().connect_once(
