@@ -1734,18 +1734,41 @@ class Crawler {
           later.count("keys:rebuilt-widgets") - opened.count("keys:rebuilt-widgets");
       std::string into;
       for (const Typed& t : typed) into += (into.empty() ? "" : ", ") + t.key;
-      // Where the program put each such key's biggest new subtree.
+      // Where the program put each such key's biggest new subtree, and whether all of them lie
+      // in a page under the one typed into (a page region's name among their holders, never the
+      // top page's).
+      const std::size_t top = topPage(later).first;
+      const std::string topName = top < later.widgets.size() ? later.widgets[top].name : "";
       std::string where;
+      bool below = topName.starts_with("page-");
       for (const auto& [name, n] : later.counts) {
         if (!name.starts_with("keys:rebuilt-at:")) continue;
-        if (const long long more = n - opened.count(name); more > 0)
-          where +=
-              (where.empty() ? "" : ", ") + name.substr(16) + " (" + std::to_string(more) + ")";
+        const long long more = n - opened.count(name);
+        if (more <= 0) continue;
+        const std::string at = name.substr(16);
+        where += (where.empty() ? "" : ", ") + at + " (" + std::to_string(more) + ")";
+        bool otherPage = false, topPageToo = false;
+        std::istringstream parts(at);
+        for (std::string part; std::getline(parts, part, '/');) {
+          if (part == topName)
+            topPageToo = true;
+          else if (part.starts_with("page-"))
+            otherPage = true;
+        }
+        below = below && otherPage && !topPageToo;
       }
-      found(Check::keyRebuild, stop.path,
-            std::to_string(keys) + " of the keys typed into " + into + " took out and built anew " +
-                std::to_string(widgets / keys) + " widgets each at " + std::to_string(later.width) +
-                " px" + (where.empty() ? "" : ", in " + where));
+      const std::string what = std::to_string(keys) + " of the keys typed into " + into +
+                               " took out and built anew " + std::to_string(widgets / keys) +
+                               " widgets each at " + std::to_string(later.width) + " px" +
+                               (where.empty() ? "" : ", in " + where);
+      if (below && !where.empty()) {
+        // Not the page typed into: a page under it was built anew while the keys were typed.
+        std::printf(
+            "crawl: %s: a page under it was built anew while typing: %s (the top page is %s)\n",
+            stop.path.c_str(), what.c_str(), topName.c_str());
+      } else {
+        found(Check::keyRebuild, stop.path, what);
+      }
     }
     // A message the page showed since (a word, not a figure), which says why a field changed.
     std::set<std::string> before;
