@@ -241,17 +241,7 @@ const KnownFaults& knownPullFaults() {
 // out and built anew). Whether a run sees it hangs
 // on how many keys a field takes before its matches settle, so each is listed as seen at times.
 const KnownFaults& knownKeyRebuildFaults() {
-  static const KnownFaults routes = {
-      // The plan's figures and toggles keep their widgets at a key; once in a while two keys at
-      // 900 px still build the whole form anew (about 590 widgets), not traced yet.
-      {"/trading-journal/edit",
-       "at times: its plan's fields: about 590 widgets, two keys, at 900 px"},
-      {"/search", "at times: its stock search at 900 px: about 240 widgets, two keys"},
-      // Seen once in a full run (the whole page, two keys, at 900 px); the phone pages are all
-      // built again when the phone scale changes, and the scale follows the window's height too.
-      {"/select-stock", "at times: its stock search at 900 px: about 540 widgets, two keys"},
-      {"/notes/edit", "at times: its title field: about 102 widgets, one key, at 900 px"},
-  };
+  static const KnownFaults routes = {};
   return routes;
 }
 
@@ -1762,10 +1752,11 @@ class Crawler {
                                " widgets each at " + std::to_string(later.width) + " px" +
                                (where.empty() ? "" : ", in " + where);
       if (below && !where.empty()) {
-        // Not the page typed into: a page under it was built anew while the keys were typed.
-        std::printf(
-            "crawl: %s: a page under it was built anew while typing: %s (the top page is %s)\n",
-            stop.path.c_str(), what.c_str(), topName.c_str());
+        // Not the page typed into: a page under it was built anew while the keys were typed,
+        // though a covered page waits until it is shown again (also while it fades out).
+        found(Check::keyRebuild, stop.path,
+              "a page under it was built anew while typing: " + what + " (the top page is " +
+                  topName + ")");
       } else {
         found(Check::keyRebuild, stop.path, what);
       }

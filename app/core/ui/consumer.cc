@@ -23,6 +23,9 @@ namespace veltaro::ui {
 
 namespace {
 
+Gtk::Widget* outOfSightRoot(Region& region);
+void waitForSight(Region& region, Gtk::Widget& root);
+
 // Pending rebuilds, run once per frame (in the frame clock's update phase) or, without a
 // realised window, on the next idle turn before drawing. Each dirty region asks its own window's
 // clock for the frame, so a window that closes before its frame never holds back the regions of
@@ -85,6 +88,11 @@ class RebuildScheduler {
       for (const auto& [depth, next] : order) {
         if (added_ != pass) break;
         if (dirty_.erase(next) == 0) continue;
+        // Marked in sight and gone out of it before its frame (its page covered since).
+        if (Gtk::Widget* root = outOfSightRoot(*next)) {
+          waitForSight(*next, *root);
+          continue;
+        }
         // This runs from the toolkit's frame clock and idle callbacks: an exception must never
         // unwind through their C frames (that leaves the toolkit's signal state corrupted). A
         // region whose build fails keeps what it showed.
@@ -149,16 +157,34 @@ GtkWidget* hiddenSlotOf(GtkWidget* widget) {
   return nullptr;
 }
 
+// A page just covered by another: the host's stack shows another page, and this one is still
+// mapped only while the stack fades to it, drawn from the picture taken as the fade began.
+bool leavingPage(GtkWidget* root) {
+  GtkWidget* parent = gtk_widget_get_parent(root);
+  return parent != nullptr && GTK_IS_STACK(parent) &&
+         gtk_stack_get_visible_child(GTK_STACK(parent)) != root;
+}
+
 // Out of sight: neither the region nor its page is mapped in a window that has been shown, that
 // is the page is under another in its host, or the window (or the part holding the host) is
-// hidden; or the region lies in a hideable slot (a tab) of a shown page that is hidden now.
-// Any other region unmapped inside a shown page still builds, so a build that shows its own
-// parent is never kept waiting; so does anything in a window not yet shown.
+// hidden; or the page has just been covered and is fading out; or the region lies in a hideable
+// slot (a tab) of a shown page that is hidden now. Any other region unmapped inside a shown page
+// still builds, so a build that shows its own parent is never kept waiting; so does anything in
+// a window not yet shown.
 Gtk::Widget* outOfSightRoot(Region& region) {
   GtkWidget* self = GTK_WIDGET(region.gobj());
-  if (gtk_widget_get_mapped(self)) return nullptr;
-  GtkWidget* root = pageRootOf(self);
-  GtkWidget* wait = root != nullptr && !gtk_widget_get_mapped(root) ? root : hiddenSlotOf(self);
+  GtkWidget* wait = nullptr;
+  if (gtk_widget_get_mapped(self)) {
+    // A covered page fades for a moment as a picture: what it builds then is never seen.
+    GtkWidget* root = pageRootOf(self);
+    if (root == nullptr || !leavingPage(root)) return nullptr;
+    wait = root;
+  } else {
+    GtkWidget* root = pageRootOf(self);
+    wait = root != nullptr && (!gtk_widget_get_mapped(root) || leavingPage(root))
+               ? root
+               : hiddenSlotOf(self);
+  }
   if (wait == nullptr) return nullptr;
   GtkWidget* top = gtk_widget_get_toplevel(wait);
   if (top == nullptr || top == wait || !gtk_widget_is_toplevel(top) ||
@@ -172,9 +198,11 @@ Gtk::Widget* outOfSightRoot(Region& region) {
 struct SightWait {
   sigc::connection page;
   sigc::connection own;
+  sigc::connection shown;  // a page still fading out that its host shows again
   ~SightWait() {
     page.disconnect();
     own.disconnect();
+    shown.disconnect();
   }
 };
 
@@ -198,6 +226,16 @@ void waitForSight(Region& region, Gtk::Widget& root) {
   wait->page = root.signal_map().connect(caughtUp);
   if (&root != static_cast<Gtk::Widget*>(&region))
     wait->own = region.signal_map().connect(caughtUp);
+  // A page covered and shown again before its fade ended was never unmapped: it maps no more.
+  if (GtkWidget* parent = gtk_widget_get_parent(root.gobj());
+      parent != nullptr && GTK_IS_STACK(parent) &&
+      g_object_get_data(G_OBJECT(root.gobj()), kPageRootKey) != nullptr) {
+    GtkWidget* page = root.gobj();
+    auto* stack = Glib::wrap(GTK_STACK(parent));
+    wait->shown = stack->property_visible_child().signal_changed().connect([stack, page, caughtUp] {
+      if (stack->get_visible_child() == Glib::wrap(page) && gtk_widget_get_mapped(page)) caughtUp();
+    });
+  }
   g_object_set_data_full(object, kSightWaitKey, wait,
                          [](gpointer w) { delete static_cast<SightWait*>(w); });
 }

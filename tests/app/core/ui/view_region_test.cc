@@ -431,6 +431,32 @@ TEST(ViewRegion, ACoveredPageBuildsOnceWhenUncovered) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 above 500"); }));
 }
 
+// A page just covered still fades out for a moment as a picture of itself: a change then waits
+// for it to be shown again, as under any other page, and a page shown again before its fade
+// ended builds with the newest data though it was never unmapped.
+TEST(ViewRegion, APageFadingOutUnderANewOneWaitsToBeShown) {
+  test::UiTester t({.width = 400, .height = 300});
+  auto page = std::make_unique<PricePage>();
+  PricePage* p = page.get();
+  ui::PageHost& host = t.mountPage(std::move(page));
+  auto& market = t.container().notifier(marketProvider);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL 500"); }));
+  const int builds = p->region->buildCount();
+
+  // Changed as the page is covered, in the same turn: marked while in sight, built never.
+  market.push(withPrice(market.state(), 0, 505));
+  host.push(std::make_unique<PlainPage>());
+  t.pump();
+  ASSERT_TRUE(p->region->get_mapped()) << "the covered page fades out";
+  market.push(withPrice(market.state(), 0, 510));
+  t.pump();
+  EXPECT_EQ(p->region->buildCount(), builds);
+
+  host.pop();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL 510"); }));
+  EXPECT_EQ(p->region->buildCount(), builds + 1);
+}
+
 // A part built straight from what it watches takes each build into the widgets shown where it
 // fits them (a form's result as a figure is typed); a build of another shape takes its place.
 class TotalPage : public ui::Page {
