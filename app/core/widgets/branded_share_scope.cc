@@ -251,6 +251,7 @@ BrandedShareScope* BrandedShareScope::create(BrandedShareOptions options) {
     *self->alive_ = false;
     if (activeShareScope == self) activeShareScope = nullptr;
     self->prewarmTimer_.cancel();
+    self->prewarmOnMap_.disconnect();
     if (self->cachedFile_) self->discardFile(*self->cachedFile_);
     delete self;
   });
@@ -291,6 +292,7 @@ void BrandedShareScope::discardFile(const std::string& path) {
 
 void BrandedShareScope::invalidateCache() {
   prewarmTimer_.cancel();
+  prewarmOnMap_.disconnect();
   ++generation_;
   if (cachedFile_) discardFile(*cachedFile_);
   cachedFile_.reset();
@@ -315,8 +317,20 @@ void BrandedShareScope::setTexts(const std::string& title, const std::string& su
 
 void BrandedShareScope::schedulePrewarm(int ms) {
   std::weak_ptr<bool> alive = alive_;
+  prewarmOnMap_.disconnect();
   prewarmTimer_.start(std::chrono::milliseconds(ms), [this, alive] {
-    if (!alive.expired() && *alive.lock()) prewarm();
+    if (alive.expired() || !*alive.lock()) return;
+    // Gone from sight since (its page covered, its window closing and what it shows with it)
+    // before the watcher has settled on it: nothing to render now; once shown again, if still
+    // the active scope.
+    if (!root_->get_mapped()) {
+      prewarmOnMap_ = root_->signal_map().connect([this] {
+        prewarmOnMap_.disconnect();
+        if (active()) schedulePrewarm(250);
+      });
+      return;
+    }
+    prewarm();
   });
 }
 

@@ -95,6 +95,7 @@ class BrandedShareScope {
   bool capturing_ = false;
   std::vector<std::function<void(std::optional<std::string>, std::string)>> waiting_;
   Timer prewarmTimer_;
+  sigc::connection prewarmOnMap_;  // an image due while out of sight, rendered once back
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::string lastSubject_;
   std::string lastSharedFile_;

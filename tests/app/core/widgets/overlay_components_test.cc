@@ -771,6 +771,33 @@ TEST(BrandedShareTest, AScopeScrolledOutOfViewForgetsItsImage) {
   EXPECT_EQ(scope->captures(), 2);
 }
 
+// Taken out of sight just before its image was due (a window closing takes what the content
+// reads with it), a scope renders nothing ahead of time; shown again, it does.
+TEST(BrandedShareTest, AScopeHiddenBeforeItsImageIsDueRendersNothing) {
+  test::UiTester t({.width = 300, .height = 300});
+  BrandedShareScope* scope = BrandedShareScope::create(
+      {.withFrame = false,
+       .child = ui::sized(ui::text("Card"), -1, 200),
+       .prewarmEnabled = true,
+       .shareChild = [] { return ui::text("Card", AppTextStyle::text16Bold().textPrimary()); },
+       .captureWidth = 200});
+  auto* holder = ui::column({scope->widget()});
+  holder->show_all();
+  t.mount(holder);
+  t.advance(ui::kVisibilitySettle + std::chrono::milliseconds(220));
+  scope->widget()->hide();
+  t.advance(std::chrono::milliseconds(40));
+  t.pump();
+  EXPECT_EQ(scope->captures(), 0);
+
+  scope->widget()->show();
+  t.pump();
+  t.advance(ui::kVisibilitySettle);
+  t.pump();
+  t.advance(std::chrono::milliseconds(250));
+  EXPECT_TRUE(t.pumpUntil([&] { return scope->cachedFile().has_value(); }, 10000));
+}
+
 TEST(BrandedShareTest, ButtonOutsideAScopeTakesNoSpace) {
   Gtk::Widget* button = nullptr;
   Mounted m([&] {
