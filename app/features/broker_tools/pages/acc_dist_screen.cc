@@ -213,7 +213,7 @@ Gtk::Widget* AccumulationDistributionScreen::tabView(ui::BuildContext& ctx, int 
     if (s.isLoading || (!s.data && !s.error)) return ui::center(ui::spinner(28, kAccent));
     if (s.error && !s.data) {
       return brokerMessage(
-          "circle-alert", "Failed to load data", *s.error,
+          "circle-alert", "Failed to load data", s.error->message,
           [this, tab] { fetchForCurrentContext(tab); }, AppColors::loss());
     }
     if (rows.empty()) {
@@ -242,7 +242,7 @@ Gtk::Widget* AccumulationDistributionScreen::tabView(ui::BuildContext& ctx, int 
       tabs_[tab].sort.set(nextAccDistSort(tabs_[tab].sort.value(), column, firstSortOrder(column)));
     };
     setup.trailingRow = s.isLoadingMore || (subIndex == 0 && hasMore);
-    if (s.error) setup.moreError = *s.error;  // a later page failed; the rows stay
+    if (s.error) setup.moreError = s.error->message;  // a later page failed; the rows stay
     ProviderContainer* container = &c.container();
     setup.onRetryMore = [container] { container->notifier(marketList()).loadMore(); };
     if (!s.error) {

@@ -89,7 +89,7 @@ SmSlowAccumulationView SlowAccumulationPage::deskView() {
   }
   const AccDistState& s = container_->read(slowList());
   out.isLoading = s.isLoading;
-  out.error = s.error;
+  if (s.error) out.error = s.error->message;
   out.rows = narrowToSubIndex(accDistSideRows(s, true),
                               container_->read(symbolToSubIndexMapProvider), ch.subIndexId);
   out.hasMore = ch.subIndexId == 0 && s.lastResponse && s.lastResponse->hasMore;
@@ -187,7 +187,8 @@ Gtk::Widget* SlowAccumulationPage::buildPhone(ui::BuildContext& ctx) {
     if (s.isLoading || (!s.data && !s.error)) return ui::center(ui::spinner(28, kAccent));
     if (s.error && !s.data) {
       return brokerMessage(
-          "circle-alert", "Failed to load data", *s.error, [this] { fetch(); }, AppColors::loss());
+          "circle-alert", "Failed to load data", s.error->message, [this] { fetch(); },
+          AppColors::loss());
     }
     std::vector<AccDistEntry> rows = narrowToSubIndex(accDistSideRows(s, true), map, ch.subIndexId);
     if (rows.empty()) {
@@ -208,7 +209,7 @@ Gtk::Widget* SlowAccumulationPage::buildPhone(ui::BuildContext& ctx) {
     };
     setup.trailingRow = hasMore || s.isLoadingMore;
     ProviderContainer* container = &c.container();
-    if (s.error) setup.moreError = *s.error;
+    if (s.error) setup.moreError = s.error->message;
     setup.onRetryMore = [container] { container->notifier(slowList()).loadMore(); };
     if (!s.error) {
       // Paging does not look at the sector: the next page may hold rows of it.

@@ -361,7 +361,8 @@ Gtk::Widget* DeskAccDistView::build(ui::BuildContext& ctx, const DeskAccDistTool
       } else if (st.error) {
         footer = ui::row(
             {ui::icon("circle-alert", 14, p.loss), ui::gap(6),
-             ui::text(*st.error, DeskText::caption(p).color(p.loss), {.maxLines = 1}), ui::gap(10),
+             ui::text(st.error->message, DeskText::caption(p).color(p.loss), {.maxLines = 1}),
+             ui::gap(10),
              DeskButton{.label = "Retry", .onPressed = [s] { s->loadMore(); }, .icon = "rotate-cw"}
                  .build()});
       } else if (more) {

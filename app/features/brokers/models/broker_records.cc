@@ -99,9 +99,10 @@ StockBrokerLists buildStockBrokerLists(const std::vector<AccDistEntry>& accumula
     sell.push_back(std::move(row));
   }
   StockBrokerLists lists;
-  lists.topBuy = ranked(std::move(buy), [](const BrokerStockEntry& r) { return r.qty; });
-  lists.topHolding = ranked(std::move(holding), [](const BrokerStockEntry& r) { return r.qty; });
-  lists.topSell = ranked(std::move(sell), [](const BrokerStockEntry& r) { return r.amount; });
+  lists.topBuyStocks = ranked(std::move(buy), [](const BrokerStockEntry& r) { return r.qty; });
+  lists.topHoldingStocks =
+      ranked(std::move(holding), [](const BrokerStockEntry& r) { return r.qty; });
+  lists.topSellStocks = ranked(std::move(sell), [](const BrokerStockEntry& r) { return r.amount; });
   return lists;
 }
 
@@ -316,19 +317,19 @@ StockBrokerLists buildBrokerStockLists(const std::vector<AccDistEntry>& bought,
   std::stable_sort(buys.begin(), buys.end(),
                    [](const auto& a, const auto& b) { return a.buyAmt > b.buyAmt; });
   for (const auto& e : buys) {
-    if (out.topBuy.size() == 10) break;
-    out.topBuy.push_back(brokerViewRow(e, 0));
+    if (out.topBuyStocks.size() == 10) break;
+    out.topBuyStocks.push_back(brokerViewRow(e, 0));
   }
   for (const auto& e : bought) {
-    if (out.topHolding.size() == 10) break;
-    if (e.buyQty - e.sellQty > 0) out.topHolding.push_back(brokerViewRow(e, 1));
+    if (out.topHoldingStocks.size() == 10) break;
+    if (e.buyQty - e.sellQty > 0) out.topHoldingStocks.push_back(brokerViewRow(e, 1));
   }
   auto sells = sold;
   std::stable_sort(sells.begin(), sells.end(),
                    [](const auto& a, const auto& b) { return a.sellAmt > b.sellAmt; });
   for (const auto& e : sells) {
-    if (out.topSell.size() == 10) break;
-    out.topSell.push_back(brokerViewRow(e, 2));
+    if (out.topSellStocks.size() == 10) break;
+    out.topSellStocks.push_back(brokerViewRow(e, 2));
   }
   return out;
 }

@@ -69,9 +69,9 @@ struct BrokerStockEntry {
 
 // A stock's top buyers, holders and sellers (each at most 20, ranked).
 struct StockBrokerLists {
-  std::vector<BrokerStockEntry> topBuy;
-  std::vector<BrokerStockEntry> topHolding;
-  std::vector<BrokerStockEntry> topSell;
+  std::vector<BrokerStockEntry> topBuyStocks;
+  std::vector<BrokerStockEntry> topHoldingStocks;
+  std::vector<BrokerStockEntry> topSellStocks;
   bool operator==(const StockBrokerLists&) const = default;
 };
 // Buyers: accumulation rows with buys, by bought quantity; holders: accumulation rows with a

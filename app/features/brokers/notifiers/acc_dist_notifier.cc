@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/core/errors/message_exception.h"
 #include "app/features/brokers/notifiers/stock_broker_notifiers.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/brokers/repositories/stock_broker_repository.h"
@@ -38,7 +39,9 @@ void AccDistNotifier::fetchBySymbol(const std::string& symbol, AccDistTimeframe 
                                if (result.ok()) {
                                  done.data = std::move(result.value());
                                } else {
-                                 done.error = brokerLoadFailureText(result.error());
+                                 done.error =
+                                     ApiError{.code = "FETCH_ERROR",
+                                              .message = brokerLoadFailureText(result.error())};
                                }
                                setState(std::move(done));
                              });
@@ -102,63 +105,94 @@ void AccDistNotifier::query(Filters filters, bool more) {
     next.isLoadingMore = false;
   }
   setState(std::move(next));
-  const bool usableSymbol = filters.symbol && !filters.symbol->empty();
-  auto repo = ref().read(accumulationDistributionRepositoryProvider);
-  auto names = ref().read(stockBrokerRepositoryProvider);
-  auto owner = lifetime();
-  auto landed = [this, ticket, names, owner, more, filters](AccDistResponse response) {
-    if (!ticket.current()) return;
-    names->brokerNames(owner, [this, ticket, more, filters,
-                               response = std::move(response)](const BrokerNames& houses) mutable {
-      if (!ticket.current()) return;
-      for (AccDistEntry& e : response.entries) {
-        if (!e.brokerName.empty()) continue;
-        try {
-          std::size_t used = 0;
-          const std::int64_t n = std::stoll(e.brokerId, &used);
-          if (used != e.brokerId.size()) continue;
-          if (auto it = houses.find(n); it != houses.end()) e.brokerName = it->second;
-        } catch (const std::exception&) {
-        }
-      }
-      if (more && !response.success) {
-        // A failed later page keeps the rows on show; the next loadMore asks it again.
-        AccDistState kept = state();
-        kept.isLoadingMore = false;
-        kept.error = response.error.value_or("Failed to fetch data");
-        setState(std::move(kept));
-        return;
-      }
-      filters_ = filters;
-      AccDistState done;
-      done.filterType = filters.type;
-      if (response.success) {
-        done.data = AccDistPage{response.entries, response.dateRange};
-      } else {
-        done.error = response.error.value_or("Failed to fetch data");
-      }
-      done.lastResponse = std::move(response);
-      setState(std::move(done));
-    });
+  // A failure ends the load: a failed later page keeps the rows on show (the next loadMore asks
+  // it again); a failed query replaces them.
+  auto fail = [this, more](ApiError error) {
+    AccDistState failed;
+    if (more) {
+      failed = state();
+      failed.isLoadingMore = false;
+    }
+    failed.error = std::move(error);
+    setState(std::move(failed));
   };
-  if (!filters.date && !usableSymbol && filters.type == AccDistFilterType::all) {
-    // Every side of every stock over a period: the precomputed rows of the cloud, paged on after
-    // the last document read.
-    repo->fetchAll(filters.timeframe, more ? cursor : std::nullopt,
-                   more ? std::optional(std::move(earlier)) : std::nullopt, std::move(landed));
-    return;
+  auto thrown = [ticket, fail](const std::exception_ptr& error) {
+    if (ticket.current()) fail({.code = "EXCEPTION", .message = errorTextForm(error)});
+  };
+  try {
+    const bool usableSymbol = filters.symbol && !filters.symbol->empty();
+    auto repo = ref().read(accumulationDistributionRepositoryProvider);
+    auto names = ref().read(stockBrokerRepositoryProvider);
+    auto owner = lifetime();
+    auto landed = [this, ticket, names, owner, more, filters, fail,
+                   thrown](AccDistResponse response) {
+      if (!ticket.current()) return;
+      try {
+        names->brokerNames(
+            owner, [this, ticket, more, filters, fail, thrown,
+                    response = std::move(response)](const BrokerNames& houses) mutable {
+              if (!ticket.current()) return;
+              try {
+                for (AccDistEntry& e : response.entries) {
+                  if (!e.brokerName.empty()) continue;
+                  try {
+                    std::size_t used = 0;
+                    const std::int64_t n = std::stoll(e.brokerId, &used);
+                    if (used != e.brokerId.size()) continue;
+                    if (auto it = houses.find(n); it != houses.end()) e.brokerName = it->second;
+                  } catch (const std::exception&) {
+                  }
+                }
+                if (!response.success) {
+                  ApiError refused{.code = "FETCH_ERROR",
+                                   .message = response.error.value_or("Failed to fetch data")};
+                  if (more) {
+                    fail(std::move(refused));
+                    return;
+                  }
+                  filters_ = filters;
+                  AccDistState done;
+                  done.filterType = filters.type;
+                  done.error = std::move(refused);
+                  done.lastResponse = std::move(response);
+                  setState(std::move(done));
+                  return;
+                }
+                filters_ = filters;
+                AccDistState done;
+                done.filterType = filters.type;
+                done.data = AccDistPage{response.entries, response.dateRange};
+                done.lastResponse = std::move(response);
+                setState(std::move(done));
+              } catch (...) {
+                thrown(std::current_exception());
+              }
+            });
+      } catch (...) {
+        thrown(std::current_exception());
+      }
+    };
+    if (!filters.date && !usableSymbol && filters.type == AccDistFilterType::all) {
+      // Every side of every stock over a period: the precomputed rows of the cloud, paged on
+      // after the last document read.
+      repo->fetchAll(filters.timeframe, more ? cursor : std::nullopt,
+                     more ? std::optional(std::move(earlier)) : std::nullopt, std::move(landed));
+      return;
+    }
+    AccDistQuery q;
+    q.timeframe = filters.timeframe;
+    q.page = page;
+    q.date = filters.date;
+    q.symbol = filters.symbol;
+    q.sector = filters.sector;
+    q.band = filters.band;
+    // A symbol or a date lists both sides on the accumulation path.
+    const bool distribution =
+        !filters.date && !usableSymbol && filters.type == AccDistFilterType::distributors;
+    repo->fetchRows(distribution, q, std::move(earlier), owner, std::move(landed));
+  } catch (...) {
+    thrown(std::current_exception());
   }
-  AccDistQuery q;
-  q.timeframe = filters.timeframe;
-  q.page = page;
-  q.date = filters.date;
-  q.symbol = filters.symbol;
-  q.sector = filters.sector;
-  q.band = filters.band;
-  // A symbol or a date lists both sides on the accumulation path.
-  const bool distribution =
-      !filters.date && !usableSymbol && filters.type == AccDistFilterType::distributors;
-  repo->fetchRows(distribution, q, std::move(earlier), owner, std::move(landed));
 }
 
 const NotifierProviderFamily<AccDistNotifier, AccDistScope> accDistProvider("accDistProvider",

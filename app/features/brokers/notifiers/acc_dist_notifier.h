@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "app/core/errors/api_error.h"
 #include "app/core/models/acc_dist_timeframe.h"
 #include "app/core/state/provider.h"
 #include "app/core/state/request_generation.h"
@@ -18,7 +19,9 @@ namespace veltaro {
 
 struct AccDistState {
   bool isLoading = false;
-  std::optional<std::string> error;
+  // Why the last load failed: "FETCH_ERROR" when the backend refused or could not be reached,
+  // "EXCEPTION" when something threw on the way; screens show its message.
+  std::optional<ApiError> error;
   std::optional<AccDistPage> data;  // of the last completed load
   // The broker tools' last completed query with its paging (none after the stock page's symbol
   // read and at the start of every query), the side it asked for and a running load-more.

@@ -57,10 +57,10 @@ BrokerAnalysisState brokerAnalysisLanded(BrokerAnalysisState state,
     return state;
   }
   state.error.reset();
-  state.topBuyStocks = std::move(analysis.lists.topBuy);
-  state.topHoldingStocks = std::move(analysis.lists.topHolding);
-  state.topSellStocks = std::move(analysis.lists.topSell);
-  state.lastUpdated = analysis.lastUpdated;
+  state.topBuyStocks = std::move(analysis.topBuyStocks);
+  state.topHoldingStocks = std::move(analysis.topHoldingStocks);
+  state.topSellStocks = std::move(analysis.topSellStocks);
+  state.lastUpdated = analysis.updatedAt;
   return state;
 }
 

@@ -68,6 +68,12 @@ BrokerAnalysisResponse BrokerAnalysisResponse::failure(std::optional<std::string
   return r;
 }
 
+void BrokerAnalysisResponse::setLists(StockBrokerLists lists) {
+  topBuyStocks = std::move(lists.topBuyStocks);
+  topHoldingStocks = std::move(lists.topHoldingStocks);
+  topSellStocks = std::move(lists.topSellStocks);
+}
+
 BrokerAnalysisRepository::BrokerAnalysisRepository(std::shared_ptr<VeltaroApiClient> client,
                                                    HouseNames names)
     : client_(std::move(client)), names_(std::move(names)) {}
@@ -92,8 +98,8 @@ void BrokerAnalysisRepository::fetchStockBrokerAnalysis(
           analysis.success = true;
           analysis.brokerId = analysis.brokerName = asciiUpper(symbol);
           analysis.timeframe = key;
-          analysis.lists = buildStockBrokerLists(both->page[0].entries, both->page[1].entries);
-          analysis.lastUpdated = dataDateOf(both->page);
+          analysis.setLists(buildStockBrokerLists(both->page[0].entries, both->page[1].entries));
+          analysis.updatedAt = dataDateOf(both->page);
           done(std::move(analysis));
         });
       });
@@ -115,35 +121,35 @@ void BrokerAnalysisRepository::fetchBrokerAnalysis(
     const QueryParameters query{{"duration", std::string(accDistTimeframeDuration(timeframe))},
                                 {"sort", i == 0 ? "acc" : "dist"},
                                 {"size", "10"}};
-    getAccDistSide(*client_, side, query, "BrokerAnalysisRepository.fetchBrokerAnalysis", owner,
-                   [both, i, done, names, owner, brokerId, brokerName, key](
-                       int, std::exception_ptr error, AccDistPage page) {
-                     both->error[i] = error;
-                     both->page[i] = std::move(page);
-                     if (++both->arrived < 2) return;
-                     if (auto text = analysisFailure(both->error)) {
-                       done(BrokerAnalysisResponse::failure(brokerId, brokerName, key, *text));
-                       return;
-                     }
-                     auto answer = [both, done, brokerId, key](std::string name) {
-                       BrokerAnalysisResponse analysis;
-                       analysis.success = true;
-                       analysis.brokerId = brokerId;
-                       analysis.brokerName = std::move(name);
-                       analysis.timeframe = key;
-                       analysis.lists =
-                           buildBrokerStockLists(both->page[0].entries, both->page[1].entries);
-                       analysis.lastUpdated = dataDateOf(both->page);
-                       done(std::move(analysis));
-                     };
-                     if (!brokerName.empty()) {
-                       answer(brokerName);
-                       return;
-                     }
-                     names(owner, [answer, brokerId](const BrokerNames& houses) {
-                       answer(resolvedBrokerName(brokerId, houses));
-                     });
-                   });
+    getAccDistSide(
+        *client_, side, query, "BrokerAnalysisRepository.fetchBrokerAnalysis", owner,
+        [both, i, done, names, owner, brokerId, brokerName, key](int, std::exception_ptr error,
+                                                                 AccDistPage page) {
+          both->error[i] = error;
+          both->page[i] = std::move(page);
+          if (++both->arrived < 2) return;
+          if (auto text = analysisFailure(both->error)) {
+            done(BrokerAnalysisResponse::failure(brokerId, brokerName, key, *text));
+            return;
+          }
+          auto answer = [both, done, brokerId, key](std::string name) {
+            BrokerAnalysisResponse analysis;
+            analysis.success = true;
+            analysis.brokerId = brokerId;
+            analysis.brokerName = std::move(name);
+            analysis.timeframe = key;
+            analysis.setLists(buildBrokerStockLists(both->page[0].entries, both->page[1].entries));
+            analysis.updatedAt = dataDateOf(both->page);
+            done(std::move(analysis));
+          };
+          if (!brokerName.empty()) {
+            answer(brokerName);
+            return;
+          }
+          names(owner, [answer, brokerId](const BrokerNames& houses) {
+            answer(resolvedBrokerName(brokerId, houses));
+          });
+        });
   }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/models/acc_dist_timeframe.h"
 #include "app/core/state/lifetime.h"
@@ -29,13 +30,17 @@ struct BrokerAnalysisResponse {
   std::optional<std::string> brokerId;
   std::optional<std::string> brokerName;
   std::string timeframe;  // the period's key, such as "1_day"
-  StockBrokerLists lists;
+  std::vector<BrokerStockEntry> topBuyStocks;
+  std::vector<BrokerStockEntry> topHoldingStocks;  // net holders
+  std::vector<BrokerStockEntry> topSellStocks;
   std::optional<std::string> error;
-  std::optional<DateTime> lastUpdated;  // the date the data stands for
+  std::optional<DateTime> updatedAt;  // the date the data stands for
 
   static BrokerAnalysisResponse failure(std::optional<std::string> brokerId,
                                         std::optional<std::string> brokerName,
                                         std::string timeframe, std::string error);
+  // Takes the three ranked lists.
+  void setLists(StockBrokerLists lists);
   bool operator==(const BrokerAnalysisResponse&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <unordered_map>
 
 #include "app/core/utils/plain_number.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -25,6 +26,7 @@ std::string number(double v) {
 
 BulkDeskDeal bulkDeskDealAt(BulkTransactionModel deal, std::size_t position) {
   BulkDeskDeal row;
+  row.key = bulkDealKey(deal);
   static_cast<BulkTransactionModel&>(row) = std::move(deal);
   row.position = position;
   return row;
@@ -33,7 +35,12 @@ BulkDeskDeal bulkDeskDealAt(BulkTransactionModel deal, std::size_t position) {
 std::vector<BulkDeskDeal> bulkDeskDeals(const std::vector<BulkTransactionModel>& deals) {
   std::vector<BulkDeskDeal> out;
   out.reserve(deals.size());
-  for (std::size_t i = 0; i < deals.size(); ++i) out.push_back(bulkDeskDealAt(deals[i], i));
+  std::unordered_map<std::string, std::size_t> seen;
+  for (std::size_t i = 0; i < deals.size(); ++i) {
+    BulkDeskDeal row = bulkDeskDealAt(deals[i], i);
+    if (const std::size_t n = ++seen[row.key]; n > 1) row.key += "#" + std::to_string(n);
+    out.push_back(std::move(row));
+  }
   return out;
 }
 

@@ -24,10 +24,14 @@ struct BulkFlag {
 // place, so a second record with the same fields is not flagged with it.
 struct BulkDeskDeal : BulkTransactionModel {
   std::size_t position = 0;
+  // The row's key: `bulkDealKey`, and for the n-th of the day's records with that same key
+  // "#n" after it (from the second on), so equal records are selected one at a time and keep
+  // their keys when the same list comes again or the order changes.
+  std::string key;
 };
-// `deal` as the row at `position`.
+// `deal` as the row at `position`, keyed as the first record of its key.
 BulkDeskDeal bulkDeskDealAt(BulkTransactionModel deal, std::size_t position);
-// The day's deals as rows, each with its place.
+// The day's deals as rows, each with its place and key.
 std::vector<BulkDeskDeal> bulkDeskDeals(const std::vector<BulkTransactionModel>& deals);
 
 // A deal's flags, in order: its size ("Biggest" / "Biggest of the day" for the biggest deal of a
@@ -58,7 +62,8 @@ double bulkAverageRate(const BulkStockRollup& rollup);
 // When a deal was traded, on Nepal's clock; none without a stamp.
 std::optional<std::chrono::system_clock::time_point> bulkDealTime(const BulkTransactionModel& deal);
 
-// The row keys: "b:<id>", "s:<symbol>", "d:<contract>:<symbol>:<qty>:<rate>:<ms or null>".
+// The row keys: "b:<id>", "s:<symbol>", "d:<contract>:<symbol>:<qty>:<rate>:<ms or null>" (a
+// deal's row adds its repeat, see `BulkDeskDeal::key`).
 std::string bulkDealKey(const BulkTransactionModel& deal);
 
 // The strip's figures, all over the loaded deals (shares of the day are taken of them too), and

@@ -64,7 +64,7 @@ std::optional<std::string> pricedSymbol(const Row& row) {
 std::string keyOf(const Row& row) {
   if (const auto* b = std::get_if<BulkBrokerRollup>(&row)) return "b:" + b->brokerId;
   if (const auto* s = std::get_if<BulkStockRollup>(&row)) return "s:" + s->symbol;
-  return bulkDealKey(std::get<Deal>(row));
+  return std::get<Deal>(row).key;
 }
 
 std::string brokerTitle(const std::string& name, const std::string& id) {
@@ -691,14 +691,15 @@ Gtk::Widget* DeskBulkTransactionsPage::build(ui::BuildContext& ctx) {
               .value = biggest ? biggest->symbol : "-",
               .sub = biggest ? std::optional<std::string>(DeskFormat::rupees(biggest->amount))
                              : std::nullopt,
-              .onTap = biggest
-                           ? std::function<void()>(
-                                 [this, b = *biggest, at = day->summary.biggestIndex.value_or(0)] {
-                                   view_ = BulkDeskView::deals;
-                                   frame_->tap(Row(bulkDeskDealAt(b, at)));
-                                   frame_->rebuild();
-                                 })
-                           : std::function<void()>()}
+              .onTap = biggest ? std::function<void()>(
+                                     [this, day, at = day->summary.biggestIndex.value_or(0)] {
+                                       std::vector<Deal> deals = bulkDeskDeals(day->deals);
+                                       if (at >= deals.size()) return;
+                                       view_ = BulkDeskView::deals;
+                                       frame_->tap(Row(std::move(deals[at])));
+                                       frame_->rebuild();
+                                     })
+                               : std::function<void()>()}
                               .build());
           const BulkStockRollup* top = day->stocks.empty() ? nullptr : &day->stocks.front();
           stats.push_back(DiscoPickStat{

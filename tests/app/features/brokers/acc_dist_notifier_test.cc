@@ -26,6 +26,7 @@ class HeldRows : public AccumulationDistributionRepository {
   };
   void fetchRows(bool distribution, const AccDistQuery& query, std::vector<AccDistEntry> existing,
                  LifetimeToken, std::function<void(AccDistResponse)> done) override {
+    if (throwing) throw std::runtime_error("client gone");
     calls.push_back({distribution, query, std::move(existing), std::move(done)});
   }
   struct CloudCall {
@@ -41,6 +42,7 @@ class HeldRows : public AccumulationDistributionRepository {
   }
   std::deque<Call> calls;
   std::deque<CloudCall> cloudCalls;
+  bool throwing = false;
 };
 
 class Names : public StockBrokerRepository {
@@ -161,7 +163,7 @@ TEST_F(AccDistNotifierTest, LoadMorePagesWithTheKeptFiltersAndKeepsRowsOnFailure
   EXPECT_EQ(rows->calls[0].existing.size(), 1u);
   rows->calls[0].done(AccDistResponse::failure("1_month", "Network error: offline"));
   ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoadingMore; }));
-  EXPECT_EQ(state().error, "Network error: offline");
+  EXPECT_EQ(state().error, (ApiError{.code = "FETCH_ERROR", .message = "Network error: offline"}));
   EXPECT_EQ(state().data->entries.size(), 1u);
   rows->calls.clear();
 
@@ -213,7 +215,7 @@ TEST_F(AccDistNotifierTest, OnlyTheNewestQueryLands) {
   rows->calls[0].done(page("2", 2, 2));
   rows->calls[1].done(AccDistResponse::failure("1_day", kBrokerAnalysisPreparing));
   ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }));
-  EXPECT_EQ(state().error, kBrokerAnalysisPreparing);
+  EXPECT_EQ(state().error, (ApiError{.code = "FETCH_ERROR", .message = kBrokerAnalysisPreparing}));
   EXPECT_FALSE(state().data.has_value());
 }
 
@@ -241,6 +243,39 @@ TEST_F(AccDistNotifierTest, ASymbolQueryPagesOnAndTheSidesSplitItsRows) {
   ASSERT_EQ(rows->calls.size(), 1u);
   EXPECT_EQ(accDistQueryParameters(rows->calls[0].query).at("page"), "2");
   EXPECT_EQ(accDistQueryParameters(rows->calls[0].query).at("symbol"), "NABIL");
+}
+
+// A refused answer without its own text, or a failure thrown on the way, still ends the load
+// with an error the screens can show, told apart by its code.
+TEST_F(AccDistNotifierTest, FailuresEndTheLoadWithTheirCode) {
+  notifier.fetchDistributors(AccDistTimeframe::oneDay);
+  AccDistResponse refused;
+  refused.success = false;
+  rows->calls[0].done(refused);
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }));
+  EXPECT_EQ(state().error, (ApiError{.code = "FETCH_ERROR", .message = "Failed to fetch data"}));
+  rows->calls.clear();
+
+  rows->throwing = true;
+  notifier.fetchAccumulators(AccDistTimeframe::oneDay);
+  EXPECT_FALSE(state().isLoading);
+  EXPECT_EQ(state().error, (ApiError{.code = "EXCEPTION", .message = "client gone"}));
+  EXPECT_FALSE(state().data.has_value());
+
+  // A load-more that throws keeps the rows, and the next one may run.
+  rows->throwing = false;
+  notifier.fetchAccumulators(AccDistTimeframe::oneDay);
+  rows->calls[0].done(page("58", 1, 2));
+  ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }));
+  rows->calls.clear();
+  rows->throwing = true;
+  notifier.loadMore();
+  EXPECT_FALSE(state().isLoadingMore);
+  EXPECT_EQ(state().error->code, "EXCEPTION");
+  EXPECT_EQ(state().data->entries.size(), 1u);
+  rows->throwing = false;
+  notifier.loadMore();
+  EXPECT_EQ(rows->calls.size(), 1u);
 }
 
 // Every side of every stock, with no stock and no date, is read from the cloud's precomputed rows

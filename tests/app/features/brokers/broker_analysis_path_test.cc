@@ -83,14 +83,14 @@ TEST(BrokerAnalysisPath, OnlyATransportFailureFailsTheAnalysis) {
       ASSERT_TRUE(got->success);
       EXPECT_EQ(got->brokerId, "NOPE");
       EXPECT_EQ(got->brokerName, "NOPE");
-      EXPECT_TRUE(got->lists.topBuy.empty());
-      EXPECT_TRUE(got->lists.topSell.empty());
-      EXPECT_TRUE(got->lastUpdated.has_value());
+      EXPECT_TRUE(got->topBuyStocks.empty());
+      EXPECT_TRUE(got->topSellStocks.empty());
+      EXPECT_TRUE(got->updatedAt.has_value());
     } else {
       // The failure carries the symbol as it was asked.
       ASSERT_FALSE(got->success);
       EXPECT_EQ(got->brokerId, "nope");
-      EXPECT_FALSE(got->lastUpdated);
+      EXPECT_FALSE(got->updatedAt);
       EXPECT_EQ(got->error.value_or("").rfind(*c.error, 0), 0u) << got->error.value_or("");
     }
   }
@@ -135,9 +135,9 @@ TEST(BrokerAnalysisPath, NamesComeFromTheHouses) {
                                  [&](BrokerAnalysisResponse r) { stock = std::move(r); });
   ASSERT_TRUE(test::pumpUntil([&] { return stock.has_value(); }));
   server.stop();
-  ASSERT_EQ(stock->lists.topBuy.size(), 2u);
-  EXPECT_EQ(stock->lists.topBuy[0].symbol, "Fifty Eight");
-  EXPECT_EQ(stock->lists.topBuy[1].symbol, "Broker ABC");
+  ASSERT_EQ(stock->topBuyStocks.size(), 2u);
+  EXPECT_EQ(stock->topBuyStocks[0].symbol, "Fifty Eight");
+  EXPECT_EQ(stock->topBuyStocks[1].symbol, "Broker ABC");
 }
 
 }  // namespace

@@ -24,19 +24,19 @@ TEST(BrokerStockLists, OrdersCutsAndFigures) {
   for (int i = 0; i < 12; ++i) bought.push_back(row("X" + std::to_string(i), 10, 10.0 + i, 0, 0));
   const auto lists =
       buildBrokerStockLists(bought, {row("S", 100, 1'000, 400, 2'000), row("T", 0, 0, 0, 0)});
-  ASSERT_EQ(lists.topBuy.size(), 10u);
-  EXPECT_EQ(lists.topBuy[0].symbol, "B");
-  EXPECT_DOUBLE_EQ(lists.topBuy[0].avgRate, 25);
-  EXPECT_DOUBLE_EQ(lists.topBuy[1].totalPercent, -50);  // A: sold more than bought, unclamped
-  ASSERT_EQ(lists.topHolding.size(), 10u);
-  EXPECT_EQ(lists.topHolding[0].symbol, "B");  // the reply's order, net bought only
-  EXPECT_EQ(lists.topHolding[1].symbol, "X0");
-  ASSERT_EQ(lists.topSell.size(), 2u);
-  EXPECT_EQ(lists.topSell[0].symbol, "S");
-  EXPECT_EQ(lists.topSell[0].qty, 400);
-  EXPECT_DOUBLE_EQ(lists.topSell[0].avgRate, 5);
-  EXPECT_DOUBLE_EQ(lists.topSell[0].totalPercent, 75);
-  EXPECT_DOUBLE_EQ(lists.topSell[1].avgRate, 0);
+  ASSERT_EQ(lists.topBuyStocks.size(), 10u);
+  EXPECT_EQ(lists.topBuyStocks[0].symbol, "B");
+  EXPECT_DOUBLE_EQ(lists.topBuyStocks[0].avgRate, 25);
+  EXPECT_DOUBLE_EQ(lists.topBuyStocks[1].totalPercent, -50);  // A: sold more than bought, unclamped
+  ASSERT_EQ(lists.topHoldingStocks.size(), 10u);
+  EXPECT_EQ(lists.topHoldingStocks[0].symbol, "B");  // the reply's order, net bought only
+  EXPECT_EQ(lists.topHoldingStocks[1].symbol, "X0");
+  ASSERT_EQ(lists.topSellStocks.size(), 2u);
+  EXPECT_EQ(lists.topSellStocks[0].symbol, "S");
+  EXPECT_EQ(lists.topSellStocks[0].qty, 400);
+  EXPECT_DOUBLE_EQ(lists.topSellStocks[0].avgRate, 5);
+  EXPECT_DOUBLE_EQ(lists.topSellStocks[0].totalPercent, 75);
+  EXPECT_DOUBLE_EQ(lists.topSellStocks[1].avgRate, 0);
 }
 
 }  // namespace

@@ -280,18 +280,18 @@ TEST(BrokerLists, BuyersHoldersAndSellersAreRankedTheirOwnWay) {
       {row("58", "", 1000, 500000, 200, 100000), row("21", "Arun", 3000, 1500000, 3000, 1500000),
        row("7", "Sun", 0, 0, 50, 25000)},
       {row("9", "Nine", 100, 50000, 400, 220000), row("8", "Eight", 0, 0, 500, 200000)});
-  ASSERT_EQ(lists.topBuy.size(), 2u);
-  EXPECT_EQ(lists.topBuy[0].sector, "21");
-  EXPECT_EQ(lists.topBuy[1].symbol, "Broker 58");  // no name known
-  EXPECT_DOUBLE_EQ(lists.topBuy[1].avgRate, 500);
-  EXPECT_DOUBLE_EQ(lists.topBuy[1].totalPercent, 80);
-  ASSERT_EQ(lists.topHolding.size(), 1u);  // only a positive net is held
-  EXPECT_EQ(lists.topHolding[0].qty, 800);
-  EXPECT_DOUBLE_EQ(lists.topHolding[0].amount, 400000);
-  ASSERT_EQ(lists.topSell.size(), 2u);
-  EXPECT_EQ(lists.topSell[0].sector, "9");  // by sold amount, not quantity
-  EXPECT_DOUBLE_EQ(lists.topSell[0].totalPercent, 75);
-  EXPECT_DOUBLE_EQ(lists.topSell[1].totalPercent, 100);
+  ASSERT_EQ(lists.topBuyStocks.size(), 2u);
+  EXPECT_EQ(lists.topBuyStocks[0].sector, "21");
+  EXPECT_EQ(lists.topBuyStocks[1].symbol, "Broker 58");  // no name known
+  EXPECT_DOUBLE_EQ(lists.topBuyStocks[1].avgRate, 500);
+  EXPECT_DOUBLE_EQ(lists.topBuyStocks[1].totalPercent, 80);
+  ASSERT_EQ(lists.topHoldingStocks.size(), 1u);  // only a positive net is held
+  EXPECT_EQ(lists.topHoldingStocks[0].qty, 800);
+  EXPECT_DOUBLE_EQ(lists.topHoldingStocks[0].amount, 400000);
+  ASSERT_EQ(lists.topSellStocks.size(), 2u);
+  EXPECT_EQ(lists.topSellStocks[0].sector, "9");  // by sold amount, not quantity
+  EXPECT_DOUBLE_EQ(lists.topSellStocks[0].totalPercent, 75);
+  EXPECT_DOUBLE_EQ(lists.topSellStocks[1].totalPercent, 100);
 }
 
 TEST(BrokerDominance, RowWeighsTheTopsAndExplainsItself) {

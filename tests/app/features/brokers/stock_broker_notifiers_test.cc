@@ -302,12 +302,12 @@ TEST(BrokerAnalysisLanded, AFailureKeepsTheLastSuccess) {
   }
   BrokerAnalysisResponse ok;
   ok.success = true;
-  ok.lists.topSell = {BrokerStockEntry{.symbol = "HDL"}};
+  ok.topSellStocks = {BrokerStockEntry{.symbol = "HDL"}};
   shown.error = "Network error: offline";
   const auto next = brokerAnalysisLanded(shown, ok);
   EXPECT_FALSE(next.error);
   EXPECT_TRUE(next.topBuyStocks.empty());
-  EXPECT_EQ(next.topSellStocks, ok.lists.topSell);
+  EXPECT_EQ(next.topSellStocks, ok.topSellStocks);
   EXPECT_FALSE(next.lastUpdated);
 }
 

@@ -105,6 +105,18 @@ TEST(BulkDeskRules, DealKeysTellDealsApart) {
   BulkTransactionModel b = a;
   b.tradedTime->second = 1;
   EXPECT_NE(bulkDealKey(a), bulkDealKey(b));
+
+  // Two records alike in every field get a key each, and the same list brought again keeps them.
+  const std::vector<BulkTransactionModel> day = {a, deal(8, 500), a, b};
+  std::vector<std::string> keys;
+  for (const auto& row : bulkDeskDeals(day)) keys.push_back(row.key);
+  EXPECT_EQ(keys[0], bulkDealKey(a));
+  EXPECT_EQ(keys[2], bulkDealKey(a) + "#2");
+  EXPECT_EQ(keys[1], bulkDealKey(day[1]));
+  EXPECT_EQ(keys[3], bulkDealKey(b));
+  std::vector<std::string> again;
+  for (const auto& row : bulkDeskDeals(day)) again.push_back(row.key);
+  EXPECT_EQ(again, keys);
 }
 
 TEST(BulkDeskRules, StripCountsTheLoadedDealsAndSaysWhenCut) {

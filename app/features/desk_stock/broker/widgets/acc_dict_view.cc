@@ -106,7 +106,7 @@ Gtk::Widget* sideView(ui::BuildContext& ctx, std::shared_ptr<AccDictState> state
       return ui::center(ui::spinner(28, kBrokerGreen));
     }
     if (s.error) {
-      return brokerMessage("circle-alert", "Failed to load data", *s.error, retry,
+      return brokerMessage("circle-alert", "Failed to load data", s.error->message, retry,
                            AppColors::loss());
     }
     std::vector<AccDistEntry> rows = accDistRows(side, s.data->entries);

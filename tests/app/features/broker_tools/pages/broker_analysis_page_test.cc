@@ -29,9 +29,9 @@ class Analysis : public BrokerAnalysisRepository {
       return;
     }
     BrokerAnalysisResponse a;
-    a.lists.topBuy = {broker("Fifty Eight Securities Ltd.", "58", 12'000, 2'000)};
-    a.lists.topHolding = {broker("Holder Capital", "7", 9'000, 0)};
-    a.lists.topSell = {};
+    a.topBuyStocks = {broker("Fifty Eight Securities Ltd.", "58", 12'000, 2'000)};
+    a.topHoldingStocks = {broker("Holder Capital", "7", 9'000, 0)};
+    a.topSellStocks = {};
     a.success = true;
     done(a);
   }

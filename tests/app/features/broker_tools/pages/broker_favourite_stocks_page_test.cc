@@ -19,9 +19,9 @@ class Holdings : public BrokerAnalysisRepository {
                            std::function<void(BrokerAnalysisResponse)> done) override {
     asked.push_back({brokerId, timeframe});
     BrokerAnalysisResponse a;
-    a.lists = buildBrokerStockLists({test::brokerRow("NABIL", brokerId, 3'000, 1'000),
-                                     test::brokerRow("HDL", brokerId, 500, 0)},
-                                    {test::brokerRow("UPPER", brokerId, 0, 4'000)});
+    a.setLists(buildBrokerStockLists({test::brokerRow("NABIL", brokerId, 3'000, 1'000),
+                                      test::brokerRow("HDL", brokerId, 500, 0)},
+                                     {test::brokerRow("UPPER", brokerId, 0, 4'000)}));
     a.success = true;
     done(a);
   }

@@ -27,9 +27,9 @@ class Lists : public BrokerAnalysisRepository {
   void fetchStockBrokerAnalysis(const std::string&, AccDistTimeframe, LifetimeToken,
                                 std::function<void(BrokerAnalysisResponse)> done) override {
     BrokerAnalysisResponse a;
-    a.lists.topBuy = {broker("Fifty Eight Securities Ltd.", "58", 12'000, 2'000),
+    a.topBuyStocks = {broker("Fifty Eight Securities Ltd.", "58", 12'000, 2'000),
                       broker("Twenty One Capital", "21", 4'000, 4'000)};
-    a.lists.topHolding = {broker("Holder Capital", "7", 9'000, 0)};
+    a.topHoldingStocks = {broker("Holder Capital", "7", 9'000, 0)};
     a.success = true;
     done(a);
   }
@@ -38,9 +38,9 @@ class Lists : public BrokerAnalysisRepository {
                            std::function<void(BrokerAnalysisResponse)> done) override {
     asked.push_back(brokerId);
     BrokerAnalysisResponse a;
-    a.lists = buildBrokerStockLists({test::brokerRow("NABIL", brokerId, 3'000, 1'000),
-                                     test::brokerRow("HDL", brokerId, 500, 0)},
-                                    {test::brokerRow("UPPER", brokerId, 0, 4'000)});
+    a.setLists(buildBrokerStockLists({test::brokerRow("NABIL", brokerId, 3'000, 1'000),
+                                      test::brokerRow("HDL", brokerId, 500, 0)},
+                                     {test::brokerRow("UPPER", brokerId, 0, 4'000)}));
     a.success = true;
     done(a);
   }
