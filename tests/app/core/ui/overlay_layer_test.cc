@@ -149,6 +149,23 @@ TEST(Overlay, ADesktopSheetIsADialogInsideTheWindow) {
   }
 }
 
+Color colorOf(const Gdk::RGBA& drawn) {
+  auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+  return Color{byte(drawn.get_red()) << 16 | byte(drawn.get_green()) << 8 | byte(drawn.get_blue()),
+               drawn.get_alpha()};
+}
+
+// The background colour a widget's style gives it in its present state.
+Color fillOf(Gtk::Widget* widget) {
+  auto ctx = widget->get_style_context();
+  GdkRGBA* fill = nullptr;
+  gtk_style_context_get(ctx->gobj(), gtk_style_context_get_state(ctx->gobj()), "background-color",
+                        &fill, nullptr);
+  const Gdk::RGBA drawn(fill, true);
+  gdk_rgba_free(fill);
+  return colorOf(drawn);
+}
+
 // The colour the drag handle of the open sheet is drawn in.
 Color handleFill(test::UiTester& t) {
   auto handles = t.findAll(
@@ -157,15 +174,7 @@ Color handleFill(test::UiTester& t) {
     ADD_FAILURE() << handles.size() << " handles";
     return Color::transparent();
   }
-  auto ctx = handles.front()->get_style_context();
-  GdkRGBA* fill = nullptr;
-  gtk_style_context_get(ctx->gobj(), gtk_style_context_get_state(ctx->gobj()), "background-color",
-                        &fill, nullptr);
-  const Gdk::RGBA drawn(fill, true);
-  gdk_rgba_free(fill);
-  auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
-  return Color{byte(drawn.get_red()) << 16 | byte(drawn.get_green()) << 8 | byte(drawn.get_blue()),
-               drawn.get_alpha()};
+  return fillOf(handles.front());
 }
 
 void expectSameColor(Color got, Color want) {
@@ -346,6 +355,75 @@ TEST(Overlay, MenusPickAnItemOrNothing) {
   EXPECT_FALSE(picked.has_value());
   EXPECT_FALSE(none.isOpen());
   EXPECT_FALSE(host.overlay().hasModal());
+}
+
+Color textColorOf(Gtk::Widget* label) {
+  return colorOf(label->get_style_context()->get_color(label->get_state_flags()));
+}
+
+Gtk::Widget* enclosing(Gtk::Widget* w, const char* styleClass) {
+  while (w != nullptr && !w->get_style_context()->has_class(styleClass)) w = w->get_parent();
+  return w;
+}
+
+// A menu open across a theme switch takes the new palette's colours, whether it reads the
+// palette's defaults or was given palette colours at open, and keeps its entries, its place and
+// the entry under the pointer.
+TEST(Overlay, AnOpenMenuFollowsAThemeSwitch) {
+  for (bool given : {false, true}) {
+    SCOPED_TRACE(given ? "palette colours given" : "default colours");
+    test::UiTester t({.width = 420, .height = 700, .dark = true});
+    ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+    ui::MenuOptions options;
+    if (given) {
+      options.color = AppColors::card();
+      options.textStyle = AppTextStyle::text13Medium().textSecondary();
+    }
+    auto menu = host.overlay().showMenu(
+        t.find("sort"),
+        {{"Name"}, {.divider = true}, {"Remove", "trash-2", true, AppColors::loss()}}, {}, options);
+    t.pump();
+    Gtk::Widget* name = t.findText("Name");
+    ASSERT_NE(name, nullptr);
+    Gtk::Widget* entry = enclosing(name, "vx-menu-item");
+    ASSERT_NE(entry, nullptr);
+    // The pointer rests on the first entry.
+    entry->set_state_flags(Gtk::STATE_FLAG_PRELIGHT, false);
+    int x0 = 0, y0 = 0;
+    ASSERT_TRUE(menu.surface()->translate_coordinates(t.window(), 0, 0, x0, y0));
+
+    t.setDark(false);
+    t.settle();
+    ASSERT_TRUE(menu.isOpen());
+    const Palette& light = AppColors::current();
+    expectSameColor(fillOf(menu.surface()), given ? light.card : light.surface);
+    expectSameColor(textColorOf(t.findText("Name")),
+                    given ? light.textSecondary : light.textPrimary);
+    expectSameColor(textColorOf(t.findText("Remove")), light.loss);
+    auto dividers = t.findAll([](Gtk::Widget* w) { return w->get_name() == "menu-divider"; });
+    ASSERT_EQ(dividers.size(), 1u);
+    Gtk::Widget* rule = dividers.front();
+    while (auto* c = dynamic_cast<Gtk::Container*>(rule)) {
+      auto kids = c->get_children();
+      if (kids.empty()) break;
+      rule = kids.front();
+    }
+    expectSameColor(fillOf(rule), light.border);
+    // The same entries, where they were, the rested one still lit.
+    EXPECT_EQ(t.findText("Name"), name);
+    EXPECT_TRUE(entry->get_state_flags() & Gtk::STATE_FLAG_PRELIGHT);
+    int x1 = 0, y1 = 0;
+    ASSERT_TRUE(menu.surface()->translate_coordinates(t.window(), 0, 0, x1, y1));
+    EXPECT_EQ(x1, x0);
+    EXPECT_EQ(y1, y0);
+    if (given) t.screenshot("overlay-menu-after-theme-switch");
+
+    // And back: the colours of the palette it opened in.
+    t.setDark(true);
+    t.settle();
+    expectSameColor(fillOf(menu.surface()), given ? AppColors::card() : AppColors::surface());
+    expectSameColor(textColorOf(t.findText("Remove")), AppColors::loss());
+  }
 }
 
 // A page of rows laid out in a scrolling layout, each with a drawing of its own (a sparkline).
