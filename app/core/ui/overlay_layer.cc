@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 #include "app/core/state/timer_source.h"
@@ -486,8 +487,14 @@ void OverlayLayer::raiseEntries() {
 
 namespace {
 
-// `c` as the same colour of another palette, when it is one of `from`'s.
-Color samePaletteColor(Color c, const Palette& from, const Palette& to) {
+// `c` as the same colour of another palette, when it is one of `from`'s. Some values are two
+// roles at once in one palette (white is the light page and surface, #030712 the dark page and
+// container): the roles in `first` are tried before the others.
+Color samePaletteColor(Color c, const Palette& from, const Palette& to,
+                       std::initializer_list<Color Palette::*> first = {}) {
+  for (auto field : first) {
+    if (from.*field == c) return to.*field;
+  }
   static constexpr Color Palette::*kFields[] = {&Palette::background,
                                                 &Palette::surface,
                                                 &Palette::card,
@@ -837,7 +844,12 @@ void menuColoursNow(MenuOptions& o, std::vector<MenuItem>& items, const Palette&
   auto follow = [&](std::optional<Color>& c) {
     if (c) c = samePaletteColor(*c, from, to);
   };
-  follow(o.color);
+  // A menu's fill is a raised surface before it is a page.
+  if (o.color) {
+    o.color =
+        samePaletteColor(*o.color, from, to,
+                         {&Palette::surface, &Palette::card, &Palette::container, &Palette::muted});
+  }
   follow(o.iconColor);
   follow(o.borderColor);
   for (Shadow& shadow : o.shadows) shadow.color = samePaletteColor(shadow.color, from, to);

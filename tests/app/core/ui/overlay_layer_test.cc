@@ -367,18 +367,34 @@ Gtk::Widget* enclosing(Gtk::Widget* w, const char* styleClass) {
 }
 
 // A menu open across a theme switch takes the new palette's colours, whether it reads the
-// palette's defaults or was given palette colours at open, and keeps its entries, its place and
-// the entry under the pointer.
+// palette's defaults or was given palette colours at open (a value that is two roles in one
+// palette becomes the menu's role in the other), and keeps its entries, its place and the entry
+// under the pointer.
 TEST(Overlay, AnOpenMenuFollowsAThemeSwitch) {
-  for (bool given : {false, true}) {
-    SCOPED_TRACE(given ? "palette colours given" : "default colours");
-    test::UiTester t({.width = 420, .height = 700, .dark = true});
+  struct Case {
+    const char* name;
+    bool dark;                             // the theme it opens in
+    std::optional<Color Palette::*> fill;  // given at open; none: the default
+    std::optional<Color Palette::*> text;
+    Color Palette::*wantFill;
+    Color Palette::*wantText;
+  };
+  const std::vector<Case> cases = {
+      {"defaults", true, {}, {}, &Palette::surface, &Palette::textPrimary},
+      {"given", true, &Palette::card, &Palette::textSecondary, &Palette::card,
+       &Palette::textSecondary},
+      // Light's surface is its page colour too: it becomes dark's surface, not its page.
+      {"surface from light", false, &Palette::surface, &Palette::textPrimary, &Palette::surface,
+       &Palette::textPrimary},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiTester t({.width = 420, .height = 700, .dark = c.dark});
     ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+    const Palette opened = AppColors::current();
     ui::MenuOptions options;
-    if (given) {
-      options.color = AppColors::card();
-      options.textStyle = AppTextStyle::text13Medium().textSecondary();
-    }
+    if (c.fill) options.color = opened.*(*c.fill);
+    if (c.text) options.textStyle = AppTextStyle::text13Medium().color(opened.*(*c.text));
     auto menu = host.overlay().showMenu(
         t.find("sort"),
         {{"Name"}, {.divider = true}, {"Remove", "trash-2", true, AppColors::loss()}}, {}, options);
@@ -392,37 +408,33 @@ TEST(Overlay, AnOpenMenuFollowsAThemeSwitch) {
     int x0 = 0, y0 = 0;
     ASSERT_TRUE(menu.surface()->translate_coordinates(t.window(), 0, 0, x0, y0));
 
-    t.setDark(false);
-    t.settle();
-    ASSERT_TRUE(menu.isOpen());
-    const Palette& light = AppColors::current();
-    expectSameColor(fillOf(menu.surface()), given ? light.card : light.surface);
-    expectSameColor(textColorOf(t.findText("Name")),
-                    given ? light.textSecondary : light.textPrimary);
-    expectSameColor(textColorOf(t.findText("Remove")), light.loss);
-    auto dividers = t.findAll([](Gtk::Widget* w) { return w->get_name() == "menu-divider"; });
-    ASSERT_EQ(dividers.size(), 1u);
-    Gtk::Widget* rule = dividers.front();
-    while (auto* c = dynamic_cast<Gtk::Container*>(rule)) {
-      auto kids = c->get_children();
-      if (kids.empty()) break;
-      rule = kids.front();
+    for (bool dark : {!c.dark, c.dark}) {
+      SCOPED_TRACE(dark ? "to dark" : "to light");
+      t.setDark(dark);
+      t.settle();
+      ASSERT_TRUE(menu.isOpen());
+      const Palette& now = AppColors::current();
+      expectSameColor(fillOf(menu.surface()), now.*c.wantFill);
+      expectSameColor(textColorOf(t.findText("Name")), now.*c.wantText);
+      expectSameColor(textColorOf(t.findText("Remove")), now.loss);
+      auto dividers = t.findAll([](Gtk::Widget* w) { return w->get_name() == "menu-divider"; });
+      ASSERT_EQ(dividers.size(), 1u);
+      Gtk::Widget* rule = dividers.front();
+      while (auto* box = dynamic_cast<Gtk::Container*>(rule)) {
+        auto kids = box->get_children();
+        if (kids.empty()) break;
+        rule = kids.front();
+      }
+      expectSameColor(fillOf(rule), now.border);
+      // The same entries, where they were, the rested one still lit.
+      EXPECT_EQ(t.findText("Name"), name);
+      EXPECT_TRUE(entry->get_state_flags() & Gtk::STATE_FLAG_PRELIGHT);
+      int x1 = 0, y1 = 0;
+      ASSERT_TRUE(menu.surface()->translate_coordinates(t.window(), 0, 0, x1, y1));
+      EXPECT_EQ(x1, x0);
+      EXPECT_EQ(y1, y0);
+      if (std::string(c.name) == "given" && !dark) t.screenshot("overlay-menu-after-theme-switch");
     }
-    expectSameColor(fillOf(rule), light.border);
-    // The same entries, where they were, the rested one still lit.
-    EXPECT_EQ(t.findText("Name"), name);
-    EXPECT_TRUE(entry->get_state_flags() & Gtk::STATE_FLAG_PRELIGHT);
-    int x1 = 0, y1 = 0;
-    ASSERT_TRUE(menu.surface()->translate_coordinates(t.window(), 0, 0, x1, y1));
-    EXPECT_EQ(x1, x0);
-    EXPECT_EQ(y1, y0);
-    if (given) t.screenshot("overlay-menu-after-theme-switch");
-
-    // And back: the colours of the palette it opened in.
-    t.setDark(true);
-    t.settle();
-    expectSameColor(fillOf(menu.surface()), given ? AppColors::card() : AppColors::surface());
-    expectSameColor(textColorOf(t.findText("Remove")), AppColors::loss());
   }
 }
 
