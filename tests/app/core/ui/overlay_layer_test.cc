@@ -21,6 +21,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/page_host.h"
+#include "tests/support/ui/drawn_colour.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -149,23 +150,6 @@ TEST(Overlay, ADesktopSheetIsADialogInsideTheWindow) {
   }
 }
 
-Color colorOf(const Gdk::RGBA& drawn) {
-  auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
-  return Color{byte(drawn.get_red()) << 16 | byte(drawn.get_green()) << 8 | byte(drawn.get_blue()),
-               drawn.get_alpha()};
-}
-
-// The background colour a widget's style gives it in its present state.
-Color fillOf(Gtk::Widget* widget) {
-  auto ctx = widget->get_style_context();
-  GdkRGBA* fill = nullptr;
-  gtk_style_context_get(ctx->gobj(), gtk_style_context_get_state(ctx->gobj()), "background-color",
-                        &fill, nullptr);
-  const Gdk::RGBA drawn(fill, true);
-  gdk_rgba_free(fill);
-  return colorOf(drawn);
-}
-
 // The colour the drag handle of the open sheet is drawn in.
 Color handleFill(test::UiTester& t) {
   auto handles = t.findAll(
@@ -174,7 +158,7 @@ Color handleFill(test::UiTester& t) {
     ADD_FAILURE() << handles.size() << " handles";
     return Color::transparent();
   }
-  return fillOf(handles.front());
+  return test::styledFill(*handles.front());
 }
 
 void expectSameColor(Color got, Color want) {
@@ -357,10 +341,6 @@ TEST(Overlay, MenusPickAnItemOrNothing) {
   EXPECT_FALSE(host.overlay().hasModal());
 }
 
-Color textColorOf(Gtk::Widget* label) {
-  return colorOf(label->get_style_context()->get_color(label->get_state_flags()));
-}
-
 Gtk::Widget* enclosing(Gtk::Widget* w, const char* styleClass) {
   while (w != nullptr && !w->get_style_context()->has_class(styleClass)) w = w->get_parent();
   return w;
@@ -414,9 +394,9 @@ TEST(Overlay, AnOpenMenuFollowsAThemeSwitch) {
       t.settle();
       ASSERT_TRUE(menu.isOpen());
       const Palette& now = AppColors::current();
-      expectSameColor(fillOf(menu.surface()), now.*c.wantFill);
-      expectSameColor(textColorOf(t.findText("Name")), now.*c.wantText);
-      expectSameColor(textColorOf(t.findText("Remove")), now.loss);
+      expectSameColor(test::styledFill(*menu.surface()), now.*c.wantFill);
+      expectSameColor(test::styledTextColour(*t.findText("Name")), now.*c.wantText);
+      expectSameColor(test::styledTextColour(*t.findText("Remove")), now.loss);
       auto dividers = t.findAll([](Gtk::Widget* w) { return w->get_name() == "menu-divider"; });
       ASSERT_EQ(dividers.size(), 1u);
       Gtk::Widget* rule = dividers.front();
@@ -425,7 +405,7 @@ TEST(Overlay, AnOpenMenuFollowsAThemeSwitch) {
         if (kids.empty()) break;
         rule = kids.front();
       }
-      expectSameColor(fillOf(rule), now.border);
+      expectSameColor(test::styledFill(*rule), now.border);
       // The same entries, where they were, the rested one still lit.
       EXPECT_EQ(t.findText("Name"), name);
       EXPECT_TRUE(entry->get_state_flags() & Gtk::STATE_FLAG_PRELIGHT);

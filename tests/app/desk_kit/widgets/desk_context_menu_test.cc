@@ -8,14 +8,13 @@
 #include <gtest/gtest.h>
 #include <gtkmm/label.h>
 
-#include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "tests/support/ui/drawn_colour.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -108,22 +107,6 @@ TEST(DeskContextMenuTest, EntriesInOrderTheChoiceRunsOnceAfterTheMenuHasGone) {
   }
 }
 
-Color colorOf(const Gdk::RGBA& c) {
-  return Color::hex(static_cast<std::uint32_t>(std::lround(c.get_red() * 255)) << 16 |
-                    static_cast<std::uint32_t>(std::lround(c.get_green() * 255)) << 8 |
-                    static_cast<std::uint32_t>(std::lround(c.get_blue() * 255)));
-}
-
-Color fillOf(Gtk::Widget* w) {
-  auto ctx = w->get_style_context();
-  GdkRGBA* fill = nullptr;
-  gtk_style_context_get(ctx->gobj(), gtk_style_context_get_state(ctx->gobj()), "background-color",
-                        &fill, nullptr);
-  const Gdk::RGBA drawn(fill, true);
-  gdk_rgba_free(fill);
-  return colorOf(drawn);
-}
-
 // A menu open across a theme switch is drawn in the new desktop palette: its surface, its text
 // and its destructive entry.
 TEST(DeskContextMenuTest, AnOpenMenuTakesTheNewPalette) {
@@ -138,19 +121,17 @@ TEST(DeskContextMenuTest, AnOpenMenuTakesTheNewPalette) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open"); }));
   Gtk::Widget* menu = menuOf(t.findText("Open"));
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(fillOf(menu).rgb, 0x1C2738u);
+  EXPECT_EQ(test::styledFill(*menu).rgb, 0x1C2738u);
 
   t.setDark(false);
   t.settle();
   const DeskPalette& light = DeskPalette::light();
   EXPECT_EQ(menuOf(t.findText("Open")), menu);
-  EXPECT_EQ(fillOf(menu).rgb, 0xFFFFFFu);
+  EXPECT_EQ(test::styledFill(*menu).rgb, 0xFFFFFFu);
   Gtk::Label* open = t.findText("Open");
   Gtk::Label* remove = t.findText("Remove");
-  EXPECT_EQ(colorOf(open->get_style_context()->get_color(open->get_state_flags())).rgb,
-            light.text.rgb);
-  EXPECT_EQ(colorOf(remove->get_style_context()->get_color(remove->get_state_flags())).rgb,
-            light.loss.rgb);
+  EXPECT_EQ(test::styledTextColour(*open).rgb, light.text.rgb);
+  EXPECT_EQ(test::styledTextColour(*remove).rgb, light.loss.rgb);
 }
 
 }  // namespace
