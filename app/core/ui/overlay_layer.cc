@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 #include "app/core/state/timer_source.h"
@@ -486,8 +487,14 @@ void OverlayLayer::raiseEntries() {
 
 namespace {
 
-// `c` as the same colour of another palette, when it is one of `from`'s.
-Color samePaletteColor(Color c, const Palette& from, const Palette& to) {
+// `c` as the same colour of another palette, when it is one of `from`'s. Some values are two
+// roles at once in one palette (white is the light page and surface, #030712 the dark page and
+// container): the roles in `first` are tried before the others.
+Color samePaletteColor(Color c, const Palette& from, const Palette& to,
+                       std::initializer_list<Color Palette::*> first = {}) {
+  for (auto field : first) {
+    if (from.*field == c) return to.*field;
+  }
   static constexpr Color Palette::*kFields[] = {&Palette::background,
                                                 &Palette::surface,
                                                 &Palette::card,
@@ -823,6 +830,64 @@ ModalRef OverlayLayer::showDialog(const ModalBuilder& build, DialogOptions o) {
   return ModalRef(state);
 }
 
+namespace {
+
+// The colours of a menu opened in the palette `from` for the theme now in force: the menu's own
+// restyle when it has one, else each colour of `from` as the same colour of the palette now.
+void menuColoursNow(MenuOptions& o, std::vector<MenuItem>& items, const Palette& from) {
+  if (o.restyle) {
+    const auto restyle = o.restyle;
+    restyle(o, items);
+    return;
+  }
+  const Palette& to = AppColors::current();
+  auto follow = [&](std::optional<Color>& c) {
+    if (c) c = samePaletteColor(*c, from, to);
+  };
+  // A menu's fill is a raised surface before it is a page.
+  if (o.color) {
+    o.color =
+        samePaletteColor(*o.color, from, to,
+                         {&Palette::surface, &Palette::card, &Palette::container, &Palette::muted});
+  }
+  follow(o.iconColor);
+  follow(o.borderColor);
+  for (Shadow& shadow : o.shadows) shadow.color = samePaletteColor(shadow.color, from, to);
+  if (o.textStyle && o.textStyle->style().color) {
+    o.textStyle = o.textStyle->color(samePaletteColor(*o.textStyle->style().color, from, to));
+  }
+  for (MenuItem& item : items) follow(item.color);
+}
+
+AppTextStyle menuTextStyle(const MenuOptions& o) {
+  return o.textStyle.value_or(AppTextStyle::text14Regular().textPrimary());
+}
+
+BoxStyle menuLook(const MenuOptions& o) {
+  BoxStyle look{.color = o.color.value_or(AppColors::surface()), .radius = o.radius};
+  if (o.borderColor) look.border = Border{.width = 1, .color = *o.borderColor};
+  look.shadows = o.shadows;
+  return look;
+}
+
+// A divider's thin line across the middle of its 9 px.
+Gtk::Widget* menuRule() {
+  Gtk::Widget* rule = padding(divider({.color = AppColors::border()}), Insets::symmetric(0, 4));
+  rule->set_valign(Gtk::ALIGN_CENTER);
+  return rule;
+}
+
+// The parts of an open menu that carry its colours, one slot per entry (null where none).
+struct MenuParts {
+  Gtk::Box* menu = nullptr;
+  std::string lookClass;
+  std::vector<Gtk::Label*> labels;
+  std::vector<Gtk::Image*> icons;
+  std::vector<Gtk::Box*> lines;
+};
+
+}  // namespace
+
 ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>& items,
                                 std::function<void(std::optional<std::size_t>)> onDone,
                                 MenuOptions o) {
@@ -839,7 +904,11 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
     }
   });
   ModalRef ref(state);
-  const AppTextStyle style = o.textStyle.value_or(AppTextStyle::text14Regular().textPrimary());
+  const AppTextStyle style = menuTextStyle(o);
+  auto parts = std::make_shared<MenuParts>();
+  parts->labels.assign(items.size(), nullptr);
+  parts->icons.assign(items.size(), nullptr);
+  parts->lines.assign(items.size(), nullptr);
 
   auto* list = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   Gtk::Widget* focusFirst = nullptr;
@@ -848,26 +917,26 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
   for (std::size_t i = 0; i < items.size(); ++i) {
     const MenuItem& item = items[i];
     if (item.divider) {
-      // A thin line across the middle of its 9 px.
-      Gtk::Widget* rule = padding(divider({.color = AppColors::border()}), Insets::symmetric(0, 4));
-      rule->set_valign(Gtk::ALIGN_CENTER);
       auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-      line->pack_start(*rule, true, true);
+      line->pack_start(*menuRule(), true, true);
       line->show();
       line->set_size_request(-1, kDividerHeight);
       line->set_name("menu-divider");
       list->pack_start(*line, false, false);
+      parts->lines[i] = line;
       listHeight += kDividerHeight;
       continue;
     }
     const AppTextStyle itemStyle = item.color ? style.color(*item.color) : style;
-    Children parts;
+    Children cells;
     if (!item.icon.empty()) {
-      parts.push_back(icon(item.icon, o.iconSize, item.color ? item.color : o.iconColor));
-      parts.push_back(gap(o.iconGap));
+      parts->icons[i] = icon(item.icon, o.iconSize, item.color ? item.color : o.iconColor);
+      cells.push_back(parts->icons[i]);
+      cells.push_back(gap(o.iconGap));
     }
-    parts.push_back(expanded(text(item.label, itemStyle, {.maxLines = 1})));
-    auto* entry = tap(row(parts), [ref, i] { ref.close(i); },
+    parts->labels[i] = text(item.label, itemStyle, {.maxLines = 1});
+    cells.push_back(expanded(parts->labels[i]));
+    auto* entry = tap(row(cells), [ref, i] { ref.close(i); },
                       {.style = std::nullopt, .enabled = item.enabled});
     entry->get_style_context()->add_class("vx-menu-item");
     if (o.compact) entry->get_style_context()->add_class("vx-menu-compact");
@@ -884,12 +953,42 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
   auto* menu = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   menu->get_style_context()->add_class("vx-menu");
   if (o.compact) menu->get_style_context()->add_class("vx-menu-compact");
-  BoxStyle look{.color = o.color.value_or(AppColors::surface()), .radius = o.radius};
-  if (o.borderColor) look.border = Border{.width = 1, .color = *o.borderColor};
-  look.shadows = o.shadows;
-  StyleRegistry::instance().apply(menu, look);
+  parts->menu = menu;
+  {
+    auto& registry = StyleRegistry::instance();
+    registry.swapLook(*menu, parts->lookClass, registry.classFor(menuLook(o)));
+  }
   menu->pack_start(*scroller, true, true);
   menu->show();
+  // A theme switch while the menu is open gives the same widgets the new colours: the entry
+  // under the pointer stays lit, the focus and the scroll stay where they were.
+  {
+    std::weak_ptr<ModalState> weak = state;
+    state->themeRebuild = [weak, parts, o, items, opened = AppColors::current()] {
+      auto s = weak.lock();
+      if (!s) return;
+      MenuOptions now = o;
+      std::vector<MenuItem> nowItems = items;
+      menuColoursNow(now, nowItems, opened);
+      auto& registry = StyleRegistry::instance();
+      registry.swapLook(*parts->menu, parts->lookClass, registry.classFor(menuLook(now)));
+      const AppTextStyle textNow = menuTextStyle(now);
+      for (std::size_t i = 0; i < nowItems.size(); ++i) {
+        const MenuItem& item = nowItems[i];
+        if (Gtk::Box* line = parts->lines[i]) {
+          discardChildren(*line);
+          line->pack_start(*menuRule(), true, true);
+        }
+        if (Gtk::Label* label = parts->labels[i]) {
+          setTextStyle(label, item.color ? textNow.color(*item.color) : textNow);
+        }
+        if (Gtk::Image* image = parts->icons[i]) {
+          setIcon(image, item.icon, now.iconSize, item.color ? item.color : now.iconColor);
+        }
+      }
+      registry.flush();
+    };
+  }
 
   auto* fixed = Gtk::make_managed<Gtk::Fixed>();
   fixed->put(*menu, 0, 0);

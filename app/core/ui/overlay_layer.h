@@ -151,6 +151,12 @@ struct MenuOptions {
   bool compact = false;
   std::optional<Color> borderColor;  // default the theme's border
   std::vector<Shadow> shadows;       // default the style sheet's
+  // An open menu takes the new theme's colours when the theme switches, keeping its entries,
+  // its place, its scroll and the entry under the pointer. This sets its colours (`color`,
+  // `textStyle`, `iconColor`, `borderColor`, `shadows` and each entry's `color`) for the theme
+  // now in force, given the options and entries it opened with; without it a colour of the
+  // palette it opened in becomes the same colour of the new palette, and any other stays.
+  std::function<void(MenuOptions&, std::vector<MenuItem>&)> restyle;
 };
 
 struct EntryPlacement {

@@ -14,25 +14,55 @@
 
 namespace veltaro {
 
+namespace {
+
+// The menu's colours in `p`: its surface, border, shadow and text, and each entry's own
+// (destructive ones in the loss colour, muted and disabled ones in the muted colour).
+void paintMenu(const DeskPalette& p, const std::vector<std::optional<DeskMenuEntry>>& entries,
+               ui::MenuOptions& o, std::vector<ui::MenuItem>& items) {
+  o.color = p.isDark ? Color::hex(0x1C2738) : Color::hex(0xFFFFFF);
+  o.textStyle = DeskText::body(p).weight(500).color(p.text);
+  o.iconColor = p.textSecondary;
+  o.borderColor = p.border;
+  o.shadows = {Shadow{
+      .color = Color::hex(0x000000).withOpacityFactor(p.isDark ? 0.5 : 0.1), .dy = 3, .blur = 12}};
+  for (std::size_t i = 0; i < entries.size() && i < items.size(); ++i) {
+    const auto& e = entries[i];
+    if (!e) continue;
+    items[i].color.reset();
+    if (e->destructive) items[i].color = p.loss;
+    if (e->muted || !e->enabled) items[i].color = p.textMuted;
+  }
+}
+
+}  // namespace
+
 bool showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMenuEntry>> entries,
                          std::pair<int, int> position, std::function<void()> onClosed) {
   ui::OverlayLayer* overlay = context != nullptr ? overlayLayerOf(context) : nullptr;
   if (overlay == nullptr || entries.empty()) return false;
-  const DeskPalette& p = DeskPalette::of();
-  const Color loss = p.loss;
-  const Color muted = p.textMuted;
   std::vector<ui::MenuItem> items;
   for (const auto& e : entries) {
     if (!e) {
       items.push_back({.divider = true});
       continue;
     }
-    std::optional<Color> color;
-    if (e->destructive) color = loss;
-    if (e->muted || !e->enabled) color = muted;
-    items.push_back({.label = e->label, .icon = e->icon, .enabled = e->enabled, .color = color});
+    items.push_back({.label = e->label, .icon = e->icon, .enabled = e->enabled});
   }
   auto chosen = std::make_shared<std::vector<std::optional<DeskMenuEntry>>>(std::move(entries));
+  ui::MenuOptions options{.itemHeight = 32,
+                          .minWidth = 200,
+                          .radius = 10,
+                          .at = position,
+                          .maxWidth = 280,
+                          .iconSize = 15,
+                          .iconGap = 10,
+                          .compact = true};
+  // Opened in the palette now in force, and given the new one's colours on a theme switch.
+  options.restyle = [chosen](ui::MenuOptions& o, std::vector<ui::MenuItem>& shown) {
+    paintMenu(DeskPalette::of(), *chosen, o, shown);
+  };
+  paintMenu(DeskPalette::of(), *chosen, options, items);
   overlay->showMenu(
       context, items,
       [chosen, onClosed = std::move(onClosed)](std::optional<std::size_t> index) {
@@ -41,21 +71,7 @@ bool showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMen
         const auto& entry = *(*chosen)[*index];
         if (entry.enabled && entry.onTap) entry.onTap();
       },
-      {.itemHeight = 32,
-       .minWidth = 200,
-       .color = p.isDark ? Color::hex(0x1C2738) : Color::hex(0xFFFFFF),
-       .radius = 10,
-       .textStyle = DeskText::body(p).weight(500).color(p.text),
-       .at = position,
-       .maxWidth = 280,
-       .iconSize = 15,
-       .iconGap = 10,
-       .iconColor = p.textSecondary,
-       .compact = true,
-       .borderColor = p.border,
-       .shadows = {Shadow{.color = Color::hex(0x000000).withOpacityFactor(p.isDark ? 0.5 : 0.1),
-                          .dy = 3,
-                          .blur = 12}}});
+      std::move(options));
   return true;
 }
 

@@ -21,6 +21,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/page_host.h"
+#include "tests/support/ui/drawn_colour.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -157,15 +158,7 @@ Color handleFill(test::UiTester& t) {
     ADD_FAILURE() << handles.size() << " handles";
     return Color::transparent();
   }
-  auto ctx = handles.front()->get_style_context();
-  GdkRGBA* fill = nullptr;
-  gtk_style_context_get(ctx->gobj(), gtk_style_context_get_state(ctx->gobj()), "background-color",
-                        &fill, nullptr);
-  const Gdk::RGBA drawn(fill, true);
-  gdk_rgba_free(fill);
-  auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
-  return Color{byte(drawn.get_red()) << 16 | byte(drawn.get_green()) << 8 | byte(drawn.get_blue()),
-               drawn.get_alpha()};
+  return test::styledFill(*handles.front());
 }
 
 void expectSameColor(Color got, Color want) {
@@ -346,6 +339,83 @@ TEST(Overlay, MenusPickAnItemOrNothing) {
   EXPECT_FALSE(picked.has_value());
   EXPECT_FALSE(none.isOpen());
   EXPECT_FALSE(host.overlay().hasModal());
+}
+
+Gtk::Widget* enclosing(Gtk::Widget* w, const char* styleClass) {
+  while (w != nullptr && !w->get_style_context()->has_class(styleClass)) w = w->get_parent();
+  return w;
+}
+
+// A menu open across a theme switch takes the new palette's colours, whether it reads the
+// palette's defaults or was given palette colours at open (a value that is two roles in one
+// palette becomes the menu's role in the other), and keeps its entries, its place and the entry
+// under the pointer.
+TEST(Overlay, AnOpenMenuFollowsAThemeSwitch) {
+  struct Case {
+    const char* name;
+    bool dark;                             // the theme it opens in
+    std::optional<Color Palette::*> fill;  // given at open; none: the default
+    std::optional<Color Palette::*> text;
+    Color Palette::*wantFill;
+    Color Palette::*wantText;
+  };
+  const std::vector<Case> cases = {
+      {"defaults", true, {}, {}, &Palette::surface, &Palette::textPrimary},
+      {"given", true, &Palette::card, &Palette::textSecondary, &Palette::card,
+       &Palette::textSecondary},
+      // Light's surface is its page colour too: it becomes dark's surface, not its page.
+      {"surface from light", false, &Palette::surface, &Palette::textPrimary, &Palette::surface,
+       &Palette::textPrimary},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiTester t({.width = 420, .height = 700, .dark = c.dark});
+    ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+    const Palette opened = AppColors::current();
+    ui::MenuOptions options;
+    if (c.fill) options.color = opened.*(*c.fill);
+    if (c.text) options.textStyle = AppTextStyle::text13Medium().color(opened.*(*c.text));
+    auto menu = host.overlay().showMenu(
+        t.find("sort"),
+        {{"Name"}, {.divider = true}, {"Remove", "trash-2", true, AppColors::loss()}}, {}, options);
+    t.pump();
+    Gtk::Widget* name = t.findText("Name");
+    ASSERT_NE(name, nullptr);
+    Gtk::Widget* entry = enclosing(name, "vx-menu-item");
+    ASSERT_NE(entry, nullptr);
+    // The pointer rests on the first entry.
+    entry->set_state_flags(Gtk::STATE_FLAG_PRELIGHT, false);
+    int x0 = 0, y0 = 0;
+    ASSERT_TRUE(menu.surface()->translate_coordinates(t.window(), 0, 0, x0, y0));
+
+    for (bool dark : {!c.dark, c.dark}) {
+      SCOPED_TRACE(dark ? "to dark" : "to light");
+      t.setDark(dark);
+      t.settle();
+      ASSERT_TRUE(menu.isOpen());
+      const Palette& now = AppColors::current();
+      expectSameColor(test::styledFill(*menu.surface()), now.*c.wantFill);
+      expectSameColor(test::styledTextColour(*t.findText("Name")), now.*c.wantText);
+      expectSameColor(test::styledTextColour(*t.findText("Remove")), now.loss);
+      auto dividers = t.findAll([](Gtk::Widget* w) { return w->get_name() == "menu-divider"; });
+      ASSERT_EQ(dividers.size(), 1u);
+      Gtk::Widget* rule = dividers.front();
+      while (auto* box = dynamic_cast<Gtk::Container*>(rule)) {
+        auto kids = box->get_children();
+        if (kids.empty()) break;
+        rule = kids.front();
+      }
+      expectSameColor(test::styledFill(*rule), now.border);
+      // The same entries, where they were, the rested one still lit.
+      EXPECT_EQ(t.findText("Name"), name);
+      EXPECT_TRUE(entry->get_state_flags() & Gtk::STATE_FLAG_PRELIGHT);
+      int x1 = 0, y1 = 0;
+      ASSERT_TRUE(menu.surface()->translate_coordinates(t.window(), 0, 0, x1, y1));
+      EXPECT_EQ(x1, x0);
+      EXPECT_EQ(y1, y0);
+      if (std::string(c.name) == "given" && !dark) t.screenshot("overlay-menu-after-theme-switch");
+    }
+  }
 }
 
 // A page of rows laid out in a scrolling layout, each with a drawing of its own (a sparkline).

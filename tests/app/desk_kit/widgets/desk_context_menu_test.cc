@@ -14,6 +14,7 @@
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "tests/support/ui/drawn_colour.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -104,6 +105,33 @@ TEST(DeskContextMenuTest, EntriesInOrderTheChoiceRunsOnceAfterTheMenuHasGone) {
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(removed, 1);
   }
+}
+
+// A menu open across a theme switch is drawn in the new desktop palette: its surface, its text
+// and its destructive entry.
+TEST(DeskContextMenuTest, AnOpenMenuTakesTheNewPalette) {
+  test::UiTester t({.width = 800, .height = 500, .dark = true});
+  t.mountPage(std::make_unique<AnchorPage>());
+  Gtk::Widget* anchor = t.find("anchor");
+  ASSERT_NE(anchor, nullptr);
+  showDeskContextMenu(anchor,
+                      {DeskMenuEntry{"Open", "external-link", [] {}}, std::nullopt,
+                       DeskMenuEntry{"Remove", "trash-2", [] {}, true}},
+                      {10, 10});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open"); }));
+  Gtk::Widget* menu = menuOf(t.findText("Open"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(test::styledFill(*menu).rgb, 0x1C2738u);
+
+  t.setDark(false);
+  t.settle();
+  const DeskPalette& light = DeskPalette::light();
+  EXPECT_EQ(menuOf(t.findText("Open")), menu);
+  EXPECT_EQ(test::styledFill(*menu).rgb, 0xFFFFFFu);
+  Gtk::Label* open = t.findText("Open");
+  Gtk::Label* remove = t.findText("Remove");
+  EXPECT_EQ(test::styledTextColour(*open).rgb, light.text.rgb);
+  EXPECT_EQ(test::styledTextColour(*remove).rgb, light.loss.rgb);
 }
 
 }  // namespace

@@ -211,6 +211,19 @@ TEST_F(AppRootTest, APopupOpenDuringAThemeChangeFadesWithTheWindow) {
          close = [dialog] { dialog.close(); };
          return drawing;
        }},
+      {"overlay menu",
+       [&](std::function<void()>& close) {
+         ui::ModalRef menu =
+             overlay.showMenu(&root->host(), {{"Name"}, {"Change"}}, {}, {.at = kAt});
+         close = [menu] { menu.close(); };
+         tester.pump();
+         // The corner of an entry (not the focused first) shows the menu's surface, which
+         // takes the new theme's colour.
+         Gtk::Widget* entry = tester.findText("Change");
+         while (entry != nullptr && !entry->get_style_context()->has_class("vx-menu-item"))
+           entry = entry->get_parent();
+         return entry;
+       }},
       {"popover",
        [&](std::function<void()>& close) {
          auto* popover = Gtk::make_managed<Gtk::Popover>(root->host());
