@@ -104,7 +104,9 @@ Gtk::Widget* explainerEntry(const std::string& icon, Color color, const std::str
 void showLabSheet(ui::BuildContext& ctx, std::function<Gtk::Widget*()> build) {
   ctx.overlay().showSheet(
       [build](ui::ModalRef) -> Gtk::Widget* { return build(); },
-      {.scrollControlled = true, .color = AppColors::surface(), .followTheme = true});
+      // On the surface (the default), which a theme switch takes to the new surface: a colour
+      // given here could not say whether the light white is the surface or the page.
+      {.scrollControlled = true, .followTheme = true});
 }
 
 }  // namespace
