@@ -402,14 +402,14 @@ void ImportStocksPage::pickFile(ui::BuildContext& ctx) {
       return;
     }
     std::vector<PortfolioItem> existing = items.value();
-    chooseImportFile(host(), [this, alive, id, existing](std::optional<std::string> path) {
-      if (!alive.alive()) return;
-      if (!path) {
-        setState([this] { isPicking_ = false; });
-        return;
-      }
-      PortfolioImportService::parseFileAsync(
-          alive, *path, existing, id, [this](Outcome<PortfolioImportPreview> read) {
+    pickAndParseFile(
+        host(), alive, existing, id, nullptr,
+        [this](std::optional<Outcome<PortfolioImportPreview>> picked) {
+          if (!picked) {
+            setState([this] { isPicking_ = false; });
+            return;
+          }
+          Outcome<PortfolioImportPreview>& read = *picked;
             if (!read.ok()) {
               SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
                                                    "Import failed: " + describeError(read.error()));
@@ -428,8 +428,7 @@ void ImportStocksPage::pickFile(ui::BuildContext& ctx) {
               verifyScroll_ = std::make_shared<ui::ScrollPlace>();
               step_ = 2;
             });
-          });
-    });
+        });
   });
 }
 
