@@ -114,13 +114,13 @@ Gtk::Widget* SupportSetupFilterTabs::build() const {
   std::vector<std::string> trends = {kTradeLabAll};
   for (const auto& t : trendDirectionOptions()) trends.push_back(t);
   auto identity = [](const std::string& s) { return s; };
-  Gtk::Widget* pills =
+  Gtk::Widget* pillRow =
       BIAnimatedPillRow<std::string>{types, supportType, identity, onSupportType, pills}.build();
   Gtk::Widget* segmented = BISegmentedControl<std::string>{
       trends, trend, identity, onTrend, true, std::nullopt, "support-trend", segments}
                                .build();
   return ui::padding(
-      ui::column({pills, ui::padding(segmented, Insets::symmetric(16, 0))}, {.spacing = 8}),
+      ui::column({pillRow, ui::padding(segmented, Insets::symmetric(16, 0))}, {.spacing = 8}),
       Insets::only(8, 0, 4, 0));
 }
 
