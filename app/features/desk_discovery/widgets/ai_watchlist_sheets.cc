@@ -578,8 +578,8 @@ void paintWatchlistPrices(const Cairo::RefPtr<Cairo::Context>& cr,
 
 Gtk::DrawingArea* WatchlistPriceChart::build() const {
   return ui::paint(
-      [bars = completeBars(series), sma = alignSma(series, sma),
-       progress = progress](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+      [bars = completeBars(series), sma = alignSma(series, sma), progress = progress](
+          const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         const double p = progress ? std::clamp(progress(), 0.0, 1.0) : 1.0;
         paintWatchlistPrices(cr, bars, sma, p, w, h);
       },
@@ -593,14 +593,10 @@ namespace {
 Gtk::Widget* priceChart(const OhlcSeries& series, const std::shared_ptr<WlSheetMotion>& motion,
                         Gtk::Widget* root) {
   if (completeBars(series).size() < 3) return chartUnavailable();
-  Gtk::DrawingArea* area =
-      WatchlistPriceChart{.series = series,
-                          .sma = simpleMovingAverage(series),
-                          .height = 200,
-                          .progress = [motion] {
-                            return applyCurve(Curve::easeOutCubic, motion->chart.t());
-                          }}
-          .build();
+  Gtk::DrawingArea* area = WatchlistPriceChart{
+      .series = series, .sma = simpleMovingAverage(series), .height = 200, .progress = [motion] {
+        return applyCurve(Curve::easeOutCubic, motion->chart.t());
+      }}.build();
   area->set_name("wl-price-chart");
   motion->chart.follow(*area, [area](double) { area->queue_draw(); });
   // After the chart's first frame, once per sheet: the candles grow as the series arrives.

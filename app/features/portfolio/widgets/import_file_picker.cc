@@ -31,8 +31,9 @@ void chooseImportFile(Gtk::Widget* context, std::function<void(std::optional<std
                        std::move(done));
 }
 
-void pickAndParseFile(Gtk::Widget* context, LifetimeToken owner, std::vector<PortfolioItem> existing,
-                      std::string portfolioId, std::function<void(const std::string& path)> picked,
+void pickAndParseFile(Gtk::Widget* context, LifetimeToken owner,
+                      std::vector<PortfolioItem> existing, std::string portfolioId,
+                      std::function<void(const std::string& path)> picked,
                       std::function<void(std::optional<Outcome<PortfolioImportPreview>>)> done) {
   chooseImportFile(context, [owner, existing = std::move(existing),
                              portfolioId = std::move(portfolioId), picked = std::move(picked),

@@ -116,9 +116,10 @@ Gtk::Widget* SupportSetupFilterTabs::build() const {
   auto identity = [](const std::string& s) { return s; };
   Gtk::Widget* pillRow =
       BIAnimatedPillRow<std::string>{types, supportType, identity, onSupportType, pills}.build();
-  Gtk::Widget* segmented = BISegmentedControl<std::string>{
-      trends, trend, identity, onTrend, true, std::nullopt, "support-trend", segments}
-                               .build();
+  Gtk::Widget* segmented =
+      BISegmentedControl<std::string>{trends, trend,        identity,        onTrend,
+                                      true,   std::nullopt, "support-trend", segments}
+          .build();
   return ui::padding(
       ui::column({pillRow, ui::padding(segmented, Insets::symmetric(16, 0))}, {.spacing = 8}),
       Insets::only(8, 0, 4, 0));
@@ -126,9 +127,12 @@ Gtk::Widget* SupportSetupFilterTabs::build() const {
 
 Gtk::Widget* StocksNearSupportPage::filters(ui::BuildContext&) {
   return SupportSetupFilterTabs{
-      supportType_, trend_,
+      supportType_,
+      trend_,
       [this](const std::string& v) { setState([this, v] { supportType_ = v; }); },
-      [this](const std::string& v) { setState([this, v] { trend_ = v; }); }, pills_, segments_}
+      [this](const std::string& v) { setState([this, v] { trend_ = v; }); },
+      pills_,
+      segments_}
       .build();
 }
 

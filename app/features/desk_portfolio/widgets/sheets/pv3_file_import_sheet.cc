@@ -226,13 +226,12 @@ void Pv3FileImportSheet::show(ui::BuildContext& ctx, const std::string& portfoli
 
         ui::Children col;
         col.push_back(ui::box(
-            ui::row(
-                {ui::icon("info", 14, AppColors::info()), ui::gap(8),
-                 ui::expanded(ui::text("Importing into \"" + portfolioShownName(portfolioName) +
-                                           "\". Stocks already brought in from the same file "
-                                           "are left out.",
-                                       pv3Text(11).textSecondary().height(1.4)))},
-                {.cross = ui::CrossAxis::start}),
+            ui::row({ui::icon("info", 14, AppColors::info()), ui::gap(8),
+                     ui::expanded(ui::text("Importing into \"" + portfolioShownName(portfolioName) +
+                                               "\". Stocks already brought in from the same file "
+                                               "are left out.",
+                                           pv3Text(11).textSecondary().height(1.4)))},
+                    {.cross = ui::CrossAxis::start}),
             BoxStyle{.color = AppColors::info().withOpacityFactor(0.08),
                      .radius = 12,
                      .padding = Insets::all(12)}));
