@@ -59,6 +59,20 @@ BoxStyle fieldLook(bool error) {
                   .border = Border{1, error ? AppColors::loss() : AppColors::border()}};
 }
 
+// Runs `onChange` on every change of `controller` for as long as `owner` lives (the listener is
+// kept on it under `key`).
+void followController(Gtk::Widget* owner, const char* key,
+                      const std::shared_ptr<TextController>& controller,
+                      std::function<void()> onChange) {
+  const int id = controller->addListener(std::move(onChange));
+  auto* holder = new std::pair<std::shared_ptr<TextController>, int>(controller, id);
+  g_object_set_data_full(G_OBJECT(owner->gobj()), key, holder, [](gpointer d) {
+    auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
+    h->first->removeListener(h->second);
+    delete h;
+  });
+}
+
 Gtk::InputHints capitalizationHints(FieldCapitalization c) {
   switch (c) {
     case FieldCapitalization::sentences:
@@ -404,15 +418,9 @@ Gtk::Widget* journalTextArea(const AppTextFieldOptions& o,
     controller->setText(text);
     if (onChanged) onChanged(text);
   });
-  int id = controller->addListener([view, controller] {
+  followController(frame, "vx-text-field", controller, [view, controller] {
     if (view->get_buffer()->get_text() != controller->text())
       view->get_buffer()->set_text(controller->text());
-  });
-  auto* holder = new std::pair<std::shared_ptr<TextController>, int>(controller, id);
-  g_object_set_data_full(G_OBJECT(frame->gobj()), "vx-text-field", holder, [](gpointer d) {
-    auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
-    h->first->removeListener(h->second);
-    delete h;
   });
   return frame;
 }
@@ -516,14 +524,8 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
     controller->setText(entry->get_text());
     if (onChanged) onChanged(entry->get_text());
   });
-  int id = controller->addListener([entry, controller] {
+  followController(frame, "vx-text-field", controller, [entry, controller] {
     if (entry->get_text() != controller->text()) entry->set_text(controller->text());
-  });
-  auto* holder = new std::pair<std::shared_ptr<TextController>, int>(controller, id);
-  g_object_set_data_full(G_OBJECT(frame->gobj()), "vx-text-field", holder, [](gpointer d) {
-    auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
-    h->first->removeListener(h->second);
-    delete h;
   });
   if (line == nullptr) return frame;
   Gtk::Widget* out = ui::column({frame, line});
@@ -656,14 +658,8 @@ Gtk::Widget* customSearch(CustomSearchOptions o) {
       ui::row({ui::icon("search", 20, AppColors::textTertiary()), ui::gap(8), ui::expanded(entry)}),
       BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::symmetric(16, 0)});
   frame->set_size_request(-1, 48);
-  int id = controller->addListener([entry, controller] {
+  followController(frame, "vx-search", controller, [entry, controller] {
     if (entry->get_text() != controller->text()) entry->set_text(controller->text());
-  });
-  auto* holder = new std::pair<std::shared_ptr<TextController>, int>(controller, id);
-  g_object_set_data_full(G_OBJECT(frame->gobj()), "vx-search", holder, [](gpointer d) {
-    auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
-    h->first->removeListener(h->second);
-    delete h;
   });
   return frame;
 }
