@@ -302,6 +302,7 @@ TEST(TradingJournalPagesTest, TheNoteGrowsToTwoLinesAndTheAlertReadsAsAToggle) {
   EXPECT_FALSE(t.hasText("Why this entry? (e.g. bounce off 20-DMA)"));
   const int twoLines = heightWith(2);
   EXPECT_NEAR(twoLines, 2 * oneLine, 2);
+  t.screenshot("journal-note-two-lines-420-light");
   EXPECT_EQ(heightWith(5), twoLines);  // beyond two lines it scrolls
   EXPECT_EQ(card.editor->draft().entries.at(0).noteText, "bounce\nline\nline\nline\nline");
 }
