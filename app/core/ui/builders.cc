@@ -28,6 +28,7 @@
 #include "app/core/ui/pulse_ticker.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/tap_windows.h"
+#include "app/core/ui/toggle_role.h"
 #include "app/core/ui/ui_probe.h"
 #include "app/core/ui/wrap_box.h"
 #include "app/core/utils/probe_counters.h"
@@ -626,7 +627,9 @@ Gtk::Widget* badge(const std::string& label, BadgeOptions o) {
 
 Gtk::Button* tap(Gtk::Widget* child, std::function<void()> onTap, TapOptions o) {
   keepTapsReachable();
-  auto* b = Gtk::make_managed<Gtk::Button>();
+  Gtk::Button* b = o.toggled ? Gtk::manage(Glib::wrap(GTK_BUTTON(newToggleTarget())))
+                             : Gtk::make_managed<Gtk::Button>();
+  if (o.toggled) setToggleChecked(GTK_WIDGET(b->gobj()), *o.toggled);
   b->set_relief(Gtk::RELIEF_NONE);
   b->set_focus_on_click(false);
   b->set_can_focus(o.focusable);

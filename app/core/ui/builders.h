@@ -201,6 +201,9 @@ struct TapOptions {
   // instead of building it anew: only for an action that reaches values, never a widget of the
   // build it belongs to (the fresh build is freed once patched in).
   bool patchable = false;
+  // Set: assistive technologies read the target as a toggle button named by its tooltip and
+  // checked while this is true; a patch carries the state.
+  std::optional<bool> toggled;
 };
 // A tap target (a button without the toolkit's look) with hover and pressed states; Enter and
 // Space activate it when it has the keyboard focus.

@@ -16,6 +16,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/plain_stack.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/toggle_role.h"
 #include "app/core/ui/view_region.h"
 
 namespace veltaro::ui {
@@ -91,8 +92,11 @@ bool fits(GtkWidget* shown, GtkWidget* fresh, PatchScope scope) {
   if (tap && gtk_style_context_has_class(gtk_widget_get_style_context(shown), "vx-tap-default") !=
                  gtk_style_context_has_class(gtk_widget_get_style_context(fresh), "vx-tap-default"))
     return false;
+  // A holder of a delayed tooltip (an event box around a cell) keeps nothing else of its own.
+  const bool hover = g_object_get_data(G_OBJECT(shown), kHoverTextKey) != nullptr &&
+                     g_object_get_data(G_OBJECT(fresh), kHoverTextKey) != nullptr;
   if (scope == PatchScope::plain && !plainType(type) && patchableOf(shown) == nullptr &&
-      !plainStack && !tap)
+      !plainStack && !tap && !hover)
     return false;
   if (isRegion(shown) || isRegion(fresh)) return false;
   if (Patchable* own = patchableOf(shown)) {
@@ -234,6 +238,7 @@ void carry(GtkWidget* shown, GtkWidget* fresh) {
     std::swap(*to, *from);
     carryProperty(shown, fresh, gtk_widget_get_sensitive, gtk_widget_set_sensitive);
     carryProperty(shown, fresh, gtk_widget_get_can_focus, gtk_widget_set_can_focus);
+    if (isToggleTarget(shown)) setToggleChecked(shown, toggleChecked(fresh));
   }
   if (own != nullptr) {
     if (auto* from = dynamic_cast<Gtk::Widget*>(wrapperOf(fresh))) own->takeFrom(*from);
@@ -248,6 +253,11 @@ void carry(GtkWidget* shown, GtkWidget* fresh) {
     if (!sameText(a, b)) gtk_widget_set_tooltip_text(shown, b);
     g_free(a);
     g_free(b);
+  }
+  if (auto* to = static_cast<std::string*>(g_object_get_data(G_OBJECT(shown), kHoverTextKey))) {
+    if (auto* from = static_cast<std::string*>(g_object_get_data(G_OBJECT(fresh), kHoverTextKey))) {
+      if (*to != *from) *to = *from;
+    }
   }
   if (GTK_IS_LABEL(shown)) {
     carryLabel(GTK_LABEL(shown), GTK_LABEL(fresh));

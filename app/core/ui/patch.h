@@ -64,5 +64,8 @@ inline constexpr const char* kPainterKey = "vx-painter";
 inline constexpr const char* kTapActionKey = "vx-tap-action";
 // The id of that target's own "clicked" handler.
 inline constexpr const char* kTapHandlerKey = "vx-tap-handler";
+// The text of a tooltip a widget shows on a delay of its own is kept under this key (a
+// `std::string*`), so a patch can give the shown widget the fresh one's text.
+inline constexpr const char* kHoverTextKey = "vx-hover-text";
 
 }  // namespace veltaro::ui

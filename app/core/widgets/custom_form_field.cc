@@ -6,10 +6,14 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/stylecontext.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "app/core/theme/app_colors.h"
@@ -53,6 +57,20 @@ BoxStyle fieldLook(bool error) {
                   .radius = 8,
                   .padding = Insets::symmetric(12, 2),
                   .border = Border{1, error ? AppColors::loss() : AppColors::border()}};
+}
+
+// Runs `onChange` on every change of `controller` for as long as `owner` lives (the listener is
+// kept on it under `key`).
+void followController(Gtk::Widget* owner, const char* key,
+                      const std::shared_ptr<TextController>& controller,
+                      std::function<void()> onChange) {
+  const int id = controller->addListener(std::move(onChange));
+  auto* holder = new std::pair<std::shared_ptr<TextController>, int>(controller, id);
+  g_object_set_data_full(G_OBJECT(owner->gobj()), key, holder, [](gpointer d) {
+    auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
+    h->first->removeListener(h->second);
+    delete h;
+  });
 }
 
 Gtk::InputHints capitalizationHints(FieldCapitalization c) {
@@ -333,8 +351,85 @@ bool AppForm::validate() {
   return ok;
 }
 
+namespace {
+
+// The journal look's multi-line field: see AppTextFieldOptions::maxLines.
+Gtk::Widget* journalTextArea(const AppTextFieldOptions& o,
+                             const std::shared_ptr<TextController>& controller) {
+  const AppTextStyle style = AppTextStyle::text14Regular().textPrimary();
+  auto* view = Gtk::make_managed<Gtk::TextView>();
+  view->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  view->set_accepts_tab(false);
+  view->set_input_hints(capitalizationHints(o.capitalization));
+  plainInput(view, style);
+  view->get_buffer()->set_text(controller->text());
+  view->set_sensitive(o.enabled);
+  if (!o.name.empty()) view->set_name(o.name);
+  view->show();
+  int width = 0, line = 0;
+  view->create_pango_layout("Ag")->get_pixel_size(width, line);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_propagate_natural_height(true);
+  scroller->set_min_content_height(line);
+  scroller->set_max_content_height(line * o.maxLines);
+  scroller->set_hexpand(true);
+  scroller->add(*view);
+  scroller->show();
+  // The view's own height is its text's, but a parent laying out by width may give the scroller
+  // only its minimum: the minimum follows the text at the view's width, from one line up to
+  // `maxLines` (the adjustment tells when the text's height may have changed).
+  auto follow = [scroller, view, line, most = line * o.maxLines] {
+    const int width = view->get_allocated_width();
+    if (width <= 1) return;
+    int minimum = 0, natural = 0;
+    view->get_preferred_height_for_width(width, minimum, natural);
+    const int wanted = std::clamp(natural, line, most);
+    if (scroller->get_min_content_height() != wanted) scroller->set_min_content_height(wanted);
+  };
+  scroller->get_vadjustment()->signal_changed().connect(follow);
+  view->signal_size_allocate().connect([follow](Gtk::Allocation&) { follow(); });
+  Gtk::Widget* hint = ui::text(
+      o.hint, AppTextStyle::text14Regular().color(AppColors::textTertiary()), {.maxLines = 1});
+  hint->set_halign(Gtk::ALIGN_START);
+  hint->set_valign(Gtk::ALIGN_START);
+  hint->set_no_show_all(true);
+  hint->set_visible(controller->text().empty());
+  auto* stack = Gtk::make_managed<Gtk::Overlay>();
+  stack->add(*scroller);
+  stack->add_overlay(*hint);
+  stack->set_overlay_pass_through(*hint, true);
+  stack->show();
+  auto look = [enabled = o.enabled, focus = o.focusColor.value_or(kBrandGreen)](bool focused) {
+    return BoxStyle{
+        .color = AppColors::container(),
+        .radius = 10,
+        .padding = Insets::symmetric(12, 10),
+        .border = focused && enabled ? Border{1.2, focus} : Border{1, AppColors::border()}};
+  };
+  auto* frame = ui::box(stack, look(false));
+  view->property_is_focus().signal_changed().connect(
+      [frame, look, view] { ui::restyled(frame, look(view->is_focus())); });
+  auto onChanged = o.onChanged;
+  view->get_buffer()->signal_changed().connect([view, hint, controller, onChanged] {
+    const std::string text = view->get_buffer()->get_text();
+    hint->set_visible(text.empty());
+    if (text == controller->text()) return;
+    controller->setText(text);
+    if (onChanged) onChanged(text);
+  });
+  followController(frame, "vx-text-field", controller, [view, controller] {
+    if (view->get_buffer()->get_text() != controller->text())
+      view->get_buffer()->set_text(controller->text());
+  });
+  return frame;
+}
+
+}  // namespace
+
 Gtk::Widget* appTextField(AppTextFieldOptions o) {
   auto controller = o.controller ? o.controller : std::make_shared<TextController>();
+  if (o.maxLines > 1 && o.look != AppTextFieldLook::standard) return journalTextArea(o, controller);
   auto* entry = Gtk::make_managed<Gtk::Entry>();
   entry->set_has_frame(false);
   entry->set_placeholder_text(o.hint);
@@ -429,14 +524,8 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
     controller->setText(entry->get_text());
     if (onChanged) onChanged(entry->get_text());
   });
-  int id = controller->addListener([entry, controller] {
+  followController(frame, "vx-text-field", controller, [entry, controller] {
     if (entry->get_text() != controller->text()) entry->set_text(controller->text());
-  });
-  auto* holder = new std::pair<std::shared_ptr<TextController>, int>(controller, id);
-  g_object_set_data_full(G_OBJECT(frame->gobj()), "vx-text-field", holder, [](gpointer d) {
-    auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
-    h->first->removeListener(h->second);
-    delete h;
   });
   if (line == nullptr) return frame;
   Gtk::Widget* out = ui::column({frame, line});
@@ -569,14 +658,8 @@ Gtk::Widget* customSearch(CustomSearchOptions o) {
       ui::row({ui::icon("search", 20, AppColors::textTertiary()), ui::gap(8), ui::expanded(entry)}),
       BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::symmetric(16, 0)});
   frame->set_size_request(-1, 48);
-  int id = controller->addListener([entry, controller] {
+  followController(frame, "vx-search", controller, [entry, controller] {
     if (entry->get_text() != controller->text()) entry->set_text(controller->text());
-  });
-  auto* holder = new std::pair<std::shared_ptr<TextController>, int>(controller, id);
-  g_object_set_data_full(G_OBJECT(frame->gobj()), "vx-search", holder, [](gpointer d) {
-    auto* h = static_cast<std::pair<std::shared_ptr<TextController>, int>*>(d);
-    h->first->removeListener(h->second);
-    delete h;
   });
   return frame;
 }

@@ -150,6 +150,10 @@ struct AppTextFieldOptions {
   // something (1.5 px while focused).
   bool outlineRefusal = false;
   AppTextFieldLook look = AppTextFieldLook::standard;
+  // Above 1 (the journal looks only): a multi-line input one line high that grows with its text
+  // up to this many lines and scrolls beyond, the hint over it while it is empty.
+  int maxLines = 1;
+  FieldCapitalization capitalization = FieldCapitalization::none;
 };
 Gtk::Widget* appTextField(AppTextFieldOptions options);
 

@@ -6,6 +6,7 @@
 
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/patch.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 
@@ -15,24 +16,35 @@ namespace {
 
 struct HoverTip {
   Gtk::Widget* owner = nullptr;
-  std::string text;
   std::chrono::milliseconds delay{0};
   Timer timer;
   Gtk::Popover* popover = nullptr;
+  std::string shown;
 
   ~HoverTip() {
     timer.cancel();
     delete popover;
   }
+  // The text the owner holds now: a patch may have given it a fresh one.
+  const std::string& text() const {
+    return *static_cast<std::string*>(
+        g_object_get_data(G_OBJECT(owner->gobj()), ui::kHoverTextKey));
+  }
   void show() {
+    if (popover != nullptr && shown != text()) {
+      delete popover;
+      popover = nullptr;
+    }
     if (popover == nullptr) {
       const DeskPalette& p = DeskPalette::of();
+      shown = text();
       popover = new Gtk::Popover(*owner);
       popover->set_modal(false);
       popover->set_position(Gtk::POS_TOP);
       popover->set_name("desk-hover-tooltip");
-      popover->add(*ui::padding(ui::text(text, DeskText::caption(p).color(p.text), {.wrap = false}),
-                                Insets::symmetric(8, 5)));
+      popover->add(
+          *ui::padding(ui::text(shown, DeskText::caption(p).color(p.text), {.wrap = false}),
+                       Insets::symmetric(8, 5)));
     }
     popover->show_all();
     popover->popup();
@@ -46,7 +58,11 @@ struct HoverTip {
 }  // namespace
 
 void deskHoverTooltip(Gtk::Widget* widget, std::string text, std::chrono::milliseconds delay) {
-  auto* tip = new HoverTip{.owner = widget, .text = std::move(text), .delay = delay};
+  auto* tip = new HoverTip{.owner = widget, .delay = delay};
+  // Kept on the widget for a patch to carry, as it carries a toolkit tooltip's text.
+  g_object_set_data_full(G_OBJECT(widget->gobj()), ui::kHoverTextKey,
+                         new std::string(std::move(text)),
+                         [](gpointer d) { delete static_cast<std::string*>(d); });
   widget->set_data("vx-hover-tooltip", tip,
                    [](void* data) { delete static_cast<HoverTip*>(data); });
   widget->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK | Gdk::BUTTON_PRESS_MASK);

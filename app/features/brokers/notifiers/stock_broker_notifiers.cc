@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/core/errors/app_exception.h"
 #include "app/core/errors/message_exception.h"
 #include "app/core/state/async.h"
 #include "app/features/brokers/repositories/broker_analysis_repository.h"
@@ -17,6 +18,8 @@ std::string brokerLoadFailureText(const std::exception_ptr& error) {
     std::rethrow_exception(error);
   } catch (const StockBrokerDataError& e) {
     return e.what();
+  } catch (const AppException& e) {
+    return e.message();
   } catch (const MessageException& e) {
     return e.toString();
   } catch (const std::exception& e) {

@@ -22,8 +22,8 @@
 
 namespace veltaro {
 
-// The text of a failed broker load: a repository's own sentence, a plain failure's text form
-// ("Exception: " and its message), else "Error: " and the error.
+// The text of a failed broker load: a repository's own sentence, the app error's sentence, a
+// plain failure's text form ("Exception: " and its message), else "Error: " and the error.
 std::string brokerLoadFailureText(const std::exception_ptr& error);
 
 // ---- Top brokers of one stock ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/core/errors/app_exception.h"
 #include "app/core/network/http_failure.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/services/app_logger.h"
@@ -16,6 +17,16 @@ int failedReplyStatus(const std::exception_ptr& error) {
     return f.response() ? f.response()->statusCode : 0;
   } catch (...) {
     return 0;
+  }
+}
+
+std::exception_ptr clientFailure(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const HttpFailure& f) {
+    return std::make_exception_ptr(AppException::fromHttpError(f));
+  } catch (...) {
+    return error;
   }
 }
 

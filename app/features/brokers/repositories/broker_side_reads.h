@@ -54,6 +54,10 @@ void getAccDistBothSides(std::shared_ptr<VeltaroApiClient> client, AccDistTimefr
 // The status of the reply a failed request carries, or 0 for a failure without one.
 int failedReplyStatus(const std::exception_ptr& error);
 
+// What a failure of the REST client becomes for the caller: a transport failure the app's error
+// of its kind; anything else unchanged.
+std::exception_ptr clientFailure(const std::exception_ptr& error);
+
 // A broker number text as a number; none when it is not a whole number.
 std::optional<std::int64_t> brokerNumberOf(const std::string& id);
 // Rows without a name take their house's name.

@@ -321,6 +321,13 @@ void TopBrokersNotifier::fetch(LifetimeToken owner,
           });
 }
 
+std::string TopBrokersKey::toString() const {
+  static constexpr const char* kNames[] = {"oneDay",     "threeDay", "oneWeek", "oneMonth",
+                                           "threeMonth", "sixMonth", "oneYear"};
+  return "limit: " + std::to_string(limit) + ", timeframe: AccDistTimeframe." +
+         kNames[static_cast<int>(timeframe)];
+}
+
 const NotifierProviderFamily<TopBrokersNotifier, TopBrokersKey> topBrokersProvider(
     "topBrokersProvider");
 

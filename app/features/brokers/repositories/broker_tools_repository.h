@@ -143,6 +143,9 @@ struct TopBrokersKey {
   std::int64_t limit = 20;
   AccDistTimeframe timeframe = AccDistTimeframe::oneDay;
   auto operator<=>(const TopBrokersKey&) const = default;
+  // "limit: 20, timeframe: AccDistTimeframe.oneDay": a member prints as the family's name with
+  // this in brackets.
+  std::string toString() const;
 };
 class TopBrokersNotifier : public ReloadingNotifier<TopBrokersResponse> {
  public:

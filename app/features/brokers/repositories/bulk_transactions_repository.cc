@@ -19,8 +19,7 @@ void BulkTransactionsRepository::fetchBulkTransactions(
       [done = std::move(done)](Outcome<HttpResponse> result) {
         if (!result.ok()) {
           AppLogger::e("BulkTransactionsRepository: fetch failed", result.error());
-          done(Outcome<BulkTransactionsResult>::failure(
-              std::make_exception_ptr(StockBrokerDataError(safeErrorMessage(result.error())))));
+          done(Outcome<BulkTransactionsResult>::failure(clientFailure(result.error())));
           return;
         }
         const HttpResponse& response = result.value();

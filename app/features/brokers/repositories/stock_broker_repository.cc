@@ -83,7 +83,7 @@ void StockBrokerRepository::fetchFloorSheet(QueryParameters query, LifetimeToken
       [done = std::move(done)](Outcome<HttpResponse> result) {
         if (!result.ok()) {
           AppLogger::e("FloorSheetRepository: fetch failed", result.error());
-          done(Outcome<FloorSheetResult>::failure(failure(safeErrorMessage(result.error()))));
+          done(Outcome<FloorSheetResult>::failure(clientFailure(result.error())));
           return;
         }
         const HttpResponse& response = result.value();

@@ -345,20 +345,13 @@ void meroChooseBank(const std::shared_ptr<MeroShareSheet>& s) {
                       });
 }
 
+// The chosen bank in a card that opens the picker; it ends in a chevron, or, with a bank chosen,
+// in a close button that goes back to the automatic pick. The button lies over the card's end
+// (a button inside the card's own would never get its press).
 Gtk::Widget* bankRow(const std::shared_ptr<MeroShareSheet>& s) {
   std::weak_ptr<MeroShareSheet> weak = s;
   const bool chosen = bankChosen(s->bankId, s->bankName);
-  Gtk::Widget* end =
-      chosen ? static_cast<Gtk::Widget*>(ui::tap(ui::icon("x", 18, AppColors::textSecondary()),
-                                                 [weak] {
-                                                   auto s = weak.lock();
-                                                   if (!s) return;
-                                                   s->bankId.reset();
-                                                   s->bankName.reset();
-                                                   s->body.rebuild();
-                                                 },
-                                                 {.tooltip = "Use auto pick", .name = "bank-auto"}))
-             : ui::icon("chevron-right", 18, AppColors::textTertiary());
+  constexpr int kEndSize = 18;
   Gtk::Widget* card = ui::box(
       ui::row({ui::icon("landmark", 18, kKitViolet),
                ui::expanded(ui::column(
@@ -366,26 +359,42 @@ Gtk::Widget* bankRow(const std::shared_ptr<MeroShareSheet>& s) {
                              AppTextStyle::text14SemiBold().color(AppColors::textPrimary())),
                     ui::text(bankRowSubtitle(s->bankId, s->bankName),
                              AppTextStyle::text12Regular().color(AppColors::textSecondary()))},
-                   {.spacing = 2}))},
+                   {.spacing = 2})),
+               chosen ? ui::sized(ui::gap(0), kEndSize, kEndSize)
+                      : ui::icon("chevron-right", kEndSize, AppColors::textTertiary())},
               {.spacing = 10, .cross = ui::CrossAxis::center}),
       BoxStyle{
           .color = AppColors::container(),
           .radius = 14,
           .padding = Insets::symmetric(12, 12),
           .border = Border{1, chosen ? kKitViolet.withOpacityFactor(0.40) : AppColors::border()}});
+  Gtk::Widget* pressable = pressableCard(
+      card,
+      [weak] {
+        if (auto s = weak.lock()) meroChooseBank(s);
+      },
+      {}, "bank-row");
+  Gtk::Widget* row = pressable;
+  if (chosen) {
+    Gtk::Widget* clear = ui::tap(ui::icon("x", kEndSize, AppColors::textSecondary()),
+                                 [weak] {
+                                   auto s = weak.lock();
+                                   if (!s) return;
+                                   s->bankId.reset();
+                                   s->bankName.reset();
+                                   s->body.rebuild();
+                                 },
+                                 {.tooltip = "Use auto pick", .name = "bank-auto"});
+    clear->set_halign(Gtk::ALIGN_END);
+    clear->set_valign(Gtk::ALIGN_CENTER);
+    clear->set_margin_end(12);
+    row = ui::stack({pressable, clear});
+  }
   return ui::column({ui::row({ui::icon("landmark", 13, AppColors::textTertiary()),
                               ui::text("BANK ACCOUNT", AppTextStyle::text11Medium().color(
                                                            AppColors::textTertiary()))},
                              {.spacing = 6}),
-                     ui::gap(8),
-                     ui::row({ui::expanded(pressableCard(
-                                  card,
-                                  [weak] {
-                                    if (auto s = weak.lock()) meroChooseBank(s);
-                                  },
-                                  {}, "bank-row")),
-                              end},
-                             {.spacing = 8, .cross = ui::CrossAxis::center})});
+                     ui::gap(8), row});
 }
 
 Gtk::Widget* meroSecret(const std::shared_ptr<MeroShareSheet>& s, const std::string& key,

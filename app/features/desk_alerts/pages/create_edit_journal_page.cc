@@ -56,8 +56,28 @@ Gtk::Widget* label(const std::string& text) {
   return ui::text(text, AppTextStyle::text11SemiBold().color(AppColors::textTertiary()));
 }
 
-Gtk::Widget* readOnlyField(const std::string& caption, const std::string& value,
-                           const std::string& hint, std::optional<Color> colour = {}) {
+// A caption over a field: a number input, or a read-only box of a figure (the hint while there
+// is none).
+struct LabeledField {
+  static Gtk::Widget* readOnly(const std::string& caption, const std::string& value,
+                               const std::string& hint, std::optional<Color> colour = {});
+  // A text the field's rule refuses stays as typed, with the rule's line under it; outlined in
+  // `focus` while focused (none: brand green).
+  static Gtk::Widget* editable(const std::string& caption,
+                               std::shared_ptr<TextController> controller, const std::string& hint,
+                               std::function<void()> onChanged, const std::string& name,
+                               DeskNumberRule rule, std::optional<Color> focus = std::nullopt);
+  static Gtk::Widget* editable(const std::string& caption,
+                               std::shared_ptr<TextController> controller, const std::string& hint,
+                               std::function<void()> onChanged, const std::string& name,
+                               DeskFigure figure, std::optional<Color> focus = std::nullopt) {
+    return editable(caption, std::move(controller), hint, std::move(onChanged), name,
+                    deskFigureRule(figure), focus);
+  }
+};
+
+Gtk::Widget* LabeledField::readOnly(const std::string& caption, const std::string& value,
+                                    const std::string& hint, std::optional<Color> colour) {
   return ui::column(
       {label(caption), ui::gap(4),
        ui::box(
@@ -73,12 +93,11 @@ Gtk::Widget* readOnlyField(const std::string& caption, const std::string& value,
                     .minHeight = 44})});
 }
 
-// A text the field's rule refuses stays as typed, with the rule's line under it.
-// A number field under `rule`, outlined in `focus` while focused (none: brand green).
-Gtk::Widget* numberField(const std::string& caption, std::shared_ptr<TextController> controller,
-                         const std::string& hint, std::function<void()> onChanged,
-                         const std::string& name, DeskNumberRule rule,
-                         std::optional<Color> focus = std::nullopt) {
+Gtk::Widget* LabeledField::editable(const std::string& caption,
+                                    std::shared_ptr<TextController> controller,
+                                    const std::string& hint, std::function<void()> onChanged,
+                                    const std::string& name, DeskNumberRule rule,
+                                    std::optional<Color> focus) {
   return ui::column(
       {label(caption), ui::gap(4),
        appTextField({.hint = hint,
@@ -96,13 +115,6 @@ Gtk::Widget* numberField(const std::string& caption, std::shared_ptr<TextControl
                          },
                      .look = AppTextFieldLook::journalCompact})});
 }
-Gtk::Widget* numberField(const std::string& caption, std::shared_ptr<TextController> controller,
-                         const std::string& hint, std::function<void()> onChanged,
-                         const std::string& name, DeskFigure figure,
-                         std::optional<Color> focus = std::nullopt) {
-  return numberField(caption, std::move(controller), hint, std::move(onChanged), name,
-                     deskFigureRule(figure), focus);
-}
 
 // An amount to invest in whole rupees.
 DeskNumberRule wholeRupees() {
@@ -112,11 +124,21 @@ DeskNumberRule wholeRupees() {
   return rule;
 }
 
-// "Alert on" / "Alert"; a tap while disabled explains why.
-// A change of look fades over 180 ms (ease-out) from the look `memory` saw last.
-Gtk::Widget* levelAlertToggle(Gtk::Widget* context, bool value, bool enabled,
-                              std::function<void(bool)> onChanged, const std::string& hint,
-                              const std::string& name, std::shared_ptr<ui::SwitchMemory> memory) {
+// "Alert on" / "Alert", on only while both the value and `enabled` are; a tap while disabled
+// explains why with `hint` over `context`. A change of look fades over 180 ms (ease-out) from the
+// look `memory` saw last.
+struct LevelAlertToggle {
+  bool value = false;
+  bool enabled = false;
+  std::function<void(bool)> onChanged;
+  std::string hint;
+  std::string name;
+  Gtk::Widget* context = nullptr;
+  std::shared_ptr<ui::SwitchMemory> memory;
+  Gtk::Widget* build() const;
+};
+
+Gtk::Widget* LevelAlertToggle::build() const {
   const bool on = value && enabled;
   Gtk::Widget* pill = ui::box(
       ui::row(
@@ -129,13 +151,11 @@ Gtk::Widget* levelAlertToggle(Gtk::Widget* context, bool value, bool enabled,
                .padding = Insets::symmetric(8, 4),
                .border = Border{1, on ? kBrandGreen.withOpacityFactor(0.6) : AppColors::border()},
                .opacity = enabled ? 1.0 : 0.5});
-  pill = ui::animatedSwitch(on ? "on" : "off", pill,
-                            {.durationMs = 180,
-                             .inCurve = Curve::easeOut,
-                             .slideFraction = 0,
-                             .memory = std::move(memory)});
+  pill = ui::animatedSwitch(
+      on ? "on" : "off", pill,
+      {.durationMs = 180, .inCurve = Curve::easeOut, .slideFraction = 0, .memory = memory});
   return ui::tap(pill,
-                 [context, on, enabled, onChanged, hint] {
+                 [context = context, on, enabled = enabled, onChanged = onChanged, hint = hint] {
                    if (!enabled) {
                      ui::Haptics::lightImpact();
                      SnackBarExtension::showSnackBar(MessageAnchor(context), hint);
@@ -144,7 +164,7 @@ Gtk::Widget* levelAlertToggle(Gtk::Widget* context, bool value, bool enabled,
                    ui::Haptics::selectionClick();
                    onChanged(!on);
                  },
-                 {.tooltip = "Price alert", .name = name, .patchable = true});
+                 {.tooltip = "Price alert", .name = name, .patchable = true, .toggled = on});
 }
 
 Gtk::Widget* cardBox(Gtk::Widget* child) {
@@ -154,9 +174,20 @@ Gtk::Widget* cardBox(Gtk::Widget* child) {
                                  .border = Border{1, AppColors::border()}});
 }
 
-Gtk::Widget* noteField(bool expanded, std::shared_ptr<TextController> controller,
-                       const std::string& collapsed, const std::string& hint, Color accent,
-                       std::function<void()> toggle, const std::string& name) {
+// A row's note: collapsed, a pill with "+" and `collapsed`; expanded, "Note" with a close icon
+// over a one- to two-line input. `toggle` switches between the two; the text stays either way.
+struct NoteField {
+  bool expanded = false;
+  std::shared_ptr<TextController> controller;
+  std::string collapsed;
+  std::string hint;
+  Color accent;
+  std::function<void()> toggle;
+  std::string name;
+  Gtk::Widget* build() const;
+};
+
+Gtk::Widget* NoteField::build() const {
   if (!expanded) {
     return ui::align(
         ui::tap(
@@ -164,19 +195,131 @@ Gtk::Widget* noteField(bool expanded, std::shared_ptr<TextController> controller
                               ui::text(collapsed, AppTextStyle::text12Medium().textSecondary())},
                              {.spacing = 6}),
                      {.color = accent.withOpacityFactor(0.14)}),
-            std::move(toggle), {.name = name}),
+            toggle, {.name = name}),
         ui::Alignment::centerLeft);
   }
   return ui::column(
       {ui::row({ui::text("Note", AppTextStyle::text12SemiBold().textSecondary()), ui::spacer(),
-                ui::tap(ui::icon("x", 14, AppColors::textSecondary()), std::move(toggle),
+                ui::tap(ui::icon("x", 14, AppColors::textSecondary()), toggle,
                         {.tooltip = "Hide note", .name = name})}),
        ui::gap(4),
        appTextField({.hint = hint,
-                     .controller = std::move(controller),
+                     .controller = controller,
                      .name = name + "-text",
-                     .focusColor = accent})});
+                     .focusColor = accent,
+                     .look = AppTextFieldLook::journal,
+                     .maxLines = 2,
+                     .capitalization = FieldCapitalization::sentences})});
 }
+
+// The chosen stock: without one, a card asking for one; with one, its badge, symbol and last
+// price with the day's move (or its name while there is no price) and a "Change" button.
+struct StockSelectorCard {
+  std::string symbol;
+  std::string name;
+  double ltp = 0;
+  double changePercent = 0;
+  std::function<void()> onTap;
+  Gtk::Widget* build() const {
+    if (symbol.empty()) {
+      return ui::tap(
+          cardBox(ui::row(
+              {ui::icon("search", 18, AppColors::textSecondary()),
+               ui::text("Tap to select a stock", AppTextStyle::text14Medium().textSecondary()),
+               ui::spacer(), ui::icon("chevron-right", 18, AppColors::textTertiary())},
+              {.spacing = 10})),
+          onTap, {.name = "select-stock"});
+    }
+    const bool up = changePercent >= 0;
+    const Color c = up ? AppColors::gain() : AppColors::loss();
+    Gtk::Widget* line =
+        ltp > 0 ? ui::row({ui::text("LTP: Rs " + fmt2(ltp), AppTextStyle::text12Medium().color(c)),
+                           ui::icon(up ? "arrow-up" : "arrow-down", 12, c),
+                           ui::text(plainFixed(std::fabs(changePercent), 2) + "%",
+                                    AppTextStyle::text12Medium().color(c))},
+                          {.spacing = 4})
+                : static_cast<Gtk::Widget*>(
+                      ui::text(name, AppTextStyle::text12Regular().textSecondary()));
+    return ui::row(
+        {ui::expanded(cardBox(ui::row(
+             {ui::box(
+                  ui::center(ui::text(journalInitials(symbol, 4),
+                                      AppTextStyle::text10Bold().color(Color::hex(0xFFFFFF)))),
+                  BoxStyle{.color = kBrandGreen, .radius = 10, .minWidth = 42, .minHeight = 42}),
+              ui::expanded(
+                  ui::column({ui::named(ui::text(symbol, AppTextStyle::text15Bold().textPrimary(),
+                                                 {.maxLines = 1}),
+                                        "selected-symbol"),
+                              line}))},
+             {.spacing = 10}))),
+         appButton("Change", onTap)},
+        {.spacing = 8});
+  }
+};
+
+// One of the plan's two tabs: tinted in its colour while selected; a change of look fades over
+// 180 ms from the look `memory` saw last.
+struct TabButton {
+  std::string label;
+  std::string icon;
+  bool selected = false;
+  Color color;
+  std::function<void()> onTap;
+  std::shared_ptr<ui::SwitchMemory> memory;
+  Gtk::Widget* build() const {
+    Gtk::Widget* button = ui::box(
+        ui::center(ui::row({ui::icon(icon, 16, selected ? color : AppColors::textSecondary()),
+                            ui::text(label, AppTextStyle::text13SemiBold().color(
+                                                selected ? color : AppColors::textSecondary()))},
+                           {.spacing = 6})),
+        BoxStyle{.color = selected ? color.withOpacityFactor(0.12) : AppColors::container(),
+                 .radius = 10,
+                 .padding = Insets::symmetric(10, 10),
+                 .border = selected ? Border{1.2, color.withOpacityFactor(0.55)}
+                                    : Border{1, AppColors::border()}});
+    button = ui::animatedSwitch(selected ? "on" : "off", button,
+                                {.durationMs = 180, .slideFraction = 0, .memory = memory});
+    return ui::expanded(ui::tap(button, onTap, {.name = label}));
+  }
+};
+
+// "Entry Plan" and "Exit Strategy" side by side in equal widths; a tap runs its tab's action,
+// also on the tab already selected.
+struct PlanTabSwitch {
+  bool entrySelected = true;
+  std::function<void()> onEntry;
+  std::function<void()> onExit;
+  std::shared_ptr<ui::SwitchMemory> entryLook;
+  std::shared_ptr<ui::SwitchMemory> exitLook;
+  Gtk::Widget* build() const {
+    return ui::row({TabButton{"Entry Plan", "trending-up", entrySelected, AppColors::gain(),
+                              onEntry, entryLook}
+                        .build(),
+                    TabButton{"Exit Strategy", "trending-down", !entrySelected, AppColors::loss(),
+                              onExit, exitLook}
+                        .build()},
+                   {.spacing = 8});
+  }
+};
+
+// A full-width button that adds a row; disabled, it stays in sight, dimmed, and ignores taps.
+struct AddRowButton {
+  std::string label;
+  bool enabled = true;
+  std::function<void()> onTap;
+  Gtk::Widget* build() const {
+    return ui::tap(
+        ui::box(ui::center(ui::text(
+                    label, AppTextStyle::text14SemiBold().color(
+                               enabled ? AppColors::textPrimary() : AppColors::textTertiary()))),
+                BoxStyle{
+                    .color = AppColors::surface(),
+                    .radius = 12,
+                    .border = Border{1, AppColors::border().withOpacityFactor(enabled ? 1.0 : 0.4)},
+                    .minHeight = 50}),
+        onTap, {.enabled = enabled, .name = label});
+  }
+};
 
 }  // namespace
 
@@ -189,7 +332,8 @@ std::shared_ptr<ui::SwitchMemory> CreateEditJournalPage::look(const std::string&
 Gtk::Widget* CreateEditJournalPage::alertToggle(bool value, bool enabled,
                                                 std::function<void(bool)> onChanged,
                                                 const std::string& hint, const std::string& name) {
-  return levelAlertToggle(host(), value, enabled, std::move(onChanged), hint, name, look(name));
+  return LevelAlertToggle{value, enabled, std::move(onChanged), hint, name, host(), look(name)}
+      .build();
 }
 
 // --- rows ---
@@ -471,9 +615,10 @@ Gtk::Widget* CreateEditJournalPage::entryFigures(EntryRowController* row) {
   const double subtotal = v.units() * v.price();
   const double fee = JournalCalculations::buyFee(v.units(), v.price());
   auto* pair = ui::row(
-      {ui::expanded(readOnlyField("Subtotal (Rs)", subtotal > 0 ? fmt2(subtotal) : "", "auto")),
-       ui::expanded(
-           readOnlyField("Buy Fee (Rs)", fee > 0 ? fmt2(fee) : "", "auto", AppColors::loss()))},
+      {ui::expanded(
+           LabeledField::readOnly("Subtotal (Rs)", subtotal > 0 ? fmt2(subtotal) : "", "auto")),
+       ui::expanded(LabeledField::readOnly("Buy Fee (Rs)", fee > 0 ? fmt2(fee) : "", "auto",
+                                           AppColors::loss()))},
       {.spacing = 10, .cross = ui::CrossAxis::start});  // the captions in line with Quantity's
   if (auto* box = dynamic_cast<Gtk::Box*>(pair)) box->set_homogeneous(true);
   return pair;
@@ -516,7 +661,7 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
   auto* quantityRow = Gtk::make_managed<Gtk::Grid>();
   quantityRow->set_column_homogeneous(true);
   quantityRow->set_column_spacing(10);
-  Gtk::Widget* quantity = numberField(
+  Gtk::Widget* quantity = LabeledField::editable(
       "Quantity", row->quantity, "units", [this, row] { numbersChanged(row); }, "entry-qty-" + n,
       DeskFigure::units);
   Gtk::Widget* figures =
@@ -526,25 +671,27 @@ Gtk::Widget* CreateEditJournalPage::entryCard(std::size_t index, EntryRowControl
   quantityRow->attach(*quantity, 0, 0, 1, 1);
   quantityRow->attach(*figures, 1, 0, 2, 1);
   quantityRow->show_all();
-  return cardBox(ui::column(
-      {header, ui::gap(10),
-       ui::row(
-           {ui::expanded(numberField(
-                "Amount to Invest (Rs)", row->amount, "e.g. 50000",
-                [this, row] { numbersChanged(row); }, "entry-amount-" + n, wholeRupees())),
-            ui::expanded(numberField(
-                "Price per Share (Rs)", row->price, lastPrice() > 0 ? fmt0(lastPrice()) : "Price",
-                [this, row] { numbersChanged(row); }, "entry-price-" + n, DeskFigure::price))},
-           {.spacing = 10}),
-       ui::gap(10), strip, ui::gap(10), quantityRow, ui::gap(10),
-       noteField(
-           row->showNote, row->note, "Add trade note (optional)",
-           "Why this entry? (e.g. bounce off 20-DMA)", AppColors::gain(),
-           [this, row] {
-             row->showNote = !row->showNote;
-             structure_.rebuild();
-           },
-           "entry-note-" + n)}));
+  return cardBox(
+      ui::column({header, ui::gap(10),
+                  ui::row({ui::expanded(LabeledField::editable(
+                               "Amount to Invest (Rs)", row->amount, "e.g. 50000",
+                               [this, row] { numbersChanged(row); }, "entry-amount-" + n,
+                               wholeRupees())),
+                           ui::expanded(LabeledField::editable(
+                               "Price per Share (Rs)", row->price,
+                               lastPrice() > 0 ? fmt0(lastPrice()) : "Price",
+                               [this, row] { numbersChanged(row); }, "entry-price-" + n,
+                               DeskFigure::price))},
+                          {.spacing = 10}),
+                  ui::gap(10), strip, ui::gap(10), quantityRow, ui::gap(10),
+                  NoteField{row->showNote, row->note, "Add trade note (optional)",
+                            "Why this entry? (e.g. bounce off 20-DMA)", AppColors::gain(),
+                            [this, row] {
+                              row->showNote = !row->showNote;
+                              structure_.rebuild();
+                            },
+                            "entry-note-" + n}
+                      .build()}));
 }
 
 Gtk::Widget* CreateEditJournalPage::targetCard(std::size_t index, TargetRowController* row) {
@@ -565,43 +712,42 @@ Gtk::Widget* CreateEditJournalPage::targetCard(std::size_t index, TargetRowContr
     summary_.rebuild();
     refreshActions();
   };
-  return cardBox(ui::column({ui::row(
-                                 {ui::box(ui::gap(0), BoxStyle{.color = AppColors::loss(),
-                                                               .radius = 5,
-                                                               .minWidth = 9,
-                                                               .minHeight = 9}),
-                                  ui::text("Target " + n, AppTextStyle::text14Bold().textPrimary()),
-                                  ui::spacer(), toggle,
-                                  mayRemove
-                                      ? ui::tap(
-                                            ui::box(ui::icon("x", 12, AppColors::loss()),
-                                                    BoxStyle{.color = AppColors::loss()
-                                                                          .withOpacityFactor(0.12),
-                                                             .radius = 10,
-                                                             .padding = Insets::all(4)}),
-                                            [this, row] { removeTarget(row); },
-                                            {.tooltip = "Remove target",
-                                             .name = "remove-target-" + n})
-                                      : nullptr},
-                                 {.spacing = 8}),
-                             ui::gap(10),
-                             ui::row({ui::expanded(
-                                          numberField(
-                                              "Target Price (Rs)", row->price, "e.g. 1450",
-                                              changed, "target-price-" + n, DeskFigure::price)),
-                                      ui::expanded(numberField(
-                                          "Qty to Sell", row->units, "units",
-                                          changed, "target-qty-" + n, DeskFigure::units))},
-                                     {.spacing = 10}),
-                             ui::gap(10),
-                             noteField(
-                                 row->showNote, row->note, "Add exit note (optional)",
-                                 "Why exit here? (e.g. prior resistance)", AppColors::loss(),
-                                 [this, row] {
-                                   row->showNote = !row->showNote;
-                                   structure_.rebuild();
-                                 },
-                                 "target-note-" + n)}));
+  return cardBox(
+      ui::column({ui::row(
+                      {ui::box(ui::gap(0), BoxStyle{.color = AppColors::loss(),
+                                                    .radius = 5,
+                                                    .minWidth = 9,
+                                                    .minHeight = 9}),
+                       ui::text("Target " + n, AppTextStyle::text14Bold().textPrimary()),
+                       ui::spacer(), toggle,
+                       mayRemove
+                           ? ui::tap(ui::box(ui::icon("x", 12, AppColors::loss()),
+                                             BoxStyle{.color =
+                                                          AppColors::loss().withOpacityFactor(0.12),
+                                                      .radius = 10,
+                                                      .padding = Insets::all(4)}),
+                                     [this, row] { removeTarget(row); },
+                                     {.tooltip = "Remove target", .name = "remove-target-" + n})
+                           : nullptr},
+                      {.spacing = 8}),
+                  ui::gap(10),
+                  ui::row({ui::expanded(LabeledField::editable(
+                               "Target Price (Rs)",
+                               row->price,
+                               "e.g. 1450", changed, "target-price-" + n, DeskFigure::price)),
+                           ui::expanded(LabeledField::editable("Qty to Sell", row->units,
+                                                               "units", changed, "target-qty-" + n,
+                                                               DeskFigure::units))},
+                          {.spacing = 10}),
+                  ui::gap(10),
+                  NoteField{row->showNote, row->note, "Add exit note (optional)",
+                            "Why exit here? (e.g. prior resistance)", AppColors::loss(),
+                            [this, row] {
+                              row->showNote = !row->showNote;
+                              structure_.rebuild();
+                            },
+                            "target-note-" + n}
+                      .build()}));
 }
 
 Gtk::Widget* CreateEditJournalPage::riskCard() {
@@ -634,11 +780,12 @@ Gtk::Widget* CreateEditJournalPage::riskCard() {
             ui::text("optional", AppTextStyle::text11Regular().color(AppColors::textTertiary()))},
            {.spacing = 6}),
        ui::gap(10),
-       ui::row({ui::expanded(numberField("Stop Loss (Rs)", stopLoss_, "e.g. 1250", changed,
-                                         "stop-loss", DeskFigure::price, kAmberTone)),
-                ui::expanded(numberField("Trailing SL (Rs)", trailing_, "e.g. 40", changed,
-                                         "trailing-stop", DeskFigure::price, kAmberTone))},
-               {.spacing = 10}),
+       ui::row(
+           {ui::expanded(LabeledField::editable("Stop Loss (Rs)", stopLoss_, "e.g. 1250", changed,
+                                                "stop-loss", DeskFigure::price, kAmberTone)),
+            ui::expanded(LabeledField::editable("Trailing SL (Rs)", trailing_, "e.g. 40", changed,
+                                                "trailing-stop", DeskFigure::price, kAmberTone))},
+           {.spacing = 10}),
        ui::gap(10), toggles, ui::gap(8),
        ui::text("Stop Loss is an absolute price. Trailing SL is the gap (Rs) kept below the peak.",
                 AppTextStyle::text11Regular().color(AppColors::textTertiary()))}));
@@ -728,96 +875,41 @@ Gtk::Widget* CreateEditJournalPage::phoneContent() {
   col.push_back(ui::gap(16));
   col.push_back(label("SELECT STOCK"));
   col.push_back(ui::gap(6));
-  if (!selectedStock_ || selectedStock_->symbol.empty()) {
-    col.push_back(ui::tap(
-        cardBox(ui::row(
-            {ui::icon("search", 18, AppColors::textSecondary()),
-             ui::text("Tap to select a stock", AppTextStyle::text14Medium().textSecondary()),
-             ui::spacer(), ui::icon("chevron-right", 18, AppColors::textTertiary())},
-            {.spacing = 10})),
-        [this] { selectStock(); }, {.name = "select-stock"}));
-  } else {
-    const StockModel& s = *selectedStock_;
-    const bool up = s.changePercent >= 0;
-    const Color c = up ? AppColors::gain() : AppColors::loss();
-    Gtk::Widget* line =
-        s.ltp > 0
-            ? ui::row({ui::text("LTP: Rs " + fmt2(s.ltp), AppTextStyle::text12Medium().color(c)),
-                       ui::icon(up ? "arrow-up" : "arrow-down", 12, c),
-                       ui::text(plainFixed(std::fabs(s.changePercent), 2) + "%",
-                                AppTextStyle::text12Medium().color(c))},
-                      {.spacing = 4})
-            : static_cast<Gtk::Widget*>(
-                  ui::text(stockName_, AppTextStyle::text12Regular().textSecondary()));
-    col.push_back(ui::row(
-        {ui::expanded(cardBox(ui::row(
-             {ui::box(
-                  ui::center(ui::text(journalInitials(s.symbol, 4),
-                                      AppTextStyle::text10Bold().color(Color::hex(0xFFFFFF)))),
-                  BoxStyle{.color = kBrandGreen, .radius = 10, .minWidth = 42, .minHeight = 42}),
-              ui::expanded(
-                  ui::column({ui::named(ui::text(s.symbol, AppTextStyle::text15Bold().textPrimary(),
-                                                 {.maxLines = 1}),
-                                        "selected-symbol"),
-                              line}))},
-             {.spacing = 10}))),
-         appButton("Change", [this] { selectStock(); })},
-        {.spacing = 8}));
-  }
+  col.push_back(StockSelectorCard{
+      selectedStock_ ? selectedStock_->symbol : std::string(), stockName_,
+      selectedStock_ ? selectedStock_->ltp : 0, selectedStock_ ? selectedStock_->changePercent : 0,
+      [this] {
+        selectStock();
+      }}.build());
   col.push_back(ui::gap(16));
-  auto tab = [this](const std::string& text, const std::string& iconName, bool selected, Color c,
-                    bool entry) {
-    Gtk::Widget* button = ui::box(
-        ui::center(ui::row({ui::icon(iconName, 16, selected ? c : AppColors::textSecondary()),
-                            ui::text(text, AppTextStyle::text13SemiBold().color(
-                                               selected ? c : AppColors::textSecondary()))},
-                           {.spacing = 6})),
-        BoxStyle{.color = selected ? c.withOpacityFactor(0.12) : AppColors::container(),
-                 .radius = 10,
-                 .padding = Insets::symmetric(10, 10),
-                 .border = selected ? Border{1.2, c.withOpacityFactor(0.55)}
-                                    : Border{1, AppColors::border()}});
-    // A change of look fades over 180 ms.
-    button =
-        ui::animatedSwitch(selected ? "on" : "off", button,
-                           {.durationMs = 180, .slideFraction = 0, .memory = look("tab-" + text)});
-    return ui::expanded(ui::tap(button,
-                                [this, entry] {
-                                  entryTab_ = entry;
-                                  structure_.rebuild();
-                                },
-                                {.name = text}));
-  };
-  col.push_back(
-      ui::row({tab("Entry Plan", "trending-up", entryTab_, AppColors::gain(), true),
-               tab("Exit Strategy", "trending-down", !entryTab_, AppColors::loss(), false)},
-              {.spacing = 8}));
+  col.push_back(PlanTabSwitch{entryTab_,
+                              [this] {
+                                entryTab_ = true;
+                                structure_.rebuild();
+                              },
+                              [this] {
+                                entryTab_ = false;
+                                structure_.rebuild();
+                              },
+                              look("tab-Entry Plan"), look("tab-Exit Strategy")}
+                    .build());
   col.push_back(ui::gap(14));
-  auto addButton = [](const std::string& text, bool enabled, std::function<void()> fn) {
-    return ui::tap(
-        ui::box(ui::center(ui::text(
-                    text, AppTextStyle::text14SemiBold().color(
-                              enabled ? AppColors::textPrimary() : AppColors::textTertiary()))),
-                BoxStyle{
-                    .color = AppColors::surface(),
-                    .radius = 12,
-                    .border = Border{1, AppColors::border().withOpacityFactor(enabled ? 1.0 : 0.4)},
-                    .minHeight = 50}),
-        std::move(fn), {.enabled = enabled, .name = text});
-  };
   if (entryTab_) {
     for (std::size_t i = 0; i < entryRows_.size(); ++i) {
       col.push_back(entryCard(i, entryRows_[i].get()));
       col.push_back(ui::gap(10));
     }
-    col.push_back(addButton("+ Add Entry", entryRows_.size() < kMaxRows, [this] { addEntry(); }));
+    col.push_back(
+        AddRowButton{"+ Add Entry", entryRows_.size() < kMaxRows, [this] { addEntry(); }}.build());
   } else {
     for (std::size_t i = 0; i < targetRows_.size(); ++i) {
       col.push_back(targetCard(i, targetRows_[i].get()));
       col.push_back(ui::gap(10));
     }
-    col.push_back(
-        addButton("+ Add Exit Target", targetRows_.size() < kMaxRows, [this] { addTarget(); }));
+    col.push_back(AddRowButton{
+        "+ Add Exit Target", targetRows_.size() < kMaxRows, [this] {
+          addTarget();
+        }}.build());
     col.push_back(ui::gap(10));
     col.push_back(riskCard());
   }

@@ -20,6 +20,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/look_fade.h"
 #include "app/core/ui/motion_bin.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/widget_lifetime.h"
@@ -46,7 +47,52 @@ struct AiWatchlistEntrances {
   // The re-scan's dimming of the list, carried across the list's builds.
   std::shared_ptr<ui::CarriedTween> dim =
       std::make_shared<ui::CarriedTween>(kDiscoDimMs, Curve::easeInOut);
+  // The filter button's move between its looks, and whether its dot was shown last (it pops in
+  // only as the filters turn active).
+  std::shared_ptr<ui::CarriedTween> filterLook =
+      std::make_shared<ui::CarriedTween>(200, Curve::easeInOut);
+  bool filterDot = false;
 };
+
+namespace {
+
+// The filter button: a circle with the filter icon, in the brand green with a dot at its top
+// right while the filters narrow the list. It shrinks while held.
+Gtk::Widget* filterButton(bool active, AiWatchlistEntrances& motion, std::function<void()> open) {
+  auto face = [](bool on) {
+    return ui::box(
+        ui::icon("sliders-horizontal", 16, on ? kBrandGreen : AppColors::textSecondary()),
+        BoxStyle{
+            .color = on ? kBrandGreen.withOpacityFactor(0.12) : AppColors::card(),
+            .radius = 17,
+            .padding = Insets::all(8),
+            .border = Border{1, on ? kBrandGreen.withOpacityFactor(0.6) : AppColors::border()}});
+  };
+  Gtk::Widget* button = ui::lookFade(face(false), face(true), active,
+                                     {.durationMs = 200, .share = motion.filterLook});
+  if (active) {
+    Gtk::Widget* dot = ui::box(ui::gap(0), BoxStyle{.color = kBrandGreen,
+                                                    .radius = 5,
+                                                    .border = Border{1.2, AppColors::card()},
+                                                    .minWidth = 9.4,
+                                                    .minHeight = 9.4});
+    if (!motion.filterDot) dot = popIn(dot, 220, Curve::easeOutBack);
+    dot->set_name("wl-filters-dot");
+    dot->set_halign(Gtk::ALIGN_END);
+    dot->set_valign(Gtk::ALIGN_START);
+    button = ui::stack({button, dot});
+  }
+  motion.filterDot = active;
+  Gtk::Button* target = ui::tap(button,
+                                [open = std::move(open)] {
+                                  ui::Haptics::lightImpact();
+                                  open();
+                                },
+                                {.tooltip = "Which stocks to include", .name = "wl-filters"});
+  return pressScaleMotion(target, target, 0.92);
+}
+
+}  // namespace
 
 namespace {
 
@@ -282,17 +328,8 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
         strip.push_back(ui::icon("calendar", 12, AppColors::textTertiary()));
         strip.push_back(ui::text(day, AppTextStyle::text11Medium().textTertiary()));
       }
-      const bool active = s.filtersActive();
-      strip.push_back(ui::tap(
-          ui::box(
-              ui::icon("sliders-horizontal", 16, active ? kBrandGreen : AppColors::textSecondary()),
-              BoxStyle{.color = active ? kBrandGreen.withOpacityFactor(0.12) : AppColors::card(),
-                       .radius = 17,
-                       .padding = Insets::all(8),
-                       .border = Border{1, active ? kBrandGreen.withOpacityFactor(0.6)
-                                                  : AppColors::border()}}),
-          [bc]() mutable { showWatchlistFiltersSheet(bc); },
-          {.tooltip = "Which stocks to include", .name = "wl-filters"}));
+      strip.push_back(filterButton(s.filtersActive(), *entrances,
+                                   [bc]() mutable { showWatchlistFiltersSheet(bc); }));
       parts.push_back(ui::row(strip, {.spacing = 6}));
     }
     // The body under the strip, by what it shows: a change of kind fades the new one in.

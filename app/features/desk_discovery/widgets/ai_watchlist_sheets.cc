@@ -576,21 +576,27 @@ void paintWatchlistPrices(const Cairo::RefPtr<Cairo::Context>& cr,
   cr->fill();
 }
 
+Gtk::DrawingArea* WatchlistPriceChart::build() const {
+  return ui::paint(
+      [bars = completeBars(series), sma = alignSma(series, sma), progress = progress](
+          const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const double p = progress ? std::clamp(progress(), 0.0, 1.0) : 1.0;
+        paintWatchlistPrices(cr, bars, sma, p, w, h);
+      },
+      {.height = height});
+}
+
 namespace {
 
 // The chart run grows every candle from the middle of its body and draws the average from left
 // to right; the run starts when the chart is first shown, not again when it is built anew.
 Gtk::Widget* priceChart(const OhlcSeries& series, const std::shared_ptr<WlSheetMotion>& motion,
                         Gtk::Widget* root) {
-  const auto bars = completeBars(series);
-  if (bars.size() < 3) return chartUnavailable();
-  const auto sma = alignSma(series, simpleMovingAverage(series));
-  Gtk::DrawingArea* area = ui::paint(
-      [bars, sma, motion](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        paintWatchlistPrices(cr, bars, sma, applyCurve(Curve::easeOutCubic, motion->chart.t()), w,
-                             h);
-      },
-      {.height = 200});
+  if (completeBars(series).size() < 3) return chartUnavailable();
+  Gtk::DrawingArea* area = WatchlistPriceChart{
+      .series = series, .sma = simpleMovingAverage(series), .height = 200, .progress = [motion] {
+        return applyCurve(Curve::easeOutCubic, motion->chart.t());
+      }}.build();
   area->set_name("wl-price-chart");
   motion->chart.follow(*area, [area](double) { area->queue_draw(); });
   // After the chart's first frame, once per sheet: the candles grow as the series arrives.

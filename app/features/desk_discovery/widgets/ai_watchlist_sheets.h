@@ -6,6 +6,7 @@
 
 #include <cairomm/context.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@
 #include "app/core/ui/consumer.h"
 #include "app/features/ai_watchlist/models/ai_watchlist_models.h"
 #include "app/features/charts/models/ohlc.h"
+
+namespace Gtk {
+class DrawingArea;
+}  // namespace Gtk
 
 namespace veltaro {
 
@@ -41,6 +46,16 @@ void paintWatchlistPrices(const Cairo::RefPtr<Cairo::Context>& cr,
                           const std::vector<OhlcPoint>& bars,
                           const std::vector<std::optional<double>>& sma, double progress, double w,
                           double h);
+// The detail sheet's price chart as a widget: the full width and `height` high, painted as above
+// with the complete bars of `series`, `sma` (one entry per point of the series) aligned to them
+// and the entry run's position read from `progress` at every frame (clamped to 0..1).
+struct WatchlistPriceChart {
+  OhlcSeries series;
+  std::vector<std::optional<double>> sma;
+  int height = 200;
+  std::function<double()> progress;
+  Gtk::DrawingArea* build() const;
+};
 
 // One row of the list: score, rank, symbol, name, price, change and strength chips. With
 // `animate`, its gauge counts up from 0 over 1100 ms, each rank starting 45 ms after the one

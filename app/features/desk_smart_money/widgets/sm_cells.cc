@@ -1,5 +1,7 @@
 #include "app/features/desk_smart_money/widgets/sm_cells.h"
 
+#include <gtkmm/eventbox.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_hover_tooltip.h"
 #include "app/desk_kit/widgets/desk_stat_strip.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/desk_scanners/widgets/desk_scan_signal_parts.h"
@@ -245,14 +248,29 @@ Gtk::Widget* smBrokerTag(const std::string& broker, std::optional<Color> color) 
                    ui::Alignment::centerLeft);
 }
 
+namespace {
+
+// A cell that sees the pointer come and go (a row has no window of its own), for a tooltip on a
+// delay of its own; a patch carries the tooltip's text into the shown cell.
+Gtk::Widget* hoverable(Gtk::Widget* content) {
+  auto* box = Gtk::make_managed<Gtk::EventBox>();
+  box->set_visible_window(false);
+  box->add(*content);
+  box->show();
+  return box;
+}
+
+}  // namespace
+
 Gtk::Widget* smBroker(const std::string& broker, const std::string& name,
                       std::optional<Color> color) {
   const DeskPalette& p = DeskPalette::of();
   const std::string label = smBrokerLabel(broker, name);
   const std::string full = trimmed(name).empty() ? label : trimmed(name);
-  auto* cell = ui::row({smBrokerTag(broker, color), ui::gap(8),
-                        ui::expanded(ui::text(label, DeskText::body(p), {.maxLines = 1}))});
-  cell->set_tooltip_text(full);
+  Gtk::Widget* cell =
+      hoverable(ui::row({smBrokerTag(broker, color), ui::gap(8),
+                         ui::expanded(ui::text(label, DeskText::body(p), {.maxLines = 1}))}));
+  deskHoverTooltip(cell, full, std::chrono::milliseconds(500));
   deskFillsColumn(*cell);
   return cell;
 }
@@ -260,11 +278,12 @@ Gtk::Widget* smBroker(const std::string& broker, const std::string& name,
 Gtk::Widget* smBrokerPair(const std::string& buyer, const std::string& buyerName,
                           const std::string& seller, const std::string& sellerName) {
   const DeskPalette& p = DeskPalette::of();
-  auto* cell =
+  Gtk::Widget* cell = hoverable(
       ui::row({smBrokerTag(buyer, p.gain), ui::gap(4), ui::icon("arrow-right", 12, p.textMuted),
-               ui::gap(4), smBrokerTag(seller, p.loss)});
-  cell->set_tooltip_text(smBrokerLabel(buyer, buyerName) + " \xE2\x86\x92 " +
-                         smBrokerLabel(seller, sellerName));
+               ui::gap(4), smBrokerTag(seller, p.loss)}));
+  deskHoverTooltip(
+      cell, smBrokerLabel(buyer, buyerName) + " \xE2\x86\x92 " + smBrokerLabel(seller, sellerName),
+      std::chrono::milliseconds(400));
   return cell;
 }
 

@@ -306,24 +306,32 @@ void followTicks(ProviderContainer* pc, std::shared_ptr<WsPaneTicks>& slot, cons
   slot->subscriptions.push_back(pc->listen(sectorsProvider, indexTick));
 }
 
-// The symbol picker of a chart pane: stocks and indices by the query; a pick sets the pane's
-// symbol and, while the workspace links its panes, its link group's.
-Gtk::Widget* symbolPicker(ProviderContainer* pc, const std::string& paneId,
-                          std::shared_ptr<WsPopoverController> pop) {
-  std::optional<WsPane> found;
+// The symbol picker of a chart pane: stocks and indices by the query; a pick hands the chosen
+// stock symbol or index key to `onPick`.
+struct WsSymbolPicker {
+  std::function<void(const std::string& symbol)> onPick;
+  Gtk::Widget* build(ProviderContainer* pc) const;
+};
+
+// A pick in a chart pane's picker: closes the popover, sets the pane's symbol and, while the
+// workspace links its panes, its link group's.
+void pickPaneSymbol(ProviderContainer* pc, const std::string& paneId, WsPopoverController& pop,
+                    const std::string& symbol) {
+  pop.close();
   const Workspace& w = pc->read(deskWorkspaceProvider).active();
-  for (const auto& pane : w.panes) {
-    if (pane.id == paneId) found = pane;
+  std::optional<WsPane> pane;
+  for (const auto& p : w.panes) {
+    if (p.id == paneId) pane = p;
   }
-  if (!found) return nullptr;
-  const WsPane pane = *found;
+  if (!pane) return;
   const bool linked = w.linked;
-  auto pick = [pc, pane, linked](const std::string& symbol) {
-    DeskWorkspaceNotifier& store = pc->notifier(deskWorkspaceProvider);
-    store.updatePane(pane.id,
-                     [symbol](const WsPane& old) { return old.copyWith({.symbol = symbol}); });
-    if (linked) store.publish(pane.link, symbol);
-  };
+  DeskWorkspaceNotifier& store = pc->notifier(deskWorkspaceProvider);
+  store.updatePane(paneId,
+                   [symbol](const WsPane& old) { return old.copyWith({.symbol = symbol}); });
+  if (linked) store.publish(pane->link, symbol);
+}
+
+Gtk::Widget* WsSymbolPicker::build(ProviderContainer* pc) const {
   std::vector<MarketIndexModel> all = listOf(pc->read(marketIndicesProvider));
   const auto& sectors = listOf(pc->read(sectorsProvider));
   all.insert(all.end(), sectors.begin(), sectors.end());
@@ -361,12 +369,7 @@ Gtk::Widget* symbolPicker(ProviderContainer* pc, const std::string& paneId,
                                              DeskText::numberSmall(pal, pal.change(ch.change)))}),
                            Insets::symmetric(9, 0));
       },
-      .onPick =
-          [rows, pick, pop](int item) {
-            const std::string symbol = (*rows)[item].choice->symbol;
-            pop->close();
-            pick(symbol);
-          },
+      .onPick = [rows, onPick = onPick](int item) { onPick((*rows)[item].choice->symbol); },
       .rowName = [rows](int item) { return "ws-pick:" + (*rows)[item].choice->symbol; },
       .fieldName = "ws-symbol-search"});
 }
@@ -418,7 +421,13 @@ Gtk::Widget* WsChartPane::build(ui::BuildContext& ctx) const {
                              .name = "ws-symbol:" + paneId});
         button->show();
         return wsPopover(
-            pop, button, [pc, paneId, pop] { return symbolPicker(pc, paneId, pop); },
+            pop, button,
+            [pc, paneId, pop] {
+              return WsSymbolPicker{[pc, paneId, pop](const std::string& symbol) {
+                       pickPaneSymbol(pc, paneId, *pop, symbol);
+                     }}
+                  .build(pc);
+            },
             {.width = 320, .maxHeight = 460}, overlay);
       });
   auto* figures = ui::viewRegion(

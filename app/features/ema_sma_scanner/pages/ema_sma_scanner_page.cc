@@ -1,6 +1,7 @@
 #include "app/features/ema_sma_scanner/pages/ema_sma_scanner_page.h"
 
 #include <gtkmm/entry.h>
+#include <gtkmm/overlay.h>
 
 #include <algorithm>
 #include <cmath>
@@ -446,6 +447,30 @@ void showCustomPeriodSheet(ui::OverlayLayer& overlay, const std::string& label, 
       {.color = AppColors::card(), .radius = Corners::top(20)});
 }
 
+// A period field's quick picks in one line that scrolls sideways, fading out over the last 12 %
+// of its width into the sheet's card colour.
+Gtk::Widget* quickPickList(ui::Children chips, const std::string& label) {
+  Gtk::Widget* list = ui::scroll(ui::row(std::move(chips), {.spacing = 6}),
+                                 {.vertical = false, .horizontal = true});
+  list->set_name("cross-picks-" + label);
+  Gtk::Widget* fade = ui::paint([](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+    const Color card = AppColors::card();
+    auto gradient = Cairo::LinearGradient::create(w * 0.88, 0, w, 0);
+    const double r = card.red() / 255.0, g = card.green() / 255.0, b = card.blue() / 255.0;
+    gradient->add_color_stop_rgba(0, r, g, b, 0);
+    gradient->add_color_stop_rgba(1, r, g, b, card.alpha);
+    cr->set_source(gradient);
+    cr->rectangle(w * 0.88, 0, w * 0.12, h);
+    cr->fill();
+  });
+  auto* layers = Gtk::make_managed<Gtk::Overlay>();
+  layers->add(*list);
+  layers->add_overlay(*fade);
+  layers->set_overlay_pass_through(*fade, true);
+  layers->show();
+  return layers;
+}
+
 }  // namespace
 
 void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
@@ -490,7 +515,9 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                 .onTap = [overlay, name, value, lo, hi, set] {
                   showCustomPeriodSheet(*overlay, name, value, lo, hi, set);
                 }}.build());
-            chips.back()->set_name(std::string("cross-custom-") + label);
+            Gtk::Widget* plus = chips.back();
+            chips.pop_back();
+            plus->set_name(std::string("cross-custom-") + label);
             return ui::expanded(ui::column(
                 {ui::box(ui::padding(ui::row({ui::expanded(ui::text(
                                                   label, AppTextStyle::text11Medium().color(
@@ -501,7 +528,9 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                          BoxStyle{.color = AppColors::card(),
                                   .radius = 12,
                                   .border = Border{.width = 1, .color = AppColors::border()}}),
-                 ui::gap(8), ui::wrap(chips, {.spacing = 6, .runSpacing = 6})}));
+                 ui::gap(8),
+                 ui::row(
+                     {ui::expanded(quickPickList(std::move(chips), label)), ui::gap(6), plus})}));
           };
           parts.push_back(ui::row({field("FAST", q.fast, {5, 9, 12, 20}, b.fastMin, b.fastMax,
                                          [n](int v) { n->setFast(v); }),

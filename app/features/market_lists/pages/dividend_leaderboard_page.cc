@@ -3,8 +3,10 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_size.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_button.h"
@@ -31,17 +33,31 @@ Gtk::Widget* pill(const std::string& label, bool selected, bool enabled,
   return ui::tap(body, std::move(onTap), {.enabled = enabled, .name = name});
 }
 
+// A fiscal-year chip; a change of selection moves between its looks over 180 ms (`share` is
+// kept by the page, so the move goes on across the page's rebuilds).
 Gtk::Widget* chip(const std::string& label, bool selected, bool enabled,
-                  std::function<void()> onTap) {
-  const Color fg = selected ? kBrandGreen : AppColors::textSecondary();
-  Gtk::Widget* body =
-      ui::box(ui::text(label, AppTextStyle::text12SemiBold().color(fg),
-                       {.maxLines = 1, .ellipsis = false, .wrap = false}),
-              BoxStyle{.color = selected ? kBrandGreen.withOpacityFactor(0.12) : AppColors::card(),
-                       .radius = 16,
-                       .padding = Insets::symmetric(12, 6),
-                       .border = Border{1, selected ? kBrandGreen : AppColors::border()}});
-  return ui::tap(body, std::move(onTap), {.enabled = enabled, .name = label});
+                  std::function<void()> onTap, std::shared_ptr<ui::CarriedTween> share) {
+  auto face = [&label](bool on) {
+    const Color fg = on ? kBrandGreen : AppColors::textSecondary();
+    return ui::box(ui::text(label, AppTextStyle::text12SemiBold().color(fg),
+                            {.maxLines = 1, .ellipsis = false, .wrap = false}),
+                   BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.12) : AppColors::card(),
+                            .radius = 16,
+                            .padding = Insets::symmetric(12, 6),
+                            .border = Border{1, on ? kBrandGreen : AppColors::border()}});
+  };
+  return ui::tap(ui::lookFade(face(false), face(true), selected,
+                              {.durationMs = 180, .share = std::move(share)}),
+                 std::move(onTap), {.enabled = enabled, .name = label});
+}
+
+// The height of the window `c` builds in (800 before it has one).
+int windowHeight(ui::BuildContext& c) {
+  if (Gtk::Widget* shown = c.region() != nullptr ? c.region()->get_toplevel() : nullptr;
+      shown != nullptr && shown->get_is_toplevel() && shown->get_allocated_height() > 1) {
+    return shown->get_allocated_height();
+  }
+  return 800;
 }
 
 // The five columns of the header and the cards: rank, symbol, three figures, the arrow.
@@ -127,8 +143,9 @@ Gtk::Widget* DividendLeaderboardPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const DividendLeaderboardState& s = c.watch(dividendLeaderboardProvider);
     const std::optional<std::string>& open = c.watch(expanded_);
-    auto centred = [](Gtk::Widget* w) {
-      return ui::box(ui::center(w), BoxStyle{.minHeight = 400});
+    // Centred in a box of 70 % of the window's height, inside the list that pulls to refresh.
+    auto centred = [height = 0.7 * windowHeight(c)](Gtk::Widget* w) {
+      return ui::box(ui::center(w), BoxStyle{.minHeight = height});
     };
     Gtk::Widget* content = nullptr;
     if (s.isLoading && s.entries.empty()) {
@@ -181,13 +198,18 @@ Gtk::Widget* DividendLeaderboardPage::buildPhone(ui::BuildContext& ctx) {
       for (const auto& value : values) {
         const bool selected = value == s.requestedFiscalYear;
         // The selected year is no choice to make again: its tap does nothing.
+        const std::string label = value ? "FY " + *value : "Latest";
+        auto& share = chipLooks_[label];
+        if (!share) share = std::make_shared<ui::CarriedTween>(180, Curve::easeInOut);
         years.push_back(chip(
-            value ? "FY " + *value : "Latest", selected, !s.isLoading, [this, value, selected] {
+            label, selected, !s.isLoading,
+            [this, value, selected] {
               if (selected) return;
               ui::Haptics::selectionClick();
               expanded_.set(std::nullopt);
               container_->notifier(dividendLeaderboardProvider).setFiscalYear(value);
-            }));
+            },
+            share));
       }
       parts.push_back(
           ui::scroll(ui::row(years, {.spacing = 8}), {.vertical = false, .horizontal = true}));
@@ -214,17 +236,25 @@ Gtk::Widget* DividendLeaderboardPage::buildPhone(ui::BuildContext& ctx) {
         ui::Children card = {row};
         if (isOpen) card.push_back(details(c, e));
         const std::string symbol = e.symbol;
-        parts.push_back(ui::card(ui::column(card, {.spacing = 10}),
-                                 {.radius = 12,
-                                  .color = AppColors::card(),
-                                  .padding = Insets::all(12),
-                                  .border = Border{1, AppColors::border()},
-                                  .onTap = [this, symbol] {
-                                    ui::Haptics::lightImpact();
-                                    expanded_.set(expanded_.value() == symbol
-                                                      ? std::nullopt
-                                                      : std::optional<std::string>(symbol));
-                                  }}));
+        // Opening or closing grows or shrinks the card over 180 ms from the height it had.
+        auto& height = cardHeights_[symbol];
+        if (!height) height = std::make_shared<ui::SizeMemory>();
+        Gtk::Widget* grown = ui::animatedSize(ui::column(card, {.spacing = 10}),
+                                              {.durationMs = 180,
+                                               .curve = Curve::easeOut,
+                                               .align = ui::AnimatedSizeOptions::Align::top,
+                                               .memory = height});
+        grown->set_name("dividend-card-" + symbol);
+        parts.push_back(ui::card(grown, {.radius = 12,
+                                         .color = AppColors::card(),
+                                         .padding = Insets::all(12),
+                                         .border = Border{1, AppColors::border()},
+                                         .onTap = [this, symbol] {
+                                           ui::Haptics::lightImpact();
+                                           expanded_.set(expanded_.value() == symbol
+                                                             ? std::nullopt
+                                                             : std::optional<std::string>(symbol));
+                                         }}));
       }
       content = ui::column(parts, {.spacing = 6});
     }

@@ -343,6 +343,9 @@ void NewsRecapPage::start(ui::BuildContext& ctx) {
     container->read(newsRepositoryProvider)
         ->getNews(50, cursor, std::nullopt, std::nullopt, lifetime(), std::move(done));
   };
+  player_->precache = [alive = lifetime()](const std::string& address) {
+    ui::loadNetworkImage(address, alive, [](const Glib::RefPtr<Gdk::Pixbuf>&) {});
+  };
   player_->log = [container](const std::string& event, const nlohmann::json& parameters) {
     try {
       container->read(analyticsServiceProvider)->logCustomEvent(event, parameters);

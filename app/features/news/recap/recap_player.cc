@@ -94,6 +94,12 @@ void RecapPlayer::prepare() {
   } else {
     begin(key);
   }
+  if (!precache) return;
+  const auto& stories = sessions_[session_].stories;
+  for (std::size_t i = index_ + 1; i < stories.size() && i <= index_ + 2; ++i) {
+    // The address as the story's card asks for it, so the card finds it in the cache.
+    if (stories[i].news.hasImage()) precache(*stories[i].news.imageUrl);
+  }
 }
 
 void RecapPlayer::begin(const std::string& key) {

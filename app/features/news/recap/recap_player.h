@@ -46,6 +46,9 @@ class RecapPlayer {
   std::function<void()> onChange;
   RecapFetch fetch;
   RecapLog log;
+  // Fetches a picture ahead into the image cache (failures are the cache's own): the pictures of
+  // the next two stories of the session whenever a story is prepared.
+  std::function<void(const std::string& address)> precache;
   // The wall clock, in epoch microseconds (tests give their own).
   std::function<std::int64_t()> wallNow = [] { return DateTime::now().microsecondsSinceEpoch; };
 

@@ -402,34 +402,33 @@ void ImportStocksPage::pickFile(ui::BuildContext& ctx) {
       return;
     }
     std::vector<PortfolioItem> existing = items.value();
-    chooseImportFile(host(), [this, alive, id, existing](std::optional<std::string> path) {
-      if (!alive.alive()) return;
-      if (!path) {
-        setState([this] { isPicking_ = false; });
-        return;
-      }
-      PortfolioImportService::parseFileAsync(
-          alive, *path, existing, id, [this](Outcome<PortfolioImportPreview> read) {
-            if (!read.ok()) {
-              SnackBarExtension::showErrorSnackBar(MessageAnchor(host()),
-                                                   "Import failed: " + describeError(read.error()));
-              setState([this] { isPicking_ = false; });
-              return;
-            }
-            setState([this, preview = std::move(read).value()]() mutable {
-              isPicking_ = false;
-              priceTexts_.clear();
-              for (const PortfolioImportEntry& e : preview.entries) {
-                priceTexts_[e.symbol] = e.price > 0 ? twoDecimals(e.price) : "";
-              }
-              manualWacc_ = preview.hasMissingPrices();
-              resolutions_ = PortfolioImportService::startingChoices(preview);
-              preview_ = std::move(preview);
-              verifyScroll_ = std::make_shared<ui::ScrollPlace>();
-              step_ = 2;
-            });
-          });
-    });
+    pickAndParseFile(host(), alive, existing, id, nullptr,
+                     [this](std::optional<Outcome<PortfolioImportPreview>> picked) {
+                       if (!picked) {
+                         setState([this] { isPicking_ = false; });
+                         return;
+                       }
+                       Outcome<PortfolioImportPreview>& read = *picked;
+                       if (!read.ok()) {
+                         SnackBarExtension::showErrorSnackBar(
+                             MessageAnchor(host()),
+                             "Import failed: " + describeError(read.error()));
+                         setState([this] { isPicking_ = false; });
+                         return;
+                       }
+                       setState([this, preview = std::move(read).value()]() mutable {
+                         isPicking_ = false;
+                         priceTexts_.clear();
+                         for (const PortfolioImportEntry& e : preview.entries) {
+                           priceTexts_[e.symbol] = e.price > 0 ? twoDecimals(e.price) : "";
+                         }
+                         manualWacc_ = preview.hasMissingPrices();
+                         resolutions_ = PortfolioImportService::startingChoices(preview);
+                         preview_ = std::move(preview);
+                         verifyScroll_ = std::make_shared<ui::ScrollPlace>();
+                         step_ = 2;
+                       });
+                     });
   });
 }
 

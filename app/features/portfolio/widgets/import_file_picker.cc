@@ -31,4 +31,20 @@ void chooseImportFile(Gtk::Widget* context, std::function<void(std::optional<std
                        std::move(done));
 }
 
+void pickAndParseFile(Gtk::Widget* context, LifetimeToken owner,
+                      std::vector<PortfolioItem> existing, std::string portfolioId,
+                      std::function<void(const std::string& path)> picked,
+                      std::function<void(std::optional<Outcome<PortfolioImportPreview>>)> done) {
+  chooseImportFile(context, [owner, existing = std::move(existing),
+                             portfolioId = std::move(portfolioId), picked = std::move(picked),
+                             done = std::move(done)](std::optional<std::string> path) {
+    if (!owner.alive()) return;
+    if (!path) return done(std::nullopt);
+    if (picked) picked(*path);
+    PortfolioImportService::parseFileAsync(
+        owner, *path, existing, portfolioId,
+        [done](Outcome<PortfolioImportPreview> read) { done(std::move(read)); });
+  });
+}
+
 }  // namespace veltaro

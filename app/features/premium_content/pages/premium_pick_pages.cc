@@ -108,31 +108,32 @@ StocksNearSupportPage::StocksNearSupportPage()
            .emptyText = "No support setups found",
            .emptyPicture = &Assets::svg.magneticSupport}) {}
 
-Gtk::Widget* StocksNearSupportPage::filters(ui::BuildContext&) {
+Gtk::Widget* SupportSetupFilterTabs::build() const {
   std::vector<std::string> types = {kTradeLabAll};
   for (const auto& t : supportTypeOptions()) types.push_back(t);
   std::vector<std::string> trends = {kTradeLabAll};
   for (const auto& t : trendDirectionOptions()) trends.push_back(t);
   auto identity = [](const std::string& s) { return s; };
-  Gtk::Widget* pills =
-      BIAnimatedPillRow<std::string>{
-          types, supportType_, identity,
-          [this](const std::string& v) { setState([this, v] { supportType_ = v; }); }, pills_}
+  Gtk::Widget* pillRow =
+      BIAnimatedPillRow<std::string>{types, supportType, identity, onSupportType, pills}.build();
+  Gtk::Widget* segmented =
+      BISegmentedControl<std::string>{trends, trend,        identity,        onTrend,
+                                      true,   std::nullopt, "support-trend", segments}
           .build();
-  Gtk::Widget* segments = BISegmentedControl<std::string>{trends,
-                                                          trend_,
-                                                          identity,
-                                                          [this](const std::string& v) {
-                                                            setState([this, v] { trend_ = v; });
-                                                          },
-                                                          true,
-                                                          std::nullopt,
-                                                          "support-trend",
-                                                          segments_}
-                              .build();
   return ui::padding(
-      ui::column({pills, ui::padding(segments, Insets::symmetric(16, 0))}, {.spacing = 8}),
+      ui::column({pillRow, ui::padding(segmented, Insets::symmetric(16, 0))}, {.spacing = 8}),
       Insets::only(8, 0, 4, 0));
+}
+
+Gtk::Widget* StocksNearSupportPage::filters(ui::BuildContext&) {
+  return SupportSetupFilterTabs{
+      supportType_,
+      trend_,
+      [this](const std::string& v) { setState([this, v] { supportType_ = v; }); },
+      [this](const std::string& v) { setState([this, v] { trend_ = v; }); },
+      pills_,
+      segments_}
+      .build();
 }
 
 bool StocksNearSupportPage::passes(const StocksNearSupportModel& m) const {

@@ -7,6 +7,7 @@
 // Support setups filter by support type and trend, tradable breakouts by stage. In the desktop
 // layout the six trade-lab lists show their desktop views; weekly trade setups keep this layout.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,9 +15,6 @@
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/bi_segmented_control.h"
 #include "app/core/ui/observable.h"
-#include "app/core/ui/bi_animated_pill_row.h"
-#include "app/core/ui/bi_segmented_control.h"
-#include "app/features/premium_content/pages/desk_trade_lab_views.h"
 #include "app/features/premium_content/notifiers/premium_content_notifier.h"
 #include "app/features/premium_content/pages/desk_trade_lab_views.h"
 #include "app/features/premium_content/pages/premium_list_page.h"
@@ -43,6 +41,19 @@ class PremiumDeskListPage : public PremiumListPage<Notifier, T> {
 
  private:
   Desk desk_;
+};
+
+// The support-setup filters: a pill row of "All" and the support types, and below it a dense
+// segmented control of "All" and the trends. The memories keep the pills' scroll and the
+// segments' highlight across rebuilds.
+struct SupportSetupFilterTabs {
+  std::string supportType;
+  std::string trend;
+  std::function<void(const std::string&)> onSupportType;
+  std::function<void(const std::string&)> onTrend;
+  std::shared_ptr<BIPillRowMemory> pills;
+  std::shared_ptr<BISegmentMemory> segments;
+  Gtk::Widget* build() const;
 };
 
 class StocksNearSupportPage

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "app/core/models/record_semantics.h"
 #include "app/core/utils/timestamp_converters.h"
 
 namespace veltaro {
@@ -110,6 +111,21 @@ nlohmann::ordered_json AppReviewModel::toJson() const {
                                                .count())
                           .toIso8601();
   return json;
+}
+
+std::size_t AppReviewModel::hash() const {
+  std::size_t seed = std::hash<std::string_view>{}("AppReviewModel");
+  for (const std::string* text : {&id, &userId, &userEmail}) {
+    hashCombine(seed, std::hash<std::string>{}(*text));
+  }
+  hashCombine(seed, std::hash<int>{}(rating));
+  hashCombine(seed, record::hash(tags));
+  hashCombine(seed, record::hash(feedback));
+  hashCombine(seed, std::hash<std::string>{}(appVersion));
+  hashCombine(seed, std::hash<std::string>{}(platform));
+  hashCombine(seed, std::hash<bool>{}(isNativeReview));
+  hashCombine(seed, std::hash<std::int64_t>{}(createdAt.time_since_epoch().count()));
+  return seed;
 }
 
 std::string AppReviewModel::toString() const {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ struct AppReviewModel {
   TimePoint createdAt{};
 
   bool operator==(const AppReviewModel&) const = default;
+  // Over every field, the tags element by element in order; equal records hash alike.
+  std::size_t hash() const;
 
   // Reads a document's data with its id (the id wins over any "id" in the data). A missing
   // required key or a value of the wrong type throws std::invalid_argument naming the key.
@@ -36,3 +40,8 @@ struct AppReviewModel {
 };
 
 }  // namespace veltaro
+
+template <>
+struct std::hash<veltaro::AppReviewModel> {
+  std::size_t operator()(const veltaro::AppReviewModel& m) const { return m.hash(); }
+};

@@ -326,8 +326,15 @@ Gtk::Widget* rsiLiveStat(const std::string& label, const std::string& value,
                 {.maxLines = 1})}));
 }
 
-// The evidence of a divergence: the signal's icon, the price and RSI moves and its strength.
-Gtk::Widget* rsiEvidenceLine(const RsiStockResult& r) {
+// The evidence of a divergence: the signal's icon, the price and RSI moves and its strength;
+// nothing for a result without one.
+struct RsiEvidenceLine {
+  const RsiStockResult& result;
+  Gtk::Widget* build() const;
+};
+
+Gtk::Widget* RsiEvidenceLine::build() const {
+  const RsiStockResult& r = result;
   auto evidence = r.divergenceEvidence();
   if (!evidence) return nullptr;
   const bool bullish = r.isBullishDivergence();
@@ -353,6 +360,19 @@ Gtk::Widget* rsiEvidenceLine(const RsiStockResult& r) {
   return ui::box(ui::padding(ui::row(row), Insets::symmetric(10, 6)),
                  BoxStyle{.color = c.withOpacityFactor(0.08), .radius = Corners(8)});
 }
+
+// A move of RSI in points: "flat" when it rounds to 0.0, else a triangle and its size, in the
+// gain or loss colour.
+struct RsiChangeBadge {
+  double change = 0;
+  Gtk::Widget* build() const {
+    const RsiChangeMark mark = rsiChangeMark(change);
+    if (mark.flat) return ui::text(mark.text, AppTextStyle::text10Medium().textTertiary());
+    const Color c = mark.up ? AppColors::gain() : AppColors::loss();
+    return ui::row({ui::icon("triangle", 8, c), ui::gap(2),
+                    ui::text(mark.text, AppTextStyle::text10Bold().color(c))});
+  }
+};
 
 // The half-circle gauge of a settled scan: the four bands, the ticks at 0, 30, 50, 70 and 100,
 // the needle at the zone's (or range's) middle and its number and name under it. A new target
@@ -467,16 +487,7 @@ Gtk::Widget* resultCard(const RsiStockResult& r, std::function<void()> onTap) {
   }
   ui::Children score{ui::text(std::to_string(static_cast<int>(std::lround(r.rsi))),
                               AppTextStyle::text18Bold().color(tone))};
-  if (r.rsiChange) {
-    const RsiChangeMark mark = rsiChangeMark(*r.rsiChange);
-    if (mark.flat) {
-      score.push_back(ui::text(mark.text, AppTextStyle::text10Medium().textTertiary()));
-    } else {
-      const Color c = mark.up ? AppColors::gain() : AppColors::loss();
-      score.push_back(ui::row({ui::icon("triangle", 8, c), ui::gap(2),
-                               ui::text(mark.text, AppTextStyle::text10Bold().color(c))}));
-    }
-  }
+  if (r.rsiChange) score.push_back(RsiChangeBadge{*r.rsiChange}.build());
   ui::Children right;
   if (r.ltp) {
     right.push_back(
@@ -499,7 +510,7 @@ Gtk::Widget* resultCard(const RsiStockResult& r, std::function<void()> onTap) {
                BoxStyle{.color = tone.withOpacityFactor(0.14), .radius = 14}),
        ui::gap(12), ui::expanded(ui::column({ui::row(title), ui::gap(4), ui::row(meta)})),
        ui::column(right, {.cross = ui::CrossAxis::end})})};
-  if (Gtk::Widget* line = rsiEvidenceLine(r)) {
+  if (Gtk::Widget* line = RsiEvidenceLine{r}.build()) {
     body.push_back(ui::gap(10));
     body.push_back(line);
   }
@@ -809,7 +820,7 @@ void RsiFilterPage::openPreview(ui::BuildContext& ctx, const RsiStockResult& row
               panel.push_back(
                   ui::text(option->signal, AppTextStyle::text11Regular().textSecondary()));
             }
-            if (Gtk::Widget* line = rsiEvidenceLine(row)) {
+            if (Gtk::Widget* line = RsiEvidenceLine{row}.build()) {
               panel.push_back(ui::gap(8));
               panel.push_back(line);
             }

@@ -194,6 +194,13 @@ TEST(TopBrokersViewTest, PagingAndAmounts) {
   EXPECT_EQ(topBrokersAmountText(999), "999");
 }
 
+TEST(TopBrokersViewTest, FamilyMembersPrintTheirPair) {
+  EXPECT_EQ(topBrokersProvider.name(), "topBrokersProvider");
+  EXPECT_EQ(topBrokersProvider({40, AccDistTimeframe::threeMonth}).describe(),
+            "topBrokersProvider(limit: 40, timeframe: AccDistTimeframe.threeMonth)");
+  EXPECT_EQ(&topBrokersProvider({20, AccDistTimeframe::oneDay}), &topBrokersProvider({}));
+}
+
 // ---- Over HTTP ---------------------------------------------------------------------------------
 
 template <typename T>

@@ -1,9 +1,11 @@
 // The floor-sheet and bulk-deal reads over HTTP: a reply with a bad status, or a 200 whose body
-// is not an object, fails as a plain failure that the notifiers keep in its text form.
+// is not an object, fails as a plain failure that the notifiers keep in its text form; a failure
+// of the client itself reaches them as the app's error of its kind, shown as its sentence.
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "app/core/errors/app_exception.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/brokers/notifiers/stock_broker_notifiers.h"
@@ -21,13 +23,17 @@ TEST(FloorSheetRepository, BadRepliesFailWithThePlainFailuresTextForm) {
     int status;
     const char* body;
     std::string error;
+    std::optional<AppExceptionKind> kind = std::nullopt;
   };
+  const std::string serverSentence = appExceptionSentence(AppExceptionKind::server);
   for (const Case& c :
        {Case{"/api/floor-sheet", 404, R"({"message": "none"})",
              "Exception: Floor sheet fetch failed: status=404"},
         Case{"/api/floor-sheet", 200, "[]", "Exception: Floor sheet fetch failed: status=200"},
         Case{"/api/bulk-transactions", 400, "{}",
-             "Exception: Bulk transactions fetch failed: status=400"}}) {
+             "Exception: Bulk transactions fetch failed: status=400"},
+        Case{"/api/floor-sheet", 500, "{}", serverSentence, AppExceptionKind::server},
+        Case{"/api/bulk-transactions", 502, "{}", serverSentence, AppExceptionKind::server}}) {
     SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.status));
     test::LocalHttpServer server;
     server.routes().Get(c.path, [&c](const httplib::Request&, httplib::Response& res) {
@@ -58,6 +64,14 @@ TEST(FloorSheetRepository, BadRepliesFailWithThePlainFailuresTextForm) {
     server.stop();
     ASSERT_TRUE(error);
     EXPECT_EQ(brokerLoadFailureText(error), c.error);
+    std::optional<AppExceptionKind> kind;
+    try {
+      std::rethrow_exception(error);
+    } catch (const AppException& e) {
+      kind = e.kind();
+    } catch (...) {
+    }
+    EXPECT_EQ(kind, c.kind);
   }
 }
 

@@ -80,6 +80,33 @@ TEST(RecapPlayerTest, StoriesRunOnTheirTimerWaitForPicturesAndPause) {
   EXPECT_EQ(f.events.back(), "news_recap_completed");
 }
 
+// Each story fetches the pictures of the next two of its session ahead, skipping stories
+// without one (a blank address is none).
+TEST(RecapPlayerTest, ThePicturesOfTheNextTwoStoriesAreFetchedAhead) {
+  Fixture f;
+  std::vector<std::string> fetched;
+  f.player.precache = [&](const std::string& address) { fetched.push_back(address); };
+  auto pictured = [](const std::string& id) {
+    NewsModel n = item(id, 10, true);
+    n.imageUrl = "http://127.0.0.1/" + id + ".png";
+    return n;
+  };
+  NewsModel blank = item("c", 10);
+  blank.imageUrl = "  ";
+  f.start({item("a", 10), pictured("b"), blank, pictured("d"), pictured("e")});
+  EXPECT_EQ(fetched, std::vector<std::string>{"http://127.0.0.1/b.png"});
+  fetched.clear();
+  f.player.next();
+  EXPECT_EQ(fetched, (std::vector<std::string>{"http://127.0.0.1/d.png"}));
+  fetched.clear();
+  f.player.next();
+  EXPECT_EQ(fetched,
+            (std::vector<std::string>{"http://127.0.0.1/d.png", "http://127.0.0.1/e.png"}));
+  fetched.clear();
+  f.player.goTo(0, 4);  // the last story: nothing after it
+  EXPECT_TRUE(fetched.empty());
+}
+
 TEST(RecapPlayerTest, BackAndForthAcrossTheEndOfASession) {
   Fixture f;
   f.start({item("a", 10), item("b", 10)});

@@ -106,5 +106,22 @@ TEST(AppReviewModelTest, ReadingRules) {
   EXPECT_EQ(stamped.createdAt, std::chrono::system_clock::time_point(std::chrono::seconds(5)));
 }
 
+TEST(AppReviewModelTest, EqualRecordsHashAlikeAndTagOrderCounts) {
+  const CloudJson at = {{"createdAt", Timestamp{5000000}.toJson()}};
+  auto with = [&](CloudJson extra) {
+    extra.update(at);
+    return AppReviewModel::fromFirestore("d", review(4, extra));
+  };
+  const auto a = with({{"tags", {"fast", "clear"}}, {"feedback", "good"}});
+  const auto b = with({{"tags", {"fast", "clear"}}, {"feedback", "good"}});
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(std::hash<AppReviewModel>{}(a), std::hash<AppReviewModel>{}(b));
+  const auto swapped = with({{"tags", {"clear", "fast"}}, {"feedback", "good"}});
+  const auto noFeedback = with({{"tags", {"fast", "clear"}}});
+  EXPECT_NE(a, swapped);
+  EXPECT_NE(std::hash<AppReviewModel>{}(a), std::hash<AppReviewModel>{}(swapped));
+  EXPECT_NE(std::hash<AppReviewModel>{}(a), std::hash<AppReviewModel>{}(noFeedback));
+}
+
 }  // namespace
 }  // namespace veltaro

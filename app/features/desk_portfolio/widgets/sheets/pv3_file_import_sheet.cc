@@ -162,39 +162,39 @@ void Pv3FileImportSheet::show(ui::BuildContext& ctx, const std::string& portfoli
         auto service = ctx.read(fileImportServiceProvider);
         auto pick = [state, body, alive, portfolioId, anchor, service] {
           if (state->reading || state->importing) return;
-          chooseImportFile(anchor, [state, body, alive, portfolioId,
-                                    service](std::optional<std::string> path) {
-            if (!alive.alive() || !path) return;
-            state->reading = true;
-            state->error.reset();
-            const std::size_t slash = path->find_last_of('/');
-            state->fileName = slash == std::string::npos ? *path : path->substr(slash + 1);
+          auto failed = [state, body](const std::exception_ptr& error) {
+            state->reading = false;
+            state->preview.reset();
+            state->plan.reset();
+            state->error = "Import failed: " + importFailureText(error);
             body->rebuild();
-            auto failed = [state, body](const std::exception_ptr& error) {
-              state->reading = false;
-              state->preview.reset();
-              state->plan.reset();
-              state->error = "Import failed: " + importFailureText(error);
-              body->rebuild();
-            };
-            // Read and parsed on a worker: a large workbook never freezes the window. Then the
-            // plan over what the portfolio holds, shown before anything is written.
-            PortfolioImportService::parseFileAsync(
-                alive, *path, {}, portfolioId,
-                [state, body, alive, service, failed](Outcome<PortfolioImportPreview> read) {
-                  if (!read.ok()) return failed(read.error());
-                  auto preview = std::make_shared<PortfolioImportPreview>(std::move(read).value());
-                  service->prepare(*preview, [state, body, alive, preview,
-                                              failed](Outcome<FileImportPlan> planned) {
-                    if (!alive.alive()) return;
-                    if (!planned.ok()) return failed(planned.error());
-                    state->reading = false;
-                    state->preview = std::move(*preview);
-                    state->show(std::move(planned).value(), false);
-                    body->rebuild();
-                  });
+          };
+          // Read and parsed on a worker: a large workbook never freezes the window. Then the plan
+          // over what the portfolio holds, shown before anything is written.
+          pickAndParseFile(
+              anchor, alive, {}, portfolioId,
+              [state, body](const std::string& path) {
+                state->reading = true;
+                state->error.reset();
+                const std::size_t slash = path.find_last_of('/');
+                state->fileName = slash == std::string::npos ? path : path.substr(slash + 1);
+                body->rebuild();
+              },
+              [state, body, alive, service,
+               failed](std::optional<Outcome<PortfolioImportPreview>> read) {
+                if (!read) return;
+                if (!read->ok()) return failed(read->error());
+                auto preview = std::make_shared<PortfolioImportPreview>(std::move(*read).value());
+                service->prepare(*preview, [state, body, alive, preview,
+                                            failed](Outcome<FileImportPlan> planned) {
+                  if (!alive.alive()) return;
+                  if (!planned.ok()) return failed(planned.error());
+                  state->reading = false;
+                  state->preview = std::move(*preview);
+                  state->show(std::move(planned).value(), false);
+                  body->rebuild();
                 });
-          });
+              });
         };
         auto confirm = [state, body, alive, modal, service]() mutable {
           if (!state->preview || !state->plan || state->importing || state->reading) return;
@@ -226,13 +226,12 @@ void Pv3FileImportSheet::show(ui::BuildContext& ctx, const std::string& portfoli
 
         ui::Children col;
         col.push_back(ui::box(
-            ui::row(
-                {ui::icon("info", 14, AppColors::info()), ui::gap(8),
-                 ui::expanded(ui::text("Importing into \"" + portfolioShownName(portfolioName) +
-                                           "\". Stocks already brought in from the same file "
-                                           "are left out.",
-                                       pv3Text(11).textSecondary().height(1.4)))},
-                {.cross = ui::CrossAxis::start}),
+            ui::row({ui::icon("info", 14, AppColors::info()), ui::gap(8),
+                     ui::expanded(ui::text("Importing into \"" + portfolioShownName(portfolioName) +
+                                               "\". Stocks already brought in from the same file "
+                                               "are left out.",
+                                           pv3Text(11).textSecondary().height(1.4)))},
+                    {.cross = ui::CrossAxis::start}),
             BoxStyle{.color = AppColors::info().withOpacityFactor(0.08),
                      .radius = 12,
                      .padding = Insets::all(12)}));

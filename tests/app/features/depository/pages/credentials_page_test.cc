@@ -95,6 +95,19 @@ TEST_F(CredentialsPageTest, AddsAMeroShareLoginAndPicksItsBank) {
   ASSERT_TRUE(t.tap("bank-77"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Choose bank") && t.hasText("Bank 77"); }));
   EXPECT_TRUE(t.hasText("Tap to change"));
+  {
+    // The close button ends the card itself, at its right edge, not beside it.
+    t.settle();
+    Gtk::Widget* card = t.find("bank-row");
+    Gtk::Widget* clear = t.find("bank-auto");
+    ASSERT_TRUE(card && clear);
+    int x = 0, y = 0;
+    clear->translate_coordinates(*card, 0, 0, x, y);
+    EXPECT_GT(x, card->get_allocated_width() / 2);
+    EXPECT_LE(x + clear->get_allocated_width(), card->get_allocated_width());
+    EXPECT_GE(y, 0);
+    EXPECT_LE(y + clear->get_allocated_height(), card->get_allocated_height());
+  }
   ASSERT_TRUE(t.tap("sheet-cta"));
   ASSERT_TRUE(snack(t, "MeroShare saved"));
   ASSERT_TRUE(t.pumpUntil([&] { return entries(t).size() == 1; }));

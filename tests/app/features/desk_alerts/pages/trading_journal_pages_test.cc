@@ -2,10 +2,12 @@
 // activated with a price alert, listed, and deleted after the warning.
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/textview.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -259,6 +261,50 @@ TEST(TradingJournalPagesTest, TheEntryCardHeadsWithItsAlertAndRowsQuantityWithIt
   EXPECT_EQ(feeBox->get_allocated_height(), 44);
   EXPECT_EQ(qtyBox->get_allocated_height(), 44);
   t.screenshot("journal-entry-card-420-light");
+}
+
+// The phone note opens as a one-line input under its hint that grows with its text to two
+// lines and scrolls beyond; the alert toggle reads as a toggle button, checked while on.
+TEST(TradingJournalPagesTest, TheNoteGrowsToTwoLinesAndTheAlertReadsAsAToggle) {
+  EntryCard card("note@example.com");
+  test::UiTester& t = card.t;
+  ASSERT_TRUE(card.open());
+  auto alertState = [&] {
+    AtkObject* a = gtk_widget_get_accessible(t.find("entry-alert-1")->gobj());
+    AtkStateSet* states = atk_object_ref_state_set(a);
+    const bool checked = atk_state_set_contains_state(states, ATK_STATE_CHECKED);
+    g_object_unref(states);
+    return std::make_tuple(atk_object_get_role(a), std::string(atk_object_get_name(a)), checked);
+  };
+  EXPECT_EQ(alertState(),
+            std::make_tuple(ATK_ROLE_TOGGLE_BUTTON, std::string("Price alert"), false));
+  ASSERT_TRUE(t.tap("entry-alert-1"));
+  ASSERT_TRUE(t.pumpUntil([&] { return std::get<2>(alertState()); }));
+
+  ASSERT_TRUE(t.tap("entry-note-1"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("entry-note-1-text") != nullptr; }));
+  auto* note = dynamic_cast<Gtk::TextView*>(t.find("entry-note-1-text"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->get_input_hints() & Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
+  t.settle();
+  Gtk::Widget* box = note->get_parent();  // the scroller the lines grow in
+  const int oneLine = box->get_allocated_height();
+  EXPECT_GT(oneLine, 0);
+  EXPECT_TRUE(t.hasText("Why this entry? (e.g. bounce off 20-DMA)"));
+  auto heightWith = [&](int lines) {
+    std::string text = "bounce";
+    for (int i = 1; i < lines; ++i) text += "\nline";
+    note->get_buffer()->set_text(text);
+    t.settle();
+    return box->get_allocated_height();
+  };
+  EXPECT_EQ(heightWith(1), oneLine);
+  EXPECT_FALSE(t.hasText("Why this entry? (e.g. bounce off 20-DMA)"));
+  const int twoLines = heightWith(2);
+  EXPECT_NEAR(twoLines, 2 * oneLine, 2);
+  t.screenshot("journal-note-two-lines-420-light");
+  EXPECT_EQ(heightWith(5), twoLines);  // beyond two lines it scrolls
+  EXPECT_EQ(card.editor->draft().entries.at(0).noteText, "bounce\nline\nline\nline\nline");
 }
 
 // The form built again across the 960 px line (phone to desktop and back) drops the parts the

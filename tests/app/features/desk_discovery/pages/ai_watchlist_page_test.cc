@@ -205,6 +205,23 @@ TEST(AiWatchlistPageTest, LimitSlidersSnapToTheirStepsAndFollowTheGuard) {
   t.mountPage(std::make_unique<AiWatchlistPage>(),
               {veltaroApiClientProvider.overrideWithValue(server.client())});
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP 1"); }, kSlow));
+  // The filter button shrinks while held; at the server's limits it has no dot.
+  {
+    t.settle();
+    Gtk::Widget* button = t.find("wl-filters");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(t.find("wl-filters-dot"), nullptr);
+    GdkEvent* e = gdk_event_new(GDK_BUTTON_PRESS);
+    e->button.window = GDK_WINDOW(g_object_ref(button->get_window()->gobj()));
+    e->button.send_event = TRUE;
+    e->button.button = 1;
+    e->button.x = e->button.y = 5;
+    gtk_widget_event(button->gobj(), e);
+    gdk_event_free(e);
+    ASSERT_TRUE(t.pumpUntil([&] { return drawnPressScale(button) == 0.92; }));
+    releasePressScales(button);
+    ASSERT_TRUE(t.pumpUntil([&] { return drawnPressScale(button) == 1; }));
+  }
   ASSERT_TRUE(t.tap("wl-filters"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Which stocks to include"); }));
   auto* price = dynamic_cast<Gtk::Scale*>(t.find("wl-min-price"));
@@ -223,6 +240,7 @@ TEST(AiWatchlistPageTest, LimitSlidersSnapToTheirStepsAndFollowTheGuard) {
   EXPECT_EQ(price->get_value(), 60);
   EXPECT_EQ(query().minPrice, 60);
   EXPECT_TRUE(t.hasText("Rs 60"));
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("wl-filters-dot") != nullptr; }));  // narrowed
   turnover->set_value(1.26e6);
   t.pump();
   EXPECT_EQ(query().minTurnover, 1.5e6);
@@ -265,6 +283,7 @@ TEST(AiWatchlistPageTest, LimitSlidersSnapToTheirStepsAndFollowTheGuard) {
   EXPECT_TRUE(toggle->get_active());
   EXPECT_TRUE(t.hasText("On: shows tradeable names only"));
   EXPECT_TRUE(price->is_sensitive());
+  EXPECT_EQ(t.find("wl-filters-dot"), nullptr);
 }
 
 // The guide: the two offered presets, each on its icon tile with its tagline under its label,

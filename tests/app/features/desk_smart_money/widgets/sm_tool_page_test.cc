@@ -4,6 +4,10 @@
 #include "app/features/desk_smart_money/widgets/sm_tool_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
+
+#include <chrono>
+#include <functional>
 
 #include "app/core/ui/patch.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -191,6 +195,74 @@ namespace {
 
 // A quick view that follows another row (a key in the search moves the first match) shows lists
 // and facts of other lengths in the widgets it has: what a row lacks is hidden, not taken out.
+// The broker cells name their broker on a rest of their own (500 ms for one broker, 400 ms for
+// a pair), on the app's clock; a cell patched for another broker names the new one.
+TEST(SmQuickViewParts, BrokerCellsTipAfterTheirDelayAndFollowAPatch) {
+  test::UiTester t({.width = 400, .height = 300});
+  // The text of the tip shown, "" while none is.
+  auto tipText = [&]() -> std::string {
+    Gtk::Widget* tip = t.find("desk-hover-tooltip");
+    if (tip == nullptr || !tip->get_visible()) return "";
+    std::function<std::string(Gtk::Widget*)> labelIn = [&](Gtk::Widget* w) -> std::string {
+      if (auto* l = dynamic_cast<Gtk::Label*>(w)) return l->get_text();
+      if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
+        for (Gtk::Widget* child : box->get_children()) {
+          if (std::string text = labelIn(child); !text.empty()) return text;
+        }
+      }
+      return "";
+    };
+    return labelIn(tip);
+  };
+  auto rest = [&](Gtk::Widget* cell, int ms) {
+    GdkEvent* e = gdk_event_new(GDK_ENTER_NOTIFY);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(cell->get_window()->gobj()));
+    e->crossing.send_event = TRUE;
+    cell->event(e);
+    gdk_event_free(e);
+    t.advance(std::chrono::milliseconds(ms));
+    t.pump();
+  };
+  auto leave = [&](Gtk::Widget* cell) {
+    GdkEvent* e = gdk_event_new(GDK_LEAVE_NOTIFY);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(cell->get_window()->gobj()));
+    e->crossing.send_event = TRUE;
+    cell->event(e);
+    gdk_event_free(e);
+    t.pumpUntil([&] { return tipText().empty(); });
+  };
+  struct Case {
+    std::function<Gtk::Widget*(bool)> cell;
+    int delayMs;
+    std::string before, after;
+  };
+  for (const Case& c :
+       {Case{[](bool later) {
+               return smBroker("58", later ? "Sani Securities" : "Nabil Invest Limited");
+             },
+             500, "Nabil Invest Limited", "Sani Securities"},
+        Case{[](bool later) { return smBrokerPair("58", "", later ? "22" : "21", ""); }, 400,
+             "Broker 58 \u2192 Broker 21", "Broker 58 \u2192 Broker 22"}}) {
+    SCOPED_TRACE(c.before);
+    Gtk::Widget* shown = c.cell(false);
+    t.mount(ui::center(shown));
+    t.settle();
+    EXPECT_FALSE(shown->get_has_tooltip());  // not the toolkit's own, on its fixed delay
+    rest(shown, c.delayMs - 1);
+    EXPECT_EQ(tipText(), "");
+    t.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(t.pumpUntil([&] { return !tipText().empty(); }));
+    EXPECT_EQ(tipText(), c.before);
+    leave(shown);
+    ASSERT_TRUE(ui::patchAndFree(*shown, c.cell(true)));
+    t.pump();
+    rest(shown, c.delayMs);
+    ASSERT_TRUE(t.pumpUntil([&] { return !tipText().empty(); }));
+    EXPECT_EQ(tipText(), c.after);
+    leave(shown);
+  }
+}
+
 TEST(SmQuickViewParts, ListsAndFactsOfAnotherLengthChangeInPlace) {
   test::UiTester t;
   auto rows = [](int n, bool subtitles) {

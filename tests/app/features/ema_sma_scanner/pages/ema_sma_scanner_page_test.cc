@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 #include "app/core/network/id_token_source.h"
@@ -132,6 +133,17 @@ TEST_F(CrossPageTest, PhoneCustomPeriodSheetKeepsTheTypedPeriod) {
   ASSERT_TRUE(t.tap("cross-custom"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("MOVING AVERAGES"); }));
   const EmaBounds b = state(t).choices().bounds;
+  // Each field's quick picks stay on one line that scrolls sideways, the "+" chip after it.
+  t.settle();
+  for (const std::string label : {"FAST", "SLOW"}) {
+    auto* picks = dynamic_cast<Gtk::ScrolledWindow*>(t.find("cross-picks-" + label));
+    ASSERT_NE(picks, nullptr) << label;
+    Gtk::Widget* plus = t.find("cross-custom-" + label);
+    int x = 0, y = 0;
+    plus->translate_coordinates(*picks, 0, 0, x, y);
+    EXPECT_GE(x, picks->get_allocated_width()) << label;
+    EXPECT_LT(picks->get_allocated_height(), 2 * plus->get_allocated_height()) << label;
+  }
   for (const auto& [label, hi] :
        std::vector<std::pair<std::string, int>>{{"FAST", b.fastMax}, {"SLOW", b.slowMax}}) {
     ASSERT_TRUE(t.tap("cross-custom-" + label)) << label;

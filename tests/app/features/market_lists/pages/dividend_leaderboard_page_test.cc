@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/features/stock_detail/models/dividend_leaderboard_view.h"
 #include "app/features/stock_detail/repositories/dividend_service.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -64,6 +66,42 @@ TEST(DividendLeaderboardPageTest, SortSwapsColumnsAndACardOpensItsHistory) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("6.00% top yield"); }));
   EXPECT_FALSE(t.hasText("Recent history"));  // choosing a sort closes the card
   EXPECT_EQ(service->sorts, (std::vector<std::string>{"total", "yield"}));
+}
+
+// An opened card grows to its details over 180 ms, and a chosen year's chip moves to its chosen
+// look over 180 ms, both on the animation clock the test advances.
+TEST(DividendLeaderboardPageTest, CardsGrowOpenAndYearChipsMoveToTheirLook) {
+  auto service = std::make_shared<FakeDividends>();
+  test::UiTester t({.width = 420, .height = 900, .dark = false});
+  test::ManualAnimations time(t);
+  t.mountPage(
+      std::make_unique<DividendLeaderboardPage>(),
+      {dividendServiceProvider.overrideWithValue(std::shared_ptr<DividendService>(service))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Fiscal Year 2081/82"); }));
+  time.advance(1000);
+  const int closed = t.find("dividend-card-NABIL")->get_allocated_height();
+  ASSERT_TRUE(t.tap("NABIL"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Recent history"); }));
+  time.advance(0);
+  time.advance(90);
+  const int halfway = t.find("dividend-card-NABIL")->get_allocated_height();
+  time.advance(200);
+  const int open = t.find("dividend-card-NABIL")->get_allocated_height();
+  EXPECT_GT(halfway, closed);
+  EXPECT_LT(halfway, open);
+
+  const std::string year = "FY " + FiscalYearOptions::recentYears().front();
+  EXPECT_DOUBLE_EQ(test::chosenShareOf(t, year), 0);
+  ASSERT_TRUE(t.tap(year));
+  ASSERT_TRUE(t.pumpUntil([&] { return test::chosenShareOf(t, year) >= 0; }));
+  time.advance(0);
+  time.advance(90);
+  const double share = test::chosenShareOf(t, year);
+  EXPECT_GT(share, 0);
+  EXPECT_LT(share, 1);
+  time.advance(200);
+  EXPECT_DOUBLE_EQ(test::chosenShareOf(t, year), 1);
+  EXPECT_DOUBLE_EQ(test::chosenShareOf(t, "Latest"), 0);
 }
 
 }  // namespace
