@@ -3,6 +3,7 @@
 #include <gtkmm/popover.h>
 
 #include <memory>
+#include <utility>
 
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/builders.h"
@@ -23,7 +24,12 @@ struct HoverTip {
 
   ~HoverTip() {
     timer.cancel();
-    delete popover;
+    drop();
+  }
+  // The tip belongs to the toolkit, which takes it with the cell it points at: it is destroyed
+  // here only while the cell lives (a new text), and forgotten once the toolkit has taken it.
+  void drop() {
+    if (popover != nullptr) gtk_widget_destroy(GTK_WIDGET(std::exchange(popover, nullptr)->gobj()));
   }
   // The text the owner holds now: a patch may have given it a fresh one.
   const std::string& text() const {
@@ -31,14 +37,15 @@ struct HoverTip {
         g_object_get_data(G_OBJECT(owner->gobj()), ui::kHoverTextKey));
   }
   void show() {
-    if (popover != nullptr && shown != text()) {
-      delete popover;
-      popover = nullptr;
-    }
+    if (popover != nullptr && shown != text()) drop();
     if (popover == nullptr) {
       const DeskPalette& p = DeskPalette::of();
       shown = text();
-      popover = new Gtk::Popover(*owner);
+      popover = Gtk::make_managed<Gtk::Popover>(*owner);
+      g_signal_connect(popover->gobj(), "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                         static_cast<HoverTip*>(self)->popover = nullptr;
+                       }),
+                       this);
       popover->set_modal(false);
       popover->set_position(Gtk::POS_TOP);
       popover->set_name("desk-hover-tooltip");

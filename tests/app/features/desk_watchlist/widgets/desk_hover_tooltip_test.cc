@@ -46,5 +46,36 @@ TEST(DeskHoverTooltip, ShowsAfterTheRestOnTheAppClockAndGoesOnLeave) {
   EXPECT_FALSE(tipShown(t));
 }
 
+// A cell taken out while its tip is up, or after it went down (a page rebuilt under the resting
+// pointer), takes the tip with it cleanly: the toolkit is not left to let go of a freed cell.
+TEST(DeskHoverTooltip, ACellFreedAfterItsTipShowedTakesTheTipCleanly) {
+  int complaints = 0;
+  const guint handler = g_log_set_handler(
+      "GLib-GObject", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+      [](const gchar*, GLogLevelFlags, const gchar*, gpointer n) { ++*static_cast<int*>(n); },
+      &complaints);
+  for (bool leftFirst : {false, true}) {
+    SCOPED_TRACE(leftFirst ? "tip down again" : "tip up");
+    test::UiTester t({.width = 400, .height = 300});
+    Gtk::Widget* cell = ui::paint([](const Cairo::RefPtr<Cairo::Context>&, double, double) {},
+                                  {.width = 104, .height = 14});
+    deskHoverTooltip(cell, "Dreingousmir Capital Markets", std::chrono::milliseconds(500));
+    t.mount(ui::center(cell));
+    t.settle();
+    cross(cell, GDK_ENTER_NOTIFY);
+    t.advance(std::chrono::milliseconds(500));
+    ASSERT_TRUE(t.pumpUntil([&] { return tipShown(t); }));
+    if (leftFirst) {
+      cross(cell, GDK_LEAVE_NOTIFY);
+      ASSERT_TRUE(t.pumpUntil([&] { return !tipShown(t); }));
+    }
+    delete cell;
+    t.settle();
+    EXPECT_EQ(t.find("desk-hover-tooltip"), nullptr);
+  }
+  g_log_remove_handler("GLib-GObject", handler);
+  EXPECT_EQ(complaints, 0);
+}
+
 }  // namespace
 }  // namespace veltaro
