@@ -15,6 +15,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
+#include <gtkmm/togglebutton.h>
 #include <gtkmm/viewport.h>
 #include <pango/pango-attributes.h>
 
@@ -82,9 +83,15 @@ Gtk::Widget* flex(Gtk::Orientation orientation, Children children, const FlexOpt
     }
     if (int g = gapSize(c); g >= 0) c->set_size_request(vertical ? -1 : g, vertical ? g : -1);
     if (cross != CrossAxis::stretch) {
-      const Gtk::Align a = cross == CrossAxis::start    ? Gtk::ALIGN_START
-                           : cross == CrossAxis::center ? Gtk::ALIGN_CENTER
-                                                        : Gtk::ALIGN_END;
+      // On a shared baseline only texts have one; the rest is centred (a pill left to fill the
+      // row's height would grow with it).
+      const bool text = GTK_IS_LABEL(c->gobj());
+      const Gtk::Align a =
+          cross == CrossAxis::baseline
+              ? (vertical ? Gtk::ALIGN_START : (text ? Gtk::ALIGN_BASELINE : Gtk::ALIGN_CENTER))
+          : cross == CrossAxis::start  ? Gtk::ALIGN_START
+          : cross == CrossAxis::center ? Gtk::ALIGN_CENTER
+                                       : Gtk::ALIGN_END;
       if (vertical && c->get_halign() == Gtk::ALIGN_FILL) c->set_halign(a);
       if (!vertical && c->get_valign() == Gtk::ALIGN_FILL) c->set_valign(a);
     }
@@ -453,9 +460,10 @@ Gtk::Label* text(const std::string& value, const AppTextStyle& style, TextOption
   const bool limited = o.maxLines > 1 && o.wrap && o.ellipsis;
   // A spaced text asks for the width its whole line needs (see `WholeLineLabel`).
   const bool spaced = style.style().letterSpacing.value_or(0) > 0 && (o.wrap || o.ellipsis);
-  Gtk::Label* label = limited  ? Gtk::make_managed<LineLimitedLabel>(value, o.maxLines)
-                      : spaced ? Gtk::make_managed<WholeLineLabel>(value)
-                               : Gtk::make_managed<Gtk::Label>(value);
+  Gtk::Label* label = limited    ? Gtk::make_managed<LineLimitedLabel>(value, o.maxLines)
+                      : spaced   ? Gtk::make_managed<WholeLineLabel>(value)
+                      : o.baseline ? Gtk::manage(Glib::wrap(GTK_LABEL(gtk_label_new(value.c_str()))))
+                                   : Gtk::make_managed<Gtk::Label>(value);
   label->set_use_markup(false);
   const float x = o.align == TextAlign::start ? 0.0f : o.align == TextAlign::center ? 0.5f : 1.0f;
   label->set_xalign(x);
@@ -626,7 +634,15 @@ Gtk::Widget* badge(const std::string& label, BadgeOptions o) {
 
 Gtk::Button* tap(Gtk::Widget* child, std::function<void()> onTap, TapOptions o) {
   keepTapsReachable();
-  auto* b = Gtk::make_managed<Gtk::Button>();
+  Gtk::Button* b = nullptr;
+  if (o.toggled) {
+    auto* toggle = Gtk::make_managed<Gtk::ToggleButton>();
+    toggle->set_active(*o.toggled);
+    g_object_set_data(G_OBJECT(toggle->gobj()), kTapToggledKey, GINT_TO_POINTER(*o.toggled + 1));
+    b = toggle;
+  } else {
+    b = Gtk::make_managed<Gtk::Button>();
+  }
   b->set_relief(Gtk::RELIEF_NONE);
   b->set_focus_on_click(false);
   b->set_can_focus(o.focusable);
@@ -653,6 +669,18 @@ Gtk::Button* tap(Gtk::Widget* child, std::function<void()> onTap, TapOptions o) 
         action);
     g_object_set_data(G_OBJECT(b->gobj()), kTapHandlerKey, GSIZE_TO_POINTER(handler));
   }
+  if (o.toggled) {
+    // A click flips the toolkit's toggle before the action runs; the state shown is the
+    // caller's, so it is put back afterwards.
+    g_signal_connect_after(
+        b->gobj(), "clicked", G_CALLBACK(+[](GtkButton* button, gpointer) {
+          const int state = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), kTapToggledKey));
+          auto* toggle = GTK_TOGGLE_BUTTON(button);
+          if (gtk_toggle_button_get_active(toggle) != (state == 2))
+            gtk_toggle_button_set_active(toggle, state == 2);
+        }),
+        nullptr);
+  }
   b->set_sensitive(o.enabled);
   if (!o.tooltip.empty()) b->set_tooltip_text(o.tooltip);
   if (!o.name.empty()) b->set_name(o.name);
@@ -666,6 +694,20 @@ Gtk::Button* tap(Gtk::Widget* child, std::function<void()> onTap, TapOptions o) 
 Gtk::DrawingArea* paint(PaintFn draw, PaintOptions o) {
   auto* area = Gtk::make_managed<Gtk::DrawingArea>();
   area->set_size_request(o.width, o.height);
+  if (o.overflow > 0) {
+    // Drawn on its parent's window, which is not cut at the area's edges, within a clip grown
+    // by the overflow on every side.
+    gtk_widget_set_has_window(GTK_WIDGET(area->gobj()), FALSE);
+    const int out = o.overflow;
+    area->signal_size_allocate().connect(
+        [area, out](Gtk::Allocation& a) {
+          Gtk::Allocation clip(a.get_x() - out, a.get_y() - out, a.get_width() + 2 * out,
+                               a.get_height() + 2 * out);
+          clip.join(area->get_clip());
+          area->set_clip(clip);
+        },
+        true);
+  }
   // Kept on the area so that a patch can hand it a new drawing.
   auto* fn = new PaintFn(std::move(draw));
   g_object_set_data_full(G_OBJECT(area->gobj()), kPainterKey, fn,

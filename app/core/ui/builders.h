@@ -35,7 +35,9 @@ using Children = std::vector<Gtk::Widget*>;
 // ----- Layout -----
 
 enum class MainAxis { start, center, end, spaceBetween };
-enum class CrossAxis { stretch, start, center, end };
+// `baseline`: a row's texts made with `.baseline` share one baseline (its other pieces are
+// centred); a column takes it as `start`.
+enum class CrossAxis { stretch, start, center, end, baseline };
 
 struct FlexOptions {
   int spacing = 0;
@@ -125,6 +127,9 @@ struct TextOptions {
   TextAlign align = TextAlign::start;
   bool wrap = true;
   bool selectable = false;
+  // The text tells its row where its baseline lies, for a row on `CrossAxis::baseline` (the
+  // toolkit's own label does; gtkmm's label class asks for its height without one).
+  bool baseline = false;
 };
 Gtk::Label* text(const std::string& value, const AppTextStyle& style = AppTextStyle(),
                  TextOptions options = {});
@@ -201,6 +206,10 @@ struct TapOptions {
   // instead of building it anew: only for an action that reaches values, never a widget of the
   // build it belongs to (the fresh build is freed once patched in).
   bool patchable = false;
+  // Set: the target switches something on or off and is announced to assistive technology as
+  // a toggle button, pressed when true. The state stays the caller's: a tap runs the action and
+  // the target keeps announcing this value until it is built (or patched) with another.
+  std::optional<bool> toggled;
 };
 // A tap target (a button without the toolkit's look) with hover and pressed states; Enter and
 // Space activate it when it has the keyboard focus.
@@ -214,6 +223,9 @@ using PaintFn =
 struct PaintOptions {
   int width = -1;  // requested size; -1 leaves it to the layout
   int height = -1;
+  // How far the drawing may reach past the area's edges, into the room around it (a marker's
+  // halo at the end of a track); 0 cuts it at the edges.
+  int overflow = 0;
 };
 // A drawing area whose drawing is a plain function. Call `queue_draw()` on it to repaint.
 Gtk::DrawingArea* paint(PaintFn draw, PaintOptions options = {});

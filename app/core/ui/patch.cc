@@ -234,6 +234,11 @@ void carry(GtkWidget* shown, GtkWidget* fresh) {
     std::swap(*to, *from);
     carryProperty(shown, fresh, gtk_widget_get_sensitive, gtk_widget_set_sensitive);
     carryProperty(shown, fresh, gtk_widget_get_can_focus, gtk_widget_set_can_focus);
+    if (GTK_IS_TOGGLE_BUTTON(shown)) {
+      void* state = g_object_get_data(G_OBJECT(fresh), kTapToggledKey);
+      g_object_set_data(G_OBJECT(shown), kTapToggledKey, state);
+      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(shown), GPOINTER_TO_INT(state) == 2);
+    }
   }
   if (own != nullptr) {
     if (auto* from = dynamic_cast<Gtk::Widget*>(wrapperOf(fresh))) own->takeFrom(*from);

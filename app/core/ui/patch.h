@@ -64,5 +64,7 @@ inline constexpr const char* kPainterKey = "vx-painter";
 inline constexpr const char* kTapActionKey = "vx-tap-action";
 // The id of that target's own "clicked" handler.
 inline constexpr const char* kTapHandlerKey = "vx-tap-handler";
+// The state a toggle tap target announces (1 off, 2 on).
+inline constexpr const char* kTapToggledKey = "vx-tap-toggled";
 
 }  // namespace veltaro::ui
