@@ -460,10 +460,11 @@ Gtk::Label* text(const std::string& value, const AppTextStyle& style, TextOption
   const bool limited = o.maxLines > 1 && o.wrap && o.ellipsis;
   // A spaced text asks for the width its whole line needs (see `WholeLineLabel`).
   const bool spaced = style.style().letterSpacing.value_or(0) > 0 && (o.wrap || o.ellipsis);
-  Gtk::Label* label = limited    ? Gtk::make_managed<LineLimitedLabel>(value, o.maxLines)
-                      : spaced   ? Gtk::make_managed<WholeLineLabel>(value)
-                      : o.baseline ? Gtk::manage(Glib::wrap(GTK_LABEL(gtk_label_new(value.c_str()))))
-                                   : Gtk::make_managed<Gtk::Label>(value);
+  Gtk::Label* label = limited  ? Gtk::make_managed<LineLimitedLabel>(value, o.maxLines)
+                      : spaced ? Gtk::make_managed<WholeLineLabel>(value)
+                      : o.baseline
+                          ? Gtk::manage(Glib::wrap(GTK_LABEL(gtk_label_new(value.c_str()))))
+                          : Gtk::make_managed<Gtk::Label>(value);
   label->set_use_markup(false);
   const float x = o.align == TextAlign::start ? 0.0f : o.align == TextAlign::center ? 0.5f : 1.0f;
   label->set_xalign(x);
@@ -669,24 +670,26 @@ Gtk::Button* tap(Gtk::Widget* child, std::function<void()> onTap, TapOptions o) 
         action);
     g_object_set_data(G_OBJECT(b->gobj()), kTapHandlerKey, GSIZE_TO_POINTER(handler));
   }
-  if (o.toggled) {
-    // A click flips the toolkit's toggle before the action runs; the state shown is the
-    // caller's, so it is put back afterwards.
-    g_signal_connect_after(
-        b->gobj(), "clicked", G_CALLBACK(+[](GtkButton* button, gpointer) {
-          const int state = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), kTapToggledKey));
-          auto* toggle = GTK_TOGGLE_BUTTON(button);
-          if (gtk_toggle_button_get_active(toggle) != (state == 2))
-            gtk_toggle_button_set_active(toggle, state == 2);
-        }),
-        nullptr);
-  }
   b->set_sensitive(o.enabled);
   if (!o.tooltip.empty()) b->set_tooltip_text(o.tooltip);
   if (!o.name.empty()) b->set_name(o.name);
   setPointerCursor(b);
   b->show();
   return b;
+}
+
+void setTapToggled(Gtk::Button& target, bool on) {
+  auto* toggle = GTK_TOGGLE_BUTTON(target.gobj());
+  if (!GTK_IS_TOGGLE_BUTTON(toggle)) return;
+  g_object_set_data(G_OBJECT(toggle), kTapToggledKey, GINT_TO_POINTER(on ? 2 : 1));
+  if (gtk_toggle_button_get_active(toggle) == on) return;
+  // The toolkit sets a toggle by clicking it: the target's own handlers (its action among them)
+  // are held back meanwhile.
+  static const guint clicked = g_signal_lookup("clicked", GTK_TYPE_BUTTON);
+  g_signal_handlers_block_matched(toggle, G_SIGNAL_MATCH_ID, clicked, 0, nullptr, nullptr, nullptr);
+  gtk_toggle_button_set_active(toggle, on);
+  g_signal_handlers_unblock_matched(toggle, G_SIGNAL_MATCH_ID, clicked, 0, nullptr, nullptr,
+                                    nullptr);
 }
 
 // ----- Paint -----

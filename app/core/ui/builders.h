@@ -207,13 +207,15 @@ struct TapOptions {
   // build it belongs to (the fresh build is freed once patched in).
   bool patchable = false;
   // Set: the target switches something on or off and is announced to assistive technology as
-  // a toggle button, pressed when true. The state stays the caller's: a tap runs the action and
-  // the target keeps announcing this value until it is built (or patched) with another.
+  // a toggle button, pressed when true; a tap flips what it announces as it runs the action,
+  // and a build (or patch) with another value sets it.
   std::optional<bool> toggled;
 };
 // A tap target (a button without the toolkit's look) with hover and pressed states; Enter and
 // Space activate it when it has the keyboard focus.
 Gtk::Button* tap(Gtk::Widget* child, std::function<void()> onTap, TapOptions options = {});
+// Makes a tap built with `.toggled` announce `on`, without running its action.
+void setTapToggled(Gtk::Button& target, bool on);
 
 // ----- Paint -----
 

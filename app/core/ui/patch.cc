@@ -235,9 +235,8 @@ void carry(GtkWidget* shown, GtkWidget* fresh) {
     carryProperty(shown, fresh, gtk_widget_get_sensitive, gtk_widget_set_sensitive);
     carryProperty(shown, fresh, gtk_widget_get_can_focus, gtk_widget_set_can_focus);
     if (GTK_IS_TOGGLE_BUTTON(shown)) {
-      void* state = g_object_get_data(G_OBJECT(fresh), kTapToggledKey);
-      g_object_set_data(G_OBJECT(shown), kTapToggledKey, state);
-      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(shown), GPOINTER_TO_INT(state) == 2);
+      const bool on = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(fresh), kTapToggledKey)) == 2;
+      if (auto* target = dynamic_cast<Gtk::Button*>(wrapperOf(shown))) setTapToggled(*target, on);
     }
   }
   if (own != nullptr) {

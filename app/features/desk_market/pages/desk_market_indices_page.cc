@@ -148,6 +148,9 @@ class FixedWidth : public Gtk::Bin, public ui::Patchable {
   void get_preferred_width_vfunc(int& minimum, int& natural) const override {
     minimum = natural = width_;
   }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    minimum = natural = width_;
+  }
   void get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const override {
     minimum = natural = 0;
     if (const Gtk::Widget* child = get_child()) {

@@ -73,19 +73,18 @@ Gtk::Widget* accDictTabView(ui::BuildContext& ctx, const std::string& symbol) {
                           .memory = state->memory[i],
                           .onRetry = retry};
   };
-  Gtk::Widget* tabs =
-      customTabBarWidget({.titles = {"Accumulation", "Distribution"},
-                          .views = {accumulationTabView(ctx, side(0)),
-                                    distributionTabView(ctx, side(1))},
-                          .labelFontSize = 14,
-                          .labelFontWeight = 500,
-                          .selectedColor = kBrokerViolet,
-                          .radius = 4,
-                          .onTabChanged = [state, retry](int i) {
-                            if (i == state->tab.value()) return;
-                            state->tab.set(i);
-                            retry();
-                          }});
+  Gtk::Widget* tabs = customTabBarWidget(
+      {.titles = {"Accumulation", "Distribution"},
+       .views = {accumulationTabView(ctx, side(0)), distributionTabView(ctx, side(1))},
+       .labelFontSize = 14,
+       .labelFontWeight = 500,
+       .selectedColor = kBrokerViolet,
+       .radius = 4,
+       .onTabChanged = [state, retry](int i) {
+         if (i == state->tab.value()) return;
+         state->tab.set(i);
+         retry();
+       }});
   retry();
   return ui::column({tileRegion, ui::expanded(tabs)});
 }
