@@ -83,9 +83,15 @@ Gtk::Widget* flex(Gtk::Orientation orientation, Children children, const FlexOpt
     }
     if (int g = gapSize(c); g >= 0) c->set_size_request(vertical ? -1 : g, vertical ? g : -1);
     if (cross != CrossAxis::stretch) {
-      const Gtk::Align a = cross == CrossAxis::start    ? Gtk::ALIGN_START
-                           : cross == CrossAxis::center ? Gtk::ALIGN_CENTER
-                                                        : Gtk::ALIGN_END;
+      // On a shared baseline only texts have one; the rest is centred (a pill left to fill the
+      // row's height would grow with it).
+      const bool text = GTK_IS_LABEL(c->gobj());
+      const Gtk::Align a =
+          cross == CrossAxis::baseline
+              ? (vertical ? Gtk::ALIGN_START : (text ? Gtk::ALIGN_BASELINE : Gtk::ALIGN_CENTER))
+          : cross == CrossAxis::start  ? Gtk::ALIGN_START
+          : cross == CrossAxis::center ? Gtk::ALIGN_CENTER
+                                       : Gtk::ALIGN_END;
       if (vertical && c->get_halign() == Gtk::ALIGN_FILL) c->set_halign(a);
       if (!vertical && c->get_valign() == Gtk::ALIGN_FILL) c->set_valign(a);
     }
@@ -456,7 +462,9 @@ Gtk::Label* text(const std::string& value, const AppTextStyle& style, TextOption
   const bool spaced = style.style().letterSpacing.value_or(0) > 0 && (o.wrap || o.ellipsis);
   Gtk::Label* label = limited  ? Gtk::make_managed<LineLimitedLabel>(value, o.maxLines)
                       : spaced ? Gtk::make_managed<WholeLineLabel>(value)
-                               : Gtk::make_managed<Gtk::Label>(value);
+                      : o.baseline
+                          ? Gtk::manage(Glib::wrap(GTK_LABEL(gtk_label_new(value.c_str()))))
+                          : Gtk::make_managed<Gtk::Label>(value);
   label->set_use_markup(false);
   const float x = o.align == TextAlign::start ? 0.0f : o.align == TextAlign::center ? 0.5f : 1.0f;
   label->set_xalign(x);
@@ -669,6 +677,20 @@ Gtk::Button* tap(Gtk::Widget* child, std::function<void()> onTap, TapOptions o) 
 Gtk::DrawingArea* paint(PaintFn draw, PaintOptions o) {
   auto* area = Gtk::make_managed<Gtk::DrawingArea>();
   area->set_size_request(o.width, o.height);
+  if (o.overflow > 0) {
+    // Drawn on its parent's window, which is not cut at the area's edges, within a clip grown
+    // by the overflow on every side.
+    gtk_widget_set_has_window(GTK_WIDGET(area->gobj()), FALSE);
+    const int out = o.overflow;
+    area->signal_size_allocate().connect(
+        [area, out](Gtk::Allocation& a) {
+          Gtk::Allocation clip(a.get_x() - out, a.get_y() - out, a.get_width() + 2 * out,
+                               a.get_height() + 2 * out);
+          clip.join(area->get_clip());
+          area->set_clip(clip);
+        },
+        true);
+  }
   // Kept on the area so that a patch can hand it a new drawing.
   auto* fn = new PaintFn(std::move(draw));
   g_object_set_data_full(G_OBJECT(area->gobj()), kPainterKey, fn,

@@ -35,7 +35,9 @@ using Children = std::vector<Gtk::Widget*>;
 // ----- Layout -----
 
 enum class MainAxis { start, center, end, spaceBetween };
-enum class CrossAxis { stretch, start, center, end };
+// `baseline`: a row's texts made with `.baseline` share one baseline (its other pieces are
+// centred); a column takes it as `start`.
+enum class CrossAxis { stretch, start, center, end, baseline };
 
 struct FlexOptions {
   int spacing = 0;
@@ -125,6 +127,9 @@ struct TextOptions {
   TextAlign align = TextAlign::start;
   bool wrap = true;
   bool selectable = false;
+  // The text tells its row where its baseline lies, for a row on `CrossAxis::baseline` (the
+  // toolkit's own label does; gtkmm's label class asks for its height without one).
+  bool baseline = false;
 };
 Gtk::Label* text(const std::string& value, const AppTextStyle& style = AppTextStyle(),
                  TextOptions options = {});
@@ -217,6 +222,9 @@ using PaintFn =
 struct PaintOptions {
   int width = -1;  // requested size; -1 leaves it to the layout
   int height = -1;
+  // How far the drawing may reach past the area's edges, into the room around it (a marker's
+  // halo at the end of a track); 0 cuts it at the edges.
+  int overflow = 0;
 };
 // A drawing area whose drawing is a plain function. Call `queue_draw()` on it to repaint.
 Gtk::DrawingArea* paint(PaintFn draw, PaintOptions options = {});

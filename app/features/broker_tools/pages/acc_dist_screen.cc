@@ -14,6 +14,7 @@
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/features/broker_tools/widgets/acc_dist_tab_view.h"
 #include "app/features/broker_views/widgets/desk_acc_dist_view.h"
 #include "app/features/broker_views/widgets/desk_broker_kit.h"
 #include "app/features/brokers/notifiers/acc_dist_filters.h"
@@ -26,8 +27,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr Color kAccent = Color::hex(0x009E72);
-
 // The market-wide screen's own list: a stock page's rows never land in it.
 const NotifierProvider<AccDistNotifier>& marketList() {
   return accDistProvider(AccDistScope::market());
@@ -37,11 +36,6 @@ std::string isoDay(const CalendarDay& d) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
   return buf;
-}
-
-Gtk::Widget* centred(ui::Children parts) {
-  return ui::center(
-      ui::padding(ui::column(std::move(parts), {.cross = ui::CrossAxis::center}), Insets::all(24)));
 }
 
 }  // namespace
@@ -204,59 +198,18 @@ void AccumulationDistributionScreen::start(ui::BuildContext& ctx) {
 
 Gtk::Widget* AccumulationDistributionScreen::tabView(ui::BuildContext& ctx, int tab) {
   const bool acc = tab == 0;
-  return ui::consumer(ctx, [this, tab, acc](ui::BuildContext& c) -> Gtk::Widget* {
-    const AccDistState& s = c.watch(marketList());
-    const auto& rows = c.watch(acc ? filteredAccumulatorsProvider : filteredDistributorsProvider);
-    const std::int64_t subIndex = c.watch(accDistSubIndexFilterProvider);
-    const Query& q = c.watch(query_);
-    const AccDistSortChoice& sort = c.watch(tabs_[tab].sort);
-    if (s.isLoading || (!s.data && !s.error)) return ui::center(ui::spinner(28, kAccent));
-    if (s.error && !s.data) {
-      return brokerMessage(
-          "circle-alert", "Failed to load data", s.error->message,
-          [this, tab] { fetchForCurrentContext(tab); }, AppColors::loss());
-    }
-    if (rows.empty()) {
-      ui::Children parts = {ui::icon("inbox", 40, AppColors::textSecondary()), ui::gap(10)};
-      if (q.date) {
-        parts.push_back(ui::text("No trading data for this date",
-                                 AppTextStyle::text14Medium().textSecondary()));
-        parts.push_back(ui::gap(4));
-        parts.push_back(
-            ui::text("NEPSE is closed on Saturdays and public holidays.\nTry another date.",
-                     AppTextStyle::text12Regular().color(AppColors::textTertiary()),
-                     {.align = ui::TextAlign::center}));
-      } else {
-        parts.push_back(
-            ui::text(acc ? "No accumulation data available" : "No distribution data available",
-                     AppTextStyle::text14Medium().textSecondary()));
-      }
-      return centred(std::move(parts));
-    }
-    const bool hasMore = s.lastResponse && s.lastResponse->hasMore;
-    AccDistTableSetup setup;
-    setup.side = acc ? AccDistSide::accumulation : AccDistSide::distribution;
-    setup.rows = sort ? sortedAccDistRows(setup.side, rows, sort->first, sort->second) : rows;
-    setup.sort = sort;
-    setup.onHeader = [this, tab](AccDistColumn column) {
-      tabs_[tab].sort.set(nextAccDistSort(tabs_[tab].sort.value(), column, firstSortOrder(column)));
-    };
-    setup.trailingRow = s.isLoadingMore || (subIndex == 0 && hasMore);
-    if (s.error) setup.moreError = s.error->message;  // a later page failed; the rows stay
-    ProviderContainer* container = &c.container();
-    setup.onRetryMore = [container] { container->notifier(marketList()).loadMore(); };
-    if (!s.error) {
-      setup.onNearEnd = [container] {
-        const AccDistState& now = container->read(marketList());
-        if (!now.isLoadingMore && now.lastResponse && now.lastResponse->hasMore) {
-          container->notifier(marketList()).loadMore();
-        }
-      };
-    }
-    setup.name = acc ? "accumulation-table" : "distribution-table";
-    setup.memory = tabs_[tab].memory;
-    return accDistTableView(std::move(setup));
-  });
+  AccDistTabView view{
+      .list = &marketList(),
+      .rows = [acc](ui::BuildContext& c, const AccDistState&) -> std::vector<AccDistEntry> {
+        return c.watch(acc ? filteredAccumulatorsProvider : filteredDistributorsProvider);
+      },
+      // A chosen sub-index narrows the rows already loaded: no pages are pending then.
+      .pagesShown = [](ui::BuildContext& c) { return c.watch(accDistSubIndexFilterProvider) == 0; },
+      .dated = [this](ui::BuildContext& c) { return c.watch(query_).date.has_value(); },
+      .sort = &tabs_[tab].sort,
+      .memory = tabs_[tab].memory,
+      .onRetry = [this, tab] { fetchForCurrentContext(tab); }};
+  return acc ? accumulationTabView(ctx, view) : distributionTabView(ctx, view);
 }
 
 Gtk::Widget* AccumulationDistributionScreen::buildPhone(ui::BuildContext& ctx) {

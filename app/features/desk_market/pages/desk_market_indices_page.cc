@@ -1,13 +1,17 @@
 #include "app/features/desk_market/pages/desk_market_indices_page.h"
 
+#include <gtkmm/bin.h>
+
 #include <cmath>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/patch.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
@@ -120,17 +124,63 @@ std::string stat(double v, bool count, bool money) {
   return DeskFormat::price(v);
 }
 
+// Exactly `width` wide whatever its child would like: the strip's lead block, whose figure is
+// scaled down to the room it leaves rather than widening it.
+class FixedWidth : public Gtk::Bin, public ui::Patchable {
+ public:
+  FixedWidth(Gtk::Widget* child, int width)
+      : Glib::ObjectBase("VeltaroIndicesFixedWidth"), width_(width) {
+    set_has_window(false);
+    add(*child);
+    show();
+  }
+  void takeFrom(Gtk::Widget& fresh) override {
+    auto* from = dynamic_cast<FixedWidth*>(&fresh);
+    if (from == nullptr || from->width_ == width_) return;
+    width_ = from->width_;
+    queue_resize();
+  }
+
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
+    return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+  }
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = width_;
+  }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    minimum = natural = width_;
+  }
+  void get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) {
+      child->get_preferred_height_for_width(width_, minimum, natural);
+    }
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    get_preferred_height_for_width_vfunc(width_, minimum, natural);
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    if (Gtk::Widget* child = get_child()) child->size_allocate(allocation);
+  }
+
+ private:
+  int width_;
+};
+
 Gtk::Widget* stripFor(const Index& i, double width) {
   const DeskPalette& p = DeskPalette::of();
   const DeskStripParts parts = deskStripParts(i, width);
+  auto* price = Gtk::make_managed<DeskFitText>(DeskFormat::price(i.currentValue),
+                                               DeskText::numberHero(p).size(28), false);
   auto* lead = ui::column({ui::text("NEPSE", DeskText::overline(p)),
-                           ui::row({ui::text(DeskFormat::price(i.currentValue),
-                                             DeskText::numberHero(p).size(28), {.maxLines = 1}),
-                                    ui::gap(10), DeskChangeText{.value = i.change}.build()}),
+                           ui::row({ui::named(price, "desk-nepse-value"), ui::gap(10),
+                                    DeskChangeText{.value = i.change}.build()},
+                                   {.cross = ui::CrossAxis::end}),
                            ui::align(DeskChangePill{.value = deskIndexPerChange(i)}.build(),
                                      ui::Alignment::centerLeft)});
-  lead->set_size_request(250, -1);
-  ui::Children row{lead};
+  ui::Children row{Gtk::make_managed<FixedWidth>(lead, 250)};
   auto add = [&](const std::string& label, const std::string& value) {
     row.push_back(divider());
     row.push_back(ui::expanded(DeskStat{.label = label, .value = value}.build()));

@@ -1,6 +1,7 @@
 #include "app/features/desk_market/widgets/desk_treemap.h"
 
 #include <atk/atk.h>
+#include <cairomm/surface.h>
 #include <pango/pango.h>
 #include <pango/pangocairo.h>
 
@@ -9,6 +10,7 @@
 #include <map>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
@@ -107,6 +109,22 @@ class DeskTreemapTextCache {
     it->second.paint = paints_;
     return it->second.layout;
   }
+  // The soft shadow of `layout` (one of this cache's lines): its alpha, blurred, on a surface in
+  // logical pixels whose origin lies `kShadowReach` up and to the left of the layout's.
+  Cairo::RefPtr<Cairo::ImageSurface> shadow(const Glib::RefPtr<Pango::Layout>& layout) {
+    const double scale = std::max(1.0, std::hypot(matrix_.xx, matrix_.yx));
+    const guint serial = pango_layout_get_serial(layout->gobj());
+    Shadow& s = shadows_[layout->gobj()];
+    s.paint = paints_;
+    if (s.mask && s.serial == serial && s.scale == scale) return s.mask;
+    s.layout = layout;
+    s.serial = serial;
+    s.scale = scale;
+    s.mask = blurredAlpha(layout, scale);
+    return s.mask;
+  }
+  // How far the shadow reaches past its text, in logical pixels.
+  static constexpr int kShadowReach = 6;
   // How many times a line was laid out: new lines, and kept ones laid out again (their context
   // changed).
   int shaped() const { return shaped_; }
@@ -122,11 +140,66 @@ class DeskTreemapTextCache {
       }
     }
     ++paints_;
+    if (shadows_.size() >= 512) {
+      std::erase_if(shadows_, [this](const auto& e) { return e.second.paint + 4 < paints_; });
+    }
     if (lines_.size() < 512) return;
     std::erase_if(lines_, [this](const auto& e) { return e.second.paint + 4 < paints_; });
   }
 
  private:
+  struct Shadow {
+    Glib::RefPtr<Pango::Layout> layout;  // keeps the key's layout alive
+    Cairo::RefPtr<Cairo::ImageSurface> mask;
+    guint serial = 0;
+    double scale = 1;
+    long long paint = 0;
+  };
+  // The layout's alpha drawn at `scale` device pixels a pixel and blurred as a Gaussian of
+  // blur 3 (sigma 3 × 0.57735 + 0.5), by three box passes each way.
+  static Cairo::RefPtr<Cairo::ImageSurface> blurredAlpha(const Glib::RefPtr<Pango::Layout>& layout,
+                                                         double scale) {
+    int w = 0, h = 0;
+    layout->get_pixel_size(w, h);
+    const int reach = static_cast<int>(std::ceil(kShadowReach * scale));
+    const int sw = static_cast<int>(std::ceil(w * scale)) + 2 * reach;
+    const int sh = static_cast<int>(std::ceil(h * scale)) + 2 * reach;
+    auto mask = Cairo::ImageSurface::create(Cairo::FORMAT_A8, std::max(1, sw), std::max(1, sh));
+    {
+      auto cr = Cairo::Context::create(mask);
+      cr->translate(reach, reach);
+      cr->scale(scale, scale);
+      cr->set_source_rgba(0, 0, 0, 1);
+      pango_cairo_show_layout(cr->cobj(), layout->gobj());
+    }
+    mask->flush();
+    const double sigma = (3 * 0.57735 + 0.5) * scale;
+    const int box = std::max(1, static_cast<int>(std::lround(std::sqrt(4 * sigma * sigma + 1))));
+    const int radius = box / 2;
+    unsigned char* data = mask->get_data();
+    const int stride = mask->get_stride();
+    std::vector<int> line(static_cast<std::size_t>(std::max(sw, sh)));
+    // One box pass along a line of `n` samples `step` apart from `first`.
+    auto pass = [&](unsigned char* first, int n, int step) {
+      for (int i = 0; i < n; ++i) line[i] = first[i * step];
+      int sum = 0;
+      for (int i = -radius; i <= radius; ++i) sum += i >= 0 && i < n ? line[i] : 0;
+      for (int i = 0; i < n; ++i) {
+        first[i * step] = static_cast<unsigned char>(sum / (2 * radius + 1));
+        const int out = i - radius, in = i + radius + 1;
+        if (out >= 0) sum -= line[out];
+        if (in < n) sum += line[in];
+      }
+    };
+    for (int round = 0; round < 3; ++round) {
+      for (int y = 0; y < sh; ++y) pass(data + y * stride, sw, 1);
+      for (int x = 0; x < sw; ++x) pass(data + x, sh, stride);
+    }
+    mask->mark_dirty();
+    cairo_surface_set_device_scale(mask->cobj(), scale, scale);
+    return mask;
+  }
+
   struct Entry {
     Glib::RefPtr<Pango::Layout> layout;
     guint serial = 0;  // the layout's when it was last counted as laid out
@@ -136,6 +209,7 @@ class DeskTreemapTextCache {
   cairo_matrix_t matrix_{};
   cairo_font_options_t* options_ = nullptr;
   std::unordered_map<std::string, Entry> lines_;
+  std::unordered_map<const PangoLayout*, Shadow> shadows_;
   long long paints_ = 0;
   int shaped_ = 0;
 };
@@ -161,13 +235,15 @@ void shape(const Cairo::RefPtr<Cairo::Context>& cr, const HeatRect& r, double in
   heatmapRoundedRect(cr, r.deflate(-inflate), std::max(0.0, cornerOf(r) + inflate));
 }
 
-// White text with its soft shadow, at the top-left corner (x, y), inside its tile `room`.
+// White text with its soft shadow (black at 0x40, half a pixel down, blurred), at the top-left
+// corner (x, y), inside its tile `room`.
 void shadowed(const Cairo::RefPtr<Cairo::Context>& cr, const Glib::RefPtr<Pango::Layout>& layout,
-              double x, double y, double alpha, const paint::Room& room) {
+              double x, double y, double alpha, const paint::Room& room,
+              DeskTreemapTextCache& text) {
   cr->set_source_rgba(0, 0, 0, 0x40 / 255.0);
-  cr->move_to(x, y + 0.5);
   // The shadow is the text's own: only the text is noted.
-  layout->show_in_cairo_context(cr);
+  constexpr int reach = DeskTreemapTextCache::kShadowReach;
+  cr->mask(text.shadow(layout), x - reach, y + 0.5 - reach);
   paint::setColor(cr, kWhite, alpha);
   cr->move_to(x, y);
   paint::showLayout(cr, layout, &room);
@@ -240,16 +316,16 @@ void paintTile(const Cairo::RefPtr<Cairo::Context>& cr, const HeatmapLayout::Til
   const double cx = (t.rect.left + t.rect.right) / 2;
   double y = (t.rect.top + t.rect.bottom) / 2 - block / 2;
   const paint::Room tile{t.rect.left, t.rect.top, w, h};
-  shadowed(cr, symbol, cx - se.width / 2, y, 1, tile);
+  shadowed(cr, symbol, cx - se.width / 2, y, 1, tile, text);
   y += se.height;
   if (change) {
     y += 1;
-    shadowed(cr, change, cx - ce.width / 2, y, 0.9, tile);
+    shadowed(cr, change, cx - ce.width / 2, y, 0.9, tile, text);
     y += ce.height;
   }
   if (turnover) {
     y += 3;
-    shadowed(cr, turnover, cx - te.width / 2, y, 0.72, tile);
+    shadowed(cr, turnover, cx - te.width / 2, y, 0.72, tile, text);
   }
 }
 

@@ -778,8 +778,8 @@ Gtk::Widget* edgeCandlestickList(const std::vector<CandlestickHit>& hits) {
     const std::string icon = bias == "bullish"   ? "trending-up"
                              : bias == "bearish" ? "trending-down"
                                                  : "minus";
-    Children title{
-        ui::expanded(oneLine(h.patternLabel(), AppTextStyle().size(12).weight(600).textPrimary()))};
+    // The date follows the name; a long name gives way to it.
+    Children title{oneLine(h.patternLabel(), AppTextStyle().size(12).weight(600).textPrimary())};
     if (const std::string d = h.shortDate(); !d.empty()) {
       title.push_back(ui::gap(6));
       title.push_back(oneLine(d, AppTextStyle().size(10).weight(500).textTertiary()));
@@ -1102,15 +1102,19 @@ Gtk::Widget* shareCard(ProviderContainer& container, const StockSignals& s) {
   if (!s.companyName.empty())
     col.push_back(oneLine(s.companyName, AppTextStyle::text12Medium().textSecondary()));
   col.push_back(ui::gap(6));
-  Children price{oneLine(rupees(s.ltp), AppTextStyle().size(24).bold().textPrimary()),
+  auto onBaseline = [](const std::string& t, const AppTextStyle& style) {
+    return ui::text(t, style, {.maxLines = 1, .wrap = false, .baseline = true});
+  };
+  Children price{onBaseline(rupees(s.ltp), AppTextStyle().size(24).bold().textPrimary()),
                  ui::gap(8),
                  ui::icon(up ? "trending-up" : "trending-down", 16, dir),
                  ui::gap(4),
-                 oneLine(signedPct(s.changePct), AppTextStyle().size(16).bold().color(dir)),
+                 onBaseline(signedPct(s.changePct), AppTextStyle().size(16).bold().color(dir)),
                  ui::spacer()};
   if (circuitPhrase(s.changePct))
     price.push_back(outlinedPill(up ? "Upper circuit" : "Lower circuit", dir));
-  col.push_back(ui::row(std::move(price), {.cross = ui::CrossAxis::end}));
+  col.push_back(
+      ui::named(ui::row(std::move(price), {.cross = ui::CrossAxis::baseline}), "share-price-row"));
   col.push_back(ui::gap(14));
   const auto levels = deriveProofLevels(s);
   Children chartHead{ui::icon("line-chart", 13, AppColors::textSecondary()), ui::gap(6),

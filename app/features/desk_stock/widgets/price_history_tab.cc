@@ -77,7 +77,8 @@ Gtk::Widget* priceHistoryTabView(const ui::BuildContext& ctx, const std::string&
     if (state.isLoadingMore) parts.push_back(detailTabSpinner(16));
     return ui::column(std::move(parts));
   });
-  auto* scroller = ui::scroll(ui::padding(content, Insets::all(8)));
+  // The table runs edge to edge; the window has no bottom inset to keep clear.
+  auto* scroller = ui::scroll(content);
   if (auto* window = dynamic_cast<Gtk::ScrolledWindow*>(scroller)) {
     auto adjustment = window->get_vadjustment();
     auto* container = &ctx.container();

@@ -790,12 +790,6 @@ double capScalePosition(double amount) {
   return std::clamp((std::log(v) - std::log(1e8)) / (std::log(1e11) - std::log(1e8)), 0.0, 1.0);
 }
 
-double capScaleMarkerX(double width, double position, double radius) {
-  const double x = width * position;
-  if (width <= 2 * radius) return width / 2;
-  return std::clamp(x, radius, width - radius);
-}
-
 CapFloat capFloat(double listed, double floated) {
   if (listed <= 0) return {};
   return {std::clamp(floated / listed, 0.0, 1.0), std::clamp(listed - floated, 0.0, listed)};

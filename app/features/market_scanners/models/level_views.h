@@ -231,9 +231,6 @@ inline constexpr double kCapLargeBound = 2.5e10;
 // Where an amount sits on the scale, from 0 (Rs 10 crore and below) to 1 (Rs 10,000 crore and
 // above), on a logarithmic axis.
 double capScalePosition(double amount);
-// The x of the scale's marker on a track `width` wide: at width × position, moved in so the whole
-// marker of `radius` stays inside the track at either end.
-double capScaleMarkerX(double width, double position, double radius);
 // The freely tradable share of the listed shares, 0 to 1 (0 without listed shares), and the held
 // shares.
 struct CapFloat {

@@ -191,10 +191,10 @@ void paintSizeScale(const Cr& cr, double w, double h, double marketCap, const Si
   for (double bound : {kCapSmallBound, kCapLargeBound})
     line(cr, x(bound), top - 3, x(bound), top + 8 + 3, 1.4, Cairo::LINE_CAP_BUTT);
   if (marketCap > 0) {
-    // The halo stays whole at either end of the track.
-    const double mx = capScaleMarkerX(w, capScalePosition(marketCap), 8);
+    // At either end of the track the halo reaches past it, into the room the area leaves.
+    const double mx = x(marketCap);
     source(cr, c.marker, 0.18);
-    dot(cr, mx, centre, 8);
+    dot(cr, mx, centre, kSizeScaleHalo);
     source(cr, c.marker, 1.0);
     dot(cr, mx, centre, 5);
   }

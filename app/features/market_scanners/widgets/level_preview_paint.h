@@ -26,6 +26,9 @@ void paintSrPreview(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
 
 // The capitalization size scale: small, medium and large zones on a logarithmic bar from Rs 10
 // crore to Rs 10,000 crore, ticks at the two tier bounds and the company's marker (none for 0).
+// The marker's halo is kSizeScaleHalo in radius and is centred on the company's place, so at
+// either end of the track it reaches that far past the drawing's edge.
+inline constexpr int kSizeScaleHalo = 8;
 struct SizeScaleColors {
   Color small, medium, large, marker, tick;
 };

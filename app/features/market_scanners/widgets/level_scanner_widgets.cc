@@ -504,7 +504,7 @@ Gtk::Widget* floatBar(double ratio, Color tradable, Color held, double height) {
 Gtk::Widget* sizeScale(double cap, const SizeScaleColors& colors, int height) {
   return ui::paint([cap, colors](const Cairo::RefPtr<Cairo::Context>& cr, double W,
                                  double H) { paintSizeScale(cr, W, H, cap, colors); },
-                   {.height = height});
+                   {.height = height, .overflow = kSizeScaleHalo});
 }
 
 Gtk::Widget* detailCaption(const std::string& icon, const std::string& caption) {

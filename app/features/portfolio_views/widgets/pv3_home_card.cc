@@ -1,7 +1,6 @@
 #include "app/features/portfolio_views/widgets/pv3_home_card.h"
 
 #include <gtkmm/box.h>
-#include <gtkmm/label.h>
 
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_v3/utils/pv3_home_card_view.h"
 #include "app/features/portfolio_views/widgets/pv3_kit.h"
@@ -88,14 +88,14 @@ struct AnimatedAmount {
 
   Gtk::Widget* label(double target) {
     const double from = shown.value_or(target);
-    Gtk::Label* label =
-        ui::text(Pv3Format::rupees(from, 0), poppins(AppTextStyle().text28().bold()).textPrimary(),
-                 {.maxLines = 1});
+    // Scaled down, never cut, when the figure is wider than the card leaves it.
+    auto* label = Gtk::make_managed<DeskFitText>(
+        Pv3Format::rupees(from, 0), poppins(AppTextStyle().text28().bold()).textPrimary(), false);
     shown = from;
     if (from != target) {
       run.start(*label, 420, Curve::easeOut, [this, label, from, target](double t) {
         shown = from + (target - from) * t;
-        label->set_text(Pv3Format::rupees(*shown, 0));
+        label->setText(Pv3Format::rupees(*shown, 0));
       });
     } else {
       run.stop();

@@ -15,6 +15,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/scanner_views/utils/scanner_motion.h"
@@ -44,8 +45,8 @@ class PaintedUnder : public Gtk::Bin {
   Paint paint_;
 };
 
-// A label changing style: `bold` (the heavier of the two styles, which sets the size) and
-// `light` stacked, the new style fading in over `ms` once shown while the old one fades out.
+// A pill's label changing style: `bold` (the heavier of the two styles, which sets the size)
+// and `light` stacked, the new style fading in over `ms` once shown while the old one fades out.
 Gtk::Widget* styleFade(Gtk::Widget* bold, Gtk::Widget* light, bool toBold, int ms, Curve curve) {
   auto* layers = Gtk::make_managed<Gtk::Overlay>();
   layers->add(*bold);
@@ -101,11 +102,6 @@ Gtk::Widget* SlidingToggle::build() const {
         paint::setColor(cr, drawn->color);
         cr->fill();
       });
-  // The option active when this toggle was last built, when its label is to change style.
-  std::optional<int> wasActive;
-  if (!position && memory && memory->shownAt && ui::animationsEnabled()) {
-    wasActive = std::clamp(static_cast<int>(std::lround(*memory->shownAt)), 0, std::max(0, n - 1));
-  }
   if (!position && memory) {
     const std::optional<double> last = memory->shownAt;
     memory->shownAt = thumbAt;
@@ -140,13 +136,19 @@ Gtk::Widget* SlidingToggle::build() const {
                                  .color(on ? AppColors::textPrimary() : AppColors::textSecondary()),
                              {.maxLines = 1})});
   };
+  if (memory && memory->labelLooks.size() != options.size()) {
+    memory->labelLooks.assign(options.size(), nullptr);
+  }
   for (int i = 0; i < n; ++i) {
     const bool on = i == active;
-    // A label whose option became or stopped being the active one changes style over 200 ms.
-    const bool restyled = wasActive && *wasActive != active && (i == active || i == *wasActive);
-    Gtk::Widget* label = restyled ? styleFade(labelOf(i, true), labelOf(i, false), on,
-                                              kSlidingToggleLabelMs, Curve::linear)
-                                  : labelOf(i, on);
+    // Both looks of a label in one place: a label whose option became or stopped being the
+    // active one moves between them over 200 ms, carried across the toggle's rebuilds.
+    Gtk::Widget* label = labelOf(i, on);
+    if (memory) {
+      auto& share = memory->labelLooks[i];
+      if (!share) share = std::make_shared<ui::CarriedTween>(kSlidingToggleLabelMs, Curve::linear);
+      label = ui::lookFade(labelOf(i, false), labelOf(i, true), on, {.share = share});
+    }
     cells.push_back(ui::expanded(ui::tap(ui::center(label),
                                          [i, selected = selectedIndex, fn = onChanged] {
                                            if (i == selected) return;

@@ -17,6 +17,10 @@ class Widget;
 
 namespace veltaro {
 
+namespace ui {
+class CarriedTween;
+}
+
 struct SlidingToggleOption {
   std::string label;
   std::string icon;
@@ -28,6 +32,9 @@ struct SlideMemory {
   std::optional<double> shownAt;
   std::optional<double> shownWidth;      // a measured highlight's width in px
   std::optional<std::string> shownItem;  // a pill rail's chosen item when last built
+  // A sliding toggle's labels, one per option: how far each stands in its active style, so a
+  // rebuilt toggle carries a change of style on.
+  std::vector<std::shared_ptr<ui::CarriedTween>> labelLooks;
 };
 
 struct SlidingToggle {
@@ -37,7 +44,8 @@ struct SlidingToggle {
   std::optional<double> position;      // a thumb driven from outside (a swipe)
   bool compact = false;
   // Without `position`: a rebuilt toggle's thumb moves from where `memory` last saw it over
-  // 280 ms (ease-out-back) while its colour runs there over 240 ms.
+  // 280 ms (ease-out-back) while its colour runs there over 240 ms. With or without it: a label
+  // whose option becomes or stops being the active one changes style over 200 ms.
   std::shared_ptr<SlideMemory> memory;
   Gtk::Widget* build() const;
 };

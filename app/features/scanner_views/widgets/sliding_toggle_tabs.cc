@@ -179,7 +179,8 @@ void SlidingToggleTabsView::rebuildToggle() {
   Gtk::Widget* toggle = SlidingToggle{.options = options_,
                                       .selectedIndex = index_,
                                       .onChanged = [this](int i) { animateTo(i); },
-                                      .position = position_}
+                                      .position = position_,
+                                      .memory = toggleMemory_}
                             .build();
   toggleHolder_->pack_start(*toggle, Gtk::PACK_SHRINK);
   toggle->show_all();

@@ -8,6 +8,7 @@
 #include <gtkmm/box.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,6 +65,9 @@ class SlidingToggleTabsView : public Gtk::Box {
   std::optional<int> target_;  // the tab a tap asked for, while the pager moves there
   double dragFrom_ = 0;
   bool swipeable_ = true;
+  // The toggle is built anew on each step of the pager; its labels' change of style runs on
+  // across those builds.
+  std::shared_ptr<SlideMemory> toggleMemory_ = std::make_shared<SlideMemory>();
   Gtk::Box* toggleHolder_ = nullptr;
   Gtk::Widget* divider_ = nullptr;
   Gtk::Widget* pager_ = nullptr;

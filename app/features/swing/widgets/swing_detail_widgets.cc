@@ -1,5 +1,8 @@
 #include "app/features/swing/widgets/swing_detail_widgets.h"
 
+#include <atkmm/object.h>
+#include <gtkmm/button.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -698,7 +701,7 @@ Gtk::Widget* swingLayerChips(const SwingAnalysis& analysis, SwingChartChoice& ch
     if (!on) ui::strikeThrough(label);  // a layer switched off
     content.push_back(label);
     auto flag = c.flag;
-    row.push_back(ui::tap(
+    Gtk::Button* chip = ui::tap(
         swingLook(
             "swing-layer-" + c.label, on,
             ui::box(ui::row(content),
@@ -714,7 +717,9 @@ Gtk::Widget* swingLayerChips(const SwingAnalysis& analysis, SwingChartChoice& ch
           choice.layers = next;
           changed();
         },
-        {.tooltip = c.label + " layer", .name = "swing-layer-" + c.label}));
+        {.tooltip = c.label + " layer", .name = "swing-layer-" + c.label, .toggled = on});
+    chip->get_accessible()->set_name(c.label + " layer");
+    row.push_back(chip);
   }
   // One row of layers that scrolls sideways where the card is too narrow for it.
   return ui::scroll(ui::row(row, {.spacing = 6}), {.vertical = false, .horizontal = true});

@@ -330,11 +330,6 @@ TEST(LevelViewsTest, CapitalizationScaleAndFloat) {
   EXPECT_NEAR(capScalePosition(1e9), 1.0 / 3, 1e-12);
   EXPECT_NEAR(capScalePosition(1e10), 2.0 / 3, 1e-12);
   EXPECT_DOUBLE_EQ(capScalePosition(5e11), 1.0);
-  // The marker keeps its whole halo on the track at both ends; in between it sits at W × t.
-  EXPECT_DOUBLE_EQ(capScaleMarkerX(300, 0.0, 8), 8.0);
-  EXPECT_DOUBLE_EQ(capScaleMarkerX(300, 1.0, 8), 292.0);
-  EXPECT_DOUBLE_EQ(capScaleMarkerX(300, 0.5, 8), 150.0);
-  EXPECT_DOUBLE_EQ(capScaleMarkerX(12, 1.0, 8), 6.0);
   // No listed shares: nothing tradable, nothing held; more floated than listed: all of it.
   EXPECT_EQ(capFloat(0, 50).ratio, 0.0);
   EXPECT_EQ(capFloat(100, 150).ratio, 1.0);

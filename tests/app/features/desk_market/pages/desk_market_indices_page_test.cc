@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
@@ -68,6 +69,14 @@ TEST(DeskMarketIndicesPage, StripTablesAndSectorMoves) {
   EXPECT_TRUE(t.pumpUntil([&] { return tableOf(t) != nullptr && !tableOf(t)->keys().empty(); }));
   t.settle();
   expectSectorMovesColouredByChange(t);
+  // The NEPSE figure keeps its 250 px block and is drawn at its full size while it fits there.
+  auto* value = dynamic_cast<DeskFitText*>(t.find("desk-nepse-value"));
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->lastScale(), 1);
+  Gtk::Widget* block = value;
+  for (int up = 0; up < 3 && block != nullptr; ++up) block = block->get_parent();
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->get_allocated_width(), 250);
   t.screenshot("desk-market-indices-1280-dark");
   t.setDark(false);
   t.resize(1000, 900);

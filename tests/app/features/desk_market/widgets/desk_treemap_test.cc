@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+
+#include <optional>
+#include <utility>
+
 #include "app/core/ui/builders.h"
 #include "app/core/ui/pulse_ticker.h"
 #include "tests/support/ui/ui_tester.h"
@@ -121,6 +127,47 @@ TEST(DeskTreemap, WithoutPreviewAClickOnlySelects) {
   EXPECT_EQ(calls.selected, std::vector<std::string>{"NICA"});
   EXPECT_TRUE(calls.previewed.empty());
   t.screenshot("desk-treemap-700-light");
+}
+
+// The tile's white texts cast a soft shadow: the tile is darkened a few pixels out from the
+// letters, where a shadow without blur leaves the tile's own colour.
+TEST(DeskTreemap, TileTextsCastASoftShadow) {
+  test::UiTester t({.width = 700, .height = 500, .dark = true});
+  Calls calls;
+  DeskTreemapView* view = mountTreemap(t, calls, std::make_shared<DeskTreemapMemory>(), false);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(t.settle());
+  const int w = view->get_allocated_width(), h = view->get_allocated_height();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+  {
+    auto cr = Cairo::Context::create(surface);
+    gtk_widget_draw(GTK_WIDGET(view->gobj()), cr->cobj());
+  }
+  surface->flush();
+  auto sum = [&](int x, int y) {
+    const unsigned char* px = surface->get_data() + y * surface->get_stride() + x * 4;
+    return px[0] + px[1] + px[2];
+  };
+  const HeatmapLayout::Tile* nabil = nullptr;
+  for (const auto& tile : view->layout().tiles) {
+    if (tile.tile.symbol == "NABIL") nabil = &tile;
+  }
+  ASSERT_NE(nabil, nullptr);
+  const int left = static_cast<int>(nabil->rect.left) + 8;
+  const int right = static_cast<int>(nabil->rect.right) - 8;
+  const int fill = sum(left, static_cast<int>(nabil->rect.top) + 8);
+  // The first letter's left edge, on the row where it reaches furthest left.
+  std::optional<std::pair<int, int>> edge;
+  for (int y = static_cast<int>(nabil->rect.top) + 8; y < nabil->rect.bottom - 8; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (sum(x, y) > fill + 120) {
+        if (!edge || x < edge->first) edge = std::pair{x, y};
+        break;
+      }
+    }
+  }
+  ASSERT_TRUE(edge.has_value());
+  EXPECT_LT(sum(edge->first - 3, edge->second), fill - 3);
 }
 
 TEST(DeskTreemap, HoverCardFlipsAndAShrunkLayoutClearsTheHover) {

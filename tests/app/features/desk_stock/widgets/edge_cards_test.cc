@@ -61,7 +61,7 @@ TEST(EdgeCardsTest, IndicatorRowsReadTheirBoundariesAndPreferALiveValue) {
     SCOPED_TRACE(std::string(c.rsi) + " " + c.live);
     test::UiTester t({.width = 420, .height = 400});
     t.mount(edgeIndicatorGrid(read<RsiRead>(c.rsi), std::nullopt, std::nullopt, std::nullopt,
-                          read<LiveRead>(c.live), std::nullopt));
+                              read<LiveRead>(c.live), std::nullopt));
     t.pump();
     for (const auto& s : c.shown) EXPECT_TRUE(t.hasText(s)) << s;
     for (const auto& s : c.hidden) EXPECT_FALSE(t.hasText(s)) << s;
@@ -69,10 +69,10 @@ TEST(EdgeCardsTest, IndicatorRowsReadTheirBoundariesAndPreferALiveValue) {
 
   test::UiTester t({.width = 420, .height = 600});
   t.mount(edgeIndicatorGrid(std::nullopt, read<MacdRead>(R"({"histogram": 0, "aboveZero": true})"),
-                        read<BollingerRead>(R"({"percentB": 1.04, "squeeze": true})"),
-                        read<EmaRead>(R"({"fast": 9, "direction": "Uptrend"})"),
-                        read<LiveRead>(R"({"isLive": true, "bollinger": {"period": 5}})"),
-                        std::nullopt));
+                            read<BollingerRead>(R"({"percentB": 1.04, "squeeze": true})"),
+                            read<EmaRead>(R"({"fast": 9, "direction": "Uptrend"})"),
+                            read<LiveRead>(R"({"isLive": true, "bollinger": {"period": 5}})"),
+                            std::nullopt));
   t.pump();
   for (const char* s : {"MACD", "0.00", "Above zero", "Bollinger 20", "104%", "Squeeze", "EMA 9/",
                         "--", "Uptrend"}) {
@@ -126,6 +126,30 @@ TEST(EdgeCardsTest, FoldedVotesLeaveTwelveAboveTheContextDivider) {
   }
   ASSERT_TRUE(dividerTop);
   EXPECT_EQ(*dividerTop - below, 12);
+}
+
+// A pattern's date comes right after its name, whether the name is short or cut to make room.
+TEST(EdgeCardsTest, APatternsDateFollowsItsName) {
+  test::UiTester t({.width = 420, .height = 400});
+  const std::string longName(80, 'W');
+  std::vector<CandlestickHit> hits = {
+      {json{{"label", "Hammer"}, {"date", "2025-03-07"}, {"bias", "bullish"}, {"strength", 0.82}}},
+      {json{{"label", longName}, {"date", "2025-03-06"}, {"bias", "bearish"}}}};
+  t.mount(edgeCandlestickList(hits));
+  t.pump();
+  for (const auto& [name, date] : {std::pair{std::string("Hammer"), std::string("7 Mar")},
+                                   std::pair{longName, std::string("6 Mar")}}) {
+    SCOPED_TRACE(date);
+    Gtk::Label* label = t.findText(name);
+    Gtk::Label* day = t.findText(date);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(day, nullptr);
+    ASSERT_TRUE(day->get_mapped());
+    int x = 0, y = 0;
+    ASSERT_TRUE(day->translate_coordinates(*label, 0, 0, x, y));
+    EXPECT_EQ(x, label->get_allocated_width() + 6);
+  }
+  EXPECT_TRUE(t.hasText("82"));
 }
 
 }  // namespace

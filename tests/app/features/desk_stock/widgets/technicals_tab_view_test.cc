@@ -192,10 +192,24 @@ TEST_F(TechnicalsTabViewTest, TheShareCardFollowsItsSeries) {
   StockSignals record;
   record.symbol = "PAMC";
   record.ltp = 500;
-  record.changePct = 1.2;
+  record.changePct = 10;
   t.mount(technicals::shareCard(local, record));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("proof-chart") != nullptr; }, 20000));
   EXPECT_FALSE(t.hasText("Loading chart\u2026"));
+  // The 24-point price and the 16-point change stand on one text baseline.
+  EXPECT_TRUE(t.hasText("Upper circuit"));
+  auto* priceRow = dynamic_cast<Gtk::Container*>(t.find("share-price-row"));
+  ASSERT_NE(priceRow, nullptr);
+  std::vector<int> baselines;
+  for (Gtk::Widget* w : priceRow->get_children()) {
+    if (!GTK_IS_LABEL(w->gobj())) continue;
+    // A label placed on the row's baseline knows it; one merely lined up has none.
+    const int own = gtk_widget_get_allocated_baseline(w->gobj());
+    baselines.push_back(own < 0 ? -1 : w->get_allocation().get_y() + own);
+  }
+  ASSERT_EQ(baselines.size(), 2u);
+  EXPECT_NE(baselines[0], -1);
+  EXPECT_EQ(baselines[1], baselines[0]);
   t.mount(ui::gap(0));  // the card goes before the container it watches
 }
 

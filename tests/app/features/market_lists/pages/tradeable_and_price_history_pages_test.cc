@@ -284,6 +284,17 @@ TEST(PriceHistoryTabTest, AFailedLaterPageShowsTheErrorAndRetriesFromTheFirstPag
   const auto history = [&] { return t.container().read(priceHistoryProvider("S")); };
   ASSERT_TRUE(t.pumpUntil([&] { return history().items.size() == kPriceHistoryPageSize; }));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("DATE"); }));
+  t.settle();
+  // The table runs edge to edge in the tab: no inset around it.
+  Gtk::Widget* scroller = t.findText("DATE");
+  while (scroller != nullptr && !GTK_IS_SCROLLED_WINDOW(scroller->gobj()))
+    scroller = scroller->get_parent();
+  ASSERT_NE(scroller, nullptr);
+  Gtk::Widget* viewport = dynamic_cast<Gtk::Bin*>(scroller)->get_child();
+  Gtk::Widget* content = dynamic_cast<Gtk::Bin*>(viewport)->get_child();
+  EXPECT_EQ(content->get_allocation().get_x(), 0);
+  EXPECT_EQ(content->get_allocation().get_y(), 0);
+  EXPECT_EQ(content->get_allocated_width(), viewport->get_allocated_width());
   t.container().notifier(priceHistoryProvider("S")).loadMore();
   ASSERT_TRUE(t.pumpUntil([&] { return history().error.has_value(); }));
   t.settle();

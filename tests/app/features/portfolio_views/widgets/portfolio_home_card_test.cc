@@ -6,6 +6,7 @@
 #include "app/core/platform/box_store.h"
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/box_cache_service.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/desk_market/pages/dashboard_screen.h"
 #include "app/features/portfolio/notifiers/portfolio_style_notifier.h"
 #include "app/features/portfolio/services/classic_holdings_sync.h"
@@ -126,6 +127,11 @@ TEST(PortfolioHomeCard, FollowsTheStyleAndSyncsTheClassicHoldings) {
     EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("NTIN") && t.hasText("PAMC"); }, 10000));
     // Once the fade is over the classic panel is gone.
     EXPECT_TRUE(t.pumpUntil([&] { return !t.hasText("Your Holdings"); }, 5000));
+    // The value is drawn whole, scaled down to its room when it is wider (never cut).
+    t.settle();
+    auto* value = dynamic_cast<DeskFitText*>(t.find("pv3-home-value"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text().rfind("Rs", 0), 0u) << value->text();
     t.setDark(true);
     t.screenshot("portfolio-home-card-new-400-dark");
   }

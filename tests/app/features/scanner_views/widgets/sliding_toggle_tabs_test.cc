@@ -9,10 +9,12 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/refreshable.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -34,6 +36,22 @@ std::vector<Gtk::Widget*> tabs() {
     all.push_back(ui::column(rows, {.spacing = 8}));
   }
   return all;
+}
+
+// How far the label of the toggle's `option` stands in its active style (0 plain, 1 active);
+// -1 when it has no moving look.
+double labelLook(test::UiTester& t, const std::string& option) {
+  std::function<double(Gtk::Widget*)> search = [&](Gtk::Widget* w) -> double {
+    if (auto* look = dynamic_cast<ui::LookFade*>(w)) return look->share();
+    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : c->get_children()) {
+        if (const double found = search(child); found >= 0) return found;
+      }
+    }
+    return -1;
+  };
+  Gtk::Widget* target = t.find("toggle:" + option);
+  return target ? search(target) : -1;
 }
 
 TEST(SlidingToggleTabsTest, TapsAndSwipesReportEachTabTheyPass) {
@@ -63,6 +81,10 @@ TEST(SlidingToggleTabsTest, TapsAndSwipesReportEachTabTheyPass) {
     EXPECT_DOUBLE_EQ(view->position(), 2);
     EXPECT_EQ(changes, (std::vector<int>{1, 2}));
     t.screenshot(std::string("sliding-toggle-tabs-900-") + (dark ? "dark" : "light"));
+    time.advance(100);  // the labels' change of style is over too
+    EXPECT_DOUBLE_EQ(labelLook(t, "Buyers"), 0);
+    EXPECT_DOUBLE_EQ(labelLook(t, "Holders"), 0);
+    EXPECT_DOUBLE_EQ(labelLook(t, "Sellers"), 1);
 
     // A swipe back: nothing at 1.6, the middle tab past 1.5, then it settles there.
     changes.clear();
@@ -71,11 +93,22 @@ TEST(SlidingToggleTabsTest, TapsAndSwipesReportEachTabTheyPass) {
     EXPECT_EQ(view->index(), 2);
     view->dragTo(1.4);
     EXPECT_EQ(changes, std::vector<int>{1});
+    // The labels change style over 200 ms as the active tab changes, across the toggle's
+    // rebuilds on each step of the pager.
+    EXPECT_DOUBLE_EQ(labelLook(t, "Holders"), 0);
+    time.advance(100);
+    view->dragTo(1.3);
+    EXPECT_GT(labelLook(t, "Holders"), 0.3);
+    EXPECT_LT(labelLook(t, "Holders"), 0.7);
+    EXPECT_GT(labelLook(t, "Sellers"), 0.3);
+    EXPECT_LT(labelLook(t, "Sellers"), 0.7);
     view->release();
     t.pump();
     time.advance(310);
     EXPECT_DOUBLE_EQ(view->position(), 1);
     EXPECT_EQ(changes, std::vector<int>{1});
+    EXPECT_DOUBLE_EQ(labelLook(t, "Holders"), 1);
+    EXPECT_DOUBLE_EQ(labelLook(t, "Sellers"), 0);
     // Past either end the pager stops at the last tab.
     view->dragTo(7);
     EXPECT_DOUBLE_EQ(view->position(), 2);

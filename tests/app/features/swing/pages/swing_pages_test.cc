@@ -330,8 +330,22 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
     }
     EXPECT_TRUE(struck("swing-layer-Turns"));
     EXPECT_FALSE(struck("swing-layer-Zones"));
+    // Each chip is announced as a toggle of its layer, pressed while the layer shows.
+    const auto announced = [&](const std::string& chip) {
+      Gtk::Widget* w = t.find(chip);
+      AtkObject* a = w ? gtk_widget_get_accessible(w->gobj()) : nullptr;
+      if (a == nullptr) return std::string("none");
+      AtkStateSet* states = atk_object_ref_state_set(a);
+      const bool pressed = atk_state_set_contains_state(states, ATK_STATE_CHECKED);
+      g_object_unref(states);
+      return std::string(atk_role_get_name(atk_object_get_role(a))) + "|" + atk_object_get_name(a) +
+             "|" + (pressed ? "on" : "off");
+    };
+    EXPECT_EQ(announced("swing-layer-Turns"), "toggle button|Turns layer|off");
+    EXPECT_EQ(announced("swing-layer-Zones"), "toggle button|Zones layer|on");
     ASSERT_TRUE(t.tap("swing-layer-Turns"));
     ASSERT_TRUE(t.pumpUntil([&] { return !struck("swing-layer-Turns"); }));
+    EXPECT_EQ(announced("swing-layer-Turns"), "toggle button|Turns layer|on");
     t.settle();
   }
 
