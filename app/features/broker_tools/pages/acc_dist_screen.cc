@@ -14,7 +14,7 @@
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/desk_kit/theme/desk_format.h"
-#include "app/features/broker_tools/widgets/acc_dist_tab_view.h"
+#include "app/features/broker_views/widgets/acc_dist_tab_view.h"
 #include "app/features/broker_views/widgets/desk_acc_dist_view.h"
 #include "app/features/broker_views/widgets/desk_broker_kit.h"
 #include "app/features/brokers/notifiers/acc_dist_filters.h"

@@ -12,7 +12,7 @@
 #include "app/core/ui/page.h"
 #include "app/core/utils/bikram_sambat.h"
 #include "app/core/utils/market_time.h"
-#include "app/features/broker_tools/widgets/acc_dist_table_view.h"
+#include "app/features/broker_views/widgets/acc_dist_table_view.h"
 #include "app/features/brokers/models/broker_house.h"
 #include "app/features/brokers/models/desk_handovers.h"
 

@@ -9,7 +9,7 @@
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
-#include "app/features/broker_tools/widgets/acc_dist_table_view.h"
+#include "app/features/broker_views/widgets/acc_dist_table_view.h"
 #include "app/features/brokers/models/acc_dist_response.h"
 #include "app/features/brokers/models/desk_handovers.h"
 

@@ -12,7 +12,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/date_picker_sheet.h"
-#include "app/features/broker_tools/widgets/acc_dist_tab_view.h"
+#include "app/features/broker_views/widgets/acc_dist_tab_view.h"
 #include "app/features/broker_views/widgets/broker_tab_kit.h"
 #include "app/features/brokers/models/acc_dist_table.h"
 #include "app/features/brokers/notifiers/acc_dist_notifier.h"

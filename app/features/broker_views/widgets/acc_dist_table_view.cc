@@ -1,4 +1,4 @@
-#include "app/features/broker_tools/widgets/acc_dist_table_view.h"
+#include "app/features/broker_views/widgets/acc_dist_table_view.h"
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/grid.h>

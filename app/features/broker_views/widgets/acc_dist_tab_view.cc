@@ -1,4 +1,4 @@
-#include "app/features/broker_tools/widgets/acc_dist_tab_view.h"
+#include "app/features/broker_views/widgets/acc_dist_tab_view.h"
 
 #include <utility>
 

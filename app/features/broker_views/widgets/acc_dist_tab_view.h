@@ -11,7 +11,7 @@
 
 #include "app/core/state/provider.h"
 #include "app/core/ui/observable.h"
-#include "app/features/broker_tools/widgets/acc_dist_table_view.h"
+#include "app/features/broker_views/widgets/acc_dist_table_view.h"
 #include "app/features/brokers/notifiers/acc_dist_notifier.h"
 
 namespace Gtk {
