@@ -1217,18 +1217,38 @@ class Crawler {
       app_->waitFor(
           [&inner](const WindowView& w) { return w.named(inner->second.click) != nullptr; },
           kSettleMs, &v);
-      for (int turn = 0; turn < 12; ++turn) {
+      // Scrolled until it stands inside its pane, taken again after each paint: a pane still
+      // filling in (its lists arriving) grows under the scroll.
+      auto scrollTo = [&] {
+        for (int turn = 0; turn < 24; ++turn) {
+          const ShownWidget* opener = v.named(inner->second.click);
+          const ShownWidget* pane = opener != nullptr ? paneAbove(v, *opener) : nullptr;
+          if (pane == nullptr) return;
+          app_->scroll(pane->centreX(), pane->centreY(), 3);
+          app_->waitForPaint(app_->view());
+          v = app_->view();
+        }
+      };
+      auto opened = [&shows](const WindowView& w) { return w.named(shows) != nullptr; };
+      scrollTo();
+      bool shown = app_->clickUntil(inner->second.click, opened, kSettleMs / 2, &v);
+      if (!shown) {
+        // Once more, where it stands now.
+        scrollTo();
+        shown = app_->clickUntil(inner->second.click, opened, kSettleMs / 2, &v);
+      }
+      if (!shown) {
         const ShownWidget* opener = v.named(inner->second.click);
         const ShownWidget* pane = opener != nullptr ? paneAbove(v, *opener) : nullptr;
-        if (pane == nullptr) break;
-        app_->scroll(pane->centreX(), pane->centreY(), 3);
-        app_->waitForPaint(app_->view());
-        v = app_->view();
-      }
-      if (!app_->clickUntil(
-              inner->second.click,
-              [&shows](const WindowView& v) { return v.named(shows) != nullptr; }, kSettleMs, &v)) {
-        fault(stop.path, "clicking " + inner->second.click + " did not show " + shows);
+        const std::string where =
+            opener == nullptr ? "it is not shown"
+                              : "it stands at y " + std::to_string(opener->centreY()) +
+                                    " in a window " + std::to_string(v.height) + " high" +
+                                    (pane != nullptr ? ", under the foot of its pane at " +
+                                                           std::to_string(pane->y + pane->height)
+                                                     : "");
+        fault(stop.path,
+              "clicking " + inner->second.click + " did not show " + shows + " (" + where + ")");
         return true;
       }
       std::printf("crawl: %s: %s opened\n", stop.path.c_str(), shows.c_str());
