@@ -730,16 +730,21 @@ TEST(BrandedShareTest, TheActiveScopeIsTheOneAtLeastHalfInView) {
   }
 }
 
-// Scrolled below half, a scope forgets the image it rendered ahead of time and is no longer the
-// active one; scrolled back, it renders again.
-TEST(BrandedShareTest, AScopeScrolledOutOfViewForgetsItsImage) {
-  test::UiTester t({.width = 300, .height = 300});
-  BrandedShareScope* scope = BrandedShareScope::create(
+// A card 200 high that renders its shared image ahead of time.
+BrandedShareScope* renderingAheadScope() {
+  return BrandedShareScope::create(
       {.withFrame = false,
        .child = ui::sized(ui::text("Card"), -1, 200),
        .prewarmEnabled = true,
        .shareChild = [] { return ui::text("Card", AppTextStyle::text16Bold().textPrimary()); },
        .captureWidth = 200});
+}
+
+// Scrolled below half, a scope forgets the image it rendered ahead of time and is no longer the
+// active one; scrolled back, it renders again.
+TEST(BrandedShareTest, AScopeScrolledOutOfViewForgetsItsImage) {
+  test::UiTester t({.width = 300, .height = 300});
+  BrandedShareScope* scope = renderingAheadScope();
   auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
   scroller->add(*ui::column({scope->widget(), ui::gap(2000)}));
   scroller->show_all();
@@ -775,12 +780,7 @@ TEST(BrandedShareTest, AScopeScrolledOutOfViewForgetsItsImage) {
 // reads with it), a scope renders nothing ahead of time; shown again, it does.
 TEST(BrandedShareTest, AScopeHiddenBeforeItsImageIsDueRendersNothing) {
   test::UiTester t({.width = 300, .height = 300});
-  BrandedShareScope* scope = BrandedShareScope::create(
-      {.withFrame = false,
-       .child = ui::sized(ui::text("Card"), -1, 200),
-       .prewarmEnabled = true,
-       .shareChild = [] { return ui::text("Card", AppTextStyle::text16Bold().textPrimary()); },
-       .captureWidth = 200});
+  BrandedShareScope* scope = renderingAheadScope();
   auto* holder = ui::column({scope->widget()});
   holder->show_all();
   t.mount(holder);
