@@ -157,6 +157,15 @@ GtkWidget* hiddenSlotOf(GtkWidget* widget) {
   return nullptr;
 }
 
+int fadesRunning = 0;
+
+}  // namespace
+
+int pageFadesRunning() { return fadesRunning; }
+void notePageFade(bool running) { fadesRunning += running ? 1 : -1; }
+
+namespace {
+
 // A page just covered by another: the host's stack shows another page, and this one is still
 // mapped only while the stack fades to it, drawn from the picture taken as the fade began.
 bool leavingPage(GtkWidget* root) {
@@ -175,7 +184,9 @@ Gtk::Widget* outOfSightRoot(Region& region) {
   GtkWidget* self = GTK_WIDGET(region.gobj());
   GtkWidget* wait = nullptr;
   if (gtk_widget_get_mapped(self)) {
-    // A covered page fades for a moment as a picture: what it builds then is never seen.
+    // A covered page fades for a moment as a picture: what it builds then is never seen. It is
+    // mapped under another only while a fade runs.
+    if (fadesRunning == 0) return nullptr;
     GtkWidget* root = pageRootOf(self);
     if (root == nullptr || !leavingPage(root)) return nullptr;
     wait = root;

@@ -35,6 +35,12 @@ PageHost::PageHost(ProviderContainer* container)
   stack_->set_hhomogeneous(false);
   stack_->set_vhomogeneous(false);
   stack_->show();
+  fadeConnection_ = stack_->property_transition_running().signal_changed().connect([this] {
+    const bool running = stack_->get_transition_running();
+    if (running == fading_) return;
+    fading_ = running;
+    notePageFade(running);
+  });
   // Overlays draw no background of their own: the page colour comes from this box.
   pageBackground_ = Gtk::make_managed<Gtk::Box>();
   pageBackground_->get_style_context()->add_class("vx-page");
@@ -62,6 +68,11 @@ void PageHost::shutdown() {
   leavingTween_.stop();
   if (!destroying_) dropLeaving();
   themeConnection_.disconnect();
+  fadeConnection_.disconnect();
+  if (fading_) {
+    fading_ = false;
+    notePageFade(false);
+  }
   keyConnection_.disconnect();
   keyReleaseConnection_.disconnect();
   focusConnection_.disconnect();

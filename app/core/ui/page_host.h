@@ -154,6 +154,8 @@ class PageHost : public Gtk::Overlay {
   sigc::connection focusConnection_;
   sigc::connection windowSizeConnection_;
   sigc::connection themeConnection_;
+  sigc::connection fadeConnection_;
+  bool fading_ = false;  // counted in pageFadesRunning()
   Gtk::Window* window_ = nullptr;
   PageFrame frame_;
   std::optional<PageTransition> transition_;

@@ -6,4 +6,10 @@ namespace veltaro::ui {
 // page they are in through it, and wait while that page is out of sight.
 inline constexpr const char* kPageRootKey = "vx-page-root";
 
+// How many page hosts' stacks are fading from one page to another now (UI thread only). A page
+// covered by another stays mapped only while such a fade runs, so the sight rule looks for one
+// only then. A page host adds one as its stack's fade starts and takes it off as it ends.
+int pageFadesRunning();
+void notePageFade(bool running);
+
 }  // namespace veltaro::ui
