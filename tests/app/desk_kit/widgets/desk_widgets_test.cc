@@ -2227,6 +2227,34 @@ TEST(DeskStatesTest, AChangePillShrinksAsAWholeInANarrowSpace) {
   EXPECT_EQ(narrow->get_child()->get_allocated_width(), full);  // laid out whole, drawn smaller
 }
 
+// A figure drawn to fit its place (the portfolio value, the NEPSE strip's figure): a value too
+// long for its room is drawn whole and smaller, never cut, and asks for no more than it gets.
+TEST(DeskStatesTest, AFitTextTooLongForItsPlaceShrinksWhole) {
+  test::UiTester t({.width = 400, .height = 100});
+  test::UiTester small({.width = 60, .height = 100});
+  const std::string value = "Rs 1,23,45,67,890.12";
+  auto* roomy = Gtk::make_managed<DeskFitText>(value, DeskText::title(DeskPalette::of()), false);
+  auto* tight = Gtk::make_managed<DeskFitText>(value, DeskText::title(DeskPalette::of()), false);
+  t.mount(ui::row({roomy}));
+  small.mount(ui::row({tight}));
+  t.settle();
+  small.settle();
+  ASSERT_GT(roomy->get_allocated_width(), 120);
+  EXPECT_DOUBLE_EQ(roomy->lastScale(), 1.0);
+  EXPECT_EQ(tight->get_allocated_width(), 60);
+  EXPECT_GT(tight->lastScale(), 0.0);
+  EXPECT_LT(tight->lastScale(), 0.7);
+  EXPECT_EQ(tight->text(), value);
+  // A longer value in the same place shrinks further; a short one is drawn at its size again.
+  const double before = tight->lastScale();
+  tight->setText(value + "0");
+  small.settle();
+  EXPECT_LT(tight->lastScale(), before);
+  tight->setText("Rs 5");
+  small.settle();
+  EXPECT_DOUBLE_EQ(tight->lastScale(), 1.0);
+}
+
 // A badge as the kit made it before it was drawn: a tinted box with round corners holding a
 // centred label of the letters.
 Gtk::Widget* boxedBadge(const DeskSymbolBadge& b) {
