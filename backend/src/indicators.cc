@@ -132,6 +132,46 @@ Macd macd(const std::vector<double>& c, int fast, int slow, int signal) {
   return m;
 }
 
+double averageTrueRange(const std::vector<DayBar>& bars, size_t end, int period) {
+  if (bars.empty() || period < 1) return 0;
+  end = std::min(end, bars.size() - 1);
+  const auto range = [&](size_t i) {
+    const DayBar& b = bars[i];
+    const double prev = bars[i - 1].close;
+    return std::max({b.high - b.low, std::fabs(b.high - prev), std::fabs(b.low - prev)});
+  };
+  const auto p = static_cast<size_t>(period);
+  const size_t seeded = std::min(end, p);
+  double sum = 0;
+  for (size_t i = 1; i <= seeded; ++i) sum += range(i);
+  if (seeded == 0) return 0;
+  double atr = sum / static_cast<double>(seeded);
+  for (size_t i = p + 1; i <= end; ++i) {
+    atr = (atr * static_cast<double>(period - 1) + range(i)) / static_cast<double>(period);
+  }
+  return atr;
+}
+
+Bands bollinger(const std::vector<double>& values, int period, double multiplier) {
+  Bands b{Series(values.size()), Series(values.size()), Series(values.size())};
+  if (period < 1) return b;
+  const auto p = static_cast<size_t>(period);
+  // Each window's deviations from its own mean: a flat window has a width of exactly 0.
+  for (size_t i = p - 1; i < values.size(); ++i) {
+    // Measured from the window's first value, so that equal values give their own value.
+    const double first = values[i + 1 - p];
+    double offset = 0, squares = 0;
+    for (size_t k = i + 1 - p; k <= i; ++k) offset += values[k] - first;
+    const double mean = first + offset / static_cast<double>(p);
+    for (size_t k = i + 1 - p; k <= i; ++k) squares += (values[k] - mean) * (values[k] - mean);
+    const double sd = std::sqrt(squares / static_cast<double>(p));
+    b.basis[i] = mean;
+    b.upper[i] = mean + multiplier * sd;
+    b.lower[i] = mean - multiplier * sd;
+  }
+  return b;
+}
+
 std::vector<std::optional<std::string>> divergences(const std::vector<DayBar>& bars,
                                                     const Series& indicator, int lookback) {
   std::vector<std::optional<std::string>> out(bars.size());
@@ -194,14 +234,10 @@ json signalsJson(const std::string& symbol, const std::vector<DayBar>& daily) {
 
   // Bollinger bands (20, 2).
   {
-    double mean = 0, var = 0;
-    for (size_t i = n - 20; i < n; ++i) mean += c[i];
-    mean /= 20;
-    for (size_t i = n - 20; i < n; ++i) var += (c[i] - mean) * (c[i] - mean);
-    const double sd = std::sqrt(var / 20);
-    out["bollinger"] = {{"upper", round2(mean + 2 * sd)},
-                        {"basis", round2(mean)},
-                        {"lower", round2(mean - 2 * sd)}};
+    const Bands b = bollinger(c);
+    out["bollinger"] = {{"upper", value(b.upper.back())},
+                        {"basis", value(b.basis.back())},
+                        {"lower", value(b.lower.back())}};
   }
   out["emaSma"] = {{"fast", value(ema(c, 9).back())}, {"slow", value(ema(c, 21).back())}};
 

@@ -32,6 +32,18 @@ struct Macd {
   Series macd, signal, histogram;
 };
 Macd macd(const std::vector<double>& closes, int fast = 12, int slow = 26, int signal = 9);
+// Wilder's average true range: the mean of the first `period` true ranges (each bar from the
+// second on: the largest of its high less its low and the distances of both from the close
+// before), then each new range weighted 1 / `period`. Over fewer bars than `period` + 1, the
+// mean of the ranges there are (0 for a single bar). `end` is the last bar taken.
+double averageTrueRange(const std::vector<DayBar>& bars, size_t end, int period = 14);
+// Bollinger bands: the simple average of the last `period` values and that average plus and
+// minus `multiplier` standard deviations of the same values (the population form, divided by
+// `period`); none before `period` values.
+struct Bands {
+  Series basis, upper, lower;
+};
+Bands bollinger(const std::vector<double>& values, int period = 20, double multiplier = 2);
 // "bullish_divergence" where the close makes a new low over the last `lookback` bars while the
 // indicator does not; "bearish_divergence" for a new high; none otherwise.
 std::vector<std::optional<std::string>> divergences(const std::vector<DayBar>& bars,

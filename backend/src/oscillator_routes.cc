@@ -133,7 +133,7 @@ struct RsiQuery {
   bool hasCondition = false;
   // "", "any", or a row label ("bullish_divergence") or its side ("bullish") to start with.
   std::string divergence;
-  std::string sector;      // a slug
+  std::string sector;  // a slug
   std::string crossing;
   std::string sort = "rsi";
   double minVolume = 0;
@@ -441,19 +441,10 @@ struct Band {
 std::vector<std::optional<Band>> bandsOf(const std::vector<double>& closes, int64_t period,
                                          double multiplier) {
   std::vector<std::optional<Band>> out(closes.size());
-  const auto p = static_cast<size_t>(period);
-  double sum = 0, sumSq = 0;
+  if (period < 1 || period > static_cast<int64_t>(closes.size())) return out;
+  const Bands b = bollinger(closes, static_cast<int>(period), multiplier);
   for (size_t i = 0; i < closes.size(); ++i) {
-    sum += closes[i];
-    sumSq += closes[i] * closes[i];
-    if (i >= p) {
-      sum -= closes[i - p];
-      sumSq -= closes[i - p] * closes[i - p];
-    }
-    if (i + 1 < p) continue;
-    const double mean = sum / static_cast<double>(p);
-    const double sd = std::sqrt(std::max(0.0, sumSq / static_cast<double>(p) - mean * mean));
-    out[i] = Band{mean, mean + multiplier * sd, mean - multiplier * sd};
+    if (b.basis[i]) out[i] = Band{*b.basis[i], *b.upper[i], *b.lower[i]};
   }
   return out;
 }

@@ -95,15 +95,11 @@ json fullSignalsJson(const Company& company, const std::vector<DayBar>& daily, b
                  {"date", dateText(bar.day)}};
   // Bollinger (20, 2) over the whole history for the series, the last for the snapshot.
   std::vector<double> upper, middle, lower, closes;
+  const Bands bands = bollinger(c);
   for (size_t i = 19; i < n; ++i) {
-    double mean = 0, var = 0;
-    for (size_t k = i - 19; k <= i; ++k) mean += c[k];
-    mean /= 20;
-    for (size_t k = i - 19; k <= i; ++k) var += (c[k] - mean) * (c[k] - mean);
-    const double sd = std::sqrt(var / 20);
-    upper.push_back(round2(mean + 2 * sd));
-    middle.push_back(round2(mean));
-    lower.push_back(round2(mean - 2 * sd));
+    upper.push_back(round2(*bands.upper[i]));
+    middle.push_back(round2(*bands.basis[i]));
+    lower.push_back(round2(*bands.lower[i]));
     closes.push_back(c[i]);
   }
   const double up = upper.back(), low = lower.back();
@@ -277,12 +273,7 @@ json fullSignalsJson(const Company& company, const std::vector<DayBar>& daily, b
       hi52 = std::max(hi52, daily[i].high);
       lo52 = std::min(lo52, daily[i].low);
     }
-    double tr = 0;
-    for (size_t i = n - 14; i < n; ++i) {
-      tr += std::max({daily[i].high - daily[i].low, std::fabs(daily[i].high - daily[i - 1].close),
-                      std::fabs(daily[i].low - daily[i - 1].close)});
-    }
-    const double atrPct = tr / 14 / bar.close * 100;
+    const double atrPct = averageTrueRange(daily, n - 1, 14) / bar.close * 100;
     out["technicalSummary"] = {
         {"score", score},
         {"bias", bias},

@@ -99,17 +99,6 @@ struct Study {
   }
 };
 
-double averageTrueRange(const std::vector<DayBar>& bars, size_t end, int period) {
-  double sum = 0;
-  int n = 0;
-  for (size_t i = end; i > 0 && n < period; --i, ++n) {
-    const DayBar& b = bars[i];
-    const double prev = bars[i - 1].close;
-    sum += std::max({b.high - b.low, std::fabs(b.high - prev), std::fabs(b.low - prev)});
-  }
-  return n == 0 ? 0 : sum / n;
-}
-
 double volumeRatioAt(const std::vector<DayBar>& bars, size_t at) {
   double sum = 0;
   int n = 0;

@@ -68,7 +68,8 @@ std::optional<Day> asDay(const nlohmann::json* value);
 std::optional<Day> parseIsoWrittenDay(std::string_view text);
 std::optional<Day> asWrittenDay(const nlohmann::json* value);
 // The moment an ISO-8601 date or date-time names; a text with a zone suffix is read in that
-// zone, one without in the machine's local time zone. Blank or unreadable text gives none.
+// zone, one without as Nepal time (the backend's clock), whatever the machine's zone. Blank or
+// unreadable text gives none.
 std::optional<std::chrono::system_clock::time_point> asDate(const nlohmann::json* value);
 // "yyyy-MM-dd".
 std::string dayKey(Day day);
@@ -76,7 +77,7 @@ std::string dayKey(Day day);
 inline std::string asApiDate(Day day) {
   return dayKey(day);
 }
-// The local calendar day of a moment.
+// The Nepal calendar day of a moment (the app's one clock), whatever the machine's zone.
 Day localDay(std::chrono::system_clock::time_point moment);
 
 }  // namespace veltaro

@@ -1,4 +1,5 @@
 #include "app/features/brokers/models/bulk_deals.h"
+#include "app/core/utils/market_time.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +14,7 @@ namespace veltaro {
 
 namespace {
 
-constexpr std::int64_t kNepalOffsetSeconds = 5 * 3600 + 45 * 60;
+constexpr std::int64_t kNepalOffsetSeconds = MarketTime::kNepalOffset.count();
 
 // A broker number: an integer's digits, another number cut to an integer, a text unchanged.
 std::string memberId(const nlohmann::json* value) {

@@ -1,4 +1,5 @@
 #include "app/features/brokers/models/promoter_unlock_model.h"
+#include "app/core/utils/market_time.h"
 
 #include <chrono>
 #include <cmath>
@@ -11,7 +12,7 @@
 namespace veltaro {
 namespace {
 
-constexpr std::int64_t kNepalOffsetSeconds = 20700;
+constexpr std::int64_t kNepalOffsetSeconds = MarketTime::kNepalOffset.count();
 
 std::string textForm(const nlohmann::json* v) {
   if (v == nullptr || v->is_null()) return "";

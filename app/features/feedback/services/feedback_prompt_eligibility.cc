@@ -1,10 +1,11 @@
 #include "app/features/feedback/services/feedback_prompt_eligibility.h"
+#include "app/core/utils/market_time.h"
 
 namespace veltaro {
 
 namespace {
 
-constexpr std::chrono::seconds kNepalOffset(20700);
+constexpr std::chrono::seconds kNepalOffset = MarketTime::kNepalOffset;
 constexpr std::chrono::hours kDay(24);
 
 FeedbackPromptDecision skip(const char* reason) {

@@ -1,4 +1,5 @@
 #include "app/features/market_views/kit/home_line_chart_rules.h"
+#include "app/core/utils/market_time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,7 @@
 namespace veltaro {
 namespace {
 
-constexpr std::int64_t kNepalOffsetMs = 20700LL * 1000;
+constexpr std::int64_t kNepalOffsetMs = MarketTime::kNepalOffset.count() * 1000;
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kWeekdaysFromSunday[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};

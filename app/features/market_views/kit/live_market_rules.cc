@@ -1,4 +1,5 @@
 #include "app/features/market_views/kit/live_market_rules.h"
+#include "app/features/market/utils/change_summary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,20 +10,12 @@
 
 namespace veltaro {
 
-namespace {
-
-double circuitMove(const StockModel& stock) {
-  return (stock.ltp - stock.previousClose) / stock.previousClose * 100;
-}
-
-}  // namespace
-
 bool atUpperCircuit(const StockModel& stock) {
-  return stock.previousClose > 0 && circuitMove(stock) >= 14.75;
+  return inChangeClass(stock, ChangeClass::positiveCircuit);
 }
 
 bool atLowerCircuit(const StockModel& stock) {
-  return stock.previousClose > 0 && circuitMove(stock) <= -14.75;
+  return inChangeClass(stock, ChangeClass::negativeCircuit);
 }
 
 std::vector<std::size_t> deskMarketOrder(

@@ -1,5 +1,6 @@
 #include "app/features/paper_trading/utils/working_day_utils.h"
 #include "app/core/utils/market_time.h"
+#include "app/features/stock/utils/market_index_utils.h"
 
 #include <ctime>
 #include <mutex>
@@ -104,15 +105,8 @@ namespace veltaro {
 
 bool paperMarketOpen(const std::optional<std::string>& summaryStatus, const DateTime& now) {
   if (summaryStatus) return *summaryStatus == "open";
-  constexpr std::int64_t kNepalOffsetSeconds = 5 * 3600 + 45 * 60;
-  std::int64_t seconds = now.microsecondsSinceEpoch / kMicrosPerSecond;
-  if (now.microsecondsSinceEpoch % kMicrosPerSecond < 0) --seconds;
-  const std::time_t t = static_cast<std::time_t>(seconds + kNepalOffsetSeconds);
-  std::tm parts{};
-  gmtime_r(&t, &parts);
-  if (parts.tm_wday == 6) return false;
-  const int minutes = parts.tm_hour * 60 + parts.tm_min;
-  return minutes >= 660 && minutes < 900;
+  const std::tm parts = localParts(now);
+  return MarketIndexUtils::getMarketStatusAt(parts.tm_hour, parts.tm_min) == "Market Open";
 }
 
 }  // namespace veltaro

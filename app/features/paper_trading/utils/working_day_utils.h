@@ -49,7 +49,7 @@ namespace veltaro {
 
 // Whether paper orders may be placed: the live market summary's word when there is one; while it
 // is missing (loading or failed), the exchange's hours on Nepal time (UTC+5:45), 11:00 to 14:59
-// on every day but Saturday.
+// on any day of the week (no holiday list).
 bool paperMarketOpen(const std::optional<std::string>& summaryStatus, const DateTime& now);
 
 inline constexpr const char* kMarketClosedMessage =

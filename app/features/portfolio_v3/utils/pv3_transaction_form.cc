@@ -145,7 +145,7 @@ double Pv3TransactionForm::commission() const {
   if (!(units() > 0) || !(price() > 0)) return 0;
   const double value = amount();
   if (type == TransactionType::sell) {
-    return CommissionUtils::calculateBrokerage(value) + value * 0.00015 + 25;
+    return CommissionUtils::calculateSellCommission(value).total;
   }
   return CommissionUtils::calculateBuyCommission(value).total;
 }

@@ -94,12 +94,13 @@ TEST(SettlementCalendar, MarketHoursWithoutASummaryAreNepalTime) {
   // The live summary decides whenever there is one.
   EXPECT_TRUE(paperMarketOpen(std::string("open"), utc(2026, 12, 19, 0, 0)));
   EXPECT_FALSE(paperMarketOpen(std::string("closed"), utc(2026, 12, 18, 6, 0)));
-  // Without it: 11:00 to 14:59 in Nepal (UTC+5:45), Saturday closed.
+  // Without it: 11:00 to 14:59 in Nepal (UTC+5:45), whatever the day of the week.
   EXPECT_TRUE(paperMarketOpen(std::nullopt, utc(2026, 12, 18, 5, 15)));   // Fri 11:00
   EXPECT_FALSE(paperMarketOpen(std::nullopt, utc(2026, 12, 18, 5, 14)));  // Fri 10:59
   EXPECT_TRUE(paperMarketOpen(std::nullopt, utc(2026, 12, 18, 9, 14)));   // Fri 14:59
   EXPECT_FALSE(paperMarketOpen(std::nullopt, utc(2026, 12, 18, 9, 15)));  // Fri 15:00
-  EXPECT_FALSE(paperMarketOpen(std::nullopt, utc(2026, 12, 19, 6, 15)));  // Sat 12:00
+  EXPECT_TRUE(paperMarketOpen(std::nullopt, utc(2026, 12, 19, 6, 15)));   // Sat 12:00
+  EXPECT_FALSE(paperMarketOpen(std::nullopt, utc(2026, 12, 19, 9, 15)));  // Sat 15:00
   EXPECT_TRUE(paperMarketOpen(std::nullopt, utc(2026, 12, 20, 6, 15)));   // Sun 12:00
 }
 
