@@ -1630,6 +1630,15 @@ TEST(DeskControlsTest, AFocusedFieldKeepsItsLineInViewAsABarComesUnderThePane) {
 
 // ----- Dialogs -----
 
+// A page under an overlay for dialogs, mounted in the tester's window.
+Gtk::Overlay* mountDialogPage(test::UiTester& t) {
+  auto* root = Gtk::make_managed<Gtk::Overlay>();
+  root->add(*ui::text("page"));
+  root->show();
+  t.mount(root);
+  return root;
+}
+
 TEST(DeskDialogTest, ConfirmIsTrueOnlyFromItsConfirmButton) {
   test::UiTester t;
   auto* root = Gtk::make_managed<Gtk::Overlay>();
@@ -1751,11 +1760,7 @@ TEST(DeskDialogTest, DialogsKeepTheirWidthAndHeightRules) {
 // stands above the change stays under the pointer; it opens with the focus on its first field.
 TEST(DeskDialogTest, ADialogKeepsItsPlaceAsItsContentGrowsAndOpensOnItsFirstField) {
   test::UiTester t({.width = 1000, .height = 800});
-  auto* root = Gtk::make_managed<Gtk::Overlay>();
-  root->add(*ui::text("page"));
-  root->show();
-  t.mount(root);
-  ui::OverlayLayer overlay(*root);
+  ui::OverlayLayer overlay(*mountDialogPage(t));
   overlay.relayout(1000, 800);
   Gtk::Widget* grows = nullptr;
   Gtk::Entry* field = nullptr;
@@ -1805,11 +1810,7 @@ TEST(DeskDialogTest, ADialogThatFollowsTheThemeKeepsWhatWasTyped) {
   for (const Case& c : {Case{"dialog", false}, Case{"sheet", true}}) {
     SCOPED_TRACE(c.name);
     test::UiTester t({.width = 1000, .height = 800});
-    auto* root = Gtk::make_managed<Gtk::Overlay>();
-    root->add(*ui::text("page"));
-    root->show();
-    t.mount(root);
-    ui::OverlayLayer overlay(*root);
+    ui::OverlayLayer overlay(*mountDialogPage(t));
     overlay.relayout(1000, 800);
     auto name = std::make_shared<TextController>();
     auto build = [name, sheet = c.sheet](ui::ModalRef) -> Gtk::Widget* {
