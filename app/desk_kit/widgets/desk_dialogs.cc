@@ -221,7 +221,7 @@ ui::ModalRef showDeskSheetDialog(ui::OverlayLayer& overlay,
   // The content's widest: the sheet's width less its 1 px border on each side.
   // Where the content was scrolled to, for a content built again on a theme switch.
   auto place = std::make_shared<ui::ScrollPlace>();
-  auto build = [builder, scroller, holder, place,
+  auto build = [builder, scroller, holder, place, follow = o.followTheme,
                 maxWidth = o.maxWidth](ui::ModalRef ref) -> Gtk::Widget* {
     Gtk::Widget* content = builder ? builder(ref) : nullptr;
     auto* sw = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -232,7 +232,7 @@ ui::ModalRef showDeskSheetDialog(ui::OverlayLayer& overlay,
       sw->add(**holder);
     }
     sw->show();
-    ui::keepScroll(*sw, place);
+    if (follow) ui::keepScroll(*sw, place);
     *scroller = sw;
     // The content is cut to the sheet's rounded inner edge (radius 14 less the 1 px border).
     Gtk::Widget* clip = Gtk::make_managed<DeskRoundedClip>(sw, 13);
