@@ -876,7 +876,10 @@ ModalRef OverlayLayer::showDialog(const ModalBuilder& build, DialogOptions o) {
   Gtk::Box* holder = nullptr;
   if (o.followTheme) {
     holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-    if (content != nullptr) holder->pack_start(*content, true, true);
+    if (content != nullptr) {
+      holder->pack_start(*content, true, true);
+      content->show();
+    }
     holder->show();
     content = holder;
   }
