@@ -195,6 +195,96 @@ bool inside(Gtk::Widget* w, Gtk::Widget* ancestor) {
   return w != nullptr && ancestor != nullptr && (w == ancestor || w->is_ancestor(*ancestor));
 }
 
+// Moves the focus to the first field under `w` (a field's text stays unselected), else to its
+// first control.
+void focusFirstControl(Gtk::Widget& w) {
+  if (Gtk::Widget* field = firstField(&w)) {
+    if (auto* entry = dynamic_cast<Gtk::Entry*>(field)) {
+      entry->grab_focus_without_selecting();
+    } else {
+      field->grab_focus();
+    }
+  } else {
+    w.child_focus(Gtk::DIR_TAB_FORWARD);
+  }
+}
+
+// The children of `w` in the toolkit's own order, its internal ones included (the way the focus
+// walks).
+std::vector<GtkWidget*> focusChildrenOf(GtkWidget* w) {
+  std::vector<GtkWidget*> kids;
+  if (!GTK_IS_CONTAINER(w)) return kids;
+  gtk_container_forall(
+      GTK_CONTAINER(w),
+      [](GtkWidget* c, gpointer data) {
+        static_cast<std::vector<GtkWidget*>*>(data)->push_back(c);
+      },
+      &kids);
+  return kids;
+}
+
+// Where the keyboard focus was in a modal's content before the content was built again: the
+// child indices from the content's holder down to the focused control, and a field's caret.
+struct FocusSpot {
+  std::vector<std::size_t> path;
+  int caret = -1;
+};
+
+std::optional<FocusSpot> focusSpotIn(Gtk::Widget& holder) {
+  auto* window = dynamic_cast<Gtk::Window*>(holder.get_toplevel());
+  Gtk::Widget* focus = window != nullptr ? window->get_focus() : nullptr;
+  if (focus == nullptr || focus == &holder || !inside(focus, &holder)) return std::nullopt;
+  FocusSpot spot;
+  if (auto* entry = dynamic_cast<Gtk::Entry*>(focus)) spot.caret = entry->get_position();
+  for (GtkWidget* w = focus->gobj(); w != holder.gobj(); w = gtk_widget_get_parent(w)) {
+    GtkWidget* parent = gtk_widget_get_parent(w);
+    if (parent == nullptr) return std::nullopt;
+    const auto kids = focusChildrenOf(parent);
+    const auto at = std::find(kids.begin(), kids.end(), w);
+    if (at == kids.end()) return std::nullopt;
+    spot.path.insert(spot.path.begin(), static_cast<std::size_t>(at - kids.begin()));
+  }
+  return spot;
+}
+
+// Gives the focus back after the content was built again: to the control at the same spot when
+// it takes the focus, else to the content's first field or control.
+void restoreFocusSpot(Gtk::Widget& holder, const std::optional<FocusSpot>& spot) {
+  if (!spot) return;
+  GtkWidget* w = holder.gobj();
+  for (std::size_t index : spot->path) {
+    const auto kids = focusChildrenOf(w);
+    if (index >= kids.size()) {
+      w = nullptr;
+      break;
+    }
+    w = kids[index];
+  }
+  Gtk::Widget* target = w != nullptr ? Glib::wrap(w) : nullptr;
+  if (target != nullptr && target->get_can_focus() && target->get_visible() &&
+      target->is_sensitive()) {
+    if (auto* entry = dynamic_cast<Gtk::Entry*>(target)) {
+      entry->grab_focus_without_selecting();
+      if (spot->caret >= 0) entry->set_position(spot->caret);
+    } else {
+      target->grab_focus();
+    }
+    return;
+  }
+  focusFirstControl(holder);
+}
+
+// Builds the content of `holder` again, the focus kept where it can be.
+void rebuildHeld(Gtk::Box& holder, const std::function<Gtk::Widget*()>& build) {
+  const std::optional<FocusSpot> spot = focusSpotIn(holder);
+  discardChildren(holder);
+  if (Gtk::Widget* w = build ? build() : nullptr) {
+    holder.pack_start(*w, true, true);
+    w->show();
+  }
+  restoreFocusSpot(holder, spot);
+}
+
 }  // namespace
 
 // ----- ModalRef -----
@@ -409,17 +499,7 @@ void OverlayLayer::attach(const std::shared_ptr<ModalState>& state, Gtk::Widget*
   Gtk::Widget* focus = nullptr;
   if (auto* window = dynamic_cast<Gtk::Window*>(overlay_.get_toplevel()))
     focus = window->get_focus();
-  if (focus == nullptr || !inside(focus, surface)) {
-    if (Gtk::Widget* field = firstField(surface)) {
-      if (auto* entry = dynamic_cast<Gtk::Entry*>(field)) {
-        entry->grab_focus_without_selecting();
-      } else {
-        field->grab_focus();
-      }
-    } else {
-      surface->child_focus(Gtk::DIR_TAB_FORWARD);
-    }
-  }
+  if (focus == nullptr || !inside(focus, surface)) focusFirstControl(*surface);
   tellModal(state, true);
 }
 
@@ -775,20 +855,10 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
         registry.swapLook(*ownHandle, *handleClass,
                           registry.classFor(BoxStyle{.color = handleNow, .radius = 3}));
       }
-      discardChildren(*headerHolder);
-      discardChildren(*contentHolder);
-      if (header) {
-        if (Gtk::Widget* w = header(ModalRef(s))) {
-          headerHolder->pack_start(*w, true, true);
-          w->show();
-        }
-      }
-      if (build) {
-        if (Gtk::Widget* w = build(ModalRef(s))) {
-          contentHolder->pack_start(*w, true, true);
-          w->show();
-        }
-      }
+      rebuildHeld(*headerHolder,
+                  [&]() -> Gtk::Widget* { return header ? header(ModalRef(s)) : nullptr; });
+      rebuildHeld(*contentHolder,
+                  [&]() -> Gtk::Widget* { return build ? build(ModalRef(s)) : nullptr; });
       StyleRegistry::instance().flush();
     };
   }
@@ -802,6 +872,17 @@ ModalRef OverlayLayer::showDialog(const ModalBuilder& build, DialogOptions o) {
   auto state = prepare(o.barrierDismissible, std::move(o.onClosed));
   state->barrierColor = o.barrierColor;
   Gtk::Widget* content = build ? build(ModalRef(state)) : nullptr;
+  // Content that follows the theme sits in a holder, so that a theme switch can build it again.
+  Gtk::Box* holder = nullptr;
+  if (o.followTheme) {
+    holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+    if (content != nullptr) {
+      holder->pack_start(*content, true, true);
+      content->show();
+    }
+    holder->show();
+    content = holder;
+  }
 
   auto* scroller = cappedScroller(content);
   Gtk::Widget* surface = scroller;
@@ -825,6 +906,19 @@ ModalRef OverlayLayer::showDialog(const ModalBuilder& build, DialogOptions o) {
         std::max(0, h - static_cast<int>(o.insetPadding.top + o.insetPadding.bottom)));
     if (o.onRelayout) o.onRelayout(w, h);
   };
+  if (holder != nullptr) {
+    // Inside the switch, so that the window's theme fade covers it; the dialog keeps its top
+    // edge, its barrier and its scroll.
+    std::weak_ptr<ModalState> weak = state;
+    state->themeRebuild = [this, weak, build, holder] {
+      auto s = weak.lock();
+      if (!s) return;
+      rebuildHeld(*holder, [&]() -> Gtk::Widget* { return build ? build(ModalRef(s)) : nullptr; });
+      // Content that sizes itself to the window is told the size again.
+      if (s->relayout) s->relayout(width_, height_);
+      StyleRegistry::instance().flush();
+    };
+  }
   attach(state, surface, layerChild, false, o.barrierLabel);
   tintBarrier(*state);
   return ModalRef(state);

@@ -118,6 +118,11 @@ struct DialogOptions {
   // Told the host's size whenever the dialog is laid out again (content that sizes itself to
   // the window).
   std::function<void(int width, int height)> onRelayout;
+  // Builds the content again when the theme switches, in the same place over the same barrier,
+  // the focus kept on the control at the same spot of the content where there is one. Only for
+  // content whose state lives outside its build: what a person typed into a field the build
+  // does not fill in again is lost.
+  bool followTheme = false;
 };
 
 struct MenuItem {

@@ -42,7 +42,11 @@ double elasticOut(double t) {
 
 class DialogIcon : public Gtk::DrawingArea {
  public:
-  DialogIcon(DialogType type, int size) : type_(type) { set_size_request(size, size); }
+  // A settled icon shows whole at once (the dialog built again on a theme switch).
+  DialogIcon(DialogType type, int size, bool settled)
+      : type_(type), progress_(settled ? 1 : 0), started_(settled) {
+    set_size_request(size, size);
+  }
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
@@ -124,18 +128,26 @@ class DialogIcon : public Gtk::DrawingArea {
 
  private:
   DialogType type_;
-  double progress_ = 0;
-  bool started_ = false;
+  double progress_;
+  bool started_;
   gint64 start_ = 0;
 };
 
 }  // namespace
 
-Gtk::Widget* animatedDialogIcon(DialogType type, int size) {
-  auto* icon = Gtk::make_managed<DialogIcon>(type, size);
+namespace {
+
+Gtk::Widget* dialogIcon(DialogType type, int size, bool settled) {
+  auto* icon = Gtk::make_managed<DialogIcon>(type, size, settled);
   icon->set_halign(Gtk::ALIGN_CENTER);
   icon->show();
   return icon;
+}
+
+}  // namespace
+
+Gtk::Widget* animatedDialogIcon(DialogType type, int size) {
+  return dialogIcon(type, size, false);
 }
 
 AppTextStyle AppDialogs::messageStyle() {
@@ -164,7 +176,11 @@ ui::ModalRef AppDialogs::showWithBody(Gtk::Widget* context, std::function<Gtk::W
                                       std::function<void(std::any)> onClosed) {
   ui::OverlayLayer* layer = overlayLayerOf(context);
   if (!layer) return {};
+  // Built again on a theme switch, in the new colours, without its opening animations.
+  auto opened = std::make_shared<bool>(false);
   auto build = [=](ui::ModalRef dialog) -> Gtk::Widget* {
+    const bool again = *opened;
+    *opened = true;
     auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
     buttons->set_homogeneous(true);
     if (!secondaryButtonText.empty()) {
@@ -181,7 +197,7 @@ ui::ModalRef AppDialogs::showWithBody(Gtk::Widget* context, std::function<Gtk::W
                    type == DialogType::error ? ButtonType::secondary : ButtonType::primary));
     buttons->show();
     auto* content = ui::column({
-        animatedDialogIcon(type, 60),
+        dialogIcon(type, 60, again),
         ui::gap(16),
         ui::text(title, AppTextStyle::text20SemiBold().textPrimary(),
                  {.align = ui::TextAlign::center}),
@@ -197,14 +213,15 @@ ui::ModalRef AppDialogs::showWithBody(Gtk::Widget* context, std::function<Gtk::W
                          .shadows = {Shadow{Color::hex(0).withOpacityFactor(0.3), 0, 8, 24, 0}}});
     card->set_name("AppDialog");
     // The card fades in (GTK 3 cannot zoom a widget tree).
-    ui::fadeInOnMap(*card, 300, Curve::easeInOut);
+    if (!again) ui::fadeInOnMap(*card, 300, Curve::easeInOut);
     return card;
   };
   return layer->showDialog(build, {.barrierDismissible = true,
                                    .barrierLabel = "Dialog",
                                    .maxWidth = 420,
                                    .surface = false,
-                                   .onClosed = std::move(onClosed)});
+                                   .onClosed = std::move(onClosed),
+                                   .followTheme = true});
 }
 
 ui::ModalRef AppDialogs::showError(Gtk::Widget* context, const std::string& message,

@@ -20,10 +20,10 @@ enum class DialogType { success, error, warning, info };
 using DialogAction = std::function<void(ui::ModalRef dialog)>;
 
 struct AppDialogs {
-  // Shows the dialog over the window of `context`. A button runs its action and nothing else:
-  // an action that should close the dialog closes it. `onClosed` gets the value it was closed
-  // with, or an empty value when it was dismissed by a tap outside it. Returns an empty handle
-  // when the context is not shown in a window.
+  // Shows the dialog over the window of `context`; it takes the new colours on a theme switch. A
+  // button runs its action and nothing else: an action that should close the dialog closes it.
+  // `onClosed` gets the value it was closed with, or an empty value when it was dismissed by a tap
+  // outside it. Returns an empty handle when the context is not shown in a window.
   static ui::ModalRef show(Gtk::Widget* context, const std::string& message,
                            DialogAction primaryAction, const std::string& primaryButtonText,
                            const std::string& title, DialogType type,
@@ -31,8 +31,8 @@ struct AppDialogs {
                            DialogAction onSecondaryButtonPressed = {},
                            std::function<void(std::any)> onClosed = {});
 
-  // The same with the lines under the title built by `body` (called once, when the dialog is
-  // built), for a message whose lines differ in colour.
+  // The same with the lines under the title built by `body` (called when the dialog is built,
+  // and again when a theme switch builds it anew), for a message whose lines differ in colour.
   static ui::ModalRef showWithBody(Gtk::Widget* context, std::function<Gtk::Widget*()> body,
                                    DialogAction primaryAction, const std::string& primaryButtonText,
                                    const std::string& title, DialogType type,

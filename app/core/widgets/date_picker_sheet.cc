@@ -225,7 +225,8 @@ void showAppDatePicker(Gtk::Widget* context, CalendarDay firstDate, CalendarDay 
     sheet->modal = layer->showDialog(build, {.barrierLabel = title,
                                              .maxWidth = 420,
                                              .onClosed = options.onClosed,
-                                             .barrierColor = Color::argb(0x59000000)});
+                                             .barrierColor = Color::argb(0x59000000),
+                                             .followTheme = true});
     return;
   }
   sheet->modal = layer->showSheet(build, options);
@@ -245,12 +246,18 @@ void showAppTimePicker(Gtk::Widget* context, TimeOfDay initial,
     if (onDone) onDone(std::nullopt);
     return;
   }
+  // The time as set so far, which the dialog built again on a theme switch shows again.
+  auto chosen = std::make_shared<TimeOfDay>(initial);
   layer->showDialog(
-      [initial](ui::ModalRef ref) -> Gtk::Widget* {
+      [chosen](ui::ModalRef ref) -> Gtk::Widget* {
         auto* hours = Gtk::make_managed<Gtk::SpinButton>(
-            Gtk::Adjustment::create(initial.hour, 0, 23, 1, 1), 1, 0);
+            Gtk::Adjustment::create(chosen->hour, 0, 23, 1, 1), 1, 0);
         auto* minutes = Gtk::make_managed<Gtk::SpinButton>(
-            Gtk::Adjustment::create(initial.minute, 0, 59, 1, 5), 1, 0);
+            Gtk::Adjustment::create(chosen->minute, 0, 59, 1, 5), 1, 0);
+        hours->signal_value_changed().connect(
+            [hours, chosen] { chosen->hour = hours->get_value_as_int(); });
+        minutes->signal_value_changed().connect(
+            [minutes, chosen] { chosen->minute = minutes->get_value_as_int(); });
         hours->set_wrap(true);
         minutes->set_wrap(true);
         hours->set_name("hour");
@@ -288,11 +295,14 @@ void showAppTimePicker(Gtk::Widget* context, TimeOfDay initial,
                         ui::gap(20), buttons}),
             Insets::all(24));
       },
-      {.maxWidth = 320, .onClosed = [onDone](std::any result) {
-         std::optional<TimeOfDay> t;
-         if (auto* v = std::any_cast<TimeOfDay>(&result)) t = *v;
-         if (onDone) onDone(t);
-       }});
+      {.maxWidth = 320,
+       .onClosed =
+           [onDone](std::any result) {
+             std::optional<TimeOfDay> t;
+             if (auto* v = std::any_cast<TimeOfDay>(&result)) t = *v;
+             if (onDone) onDone(t);
+           },
+       .followTheme = true});
 }
 
 void TimespanSelectionSheet::show(Gtk::Widget* context, AccDistTimeframe current,

@@ -6,6 +6,7 @@
 #include <gtkmm/bin.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/core/ui/scroll_place.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/widgets/overlay_access.h"
 #include "app/desk_kit/theme/desk_icons.h"
@@ -94,13 +95,15 @@ int dialogWidth(int maxWidth, int windowWidth) {
 
 // The dialog card: surface, 1 px border, 14 px corners, 24 px from every window
 // edge.
-ui::DialogOptions cardOptions(int maxWidth, std::function<void(std::any)> onClosed) {
+ui::DialogOptions cardOptions(int maxWidth, std::function<void(std::any)> onClosed,
+                              bool followTheme) {
   return ui::DialogOptions{.barrierDismissible = true,
                            .maxWidth = maxWidth,
                            .surface = false,
                            .insetPadding = Insets::symmetric(24, 24),
                            .onClosed = std::move(onClosed),
-                           .barrierColor = DeskPalette::dialogBarrier()};
+                           .barrierColor = DeskPalette::dialogBarrier(),
+                           .followTheme = followTheme};
 }
 
 Gtk::Widget* card(Gtk::Widget* content, Insets padding) {
@@ -158,7 +161,7 @@ ui::ModalRef showDeskDialog(ui::OverlayLayer& overlay,
     }
     return card(ui::column(col), Insets::only(18, 14, 18, 22));
   };
-  ui::DialogOptions d = cardOptions(maxWidth, std::move(o.onClosed));
+  ui::DialogOptions d = cardOptions(maxWidth, std::move(o.onClosed), o.followTheme);
   d.onRelayout = [cap, holder, maxWidth](int w, int) {
     *cap = dialogWidth(maxWidth, w) - kInner;
     if (*holder != nullptr) (*holder)->setCap(*cap);
@@ -178,6 +181,7 @@ ui::ModalRef showDeskConfirm(ui::OverlayLayer& overlay, const std::string& confi
                              const std::string& message, const std::string& title,
                              std::function<void(bool)> done, bool destructive) {
   DeskDialogOptions o;
+  o.followTheme = true;
   o.actions = [confirmLabel, destructive](ui::ModalRef ref) -> ui::Children {
     const DeskPalette& p = DeskPalette::of();
     return {DeskDialogButton{.label = "Cancel", .onTap = [ref] { ref.close(false); }}.build(),
@@ -215,7 +219,9 @@ ui::ModalRef showDeskSheetDialog(ui::OverlayLayer& overlay,
   auto scroller = std::make_shared<Gtk::ScrolledWindow*>(nullptr);
   auto holder = std::make_shared<HeldToWidth*>(nullptr);
   // The content's widest: the sheet's width less its 1 px border on each side.
-  auto build = [builder, scroller, holder,
+  // Where the content was scrolled to, for a content built again on a theme switch.
+  auto place = std::make_shared<ui::ScrollPlace>();
+  auto build = [builder, scroller, holder, place, follow = o.followTheme,
                 maxWidth = o.maxWidth](ui::ModalRef ref) -> Gtk::Widget* {
     Gtk::Widget* content = builder ? builder(ref) : nullptr;
     auto* sw = Gtk::make_managed<Gtk::ScrolledWindow>();
@@ -226,12 +232,13 @@ ui::ModalRef showDeskSheetDialog(ui::OverlayLayer& overlay,
       sw->add(**holder);
     }
     sw->show();
+    if (follow) ui::keepScroll(*sw, place);
     *scroller = sw;
     // The content is cut to the sheet's rounded inner edge (radius 14 less the 1 px border).
     Gtk::Widget* clip = Gtk::make_managed<DeskRoundedClip>(sw, 13);
     return card(clip, {});
   };
-  ui::DialogOptions d = cardOptions(o.maxWidth, std::move(o.onClosed));
+  ui::DialogOptions d = cardOptions(o.maxWidth, std::move(o.onClosed), o.followTheme);
   const bool fixed = o.fixedHeight;
   const double factor = o.heightFactor;
   d.onRelayout = [scroller, holder, fixed, factor, maxWidth = o.maxWidth](int w, int h) {

@@ -24,6 +24,9 @@ struct DeskDialogOptions {
   std::optional<std::string> subtitle;
   // Told the value the dialog closed with (empty when it was dismissed).
   std::function<void(std::any)> onClosed;
+  // Builds the dialog again, content and actions, when the theme switches (the overlay's
+  // `DialogOptions::followTheme`): for content whose state lives outside its build.
+  bool followTheme = false;
 };
 
 // The widest content a dialog of `maxWidth` holds: its width less the card's
@@ -43,7 +46,8 @@ ui::ModalRef showDeskDialog(Gtk::Widget* context,
                             const std::function<Gtk::Widget*(ui::ModalRef)>& builder,
                             const std::string& title, DeskDialogOptions options = {});
 
-// Asks a question; `done` gets true only when the confirm button was used.
+// Asks a question; `done` gets true only when the confirm button was used. It follows a theme
+// switch.
 ui::ModalRef showDeskConfirm(ui::OverlayLayer& overlay, const std::string& confirmLabel,
                              const std::string& message, const std::string& title,
                              std::function<void(bool)> done, bool destructive = false);
@@ -56,6 +60,9 @@ struct DeskSheetDialogOptions {
   double heightFactor = 0.86;
   int maxWidth = 560;
   std::function<void(std::any)> onClosed;
+  // Builds the content again when the theme switches, keeping where it was scrolled to (the
+  // overlay's `DialogOptions::followTheme`): for content whose state lives outside its build.
+  bool followTheme = false;
 };
 
 ui::ModalRef showDeskSheetDialog(ui::OverlayLayer& overlay,

@@ -92,6 +92,7 @@ void showWatchlistNameDialog(Gtk::Widget* context, const std::string& title,
   if (overlay == nullptr) return;
   auto controller = std::make_shared<TextController>(clampWatchlistName(initial));
   auto name = std::make_shared<std::optional<std::string>>();
+  auto opened = std::make_shared<bool>(false);
   overlay->showDialog(
       [=](ui::ModalRef dialog) {
         auto* count = ui::text("", AppTextStyle::text11Regular().textTertiary(),
@@ -120,10 +121,13 @@ void showWatchlistNameDialog(Gtk::Widget* context, const std::string& title,
           *name = trimmedName;
           dialog.close(true);
         };
-        if (auto* entry = entryIn(field)) {
+        // The field takes the focus as the dialog opens; built again on a theme switch, the
+        // dialog keeps the focus and the caret where they were.
+        if (auto* entry = entryIn(field); entry != nullptr && !*opened) {
           ui::focusWhenShown(*entry,
                              {.everyTime = true, .then = [entry] { entry->set_position(-1); }});
         }
+        *opened = true;
         if (auto* entry = entryIn(field)) entry->signal_activate().connect(confirm);
         return ui::padding(
             ui::column({ui::text(title, AppTextStyle::text18SemiBold().textPrimary()), ui::gap(16),
@@ -134,9 +138,11 @@ void showWatchlistNameDialog(Gtk::Widget* context, const std::string& title,
                                  ui::gap(8), textButton(confirmLabel, kBrandGreen, confirm)})}),
             Insets::all(20));
       },
-      {.onClosed = [name, onName](std::any) {
-        if (*name) onName(**name);
-      }});
+      {.onClosed =
+           [name, onName](std::any) {
+             if (*name) onName(**name);
+           },
+       .followTheme = true});
 }
 
 }  // namespace veltaro

@@ -29,6 +29,7 @@ void showLogoutConfirmDialog(ui::PageHost& host, std::function<void(bool)> answe
   ui::DialogOptions options;
   options.surface = false;
   options.barrierLabel = "Sign out?";
+  options.followTheme = true;
   options.onClosed = [answer](std::any result) {
     answer(result.has_value() && std::any_cast<bool>(result));
   };

@@ -350,7 +350,8 @@ Gtk::Widget* DeskBrokerFlowView::build(ui::BuildContext& ctx, const DeskBrokerFl
                           },
                           DeskSheetDialogOptions{.fixedHeight = stock,
                                                  .heightFactor = stock ? 0.9 : 0.86,
-                                                 .maxWidth = stock ? 420 : 500});
+                                                 .maxWidth = stock ? 420 : 500,
+                                                 .followTheme = true});
                     }
                   },
               .rowHeight = t.subject == BrokerRowSubject::stock ? 44.0 : 40.0,

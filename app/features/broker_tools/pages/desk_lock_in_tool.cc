@@ -255,8 +255,10 @@ Gtk::Widget* DeskLockInTool::build(ui::BuildContext& ctx, const DeskLockInHandov
                         ui::BuildContext root(container, nullptr, nullptr, nullptr);
                         return preview(root, r, [modal]() mutable { modal.close(); });
                       },
-                      DeskSheetDialogOptions{
-                          .fixedHeight = true, .heightFactor = 0.9, .maxWidth = 420});
+                      DeskSheetDialogOptions{.fixedHeight = true,
+                                             .heightFactor = 0.9,
+                                             .maxWidth = 420,
+                                             .followTheme = true});
                 }
               },
           .rowHeight = 44,

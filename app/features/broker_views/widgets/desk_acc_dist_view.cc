@@ -331,8 +331,10 @@ Gtk::Widget* DeskAccDistView::build(ui::BuildContext& ctx, const DeskAccDistTool
                         ui::BuildContext root(container, nullptr, nullptr, nullptr);
                         return preview(root, e, [modal]() mutable { modal.close(); });
                       },
-                      DeskSheetDialogOptions{
-                          .fixedHeight = true, .heightFactor = 0.9, .maxWidth = 420});
+                      DeskSheetDialogOptions{.fixedHeight = true,
+                                             .heightFactor = 0.9,
+                                             .maxWidth = 420,
+                                             .followTheme = true});
                 }
               },
           .rowHeight = 40,

@@ -420,8 +420,11 @@ Gtk::Widget* deskWhy(ui::BuildContext& ctx, const Hit& h) {
       .build();
 }
 
-Gtk::Widget* deskHistoryTable(ui::BuildContext& ctx) {
-  return ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
+// The table's sort and scroll are held by the dialog, so a table built again (new hits, a theme
+// switch) keeps them.
+Gtk::Widget* deskHistoryTable(ui::BuildContext& ctx, std::shared_ptr<DeskTableSortState> sort,
+                              std::shared_ptr<ui::ScrollPlace> scroll) {
+  return ui::consumer(ctx, [sort, scroll](ui::BuildContext& c) -> Gtk::Widget* {
     const DeskPalette& p = DeskPalette::of();
     const CandlestickPatternState& s = c.watch(candlestickPatternProvider);
     if (s.isLoadingSymbol && s.symbolHits.empty()) {
@@ -464,7 +467,12 @@ Gtk::Widget* deskHistoryTable(ui::BuildContext& ctx) {
                biasLabel(h.bias),
                DeskText::label(DeskPalette::of()).weight(600).color(tone(h.bias)), true);
          }}};
-    auto* table = DeskTable<Hit>{.columns = cols, .rows = s.symbolHits, .rowHeight = 40}.build();
+    auto* table = DeskTable<Hit>{.columns = cols,
+                                 .rows = s.symbolHits,
+                                 .rowHeight = 40,
+                                 .sortState = sort,
+                                 .scrollPlace = scroll}
+                      .build();
     return ui::sized(ui::box(table, BoxStyle{.radius = Corners(8), .border = Border{1, p.border}}),
                      -1, static_cast<int>(historyTableHeight(s.symbolHits.size())));
   });
@@ -795,42 +803,47 @@ ui::Children CandlestickPatternPage::deskFilters(ui::BuildContext& c) {
 void CandlestickPatternPage::deskHistory(ui::BuildContext& ctx) {
   ui::BuildContext bc = ctx;
   ProviderContainer* pc = &ctx.container();
-  showDeskStockPicker(
-      ctx, "Stock history",
-      [this, bc, pc, alive = lifetime()](std::optional<StockModel> stock) mutable {
-        if (!alive.alive() || !stock) return;
-        pc->notifier(candlestickPatternProvider).loadSymbolHistory(stock->symbol);
-        std::string upper = trimmed(stock->symbol);
-        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        DeskDialogOptions o;
-        o.maxWidth = 620;
-        if (!trimmed(stock->companyName).empty()) o.subtitle = stock->companyName;
-        o.actions = [this, bc, upper](ui::ModalRef modal) mutable -> ui::Children {
-          return {DeskButton{.label = "Another stock",
-                             .onPressed =
-                                 [this, bc, modal]() mutable {
-                                   modal.close();
-                                   deskHistory(bc);
-                                 },
-                             .icon = "search"}
-                      .build(),
-                  DeskButton{.label = "Open stock",
-                             .onPressed =
-                                 [modal, upper]() mutable {
-                                   modal.close();
-                                   StockDetailRoute{.symbol = upper}.push();
-                                 },
-                             .icon = "arrow-up-right",
-                             .primary = true}
-                      .build()};
-        };
-        // Opened once the picker has gone: one dialog at a time.
-        postToMainLoop(lifetime(), [this, bc, upper, o]() mutable {
-          showDeskDialog(
-              host(), [bc](ui::ModalRef) mutable -> Gtk::Widget* { return deskHistoryTable(bc); },
-              upper, o);
-        });
-      });
+  showDeskStockPicker(ctx, "Stock history",
+                      [this, bc, pc, alive = lifetime()](std::optional<StockModel> stock) mutable {
+                        if (!alive.alive() || !stock) return;
+                        pc->notifier(candlestickPatternProvider).loadSymbolHistory(stock->symbol);
+                        std::string upper = trimmed(stock->symbol);
+                        for (char& ch : upper)
+                          ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                        DeskDialogOptions o;
+                        o.maxWidth = 620;
+                        if (!trimmed(stock->companyName).empty()) o.subtitle = stock->companyName;
+                        o.actions = [this, bc, upper](ui::ModalRef modal) mutable -> ui::Children {
+                          return {DeskButton{.label = "Another stock",
+                                             .onPressed =
+                                                 [this, bc, modal]() mutable {
+                                                   modal.close();
+                                                   deskHistory(bc);
+                                                 },
+                                             .icon = "search"}
+                                      .build(),
+                                  DeskButton{.label = "Open stock",
+                                             .onPressed =
+                                                 [modal, upper]() mutable {
+                                                   modal.close();
+                                                   StockDetailRoute{.symbol = upper}.push();
+                                                 },
+                                             .icon = "arrow-up-right",
+                                             .primary = true}
+                                      .build()};
+                        };
+                        o.followTheme = true;
+                        // Opened once the picker has gone: one dialog at a time.
+                        postToMainLoop(lifetime(), [this, bc, upper, o]() mutable {
+                          auto sort = std::make_shared<DeskTableSortState>();
+                          showDeskDialog(
+                              host(),
+                              [bc, sort](ui::ModalRef modal) mutable -> Gtk::Widget* {
+                                return deskHistoryTable(bc, sort, modal.scrollPlace());
+                              },
+                              upper, o);
+                        });
+                      });
 }
 
 Gtk::Widget* CandlestickPatternPage::buildDesktop(ui::BuildContext& ctx) {

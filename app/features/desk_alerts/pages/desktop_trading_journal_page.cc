@@ -580,7 +580,8 @@ void DesktopTradingJournalPage::openDialog(const std::string& id) {
               .build();
         });
       },
-      DeskSheetDialogOptions{.fixedHeight = true, .heightFactor = 0.88, .maxWidth = 460});
+      DeskSheetDialogOptions{
+          .fixedHeight = true, .heightFactor = 0.88, .maxWidth = 460, .followTheme = true});
 }
 
 void DesktopTradingJournalPage::showMenu(const JournalFigures& f) {

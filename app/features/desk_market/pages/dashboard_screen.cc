@@ -326,7 +326,7 @@ void DashboardScreen::showDesktopUpdateDialog(const DesktopUpdateInfo& info) {
         body.push_back(ui::row({ui::spacer(), later, ui::gap(8), download}));
         return ui::padding(ui::column(body), Insets::all(20));
       },
-      {.barrierDismissible = true, .maxWidth = 420});
+      {.barrierDismissible = true, .maxWidth = 420, .followTheme = true});
 }
 
 void DashboardScreen::showIntroThenMessages() {

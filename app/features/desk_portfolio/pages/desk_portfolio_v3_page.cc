@@ -474,7 +474,7 @@ void DeskPortfolioV3Page::openDialog(const std::string& symbol) {
             .symbol = symbol, .actions = actions, .onClose = [modal] { modal.close(); }}
             .build(ctx);
       },
-      DeskSheetDialogOptions{.maxWidth = 420});
+      DeskSheetDialogOptions{.maxWidth = 420, .followTheme = true});
 }
 
 }  // namespace veltaro

@@ -57,6 +57,7 @@ struct Editor {
   ui::OverlayLayer* overlay = nullptr;
   Gtk::Box* lower = nullptr;  // swatches and buttons, built again on every change
   Gtk::Widget* field = nullptr;
+  bool opened = false;  // built once: a theme switch builds it again
 
   bool editing() const { return portfolio.has_value(); }
   bool shown() const { return modal.isOpen(); }
@@ -225,6 +226,8 @@ ui::ModalRef showDeskPortfolioEditor(ui::BuildContext& ctx, std::optional<Portfo
   options.maxWidth = 440;
   options.surface = false;
   options.barrierColor = DeskPalette::dialogBarrier();
+  // Built again on a theme switch from the editor, which keeps the name, colour and state.
+  options.followTheme = true;
   // The editor lives as long as the dialog.
   options.onClosed = [editor](std::any) { editor->lower = nullptr; };
   editor->modal = ctx.overlay().showDialog(
@@ -251,7 +254,9 @@ ui::ModalRef showDeskPortfolioEditor(ui::BuildContext& ctx, std::optional<Portfo
         self->rebuild();
         lower->show();
         Gtk::Widget* body = ui::column({title, caption("Name"), field, lower});
-        if (!self->editing()) {
+        // A new portfolio's name takes the focus as the dialog opens; built again, the dialog
+        // keeps the focus where it was.
+        if (!self->editing() && !self->opened) {
           std::weak_ptr<Editor> weak = editor;
           Glib::signal_idle().connect_once([weak, field] {
             auto e = weak.lock();
@@ -270,6 +275,7 @@ ui::ModalRef showDeskPortfolioEditor(ui::BuildContext& ctx, std::optional<Portfo
             }
           });
         }
+        self->opened = true;
         return ui::named(ui::box(body, BoxStyle{.color = p.surface,
                                                 .radius = 14,
                                                 .padding = Insets::all(20),

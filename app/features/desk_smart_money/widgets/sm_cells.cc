@@ -215,7 +215,8 @@ std::vector<DeskOption<AccDistTimeframe>> smPeriodOptions(
 void smShowQuickView(Gtk::Widget* context, std::function<Gtk::Widget*(ui::ModalRef)> builder) {
   showDeskSheetDialog(
       context, builder,
-      DeskSheetDialogOptions{.fixedHeight = true, .heightFactor = 0.9, .maxWidth = 420});
+      DeskSheetDialogOptions{
+          .fixedHeight = true, .heightFactor = 0.9, .maxWidth = 420, .followTheme = true});
 }
 
 Gtk::Widget* smStockCell(const std::string& symbol, const std::optional<std::string>& name,

@@ -202,7 +202,9 @@ void openBreakdown(Gtk::Widget* context, Flow flow, const BrokerStockEntry& entr
             });
       },
       brokerTitle(entry),
-      DeskDialogOptions{.maxWidth = 460, .subtitle = detailLine(flow, entry, rank, timeframe)});
+      DeskDialogOptions{.maxWidth = 460,
+                        .subtitle = detailLine(flow, entry, rank, timeframe),
+                        .followTheme = true});
 }
 
 // The inspector pane: the picked broker's heading and breakdown.

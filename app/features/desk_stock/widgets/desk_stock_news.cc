@@ -184,7 +184,8 @@ void showDeskNewsDialog(Gtk::Widget* context, const CompanyNewsItem& item) {
                               {.selectable = !body.empty()});
         return ui::scroll(text, {.maxHeight = maxHeight});
       },
-      item.headline, DeskDialogOptions{.maxWidth = 640, .subtitle = metaLine(item)});
+      item.headline,
+      DeskDialogOptions{.maxWidth = 640, .subtitle = metaLine(item), .followTheme = true});
 }
 
 Gtk::Widget* deskStockDividendsTab(ui::BuildContext& ctx, const std::string& symbol) {

@@ -23,11 +23,11 @@
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_hover_tooltip.h"
 #include "app/desk_kit/widgets/desk_page_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/alert_views/kit/desk_alert_rules.h"
 #include "app/features/alert_views/widgets/desk_price_alert_dialog.h"
-#include "app/desk_kit/widgets/desk_hover_tooltip.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/utils/desk_stock_picker_rules.h"
 #include "app/features/market/widgets/desk_stock_autocomplete.h"
@@ -1120,7 +1120,7 @@ void DesktopWatchlistPage::showPreviewDialog(const std::string& symbol) {
                         if (!token.alive()) return ui::column({});
                         return preview(ctx, symbol, [modal] { modal.close(); });
                       },
-                      {.fixedHeight = true, .maxWidth = 400});
+                      {.fixedHeight = true, .maxWidth = 400, .followTheme = true});
 }
 
 // ----- lists -----
@@ -1158,9 +1158,10 @@ void DesktopWatchlistPage::askName(const std::string& confirmLabel, const std::s
   if (anchor_ == nullptr) return;
   auto text = std::make_shared<ui::Observable<std::string>>(initial);
   auto entryRef = std::make_shared<Gtk::Entry*>(nullptr);
+  auto opened = std::make_shared<bool>(false);
   showDeskDialog(
       anchor_,
-      [text, entryRef, initial](ui::ModalRef modal) -> Gtk::Widget* {
+      [text, entryRef, opened](ui::ModalRef modal) -> Gtk::Widget* {
         const DeskPalette& p = DeskPalette::of();
         auto* entry = Gtk::make_managed<Gtk::Entry>();
         entry->set_has_frame(false);
@@ -1169,8 +1170,11 @@ void DesktopWatchlistPage::askName(const std::string& confirmLabel, const std::s
         entry->set_name("wl-name");
         entry->set_hexpand(true);
         stylePlainInput(entry, DeskText::body(p));
-        entry->set_text(initial);
-        ui::focusWhenShown(*entry, {.selectAll = true, .everyTime = true});
+        // The name as typed so far: built again on a theme switch, the dialog shows it again and
+        // keeps the focus and caret where they were; the name is selected only as it opens.
+        entry->set_text(text->value());
+        if (!*opened) ui::focusWhenShown(*entry, {.selectAll = true, .everyTime = true});
+        *opened = true;
         entry->show();
         *entryRef = entry;
         ui::BuildContext root(nullptr, nullptr, nullptr, nullptr);

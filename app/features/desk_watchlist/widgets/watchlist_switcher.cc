@@ -81,24 +81,26 @@ void deleteList(ProviderContainer* container, Gtk::Widget* anchor, const Watchli
                                  ui::gap(8), button("Delete", AppColors::loss(), true)})}),
             Insets::all(20));
       },
-      {.onClosed = [container, where, id](std::any result) {
-        const bool* yes = std::any_cast<bool>(&result);
-        if (yes == nullptr || !*yes) return;
-        container->notifier(watchlistsProvider)
-            .deleteWatchlist(id, [container, where, id](Outcome<void> r) {
-              if (!r.ok()) {
-                SnackBarExtension::showErrorSnackBar(
-                    where, "Failed to delete watchlist: " + errorTextForm(r.error()));
-                return;
-              }
-              // The deleted list was shown: the first list left takes its place.
-              if (container->read(selectedWatchlistIdProvider) != id) return;
-              const auto& lists = container->read(watchlistsProvider);
-              std::optional<std::string> next;
-              if (lists.value() && !lists.value()->empty()) next = lists.value()->front().id;
-              container->notifier(selectedWatchlistIdProvider).set(next);
-            });
-      }});
+      {.onClosed =
+           [container, where, id](std::any result) {
+             const bool* yes = std::any_cast<bool>(&result);
+             if (yes == nullptr || !*yes) return;
+             container->notifier(watchlistsProvider)
+                 .deleteWatchlist(id, [container, where, id](Outcome<void> r) {
+                   if (!r.ok()) {
+                     SnackBarExtension::showErrorSnackBar(
+                         where, "Failed to delete watchlist: " + errorTextForm(r.error()));
+                     return;
+                   }
+                   // The deleted list was shown: the first list left takes its place.
+                   if (container->read(selectedWatchlistIdProvider) != id) return;
+                   const auto& lists = container->read(watchlistsProvider);
+                   std::optional<std::string> next;
+                   if (lists.value() && !lists.value()->empty()) next = lists.value()->front().id;
+                   container->notifier(selectedWatchlistIdProvider).set(next);
+                 });
+           },
+       .followTheme = true});
 }
 
 // One look of a chip: filled with the brand green when selected, else the container colour.

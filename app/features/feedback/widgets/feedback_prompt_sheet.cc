@@ -56,13 +56,15 @@ void askDiscard(const std::shared_ptr<PromptSheetState>& state) {
                                                              [dialog] { dialog.close(true); })})}),
                            Insets::all(20));
       },
-      {.onClosed = [weak](std::any result) {
-        auto s = weak.lock();
-        if (!s) return;
-        s->confirmingDiscard = false;
-        const bool* discard = std::any_cast<bool>(&result);
-        if (discard != nullptr && *discard) s->closeSelf(FeedbackPromptResult::skipped);
-      }});
+      {.onClosed =
+           [weak](std::any result) {
+             auto s = weak.lock();
+             if (!s) return;
+             s->confirmingDiscard = false;
+             const bool* discard = std::any_cast<bool>(&result);
+             if (discard != nullptr && *discard) s->closeSelf(FeedbackPromptResult::skipped);
+           },
+       .followTheme = true});
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ constexpr double kRowHeight = 48;
 
 struct PickerState {
   ui::Observable<std::string> query;
+  // The search field's text: the picker built again on a theme switch shows it again.
+  std::shared_ptr<TextController> queryText = std::make_shared<TextController>();
   ui::Observable<int> highlight{0};
   // The rows built of what is found: a long list grows in steps as the highlight or the scroll
   // comes near its end, so a keystroke builds only what can be seen.
@@ -309,7 +311,8 @@ void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
               showRows(*st, p, list, v, pickSymbol);
               return true;
             });
-        Gtk::Widget* field = DeskSearchField{.hint = "Symbol or company",
+        Gtk::Widget* field = DeskSearchField{.controller = st->queryText,
+                                             .hint = "Symbol or company",
                                              .onChanged =
                                                  [st](const std::string& t) {
                                                    relight(*st, st->highlight.value(), 0);
@@ -359,13 +362,17 @@ void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
                                      ui::expanded(scroller)}),
                          -1, height - 72);
       },
-      title, DeskDialogOptions{.maxWidth = 520, .onClosed = [done](std::any value) {
-                                 if (auto* s = std::any_cast<std::optional<StockModel>>(&value)) {
-                                   done(*s);
-                                 } else {
-                                   done(std::nullopt);
-                                 }
-                               }});
+      title,
+      DeskDialogOptions{.maxWidth = 520,
+                        .onClosed =
+                            [done](std::any value) {
+                              if (auto* s = std::any_cast<std::optional<StockModel>>(&value)) {
+                                done(*s);
+                              } else {
+                                done(std::nullopt);
+                              }
+                            },
+                        .followTheme = true});
 }
 
 Gtk::Widget* desk_alerts::DeskStockField::build() const {

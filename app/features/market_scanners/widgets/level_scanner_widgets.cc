@@ -1891,7 +1891,7 @@ void showLevelsChartDialog(Gtk::Widget* context, ui::BuildContext& ctx, MarketSc
                      .build(root),
                  Insets::all(16))});
       },
-      {.maxWidth = 760});
+      {.maxWidth = 760, .followTheme = true});
 }
 
 }  // namespace veltaro

@@ -459,7 +459,7 @@ void deskShowStockPreview(Gtk::Widget* context, ProviderContainer& container,
                 .build(root),
             "desk-stock-preview");
       },
-      DeskSheetDialogOptions{.fixedHeight = true, .maxWidth = 420});
+      DeskSheetDialogOptions{.fixedHeight = true, .maxWidth = 420, .followTheme = true});
 }
 
 namespace {

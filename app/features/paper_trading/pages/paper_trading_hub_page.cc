@@ -333,6 +333,7 @@ void PaperTradingPage::showLeaderboardVisibilityDialog(ui::BuildContext& ctx) {
         const bool current = read.value();
         ui::DialogOptions options;
         options.maxWidth = 400;
+        options.followTheme = true;
         options.onClosed = [this, context, alive, repository, current](std::any result) mutable {
           const bool* chosen = std::any_cast<bool>(&result);
           if (chosen == nullptr || *chosen == current) return;

@@ -122,6 +122,8 @@ void SetCapitalDialog::show(ui::BuildContext& ctx, std::optional<double> current
   ui::DialogOptions options;
   options.barrierDismissible = false;
   options.maxWidth = 440;
+  // Built again on a theme switch from the form, which keeps the amount typed.
+  options.followTheme = true;
   options.onClosed = [done](std::any result) {
     if (const double* amount = std::any_cast<double>(&result)) return done(*amount);
     done(std::nullopt);

@@ -35,6 +35,7 @@ void StockActionDialog::show(ui::BuildContext& ctx, const PortfolioItem& holding
                              std::function<void(std::optional<StockAction>)> done) {
   ui::DialogOptions options;
   options.maxWidth = 380;
+  options.followTheme = true;
   options.onClosed = [done](std::any result) {
     if (const StockAction* action = std::any_cast<StockAction>(&result)) return done(*action);
     done(std::nullopt);

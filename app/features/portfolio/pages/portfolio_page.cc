@@ -95,21 +95,23 @@ Gtk::Widget* PortfolioPage::instructionsNote() {
 }
 
 void PortfolioPage::showInfoDialog() {
-  host()->overlay().showDialog([](ui::ModalRef modal) -> Gtk::Widget* {
-    ui::Children col = {
-        ui::row({ui::icon("info", 18, kBrandGreen), ui::gap(8),
-                 ui::text("Instructions", AppTextStyle::text16SemiBold().textPrimary())}),
-        ui::gap(12)};
-    for (const char* line : kInstructions) {
-      col.push_back(bullet(line, AppTextStyle::text14Regular().textSecondary()));
-      col.push_back(ui::gap(6));
-    }
-    col.push_back(
-        ui::align(ui::tap(ui::text("Got it", AppTextStyle::text14SemiBold().color(kBrandGreen)),
-                          [modal] { modal.close(); }, {.name = "got-it"}),
-                  ui::Alignment::centerRight));
-    return ui::padding(ui::column(std::move(col)), Insets::all(20));
-  });
+  host()->overlay().showDialog(
+      [](ui::ModalRef modal) -> Gtk::Widget* {
+        ui::Children col = {
+            ui::row({ui::icon("info", 18, kBrandGreen), ui::gap(8),
+                     ui::text("Instructions", AppTextStyle::text16SemiBold().textPrimary())}),
+            ui::gap(12)};
+        for (const char* line : kInstructions) {
+          col.push_back(bullet(line, AppTextStyle::text14Regular().textSecondary()));
+          col.push_back(ui::gap(6));
+        }
+        col.push_back(
+            ui::align(ui::tap(ui::text("Got it", AppTextStyle::text14SemiBold().color(kBrandGreen)),
+                              [modal] { modal.close(); }, {.name = "got-it"}),
+                      ui::Alignment::centerRight));
+        return ui::padding(ui::column(std::move(col)), Insets::all(20));
+      },
+      {.followTheme = true});
 }
 
 void PortfolioPage::showAddStock(ui::BuildContext& ctx) {

@@ -3,6 +3,9 @@
 #include <glibmm/main.h>
 #include <gtkmm/entry.h>
 
+#include <memory>
+#include <string>
+
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
@@ -16,44 +19,55 @@ namespace {}  // namespace
 
 void showCreatePortfolioDialog(ui::BuildContext& ctx) {
   ui::PageHost* host = ctx.host();
-  host->overlay().showDialog([ctx, host](ui::ModalRef modal) mutable -> Gtk::Widget* {
-    auto* entry = Gtk::make_managed<Gtk::Entry>();
-    entry->set_placeholder_text("Portfolio name");
-    entry->set_max_length(30);
-    entry->set_name("portfolio-name");
-    entry->show();
-    auto create = [ctx, host, entry, modal]() mutable {
-      std::string name = entry->get_text();
-      const auto b = name.find_first_not_of(" \t\r\n");
-      if (b == std::string::npos) return;  // an empty name keeps the dialog open
-      name = name.substr(b, name.find_last_not_of(" \t\r\n") - b + 1);
-      modal.close();
-      ctx.notifier(portfoliosProvider)
-          .createPortfolio(name, kDefaultPortfolioColor,
-                           [ctx, host](Outcome<Portfolio> made) mutable {
-                             if (!made.ok()) {
-                               SnackBarExtension::showErrorSnackBar(
-                                   MessageAnchor(host),
-                                   "Failed to create portfolio: " + describeError(made.error()));
-                               return;
-                             }
-                             ctx.notifier(selectedPortfolioIdProvider).select(made.value().id);
-                           });
-    };
-    entry->signal_activate().connect(create);
-    Glib::signal_idle().connect_once([entry] { entry->grab_focus(); });
-    return ui::padding(
-        ui::column(
-            {ui::text("Create Portfolio", AppTextStyle::text16SemiBold().textPrimary()),
-             ui::gap(12), entry, ui::gap(16),
-             ui::row({ui::spacer(),
+  // The name as typed, which the dialog built again on a theme switch shows again.
+  auto typed = std::make_shared<std::string>();
+  auto opened = std::make_shared<bool>(false);
+  host->overlay().showDialog(
+      [ctx, host, typed, opened](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        auto* entry = Gtk::make_managed<Gtk::Entry>();
+        entry->set_placeholder_text("Portfolio name");
+        entry->set_max_length(30);
+        entry->set_name("portfolio-name");
+        entry->set_text(*typed);
+        entry->signal_changed().connect([entry, typed] { *typed = entry->get_text(); });
+        entry->show();
+        auto create = [ctx, host, entry, modal]() mutable {
+          std::string name = entry->get_text();
+          const auto b = name.find_first_not_of(" \t\r\n");
+          if (b == std::string::npos) return;  // an empty name keeps the dialog open
+          name = name.substr(b, name.find_last_not_of(" \t\r\n") - b + 1);
+          modal.close();
+          ctx.notifier(portfoliosProvider)
+              .createPortfolio(
+                  name, kDefaultPortfolioColor, [ctx, host](Outcome<Portfolio> made) mutable {
+                    if (!made.ok()) {
+                      SnackBarExtension::showErrorSnackBar(
+                          MessageAnchor(host),
+                          "Failed to create portfolio: " + describeError(made.error()));
+                      return;
+                    }
+                    ctx.notifier(selectedPortfolioIdProvider).select(made.value().id);
+                  });
+        };
+        entry->signal_activate().connect(create);
+        // The field takes the focus as the dialog opens; built again, the dialog keeps it where it
+        // was.
+        if (!*opened) Glib::signal_idle().connect_once([entry] { entry->grab_focus(); });
+        *opened = true;
+        return ui::padding(
+            ui::column(
+                {ui::text("Create Portfolio", AppTextStyle::text16SemiBold().textPrimary()),
+                 ui::gap(12), entry, ui::gap(16),
+                 ui::row(
+                     {ui::spacer(),
                       ui::tap(ui::text("Cancel", AppTextStyle::text14Medium().textSecondary()),
                               [modal] { modal.close(); }, {.name = "cancel-create"}),
                       ui::gap(20),
                       ui::tap(ui::text("Create", AppTextStyle::text14SemiBold().color(kBrandGreen)),
                               create, {.name = "confirm-create"})})}),
-        Insets::all(20));
-  });
+            Insets::all(20));
+      },
+      {.followTheme = true});
 }
 
 Gtk::Widget* portfolioSwitcher(ui::BuildContext& ctx) {

@@ -82,20 +82,28 @@ void showRenameDialog(ui::BuildContext& ctx, const std::string& name,
     if (text == nullptr || text->empty() || *text == name) return;
     onSave(*text);
   };
+  options.followTheme = true;
+  // The name as typed, which the dialog built again on a theme switch shows again.
+  auto typed = std::make_shared<std::string>(name);
+  auto opened = std::make_shared<bool>(false);
   ctx.overlay().showDialog(
-      [name](ui::ModalRef ref) -> Gtk::Widget* {
+      [typed, opened](ui::ModalRef ref) -> Gtk::Widget* {
         auto* entry = Gtk::make_managed<Gtk::Entry>();
-        entry->set_text(name);
+        entry->set_text(*typed);
         entry->set_placeholder_text("Portfolio name");
         entry->set_max_length(30);
         entry->set_name("rename-field");
         entry->show();
-        Gtk::Label* counter = ui::text(std::to_string(g_utf8_strlen(name.c_str(), -1)) + "/30",
-                                       pv3Text(11).textTertiary());
-        entry->signal_changed().connect([entry, counter] {
+        Gtk::Label* counter =
+            ui::text(std::to_string(entry->get_text_length()) + "/30", pv3Text(11).textTertiary());
+        entry->signal_changed().connect([entry, counter, typed] {
+          *typed = entry->get_text();
           counter->set_text(std::to_string(entry->get_text_length()) + "/30");
         });
-        ui::focusWhenShown(*entry, {.selectAll = true, .everyTime = true});
+        // The name is selected as the dialog opens; built again, the dialog keeps the focus and
+        // the caret where they were.
+        if (!*opened) ui::focusWhenShown(*entry, {.selectAll = true, .everyTime = true});
+        *opened = true;
         return ui::box(
             ui::column(
                 {ui::text("Rename portfolio", pv3Text(17, 700).textPrimary()), ui::gap(14), entry,

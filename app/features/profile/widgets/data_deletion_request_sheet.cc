@@ -186,10 +186,12 @@ void showProfileConfirmDialog(ui::OverlayLayer& overlay, const std::string& titl
                       textButton(confirmLabel, confirmColor, [dialog] { dialog.close(true); })})}),
             Insets::all(20));
       },
-      {.onClosed = [done](std::any r) {
-        const bool* yes = std::any_cast<bool>(&r);
-        if (done) done(yes != nullptr && *yes);
-      }});
+      {.onClosed =
+           [done](std::any r) {
+             const bool* yes = std::any_cast<bool>(&r);
+             if (done) done(yes != nullptr && *yes);
+           },
+       .followTheme = true});
 }
 
 Gtk::Widget* dataDeletionRequestForm(ui::OverlayLayer& overlay,

@@ -445,7 +445,10 @@ void showProfileEditSheet(ui::OverlayLayer& overlay, ProviderContainer& containe
   };
   if (presentation == ProfileEditPresentation::deskDialog) {
     s->ref = showDeskSheetDialog(overlay, build,
-                                 {.maxWidth = 520, .onClosed = std::move(options.onClosed)});
+                                 {.maxWidth = 520,
+                                  .onClosed = std::move(options.onClosed),
+                                  // Built again from the form's state, which keeps what was typed.
+                                  .followTheme = true});
     return;
   }
   s->ref = overlay.showSheet(build, std::move(options));

@@ -282,15 +282,15 @@ ui::Children deskFilters(const ConsolidationState& s, ConsolidationNotifier* n) 
 void showConsolidationBoxDialog(ui::BuildContext& ctx, const ConsolidationRow& row) {
   ProviderContainer* c = &ctx.container();
   Gtk::Widget* anchor = ctx.host();
-  showDeskDialog(anchor,
-                 [c, row](ui::ModalRef) -> Gtk::Widget* {
-                   ui::BuildContext root(c, nullptr, nullptr, nullptr);
-                   return FeatureChartCard{.kind = FeatureChartKind::consolidation,
-                                           .symbol = row.symbol(),
-                                           .height = 300}
-                       .build(root);
-                 },
-                 row.symbol() + "  " + bandLabel(row.position()), {.maxWidth = 720});
+  showDeskDialog(
+      anchor,
+      [c, row](ui::ModalRef) -> Gtk::Widget* {
+        ui::BuildContext root(c, nullptr, nullptr, nullptr);
+        return FeatureChartCard{
+            .kind = FeatureChartKind::consolidation, .symbol = row.symbol(), .height = 300}
+            .build(root);
+      },
+      row.symbol() + "  " + bandLabel(row.position()), {.maxWidth = 720, .followTheme = true});
 }
 
 Gtk::Widget* ConsolidationPage::buildDesktop(ui::BuildContext& ctx) {

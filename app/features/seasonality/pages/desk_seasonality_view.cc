@@ -724,7 +724,8 @@ void showCell(Gtk::Widget* context, const GridRow& row, const GridCell& cell) {
                            .build(),
                  ui::Alignment::centerLeft)});
       },
-      title, DeskDialogOptions{.subtitle = std::to_string(row.bsYears()) + " years"});
+      title,
+      DeskDialogOptions{.subtitle = std::to_string(row.bsYears()) + " years", .followTheme = true});
 }
 
 Gtk::Widget* heatLegend() {

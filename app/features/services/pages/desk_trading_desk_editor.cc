@@ -204,7 +204,8 @@ ui::ModalRef showDeskTradingDeskEditor(ProviderContainer& container, Gtk::Widget
             footer,
         });
       },
-      DeskSheetDialogOptions{.fixedHeight = true, .heightFactor = 0.86, .maxWidth = 560});
+      DeskSheetDialogOptions{
+          .fixedHeight = true, .heightFactor = 0.86, .maxWidth = 560, .followTheme = true});
 }
 
 ui::ModalRef showDeskTradingDeskEditor(ui::BuildContext& ctx) {

@@ -540,7 +540,8 @@ void showStrongRunDialog(ui::BuildContext& ctx, Gtk::Widget* context, const Stro
         content->set_name("strong-run-dialog");
         return content;
       },
-      row.symbol() + "  " + classLabel(row.trend()), DeskDialogOptions{.maxWidth = 760});
+      row.symbol() + "  " + classLabel(row.trend()),
+      DeskDialogOptions{.maxWidth = 760, .followTheme = true});
 }
 
 }  // namespace strong_trend

@@ -46,6 +46,7 @@ void installDeskQuitQuestion() {
       }
       return buttons;
     };
+    o.followTheme = true;
     // Any other way of closing the question (its close button, a click outside) stays.
     o.onClosed = [answer = std::move(answer)](std::any v) {
       const QuitChoice* choice = std::any_cast<QuitChoice>(&v);

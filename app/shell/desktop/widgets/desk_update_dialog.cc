@@ -267,7 +267,9 @@ void showDeskUpdateDialog(ui::OverlayLayer& overlay, const DesktopUpdateInfo& in
                                        .insetPadding = Insets::all(24),
                                        // Closing while downloading cancels the download.
                                        .onClosed = [dialog](std::any) { dialog->closed(); },
-                                       .barrierColor = DeskPalette::dialogBarrier()});
+                                       .barrierColor = DeskPalette::dialogBarrier(),
+                                       // Built again from the stage the download is at.
+                                       .followTheme = true});
 }
 
 }  // namespace veltaro

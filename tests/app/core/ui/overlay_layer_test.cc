@@ -190,6 +190,80 @@ TEST(Overlay, TheDragHandleIsTertiaryAt40PercentUnlessGivenItsOwn) {
   }
 }
 
+// A dialog that follows the theme is built again in the new colours on a switch: in the same
+// place over the same barrier, what the person typed kept in the model its build reads back, the
+// focus and caret on the same field. One that does not keep the colours it opened in.
+TEST(Overlay, ADialogThatFollowsTheThemeIsBuiltAgainWhereItWas) {
+  for (bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "from dark" : "from light");
+    test::UiTester t({.width = 1280, .height = 800, .dark = dark});
+    ui::PageHost& host = t.mountPage(std::make_unique<FormPage>());
+    auto typed = std::make_shared<std::string>();
+    int builds = 0;
+    auto build = [typed, &builds](ui::ModalRef) -> Gtk::Widget* {
+      ++builds;
+      auto* field = Gtk::make_managed<Gtk::Entry>();
+      field->set_name("dialog-field");
+      field->set_text(*typed);
+      field->signal_changed().connect([field, typed] { *typed = field->get_text(); });
+      field->show();
+      return ui::named(
+          ui::card(ui::column({ui::text("Rename", AppTextStyle::text16Medium().textPrimary()),
+                               ui::gap(8), field, ui::gap(8),
+                               ui::named(ui::tap(ui::text("Save"), [] {}), "save")}),
+                   {.color = AppColors::card(), .padding = Insets::all(16)}),
+          "dialog-card");
+    };
+    auto dialog = host.overlay().showDialog(build, {.followTheme = true});
+    t.pump();
+    ASSERT_TRUE(t.enter("dialog-field", "NABIL bank"));
+    auto* field = dynamic_cast<Gtk::Entry*>(t.find("dialog-field"));
+    ASSERT_NE(field, nullptr);
+    field->grab_focus_without_selecting();
+    field->set_position(3);
+    t.settle();
+    Gtk::Widget* barrier = barrierOf(dialog);
+    int x0 = 0, y0 = 0;
+    ASSERT_TRUE(t.find("dialog-card")->translate_coordinates(t.window(), 0, 0, x0, y0));
+
+    t.setDark(!dark);
+    t.settle();
+    ASSERT_TRUE(dialog.isOpen());
+    EXPECT_EQ(builds, 2);
+    const Palette& now = AppColors::current();
+    expectSameColor(test::styledFill(*t.find("dialog-card")), now.card);
+    expectSameColor(test::styledTextColour(*t.findText("Rename")), now.textPrimary);
+    auto* again = dynamic_cast<Gtk::Entry*>(t.find("dialog-field"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, field);
+    EXPECT_EQ(again->get_text(), "NABIL bank");
+    EXPECT_TRUE(again->has_focus());
+    EXPECT_EQ(again->get_position(), 3);
+    EXPECT_EQ(barrierOf(dialog), barrier);
+    int x1 = 0, y1 = 0;
+    ASSERT_TRUE(t.find("dialog-card")->translate_coordinates(t.window(), 0, 0, x1, y1));
+    EXPECT_EQ(x1, x0);
+    EXPECT_EQ(y1, y0);
+    // Typing goes on into the new field.
+    t.key(GDK_KEY_X);
+    EXPECT_EQ(*typed, "NABXIL bank");
+    if (dark) t.screenshot("overlay-dialog-after-theme-switch");
+
+    // One opened without it keeps its colours.
+    dialog.close();
+    const Palette opened = AppColors::current();
+    auto still = host.overlay().showDialog(
+        [](ui::ModalRef) {
+          return ui::named(ui::card(ui::text("Still"), {.color = AppColors::card()}), "still");
+        },
+        {});
+    t.pump();
+    t.setDark(dark);
+    t.settle();
+    expectSameColor(test::styledFill(*t.find("still")), opened.card);
+  }
+}
+
 // A dialog whose content takes an entry of the overlay off as it goes (a search field's list of
 // matches, hidden when the field is unmapped) closes cleanly, and the entry goes with it.
 TEST(Overlay, AnEntryLetGoByAClosingDialogGoesWithIt) {

@@ -41,6 +41,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/desk_kit/widgets/desk_form_kit.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_list_panes.h"
@@ -48,6 +49,7 @@
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "tests/app/desk_kit/widgets/desk_cells_test_support.h"
+#include "tests/support/ui/drawn_colour.h"
 #include "tests/support/ui/opener_page.h"
 #include "tests/support/ui/toolkit_complaints.h"
 #include "tests/support/ui/ui_tester.h"
@@ -1628,6 +1630,15 @@ TEST(DeskControlsTest, AFocusedFieldKeepsItsLineInViewAsABarComesUnderThePane) {
 
 // ----- Dialogs -----
 
+// A page under an overlay for dialogs, mounted in the tester's window.
+Gtk::Overlay* mountDialogPage(test::UiTester& t) {
+  auto* root = Gtk::make_managed<Gtk::Overlay>();
+  root->add(*ui::text("page"));
+  root->show();
+  t.mount(root);
+  return root;
+}
+
 TEST(DeskDialogTest, ConfirmIsTrueOnlyFromItsConfirmButton) {
   test::UiTester t;
   auto* root = Gtk::make_managed<Gtk::Overlay>();
@@ -1749,11 +1760,7 @@ TEST(DeskDialogTest, DialogsKeepTheirWidthAndHeightRules) {
 // stands above the change stays under the pointer; it opens with the focus on its first field.
 TEST(DeskDialogTest, ADialogKeepsItsPlaceAsItsContentGrowsAndOpensOnItsFirstField) {
   test::UiTester t({.width = 1000, .height = 800});
-  auto* root = Gtk::make_managed<Gtk::Overlay>();
-  root->add(*ui::text("page"));
-  root->show();
-  t.mount(root);
-  ui::OverlayLayer overlay(*root);
+  ui::OverlayLayer overlay(*mountDialogPage(t));
   overlay.relayout(1000, 800);
   Gtk::Widget* grows = nullptr;
   Gtk::Entry* field = nullptr;
@@ -1790,6 +1797,84 @@ TEST(DeskDialogTest, ADialogKeepsItsPlaceAsItsContentGrowsAndOpensOnItsFirstFiel
   EXPECT_NEAR(top(ref.surface()), (700 - ref.surface()->get_allocated_height()) / 2, 1);
   ref.close();
   t.pump();
+}
+
+// A desktop dialog or sheet that follows the theme takes the new palette on a switch, card, title
+// and content, and keeps what was typed (held by the caller's controller), the focus on the field,
+// its place and, for a sheet, where its content was scrolled to.
+TEST(DeskDialogTest, ADialogThatFollowsTheThemeKeepsWhatWasTyped) {
+  struct Case {
+    const char* name;
+    bool sheet;
+  };
+  for (const Case& c : {Case{"dialog", false}, Case{"sheet", true}}) {
+    SCOPED_TRACE(c.name);
+    test::UiTester t({.width = 1000, .height = 800});
+    ui::OverlayLayer overlay(*mountDialogPage(t));
+    overlay.relayout(1000, 800);
+    auto name = std::make_shared<TextController>();
+    auto build = [name, sheet = c.sheet](ui::ModalRef) -> Gtk::Widget* {
+      const DeskPalette& p = DeskPalette::of();
+      Gtk::Widget* field =
+          DeskFormField{.controller = name, .hint = "Name", .name = "name"}.build();
+      ui::Children col{ui::text("Label", DeskText::body(p)), field};
+      // A sheet's form runs below its fold.
+      if (sheet) col.push_back(ui::sized(ui::column({}), -1, 1500));
+      return ui::column(col);
+    };
+    ui::ModalRef ref = c.sheet ? showDeskSheetDialog(overlay, build, {.followTheme = true})
+                               : showDeskDialog(overlay, build, "Rename", {.followTheme = true});
+    t.settle();
+    ASSERT_TRUE(t.enter("name", "Long term"));
+    Gtk::ScrolledWindow* scroller = nullptr;
+    if (c.sheet) {
+      for (Gtk::Widget* w = t.find("name"); w != nullptr && scroller == nullptr;
+           w = w->get_parent()) {
+        scroller = dynamic_cast<Gtk::ScrolledWindow*>(w);
+      }
+      ASSERT_NE(scroller, nullptr);
+      scroller->get_vadjustment()->set_value(200);
+      t.settle();
+    }
+    int x0 = 0, y0 = 0;
+    ASSERT_TRUE(ref.surface()->translate_coordinates(t.window(), 0, 0, x0, y0));
+
+    t.setDark(false);
+    t.settle();
+    const DeskPalette& now = DeskPalette::of();
+    ASSERT_FALSE(now.isDark);
+    auto* card = t.find("desk-dialog");
+    ASSERT_NE(card, nullptr);
+    const Color fill = test::styledFill(*card);
+    EXPECT_EQ(fill.rgb, now.surface.rgb);
+    EXPECT_EQ(test::styledTextColour(*t.findText("Label")).rgb,
+              DeskText::body(now).style().color->rgb);
+    if (!c.sheet) {
+      EXPECT_EQ(test::styledTextColour(*t.findText("Rename")).rgb,
+                DeskText::h1(now).style().color->rgb);
+    }
+    auto* entry = dynamic_cast<Gtk::Entry*>(t.find("name"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->get_text(), "Long term");
+    EXPECT_TRUE(entry->has_focus());
+    int x1 = 0, y1 = 0;
+    ASSERT_TRUE(ref.surface()->translate_coordinates(t.window(), 0, 0, x1, y1));
+    EXPECT_EQ(x1, x0);
+    EXPECT_EQ(y1, y0);
+    if (c.sheet) {
+      Gtk::ScrolledWindow* again = nullptr;
+      for (Gtk::Widget* w = entry; w != nullptr && again == nullptr; w = w->get_parent()) {
+        again = dynamic_cast<Gtk::ScrolledWindow*>(w);
+      }
+      ASSERT_NE(again, nullptr);
+      EXPECT_NE(again, scroller);
+      EXPECT_EQ(again->get_vadjustment()->get_value(), 200);
+    } else {
+      t.screenshot("desk-dialog-after-theme-switch");
+    }
+    ref.close();
+    t.pump();
+  }
 }
 
 // A sheet over a page host whose size changed while it was open, then content built again

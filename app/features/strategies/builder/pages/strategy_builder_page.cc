@@ -431,7 +431,7 @@ void StrategyBuilderPage::showQuickView(const StrategyMatch& match) {
         view->set_name("strategy-quick-view-" + match.symbol);
         return view;
       },
-      DeskSheetDialogOptions{.fixedHeight = true, .maxWidth = 420});
+      DeskSheetDialogOptions{.fixedHeight = true, .maxWidth = 420, .followTheme = true});
 }
 
 Gtk::Widget* StrategyBuilderPage::deskPreview(ui::BuildContext& ctx) {

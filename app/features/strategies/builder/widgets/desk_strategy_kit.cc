@@ -272,18 +272,22 @@ void openRulePicker(const SheetOpener& open,
         picker->modal = modal;
         return pickerContent(picker);
       },
-      DeskSheetDialogOptions{
-          .heightFactor = 0.86, .maxWidth = 620, .onClosed = [picker, done](std::any result) {
-            picker->modal = ui::ModalRef();
-            picker->body = nullptr;
-            picker->footer = nullptr;
-            if (!done) return;
-            if (auto* rule = std::any_cast<StrategyRule>(&result)) {
-              done(*rule);
-            } else {
-              done(std::nullopt);
-            }
-          }});
+      DeskSheetDialogOptions{.heightFactor = 0.86,
+                             .maxWidth = 620,
+                             .onClosed =
+                                 [picker, done](std::any result) {
+                                   picker->modal = ui::ModalRef();
+                                   picker->body = nullptr;
+                                   picker->footer = nullptr;
+                                   if (!done) return;
+                                   if (auto* rule = std::any_cast<StrategyRule>(&result)) {
+                                     done(*rule);
+                                   } else {
+                                     done(std::nullopt);
+                                   }
+                                 },
+                             // Built again from the picker's state on a theme switch.
+                             .followTheme = true});
 }
 
 }  // namespace

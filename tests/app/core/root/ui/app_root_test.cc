@@ -158,11 +158,14 @@ std::vector<int> shownAt(Gtk::Widget& widget, int inset) {
 }
 
 // A drawing in the theme's own colours: white on the light theme, near black on the dark one.
-Gtk::Widget* themedDrawing() {
+// `asBuilt`: in the colours of the theme it was built in (content built again on a switch).
+Gtk::Widget* themedDrawing(bool asBuilt = false) {
   auto* area = Gtk::make_managed<Gtk::DrawingArea>();
   area->set_size_request(120, 60);
-  area->signal_draw().connect([](const Cairo::RefPtr<Cairo::Context>& cr) {
-    const double v = ui::StyleRegistry::instance().isDark() ? 0.05 : 1.0;
+  const bool builtDark = ui::StyleRegistry::instance().isDark();
+  area->signal_draw().connect([asBuilt, builtDark](const Cairo::RefPtr<Cairo::Context>& cr) {
+    const bool dark = asBuilt ? builtDark : ui::StyleRegistry::instance().isDark();
+    const double v = dark ? 0.05 : 1.0;
     cr->set_source_rgb(v, v, v);
     cr->paint();
     return true;
@@ -210,6 +213,19 @@ TEST_F(AppRootTest, APopupOpenDuringAThemeChangeFadesWithTheWindow) {
          });
          close = [dialog] { dialog.close(); };
          return drawing;
+       }},
+      {"overlay dialog built again",
+       [&](std::function<void()>& close) {
+         Gtk::Widget* drawing = nullptr;
+         ui::ModalRef dialog = overlay.showDialog(
+             [&](ui::ModalRef) {
+               drawing = themedDrawing(true);
+               return drawing;
+             },
+             {.followTheme = true});
+         close = [dialog] { dialog.close(); };
+         // What holds the content stays; the drawing in it is made anew.
+         return drawing->get_parent();
        }},
       {"overlay menu",
        [&](std::function<void()>& close) {
