@@ -8,6 +8,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/broker_views/widgets/broker_tab_kit.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/bulk_deals/models/bulk_card_texts.h"
@@ -53,13 +54,15 @@ Gtk::Widget* chip(const std::string& label, Color color, bool icon = true) {
                           .border = Border{1, color.withOpacityFactor(0.22)}});
 }
 
+// A figure too wide for its third of the card is drawn smaller, whole, never cut.
 Gtk::Widget* kv(const std::string& label, const std::string& value,
                 std::optional<Color> color = std::nullopt) {
-  return ui::expanded(ui::column(
-      {ui::text(label, AppTextStyle::text11Medium().color(AppColors::textSecondary())), ui::gap(4),
-       ui::text(value,
-                AppTextStyle::text13SemiBold().color(color.value_or(AppColors::textPrimary())),
-                {.maxLines = 1})}));
+  auto* shown = Gtk::make_managed<DeskFitText>(
+      value, AppTextStyle::text13SemiBold().color(color.value_or(AppColors::textPrimary())), false);
+  shown->show();
+  return ui::expanded(
+      ui::column({ui::text(label, AppTextStyle::text11Medium().color(AppColors::textSecondary())),
+                  ui::gap(4), shown}));
 }
 
 Gtk::Widget* mini(const std::string& value, const std::string& label) {
