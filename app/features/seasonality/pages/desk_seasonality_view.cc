@@ -116,7 +116,8 @@ Gtk::Widget* sectionHeading(const std::string& text, Gtk::Widget* trailing = nul
   const DeskPalette& p = DeskPalette::of();
   ui::Children row{ui::expanded(ui::text(text, DeskText::overline(p), {.maxLines = 1}))};
   if (trailing != nullptr) row.push_back(trailing);
-  return ui::padding(ui::row(row), Insets::only(0, 18, 0, 8));
+  // 18 above, 8 below, flush with the content at both sides.
+  return ui::padding(ui::row(row), Insets::only(18, 0, 8, 0));
 }
 
 struct Fact {

@@ -33,6 +33,18 @@ TEST(DeskSeasonalityViewTest, MonthGridAheadAndTheNarrowDetail) {
   EXPECT_TRUE(t.find("season-detail-inline") == nullptr);
   ASSERT_TRUE(t.tap("season-bar-3"));
   t.settle();
+  // A section's heading starts where the detail's content does and stands apart from its body.
+  {
+    Gtk::Widget* pane = t.find("season-detail-pane");
+    Gtk::Widget* heading = t.findText("Up years");
+    Gtk::Widget* squares = t.find("season-outcomes");
+    ASSERT_TRUE(pane != nullptr && heading != nullptr && squares != nullptr);
+    int hx = 0, hy = 0, sx = 0, sy = 0;
+    ASSERT_TRUE(heading->translate_coordinates(*pane, 0, 0, hx, hy));
+    ASSERT_TRUE(squares->translate_coordinates(*pane, 0, 0, sx, sy));
+    EXPECT_EQ(hx, sx);
+    EXPECT_GE(sy - (hy + heading->get_allocated_height()), 8);
+  }
   for (bool dark : {true, false}) {
     t.setDark(dark);
     t.settle();
