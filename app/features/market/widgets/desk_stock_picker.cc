@@ -18,6 +18,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/slot.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/text.h"
@@ -164,7 +165,7 @@ Gtk::Widget* pickerRow(const DeskPalette& p, PickerRowWidgets& w, std::function<
   w.pill = DeskChangePill{.value = 0.0, .showArrow = false}.build();
   Gtk::Widget* before = ui::gap(10);
   Gtk::Widget* between = ui::gap(8);
-  Gtk::Widget* change = ui::sized(ui::align(w.pill, ui::Alignment::centerRight), 72, -1);
+  Gtk::Widget* change = ui::slot(w.pill, 72, ui::Alignment::centerRight);
   w.priced = {before, w.price, between, change};
   ui::Children parts{w.badge, ui::gap(10), ui::expanded(ui::column({w.symbol, w.name})),
                      before,  w.price,     between,
