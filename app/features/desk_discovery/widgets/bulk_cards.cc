@@ -44,14 +44,7 @@ Gtk::Widget* card(Gtk::Widget* child, std::function<void()> onTap, const std::st
 }
 
 Gtk::Widget* chip(const std::string& label, Color color, bool icon = true) {
-  ui::Children parts;
-  if (icon) parts.push_back(ui::icon("sparkles", 11, color));
-  parts.push_back(ui::text(label, AppTextStyle::text11Medium().color(color), {.maxLines = 1}));
-  return ui::box(ui::row(parts, {.spacing = 4}),
-                 BoxStyle{.color = color.withOpacityFactor(0.10),
-                          .radius = 6,
-                          .padding = Insets::symmetric(8, 4),
-                          .border = Border{1, color.withOpacityFactor(0.22)}});
+  return bulkChip(label, color, icon);
 }
 
 // A figure too wide for its third of the card is drawn smaller, whole, never cut.
