@@ -2,7 +2,7 @@
 
 // Pieces the stock screen's broker and floor-sheet tabs share: the timespan tile, the bottom
 // tab strip of a tab that hosts sub-views, a centred message with a retry, the bulk-deal card
-// kit and the hint chips.
+// kit, the bulk cards' chip and the hint chips.
 
 #include <functional>
 #include <optional>
