@@ -356,9 +356,11 @@ void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
             st->growFor(static_cast<int>((adj->get_value() + adj->get_page_size()) / kRowHeight));
           });
         }
+        // The dialog's frame takes 86 px of its height: 18 + 18 of padding, 1 + 1 of border,
+        // the 32 px title row and the 16 below it.
         return ui::sized(ui::column({field, ui::gap(8), ui::divider({.color = p.border}),
                                      ui::expanded(scroller)}),
-                         -1, height - 72);
+                         -1, height - 86);
       },
       title, DeskDialogOptions{.maxWidth = 520, .onClosed = [done](std::any value) {
                                  if (auto* s = std::any_cast<std::optional<StockModel>>(&value)) {
