@@ -194,34 +194,35 @@ Gtk::Widget* fsDealSides(const BulkTransactionModel& deal, const std::string& un
           .color = AppColors::background(), .radius = 10, .padding = Insets::symmetric(10, 8)});
 }
 
+Gtk::Widget* bulkChip(const std::string& label, Color color, bool icon) {
+  ui::Children parts;
+  if (icon) parts.push_back(ui::icon("sparkles", 11, color));
+  parts.push_back(ui::text(label, AppTextStyle::text11Medium().color(color), {.maxLines = 1}));
+  return ui::box(ui::row(parts, {.spacing = 4}),
+                 BoxStyle{.color = color.withOpacityFactor(0.10),
+                          .radius = 6,
+                          .padding = Insets::symmetric(8, 4),
+                          .border = Border{1, color.withOpacityFactor(0.22)}});
+}
+
 Gtk::Widget* bulkHintChips(const std::vector<BulkHint>& hints) {
   ui::Children chips;
   for (const BulkHint& hint : hints) {
     Color color = AppColors::textSecondary();
-    std::string icon = "info";
     switch (hint.tone) {
       case BulkHintTone::good:
         color = AppColors::success();
-        icon = "trending-up";
         break;
       case BulkHintTone::bad:
         color = kBrokerRed;
-        icon = "trending-down";
         break;
       case BulkHintTone::info:
         color = AppColors::info();
-        icon = "sparkles";
         break;
       case BulkHintTone::neutral:
-        icon = "repeat";
         break;
     }
-    chips.push_back(
-        ui::box(ui::row({ui::icon(icon, 11, color), ui::gap(4),
-                         ui::text(hint.text, AppTextStyle::text11Medium().color(color))}),
-                BoxStyle{.color = color.withOpacityFactor(0.1),
-                         .radius = 99,
-                         .padding = Insets::symmetric(8, 3)}));
+    chips.push_back(bulkChip(hint.text, color));
   }
   return ui::wrap(chips, {.spacing = 6, .runSpacing = 6});
 }

@@ -2,7 +2,7 @@
 
 // Pieces the stock screen's broker and floor-sheet tabs share: the timespan tile, the bottom
 // tab strip of a tab that hosts sub-views, a centred message with a retry, the bulk-deal card
-// kit and the hint chips.
+// kit, the bulk cards' chip and the hint chips.
 
 #include <functional>
 #include <optional>
@@ -59,7 +59,11 @@ Gtk::Widget* fsSectionLabel(const std::string& text);
 // and the number without a name; `unnamed` when the deal names neither (empty: "Broker ").
 Gtk::Widget* fsDealSides(const BulkTransactionModel& deal, const std::string& unnamed = "");
 
-// Small chips, one per hint, coloured by tone.
+// A bulk card's chip: the label (one line, 11 px medium) in `color` on a 10 % fill of it with a
+// 22 % border, corners of 6, with the chips' small icon before it unless `icon` is false.
+Gtk::Widget* bulkChip(const std::string& label, Color color, bool icon = true);
+
+// The hints as bulk chips, 6 px apart both ways, each in its tone's colour.
 Gtk::Widget* bulkHintChips(const std::vector<BulkHint>& hints);
 
 }  // namespace veltaro

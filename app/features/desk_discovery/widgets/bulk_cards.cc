@@ -8,6 +8,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/broker_views/widgets/broker_tab_kit.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/bulk_deals/models/bulk_card_texts.h"
@@ -43,23 +44,18 @@ Gtk::Widget* card(Gtk::Widget* child, std::function<void()> onTap, const std::st
 }
 
 Gtk::Widget* chip(const std::string& label, Color color, bool icon = true) {
-  ui::Children parts;
-  if (icon) parts.push_back(ui::icon("sparkles", 11, color));
-  parts.push_back(ui::text(label, AppTextStyle::text11Medium().color(color), {.maxLines = 1}));
-  return ui::box(ui::row(parts, {.spacing = 4}),
-                 BoxStyle{.color = color.withOpacityFactor(0.10),
-                          .radius = 6,
-                          .padding = Insets::symmetric(8, 4),
-                          .border = Border{1, color.withOpacityFactor(0.22)}});
+  return bulkChip(label, color, icon);
 }
 
+// A figure too wide for its third of the card is drawn smaller, whole, never cut.
 Gtk::Widget* kv(const std::string& label, const std::string& value,
                 std::optional<Color> color = std::nullopt) {
-  return ui::expanded(ui::column(
-      {ui::text(label, AppTextStyle::text11Medium().color(AppColors::textSecondary())), ui::gap(4),
-       ui::text(value,
-                AppTextStyle::text13SemiBold().color(color.value_or(AppColors::textPrimary())),
-                {.maxLines = 1})}));
+  auto* shown = Gtk::make_managed<DeskFitText>(
+      value, AppTextStyle::text13SemiBold().color(color.value_or(AppColors::textPrimary())), false);
+  shown->show();
+  return ui::expanded(
+      ui::column({ui::text(label, AppTextStyle::text11Medium().color(AppColors::textSecondary())),
+                  ui::gap(4), shown}));
 }
 
 Gtk::Widget* mini(const std::string& value, const std::string& label) {

@@ -18,6 +18,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/slot.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/text.h"
@@ -166,7 +167,7 @@ Gtk::Widget* pickerRow(const DeskPalette& p, PickerRowWidgets& w, std::function<
   w.pill = DeskChangePill{.value = 0.0, .showArrow = false}.build();
   Gtk::Widget* before = ui::gap(10);
   Gtk::Widget* between = ui::gap(8);
-  Gtk::Widget* change = ui::sized(ui::align(w.pill, ui::Alignment::centerRight), 72, -1);
+  Gtk::Widget* change = ui::slot(w.pill, 72, ui::Alignment::centerRight);
   w.priced = {before, w.price, between, change};
   ui::Children parts{w.badge, ui::gap(10), ui::expanded(ui::column({w.symbol, w.name})),
                      before,  w.price,     between,
@@ -358,9 +359,11 @@ void showDeskStockPicker(ui::BuildContext& ctx, const std::string& title,
             st->growFor(static_cast<int>((adj->get_value() + adj->get_page_size()) / kRowHeight));
           });
         }
+        // The dialog's frame takes 86 px of its height: 18 + 18 of padding, 1 + 1 of border,
+        // the 32 px title row and the 16 below it.
         return ui::sized(ui::column({field, ui::gap(8), ui::divider({.color = p.border}),
                                      ui::expanded(scroller)}),
-                         -1, height - 72);
+                         -1, height - 86);
       },
       title,
       DeskDialogOptions{.maxWidth = 520,

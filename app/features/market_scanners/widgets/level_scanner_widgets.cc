@@ -15,6 +15,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/css_duration.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/slot.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
@@ -955,9 +956,8 @@ Gtk::Widget* deskLadder(const DeskPalette& p, const std::string& title, const st
     AppTextStyle valueStyle = DeskText::number(p);
     if (hit) valueStyle = valueStyle.weight(700);
     Gtk::Widget* line =
-        ui::row({ui::sized(ui::align(DeskScanTag{.text = l.name, .color = l.color}.build(),
-                                     ui::Alignment::centerLeft),
-                           52, -1),
+        ui::row({ui::slot(DeskScanTag{.text = l.name, .color = l.color}.build(), 52,
+                          ui::Alignment::centerLeft),
                  ui::text(DeskFormat::price(l.value), valueStyle), ui::gap(8),
                  ui::expanded(ui::text(note, noteStyle, {.maxLines = 1, .ellipsis = true})),
                  ui::text(price > 0 ? DeskFormat::percent((l.value - price) / price * 100) : "",

@@ -21,10 +21,10 @@ SipStockModel SipStockModel::fromJson(const CloudJson& j) {
 
 SipStockModel SipStockModel::fromFirestore(const DocumentSnapshot& document) {
   CloudJson map = documentMap(document, {"publishedAt", "createdAt", "updatedAt"});
-  // A reason stored as a number reads as its text.
+  // Every stored reason reads as its text: a number, a yes/no or a null as it is written.
   if (auto it = map.find("reasons"); it != map.end() && it->is_array()) {
     for (auto& reason : *it) {
-      if (reason.is_number()) reason = reason.dump();
+      if (!reason.is_string()) reason = reason.dump();
     }
   }
   return fromJson(map);

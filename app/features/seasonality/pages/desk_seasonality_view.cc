@@ -11,6 +11,7 @@
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/slot.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/paint_text.h"
@@ -116,7 +117,8 @@ Gtk::Widget* sectionHeading(const std::string& text, Gtk::Widget* trailing = nul
   const DeskPalette& p = DeskPalette::of();
   ui::Children row{ui::expanded(ui::text(text, DeskText::overline(p), {.maxLines = 1}))};
   if (trailing != nullptr) row.push_back(trailing);
-  return ui::padding(ui::row(row), Insets::only(0, 18, 0, 8));
+  // 18 above, 8 below, flush with the content at both sides.
+  return ui::padding(ui::row(row), Insets::only(18, 0, 8, 0));
 }
 
 struct Fact {
@@ -189,20 +191,18 @@ Gtk::Widget* driftRows(const MonthDrift& study) {
         },
         {.height = 14});
     if (i > 0) rows.push_back(ui::gap(6));
-    rows.push_back(ui::row(
-        {ui::sized(ui::text(eras[i].label(),
-                            DeskText::label(p).size(12).weight(500).color(p.textSecondary),
-                            {.maxLines = 1}),
-                   118, -1),
-         ui::expanded(strip),
-         ui::sized(ui::align(ui::text(avg ? pctSigned(avg) : "-",
-                                      DeskText::number(p, signColour(p, avg)).size(12).weight(500)),
-                             ui::Alignment::centerRight),
-                   58, -1),
-         ui::sized(ui::align(ui::text(std::to_string(eras[i].years()) + "y",
-                                      DeskText::numberSmall(p, p.textMuted).size(11).weight(500)),
-                             ui::Alignment::centerRight),
-                   34, -1)}));
+    rows.push_back(
+        ui::row({ui::sized(ui::text(eras[i].label(),
+                                    DeskText::label(p).size(12).weight(500).color(p.textSecondary),
+                                    {.maxLines = 1}),
+                           118, -1),
+                 ui::expanded(strip),
+                 ui::slot(ui::text(avg ? pctSigned(avg) : "-",
+                                   DeskText::number(p, signColour(p, avg)).size(12).weight(500)),
+                          58, ui::Alignment::centerRight),
+                 ui::slot(ui::text(std::to_string(eras[i].years()) + "y",
+                                   DeskText::numberSmall(p, p.textMuted).size(11).weight(500)),
+                          34, ui::Alignment::centerRight)}));
   }
   return ui::column(rows);
 }

@@ -2,8 +2,8 @@
 // cloud, and the notifiers.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -213,6 +213,11 @@ TEST(PremiumRecordsTest, OtherPickKindsRequiredFieldsListsAndTexts) {
   EXPECT_FALSE(s.publishedAt);
   sip["reasons"] = "Steady dividends";
   EXPECT_THROW(SipStockModel::fromJson(sip), std::invalid_argument);
+  // A stored document's reasons read as the text of each element, whatever was typed in.
+  sip["reasons"] = {"Steady dividends", 5, true, nullptr};
+  const auto stored = SipStockModel::fromFirestore({.id = "doc", .exists = true, .data = sip});
+  EXPECT_EQ(stored.id, "doc");
+  EXPECT_EQ(stored.reasons, (std::vector<std::string>{"Steady dividends", "5", "true", "null"}));
 
   // Investment picks: fundamentals required and shown with two decimals.
   CloudJson inv = {{"id", "i"},
@@ -499,8 +504,9 @@ TEST_F(PremiumStoreTest, AdminWritesReloadTheListAndAFailedWriteLeavesIt) {
 TEST_F(PremiumStoreTest, SampleResearchOfTheSampleMarketReadsBackInEveryList) {
   const auto stocks = sampleCloseStocks(test::sourceDir() + "/data/sample-backend");
   ASSERT_GT(stocks.size(), 20u);
-  const auto kinds = sampleResearch(stocks, Timestamp::now().micros,
-                                    sampleMarketHistory(test::sourceDir() + "/data/sample-backend"));
+  const auto kinds =
+      sampleResearch(stocks, Timestamp::now().micros,
+                     sampleMarketHistory(test::sourceDir() + "/data/sample-backend"));
   ASSERT_EQ(kinds.size(), 11u);
   std::map<std::string, std::size_t> written;
   for (const auto& [segment, writes] : kinds) {
@@ -560,8 +566,8 @@ TEST_F(PremiumStoreTest, SampleWeeklySummariesAreTheSampleMarketsOwnWeeks) {
   ASSERT_GT(history.sectors.size(), 5u);
   // Wednesday 2027-01-06, 12:00 in Nepal: the Thursday before closed four sessions back.
   const std::int64_t wednesdayNoon = (1799193600LL + 12 * 3600 - 20700) * 1000000;
-  for (const auto& [segment, writes] : sampleResearch(sampleCloseStocks(dir), wednesdayNoon,
-                                                      history)) {
+  for (const auto& [segment, writes] :
+       sampleResearch(sampleCloseStocks(dir), wednesdayNoon, history)) {
     if (segment != "weekly_summary") continue;
     ASSERT_TRUE(
         seedWhenEmpty(cloudDatabaseFile(env.dir.path()), premiumItemsPath(segment.c_str()), writes)
@@ -569,12 +575,11 @@ TEST_F(PremiumStoreTest, SampleWeeklySummariesAreTheSampleMarketsOwnWeeks) {
   }
   std::vector<WeeklySummaryModel> weeks;
   bool read = false;
-  PremiumContentRepository(env.cloud.services.documents)
-      .getWeeklySummaries(true, [&](auto result) {
-        ASSERT_TRUE(result.ok());
-        weeks = result.value();
-        read = true;
-      });
+  PremiumContentRepository(env.cloud.services.documents).getWeeklySummaries(true, [&](auto result) {
+    ASSERT_TRUE(result.ok());
+    weeks = result.value();
+    read = true;
+  });
   ASSERT_TRUE(test::pumpUntil([&] { return read; }));
   ASSERT_EQ(weeks.size(), 10u);  // the latest first
   auto nepalDay = [](const DateTime& t) {

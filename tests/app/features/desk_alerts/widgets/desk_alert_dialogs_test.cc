@@ -91,6 +91,12 @@ TEST(DeskAlertDialogsTest, PickerFiltersMovesAndPicks) {
   ASSERT_TRUE(t.enter("picker-search", "nb"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("picker-SNBL") != nullptr; }));
   t.screenshot("desk-stock-picker-1280-dark");
+  // 80 % of an 800 px window held to 560: the dialog, frame and title included, is that high.
+  Gtk::Widget* card = t.find("desk-dialog-close");
+  while (card != nullptr && card->get_allocated_width() < 520) card = card->get_parent();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->get_allocated_width(), 520);
+  EXPECT_EQ(card->get_allocated_height(), 560);
   // NB, NBBL, then SNBL and NABIL (names) in list order; Up on the first row stays.
   entry(t, "picker-search")->grab_focus();
   t.key(GDK_KEY_Up);

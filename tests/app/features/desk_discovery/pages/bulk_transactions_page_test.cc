@@ -11,7 +11,10 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/consumer.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/features/brokers/models/broker_formats.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
+#include "app/features/desk_discovery/widgets/bulk_cards.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 
@@ -198,7 +201,8 @@ TEST(BulkTransactionsPageTest, StockPushesChangeTheCardsInPlaceAndKeepTheScrollA
     return nullptr;
   };
   ui::Region* region = nullptr;
-  for (Gtk::Widget* up = chip->get_parent(); up != nullptr && region == nullptr; up = up->get_parent())
+  for (Gtk::Widget* up = chip->get_parent(); up != nullptr && region == nullptr;
+       up = up->get_parent())
     region = dynamic_cast<ui::Region*>(up);
   ASSERT_NE(region, nullptr);
   Gtk::Widget* part = region->get_children().front();
@@ -227,6 +231,31 @@ TEST(BulkTransactionsPageTest, StockPushesChangeTheCardsInPlaceAndKeepTheScrollA
   EXPECT_EQ(hintIn(), chip);
   EXPECT_EQ(region->get_children().front(), part);
   EXPECT_EQ(cards(), loaded);
+}
+
+// The figures under a card's labels share its width in thirds: one wider than its third is
+// drawn whole and smaller, never cut short.
+TEST(BulkTransactionsPageTest, ACardFigureWiderThanItsThirdShrinksWhole) {
+  test::UiTester t({.width = 200, .height = 300});
+  const BulkBrokerRollup rollup{.brokerId = "58",
+                                .brokerName = "Naasa Securities Company Limited",
+                                .buyAmount = 98765432109.0,
+                                .sellAmount = 50000000000.0,
+                                .buyDeals = 3,
+                                .sellDeals = 1,
+                                .symbols = {"NABIL"}};
+  t.mount(bulkBrokerCard(rollup, 1, {}));
+  t.settle();
+  const std::string bought = brokerRupees(rollup.buyAmount);
+  const auto shown = t.findAll([&](Gtk::Widget* w) {
+    auto* fit = dynamic_cast<DeskFitText*>(w);
+    return fit != nullptr && fit->text() == bought;
+  });
+  ASSERT_EQ(shown.size(), 1u) << bought;
+  auto* fit = dynamic_cast<DeskFitText*>(shown.front());
+  EXPECT_GT(fit->lastScale(), 0.0);
+  EXPECT_LT(fit->lastScale(), 1.0);
+  EXPECT_LE(fit->get_allocated_width(), 200 / 3);
 }
 
 }  // namespace

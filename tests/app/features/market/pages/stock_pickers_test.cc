@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/core/ui/page_host.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/alert_views/widgets/add_target_alert_sheet.h"
 #include "app/features/market/pages/search_screen.h"
 #include "app/features/market/widgets/desk_stock_autocomplete.h"
@@ -366,6 +367,17 @@ TEST(StockPickers, AMatchKeepsItsNamePriceAndChangeApart) {
     }
     ASSERT_TRUE(change.has_value());
     EXPECT_GE(*change - price.second, 8);
+    if (c.open) {
+      // The picker's pill keeps its own width at the right of its 72 px place.
+      const auto pills = t.findAll([&](Gtk::Widget* w) {
+        return dynamic_cast<DeskScaleDown*>(w) != nullptr && w->is_ancestor(*row);
+      });
+      ASSERT_EQ(pills.size(), 1u);
+      int x = 0, y = 0;
+      pills.front()->translate_coordinates(*row, 0, 0, x, y);
+      EXPECT_LT(pills.front()->get_allocated_width(), 72);
+      EXPECT_EQ(x + pills.front()->get_allocated_width(), *change + 72);
+    }
   }
 }
 

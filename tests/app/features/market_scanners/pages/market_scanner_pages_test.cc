@@ -201,6 +201,20 @@ TEST_P(MarketScannerPagesTest, DesktopTableAndInspector) {
     return t.hasText(kind == MarketScannerKind::capitalization ? "Free float" : "Levels on chart");
   }));
   t.settle();
+  if (kind == MarketScannerKind::pivot) {
+    // The ladder's level tags keep their own width at the left of their 52 px column.
+    Gtk::Label* title = t.findText("Pivot levels");
+    ASSERT_NE(title, nullptr);
+    Gtk::Widget* ladder = title->get_parent()->get_parent();
+    const auto names = t.findAll([&](Gtk::Widget* w) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      return l != nullptr && l->get_text() == "PP" && w->is_ancestor(*ladder);
+    });
+    ASSERT_EQ(names.size(), 1u);
+    Gtk::Widget* tag = names.front()->get_parent()->get_parent();
+    EXPECT_LT(tag->get_allocated_width(), 52);
+    EXPECT_GT(tag->get_allocated_width(), names.front()->get_allocated_width());
+  }
   t.screenshot(shot(kind, "1280-dark"));
   t.setDark(false);
   t.settle();

@@ -33,6 +33,37 @@ TEST(DeskSeasonalityViewTest, MonthGridAheadAndTheNarrowDetail) {
   EXPECT_TRUE(t.find("season-detail-inline") == nullptr);
   ASSERT_TRUE(t.tap("season-bar-3"));
   t.settle();
+  // A section's heading starts where the detail's content does and stands apart from its body.
+  {
+    Gtk::Widget* pane = t.find("season-detail-pane");
+    Gtk::Widget* heading = t.findText("Up years");
+    Gtk::Widget* squares = t.find("season-outcomes");
+    ASSERT_TRUE(pane != nullptr && heading != nullptr && squares != nullptr);
+    int hx = 0, hy = 0, sx = 0, sy = 0;
+    ASSERT_TRUE(heading->translate_coordinates(*pane, 0, 0, hx, hy));
+    ASSERT_TRUE(squares->translate_coordinates(*pane, 0, 0, sx, sy));
+    EXPECT_EQ(hx, sx);
+    EXPECT_GE(sy - (hy + heading->get_allocated_height()), 8);
+    // The eras' figures are set right in their columns: the years end where the content does.
+    int rx = 0, ry = 0;
+    Gtk::Widget* headingRow = heading->get_parent();
+    ASSERT_TRUE(headingRow->translate_coordinates(*pane, 0, 0, rx, ry));
+    const int contentRight = rx + headingRow->get_allocated_width();
+    const auto years = t.findAll([&](Gtk::Widget* w) {
+      auto* l = dynamic_cast<Gtk::Label*>(w);
+      if (l == nullptr || !w->is_ancestor(*pane)) return false;
+      const std::string text = l->get_text();
+      return text.size() > 1 && text.back() == 'y' &&
+             text.find_first_not_of("0123456789") == text.size() - 1;
+    });
+    ASSERT_FALSE(years.empty());
+    for (Gtk::Widget* y : years) {
+      int x = 0, top = 0;
+      ASSERT_TRUE(y->translate_coordinates(*pane, 0, 0, x, top));
+      EXPECT_EQ(x + y->get_allocated_width(), contentRight);
+      EXPECT_LT(y->get_allocated_width(), 34);  // the text itself, not its column
+    }
+  }
   for (bool dark : {true, false}) {
     t.setDark(dark);
     t.settle();
