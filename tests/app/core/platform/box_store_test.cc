@@ -78,11 +78,13 @@ TEST(BoxStore, AnOpenBoxKeepsNoCacheOfItsFile) {
   EXPECT_EQ(box->get("entry0"), nlohmann::json("short"));
 }
 
-struct ErrorCapture : LogSink {
+// The warnings and errors the app logger writes while it is in place.
+struct BoxLogCapture : LogSink {
+  std::vector<std::string> warnings;
   std::vector<std::string> errors;
   void log(const std::string&) override {}
   void info(const std::string&) override {}
-  void warning(const std::string&) override {}
+  void warning(const std::string& text) override { warnings.push_back(text); }
   void error(const std::string& text, const std::optional<std::string>&,
              const std::optional<std::string>&) override {
     errors.push_back(text);
@@ -93,7 +95,7 @@ struct ErrorCapture : LogSink {
 // told to whoever asked to hear of a failure.
 TEST(BoxStore, AWriteNobodyWaitsForWakesTheMainLoopOnlyWhenItFails) {
   test::TempDir dir;
-  auto log = std::make_shared<ErrorCapture>();
+  auto log = std::make_shared<BoxLogCapture>();
   AppLogger::setSinkForTesting(log);
   {
     BoxStore store(dir.path());
@@ -154,16 +156,6 @@ TEST(BoxStore, ACorruptFileIsSetAsideAndTheBoxStartsEmpty) {
   EXPECT_EQ(setAside, 1);
 }
 
-struct WarningCapture : LogSink {
-  WarningCapture() = default;
-  std::vector<std::string> warnings;
-  void log(const std::string&) override {}
-  void info(const std::string&) override {}
-  void warning(const std::string& text) override { warnings.push_back(text); }
-  void error(const std::string&, const std::optional<std::string>&,
-             const std::optional<std::string>&) override {}
-};
-
 // The names in `dir`, without SQLite's passing companions (WAL and index).
 std::vector<std::string> filesIn(const std::string& dir) {
   std::vector<std::string> names;
@@ -194,7 +186,7 @@ TEST(BoxStore, ADiskThatCannotWriteKeepsTheFilesAndRunsInMemory) {
     const std::string empty = dir.path() + "/empty";
     std::filesystem::create_directories(empty);
 
-    auto log = std::make_shared<WarningCapture>();
+    auto log = std::make_shared<BoxLogCapture>();
     AppLogger::setSinkForTesting(log);
     {
       BoxStore store(healthy, vfs);
@@ -297,7 +289,7 @@ TEST(BoxStore, ADamagedFileIsSetAsideAndAFreshOneWorks) {
     }
     std::ofstream(dir.path() + "/stocks_cache.box.sqlite", std::ios::binary | std::ios::trunc)
         << bytes;
-    auto log = std::make_shared<WarningCapture>();
+    auto log = std::make_shared<BoxLogCapture>();
     AppLogger::setSinkForTesting(log);
     {
       BoxStore store(dir.path());
@@ -341,7 +333,7 @@ TEST(BoxStore, AReadOnlyFolderIsStillReportedAsOne) {
     std::filesystem::permissions(
         dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   }
-  auto log = std::make_shared<WarningCapture>();
+  auto log = std::make_shared<BoxLogCapture>();
   AppLogger::setSinkForTesting(log);
   {
     BoxStore store(dir.path(), realRights ? std::string() : test::FailingSqliteVfs::kReadOnly);
