@@ -28,6 +28,7 @@ void MarketSseHub::ensureStarted() {
   // its two lists alone, and a status event is laid over the summary before it: every one of
   // those is handed over.
   client_->setSnapshotEvents({"live-stocks", "market-summary"});
+  for (const auto& [name, decoder] : decoders_) client_->decodeOnStream(name, decoder);
   states_ = client_->states().listen([monitor = monitor_](StreamState state) {
     if (auto m = monitor.lock()) m->streamState(state);
   });
@@ -51,6 +52,11 @@ void MarketSseHub::ensureStarted() {
 
 Stream<SseEvent> MarketSseHub::eventsOf(const std::string& name) const {
   return events_.stream().where([name](const SseEvent& e) { return e.event == name; });
+}
+
+void MarketSseHub::decodeOnStream(const std::string& name, SseDecoder decoder) {
+  decoders_[name] = decoder;
+  if (client_) client_->decodeOnStream(name, std::move(decoder));
 }
 
 void MarketSseHub::pause() {

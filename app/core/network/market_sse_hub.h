@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ class MarketSseHub {
   void ensureStarted();
   // The events named `name`; does not start the connection.
   Stream<SseEvent> eventsOf(const std::string& name) const;
+  // The events named `name` come decoded by `decoder`, on the thread that reads the stream
+  // (`SseClient::decodeOnStream`), on this connection and every later one.
+  void decodeOnStream(const std::string& name, SseDecoder decoder);
   void pause();
   // A fresh connection at once (starts the hub if it never was).
   void reconnect();
@@ -47,6 +51,7 @@ class MarketSseHub {
   Subscription subscription_;
   Subscription states_;
   std::weak_ptr<ConnectionMonitor> monitor_;
+  std::map<std::string, SseDecoder> decoders_;
   BroadcastStream<SseEvent> events_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "app/core/network/sse_parser.h"
 #include "app/core/platform/http/http_transport.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/state/worker_threads.h"
 #include "app/core/utils/probe_counters.h"
 
 namespace veltaro {
@@ -80,15 +82,28 @@ struct SseClient::Handover {
   }
 };
 
+// The decoders by event name, set on the main loop and read on the IO thread.
+struct SseClient::Decoders {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<const SseDecoder>> byName;
+
+  std::shared_ptr<const SseDecoder> find(const std::string& name) {
+    std::lock_guard lock(mutex);
+    auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second;
+  }
+};
+
 // The parser of one connection, on the transport's IO thread: the main loop gets only whole
-// events, and only for the chunks that complete one.
+// events, and only for the chunks that complete one, decoded where a decoder is set.
 class SseClient::StreamReader {
  public:
   StreamReader(SseLimits limits, std::vector<std::string> snapshotEvents,
-               std::shared_ptr<Handover> handover,
+               std::shared_ptr<Decoders> decoders, std::shared_ptr<Handover> handover,
                std::shared_ptr<std::atomic<std::uint64_t>> eventsRead)
       : parser_(limits),
         snapshotEvents_(std::move(snapshotEvents)),
+        decoders_(std::move(decoders)),
         handover_(std::move(handover)),
         eventsRead_(std::move(eventsRead)) {
     eventsSub_ = parser_.events().listen([this](const SseEvent& e) {
@@ -111,6 +126,7 @@ class SseClient::StreamReader {
     }
     if (parser_.overLimit()) fresh_.overLimit = reportedOverLimit_ = true;
     if (fresh_.items.empty() && !fresh_.overLimit && !fresh_.failure) return {};
+    decodeFresh();
     std::lock_guard lock(handover_->mutex);
     Read& waiting = handover_->waiting;
     for (auto& item : fresh_.items) {
@@ -139,12 +155,29 @@ class SseClient::StreamReader {
   }
 
  private:
+  // Outside the hand-over's lock: the main loop never waits for a decode.
+  void decodeFresh() {
+    countAsWorkerThread();
+    for (auto& item : fresh_.items) {
+      auto* e = std::get_if<Read::Event>(&item);
+      if (e == nullptr) continue;
+      const auto decoder = decoders_->find(e->event.event);
+      if (!decoder) continue;
+      try {
+        e->event.decoded = (*decoder)(e->event.data);
+      } catch (...) {
+        e->event.decoded.reset();  // its listener decodes it as it would without a decoder
+      }
+    }
+  }
+
   bool isSnapshot(const std::string& name) const {
     return std::find(snapshotEvents_.begin(), snapshotEvents_.end(), name) != snapshotEvents_.end();
   }
 
   SseParser parser_;
   const std::vector<std::string> snapshotEvents_;
+  std::shared_ptr<Decoders> decoders_;
   std::shared_ptr<Handover> handover_;
   std::shared_ptr<std::atomic<std::uint64_t>> eventsRead_;
   // What the chunk being read brought, before it joins the hand-over.
@@ -166,8 +199,18 @@ SseClient::SseClient(std::string uri, SseClientSettings settings)
     : uri_(std::move(uri)),
       tag_("SSE[" + pathOf(uri_) + "]"),
       settings_(std::move(settings)),
-      transport_(settings_.transport ? *settings_.transport : HttpTransport::shared()) {
+      transport_(settings_.transport ? *settings_.transport : HttpTransport::shared()),
+      decoders_(std::make_shared<Decoders>()) {
   if (!settings_.timers) settings_.timers = TimerSource::app();
+}
+
+void SseClient::decodeOnStream(const std::string& name, SseDecoder decoder) {
+  std::lock_guard lock(decoders_->mutex);
+  if (decoder) {
+    decoders_->byName[name] = std::make_shared<const SseDecoder>(std::move(decoder));
+  } else {
+    decoders_->byName.erase(name);
+  }
 }
 
 SseClient::~SseClient() {
@@ -245,8 +288,8 @@ void SseClient::connect() {
     onHead(attempt, status, type == h.end() ? std::string() : type->second);
   };
   // The body is parsed on the IO thread; the reader is the transport's from here on.
-  auto reader = std::make_shared<StreamReader>(settings_.limits, snapshotEvents_, attempt->handover,
-                                               eventsRead_);
+  auto reader = std::make_shared<StreamReader>(settings_.limits, snapshotEvents_, decoders_,
+                                               attempt->handover, eventsRead_);
   request.readChunk = [reader](std::string_view chunk) { return reader->read(chunk); };
   handlers.onRead = [this, attempt](std::any&) { onRead(attempt); };
   handlers.onDone = [this, attempt](TransportResult result) {

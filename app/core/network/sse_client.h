@@ -38,7 +38,9 @@ struct SseClientSettings {
 // thread has read waits for the main loop in one hand-over: while the main loop is busy, an
 // event that carries a whole current state replaces the older one of its name still waiting
 // (`setSnapshotEvents`), so a main loop that falls behind the stream is handed the newest state,
-// never a replay of older ones, and what waits stays one event of each such name.
+// never a replay of older ones, and what waits stays one event of each such name. An event whose
+// name has a decoder (`decodeOnStream`) is decoded there too, before the hand-over, so the main
+// loop is woken once for what one read brought and gets it ready to use.
 class SseClient {
  public:
   static constexpr std::chrono::milliseconds kInitialDelay{1'000};
@@ -59,6 +61,12 @@ class SseClient {
   // one is dropped; the newer one is handed over after what came between). Every other event is
   // handed over, each one, in the order it came. Takes effect from the next connection attempt.
   void setSnapshotEvents(std::vector<std::string> names) { snapshotEvents_ = std::move(names); }
+
+  // From now on the events named `name` are decoded by `decoder` on the thread that reads the
+  // stream, and reach the listeners carrying what it made (`SseEvent::decoded`); a later decoder
+  // for the name replaces this one. `decoder` runs off the main loop: it may touch only what it
+  // captured by value. One that throws leaves its event undecoded.
+  void decodeOnStream(const std::string& name, SseDecoder decoder);
 
   Stream<SseEvent> events() const { return events_.stream(); }
   // One AppException per failed or ended connection.
@@ -83,6 +91,7 @@ class SseClient {
   struct Attempt;
   struct Read;
   struct Handover;
+  struct Decoders;
   class StreamReader;
   void connect();
   bool isStale(const Attempt& attempt) const;
@@ -112,6 +121,8 @@ class SseClient {
   std::shared_ptr<Attempt> current_;
   TimerSource::TimerId timer_ = 0;
   std::vector<std::string> snapshotEvents_;
+  // Shared with the readers of every connection.
+  std::shared_ptr<Decoders> decoders_;
   std::shared_ptr<std::atomic<std::uint64_t>> eventsRead_ =
       std::make_shared<std::atomic<std::uint64_t>>(0);
 };

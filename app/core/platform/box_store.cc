@@ -69,23 +69,45 @@ std::vector<std::string> Box::keys() const {
   return out;
 }
 
+bool Box::reportFailure(BoxStore* store, const LifetimeToken& alive, const std::string& name,
+                        const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const BoxCannotWrite& e) {
+    // The box keeps the value in memory; the disk is out for the rest of the run.
+    if (alive.alive()) store->sayCannotWrite(e.what());
+    return false;
+  } catch (...) {
+    AppLogger::e("BoxStore: write to " + name + " failed", error);
+  }
+  return true;
+}
+
 void Box::write(std::function<void(BoxFile&)> op, BoxWriteDone done) {
+  ++writes_;
+  if (!done) {
+    writeUnwaited(std::move(op), nullptr);
+    return;
+  }
   store_->worker_.run(
       LifetimeToken::always(), [file = file_, op = std::move(op)] { op(*file); },
       [store = store_, alive = store_->lifetime_.token(), done = std::move(done),
        name = name_](Outcome<void> result) {
-        if (!result.ok()) {
-          try {
-            std::rethrow_exception(result.error());
-          } catch (const BoxCannotWrite& e) {
-            // The box keeps the value in memory; the disk is out for the rest of the run.
-            if (alive.alive()) store->sayCannotWrite(e.what());
-            result = Outcome<void>::success();
-          } catch (...) {
-            AppLogger::e("BoxStore: write to " + name + " failed", result.error());
-          }
+        if (!result.ok() && !reportFailure(store, alive, name, result.error())) {
+          result = Outcome<void>::success();
         }
-        if (done) done(std::move(result));
+        done(std::move(result));
+      });
+}
+
+void Box::writeUnwaited(std::function<void(BoxFile&)> op,
+                        std::function<void(std::exception_ptr)> failed) {
+  ++writes_;
+  store_->worker_.runReportingFailure(
+      LifetimeToken::always(), [file = file_, op = std::move(op)] { op(*file); },
+      [store = store_, alive = store_->lifetime_.token(), name = name_,
+       failed = std::move(failed)](const std::exception_ptr& error) {
+        if (reportFailure(store, alive, name, error) && failed) failed(error);
       });
 }
 
@@ -94,13 +116,49 @@ void Box::put(const std::string& key, nlohmann::json value, BoxWriteDone done) {
 }
 
 // The replaced values ride along with the write, whose captures die on the worker.
-void Box::putShared(const std::string& key, std::shared_ptr<const nlohmann::json> value,
-                    BoxWriteDone done) {
+std::function<void(BoxFile&)> Box::keep(const std::string& key,
+                                        std::shared_ptr<const nlohmann::json> value) {
   if (!value) value = std::make_shared<const nlohmann::json>();
   std::shared_ptr<const nlohmann::json> replaced = std::exchange(entries_[key], value);
-  write([key, value = std::move(value),
-         replaced = std::move(replaced)](BoxFile& f) { f.put(key, value->dump()); },
-        std::move(done));
+  return [key, value = std::move(value), replaced = std::move(replaced)](BoxFile& f) {
+    f.put(key, value->dump());
+  };
+}
+
+void Box::putShared(const std::string& key, std::shared_ptr<const nlohmann::json> value,
+                    BoxWriteDone done) {
+  write(keep(key, std::move(value)), std::move(done));
+}
+
+void Box::putUnwaited(const std::string& key, std::shared_ptr<const nlohmann::json> value,
+                      std::function<void(std::exception_ptr)> failed) {
+  if (!value) value = std::make_shared<const nlohmann::json>();
+  std::shared_ptr<const nlohmann::json> replaced = std::exchange(entries_[key], value);
+  if (unwaited_ && unwaitedKey_ == key && unwaitedAt_ == writes_) {
+    std::unique_lock lock(unwaited_->mutex);
+    if (!unwaited_->started) {
+      std::shared_ptr<const nlohmann::json> older = std::exchange(unwaited_->value, value);
+      lock.unlock();
+      // Freed on a worker, as a write's captures are.
+      detail::submitToWorkers([older = std::move(older), replaced = std::move(replaced)] {});
+      return;
+    }
+  }
+  unwaited_ = std::make_shared<Unwaited>();
+  unwaited_->value = std::move(value);
+  unwaitedKey_ = key;
+  writeUnwaited(
+      [key, slot = unwaited_, replaced = std::move(replaced)](BoxFile& f) {
+        std::shared_ptr<const nlohmann::json> newest;
+        {
+          std::lock_guard lock(slot->mutex);
+          slot->started = true;
+          newest = slot->value;
+        }
+        f.put(key, newest->dump());
+      },
+      std::move(failed));
+  unwaitedAt_ = writes_;
 }
 
 void Box::remove(const std::string& key, BoxWriteDone done) {

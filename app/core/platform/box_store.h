@@ -1,6 +1,7 @@
 // The local key-value box store: named boxes of JSON values, each kept in memory for instant
 // reads and saved to its own SQLite file. Writes change the box at once and reach the disk in
-// order on the store's own worker thread; `done` reports when (and whether) they did.
+// order on the store's own worker thread; `done` reports when (and whether) they did. A write
+// without a `done` wakes the main loop only when it fails (to log it).
 //
 // A box file that cannot be read as valid (damaged, not a database) is moved aside as
 // "<file>.corrupt-<seconds since epoch>" and the box starts empty; it never stops the app.
@@ -11,9 +12,11 @@
 // Boxes belong to the main-loop thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +45,13 @@ class Box {
   // nothing to store or replace.
   void putShared(const std::string& key, std::shared_ptr<const nlohmann::json> value,
                  BoxWriteDone done = {});
+  // Like `putShared` for a caller that does not wait for the disk: `failed` hears only of a
+  // failure (after the box has logged it), so a write that lands posts nothing back. While such a
+  // write of the key still waits for the worker, with no other write queued behind it, a newer
+  // value takes its place (the waiting write's `failed` tells of it): values that come faster
+  // than the disk takes them never pile up.
+  void putUnwaited(const std::string& key, std::shared_ptr<const nlohmann::json> value,
+                   std::function<void(std::exception_ptr)> failed = {});
   void remove(const std::string& key, BoxWriteDone done = {});
   void clear(BoxWriteDone done = {});
 
@@ -49,10 +59,31 @@ class Box {
   friend class BoxStore;
   Box(std::string name, std::shared_ptr<BoxFile> file, BoxStore* store,
       std::map<std::string, nlohmann::json> entries);
+  // Puts `value` in memory; the write that takes it to the disk.
+  std::function<void(BoxFile&)> keep(const std::string& key,
+                                     std::shared_ptr<const nlohmann::json> value);
   void write(std::function<void(BoxFile&)> op, BoxWriteDone done);
+  void writeUnwaited(std::function<void(BoxFile&)> op,
+                     std::function<void(std::exception_ptr)> failed);
+  // Logs a failed write; true when it counts as one (a disk that refuses every write does not:
+  // the box keeps the value in memory).
+  static bool reportFailure(BoxStore* store, const LifetimeToken& alive, const std::string& name,
+                            const std::exception_ptr& error);
+
+  // The last write nobody waits for, taken from here by the worker when it runs.
+  struct Unwaited {
+    std::mutex mutex;
+    std::shared_ptr<const nlohmann::json> value;
+    bool started = false;
+  };
 
   std::string name_;
   std::shared_ptr<BoxFile> file_;
+  // Writes queued so far, and the last unwaited put: its key, its slot and its place in the queue.
+  std::uint64_t writes_ = 0;
+  std::string unwaitedKey_;
+  std::shared_ptr<Unwaited> unwaited_;
+  std::uint64_t unwaitedAt_ = 0;
   BoxStore* store_;
   // Values are shared with the writes in flight, so storing one never copies it.
   std::map<std::string, std::shared_ptr<const nlohmann::json>> entries_;

@@ -36,6 +36,10 @@ bool onWorkerThread() {
   return onWorker;
 }
 
+void countAsWorkerThread() {
+  onWorker = true;
+}
+
 void noteJsonWork() {
   if (!onWorker) ++jsonOffWorkers;
 }

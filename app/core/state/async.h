@@ -144,6 +144,22 @@ class SerialWorker {
     detail::runAsyncOn([this](std::function<void()> job) { submit(std::move(job)); },
                        std::move(owner), std::move(work), std::move(done));
   }
+  // For work nobody waits for: `failed` hears on the main loop of the exception `work` threw
+  // (unless `owner` died meanwhile); work that ends well posts nothing back. Both are destroyed on
+  // this worker when the work ends well, so they may capture values only.
+  template <typename Work, typename Failed>
+  void runReportingFailure(LifetimeToken owner, Work work, Failed failed) {
+    submit(
+        [owner = std::move(owner), work = std::move(work), failed = std::move(failed)]() mutable {
+          try {
+            work();
+          } catch (...) {
+            postToMainLoop([owner, failed = std::move(failed), error = std::current_exception()] {
+              if (owner.alive()) failed(error);
+            });
+          }
+        });
+  }
   // Waits until every job queued so far has run (their continuations still come later).
   void drain();
 

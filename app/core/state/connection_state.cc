@@ -74,6 +74,9 @@ void ConnectionMonitor::pushesDue(bool due) {
 void ConnectionMonitor::dataCame() {
   quietSince_ = timers_->now();
   lastDataWall_ = MarketTime::now();
+  // The allowance starts again: the check falls due only once the data stops, so a stream that
+  // keeps coming never wakes the main loop for it.
+  staleCheck_.cancel();
   armStaleCheck();
 }
 

@@ -14,9 +14,24 @@ std::optional<MarketSummary> MarketSummaryStreamNotifier::build() {
   const auto& repository = ref().read(marketRepositoryV2Provider);
   auto token = lifetime();
   // The hub hands a new listener its last summary at once, during build: the state takes it
-  // once build has returned.
-  subscription_ = repository->getMarketSummaryStream().listen(
-      [this, token](const MarketSummary& s) { postToMainLoop(token, [this, s] { setState(s); }); });
+  // once build has returned. A new one is taken at once, in the frame that applies it.
+  struct Listening {
+    bool building = true;
+    bool newer = false;  // a summary came after the one handed over during build
+  };
+  auto listening = std::make_shared<Listening>();
+  subscription_ =
+      repository->getMarketSummaryStream().listen([this, token, listening](const MarketSummary& s) {
+        if (listening->building) {
+          postToMainLoop(token, [this, s, listening] {
+            if (!listening->newer) setState(s);
+          });
+          return;
+        }
+        listening->newer = true;
+        setState(s);
+      });
+  listening->building = false;
   return std::nullopt;
 }
 

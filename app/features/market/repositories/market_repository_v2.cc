@@ -202,6 +202,16 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
   void openSse() {
     if (!deps_.events || summarySubscription_.active() || statusSubscription_.active()) return;
     deps_.events->ensureStarted();
+    // The stream decodes the events as it reads them, a summary with its record for the disk.
+    const bool keep = deps_.store != nullptr;
+    deps_.events->decodeOnStream("market-summary",
+                                 sseDecoder<DecodedEvent>([keep](const std::string& data) {
+                                   return decodeEvent(data, false, keep);
+                                 }));
+    deps_.events->decodeOnStream("market-status",
+                                 sseDecoder<DecodedEvent>([](const std::string& data) {
+                                   return decodeEvent(data, true, false);
+                                 }));
     std::weak_ptr<MarketSummaryHub> weak = weak_from_this();
     summarySubscription_ =
         deps_.events->eventsOf("market-summary").listen([weak](const SseEvent& event) {
@@ -213,15 +223,38 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
         });
   }
 
-  // Events are parsed on the hub's worker, one at a time in the order they came, and applied in
-  // that order when they land; the frame that falls due meanwhile waits for them.
+  // What an event's data is: a summary or a status (nothing: not an object), and a summary's
+  // record for the disk when the hub keeps one.
+  struct DecodedEvent {
+    std::variant<std::monostate, MarketSummary, MarketStatusEvent> value;
+    std::shared_ptr<const nlohmann::json> record;
+  };
+
+  // Off the main loop.
+  static DecodedEvent decodeEvent(const std::string& data, bool status, bool withRecord) {
+    noteJsonWork();
+    const nlohmann::json json = nlohmann::json::parse(data);
+    if (!json.is_object()) return {};
+    if (status) return {readMarketStatusEvent(json), nullptr};
+    MarketSummary summary = parseLiveSummary(json);
+    auto record = withRecord ? std::make_shared<const nlohmann::json>(summary.toJson()) : nullptr;
+    return {std::move(summary), std::move(record)};
+  }
+
+  // An event the stream decoded lands at once. Else it is parsed on the hub's worker, one at a
+  // time in the order they came (a decoded one behind them too), and applied in that order when
+  // it lands; the frame that falls due meanwhile waits for them.
   void handleEvent(const SseEvent& event, bool status) {
     if (disposed_) return;
     // Any event, even one that does not parse, shows that the stream is alive.
     lastSseAt_ = deps_.now();
-    using Decoded = std::variant<std::monostate, MarketSummary, MarketStatusEvent>;
     const auto readAt = SseClient::readAtOfEventInHand();
+    if (const auto decoded = event.decodedAs<DecodedEvent>(); decoded && decoding_ == 0) {
+      land(*decoded, status, readAt);
+      return;
+    }
     FrameBatch::app().expect(this);
+    ++decoding_;
     // Settles once the event's summary (if any) was posted, however the continuation ends.
     struct Settle {
       const void* key;
@@ -229,47 +262,51 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
     };
     worker_->run(
         LifetimeToken::always(),
-        [data = event.data, status]() -> Decoded {
-          noteJsonWork();
-          const nlohmann::json json = nlohmann::json::parse(data);
-          if (!json.is_object()) return std::monostate{};
-          if (status) return readMarketStatusEvent(json);
-          return parseLiveSummary(json);
-        },
+        // Its record is encoded when it is written, one write at a time.
+        [data = event.data, status] { return decodeEvent(data, status, false); },
         [weak = weak_from_this(), status, readAt,
-         key = static_cast<const void*>(this)](Outcome<Decoded> decoded) {
+         key = static_cast<const void*>(this)](const Outcome<DecodedEvent>& decoded) {
           const Settle settle{key};
           auto self = weak.lock();
-          if (!self || self->disposed_) return;
-          if (!decoded.ok()) {
-            AppLogger::e(status ? "MarketRepositoryV2: SSE status parse failed"
-                                : "MarketRepositoryV2: SSE summary parse failed",
-                         decoded.error());
-            return;
-          }
-          const Decoded& value = decoded.value();
-          MarketSummary summary;
-          if (const auto* event = std::get_if<MarketStatusEvent>(&value)) {
-            summary = applyStatusEvent(self->last_, *event);
-            AppLogger::i("MarketRepositoryV2: SSE status → " + summary.marketStatus);
-          } else if (const auto* live = std::get_if<MarketSummary>(&value)) {
-            summary = *live;
-            AppLogger::i("MarketRepositoryV2: SSE summary → " + summary.marketStatus +
-                         ", asOf=" + orNull(summary.asOf));
-          } else {
-            return;
-          }
-          self->emittedFromBackend_ = true;
-          self->emit(std::move(summary), true, readAt);
+          if (!self) return;
+          --self->decoding_;
+          self->land(decoded, status, readAt);
         });
   }
 
+  void land(const Outcome<DecodedEvent>& decoded, bool status,
+            std::optional<std::chrono::steady_clock::time_point> readAt) {
+    if (disposed_) return;
+    if (!decoded.ok()) {
+      AppLogger::e(status ? "MarketRepositoryV2: SSE status parse failed"
+                          : "MarketRepositoryV2: SSE summary parse failed",
+                   decoded.error());
+      return;
+    }
+    const DecodedEvent& value = decoded.value();
+    MarketSummary summary;
+    if (const auto* event = std::get_if<MarketStatusEvent>(&value.value)) {
+      summary = applyStatusEvent(last_, *event);
+      AppLogger::i("MarketRepositoryV2: SSE status → " + summary.marketStatus);
+    } else if (const auto* live = std::get_if<MarketSummary>(&value.value)) {
+      summary = *live;
+      AppLogger::i("MarketRepositoryV2: SSE summary → " + summary.marketStatus +
+                   ", asOf=" + orNull(summary.asOf));
+    } else {
+      return;
+    }
+    emittedFromBackend_ = true;
+    emit(std::move(summary), true, readAt, value.record);
+  }
+
   // The newest summary is the hub's at once (a status event lays over it); the listeners get it
-  // at the next frame, once however many came within that frame.
+  // at the next frame, once however many came within that frame. `record`: the summary's record
+  // for the disk, when it was made already.
   void emit(MarketSummary summary, bool persist,
-            std::optional<std::chrono::steady_clock::time_point> readAt = std::nullopt) {
+            std::optional<std::chrono::steady_clock::time_point> readAt = std::nullopt,
+            std::shared_ptr<const nlohmann::json> record = nullptr) {
     last_ = summary;
-    if (persist) this->persist(std::move(summary));
+    if (persist) this->persist(std::move(summary), std::move(record));
     FrameBatch::app().post(
         this,
         [weak = weak_from_this()] {
@@ -284,13 +321,14 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
   struct PendingWrite {
     MarketSummary summary;
     std::int64_t cachedAt = 0;
+    std::shared_ptr<const nlohmann::json> record;  // null: encoded on the worker
   };
 
-  // Writes go out one at a time, in the order the summaries were emitted; while one is being
-  // written only the newest waiting summary is kept, so an older summary never lands last.
-  void persist(MarketSummary summary) {
+  // Writes go out in the order the summaries were emitted; while one is being written only the
+  // newest waiting summary is kept, so an older summary never lands last.
+  void persist(MarketSummary summary, std::shared_ptr<const nlohmann::json> record) {
     if (!deps_.store) return;
-    PendingWrite next{std::move(summary), epochMs(deps_.now())};
+    PendingWrite next{std::move(summary), epochMs(deps_.now()), std::move(record)};
     if (writing_) {
       pendingWrite_ = std::move(next);
       return;
@@ -298,8 +336,19 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
     write(std::move(next));
   }
 
-  // The record is encoded on the worker, then stored.
+  // A record the stream made with the summary goes to the store at once, and nothing waits for
+  // it: the box writes in order on its worker, and tells the main loop only of a failure. Any
+  // other is encoded on the worker, then stored.
   void write(PendingWrite next) {
+    if (next.record) {
+      nlohmann::json record = *next.record;
+      record["_cachedAt"] = next.cachedAt;
+      deps_.store->putUnwaited(MarketRepositoryV2::kCacheKey, std::move(record),
+                               [](std::exception_ptr error) {
+                                 AppLogger::e("MarketRepositoryV2: cache write failed", error);
+                               });
+      return;
+    }
     writing_ = true;
     std::weak_ptr<MarketSummaryHub> weak = weak_from_this();
     worker_->run(
@@ -382,6 +431,8 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
   TimerSource::TimerId watchdog_ = 0;
   bool writing_ = false;
   std::optional<PendingWrite> pendingWrite_;
+  // Events on the worker being parsed.
+  int decoding_ = 0;
   // Parses events and encodes records; declared last, so that it is destroyed (waiting for its
   // jobs) before anything its jobs' continuations read.
   std::unique_ptr<SerialWorker> worker_ = std::make_unique<SerialWorker>();
@@ -457,6 +508,18 @@ class BoxMarketSummaryStore final : public MarketSummaryStore {
       }
       box.value()->put(key, std::move(*shared),
                        [done](Outcome<void> written) { done(written.error()); });
+    });
+  }
+
+  void putUnwaited(const std::string& key, nlohmann::json value,
+                   std::function<void(std::exception_ptr)> failed) override {
+    auto shared = std::make_shared<const nlohmann::json>(std::move(value));
+    withBox([key, shared, failed = std::move(failed)](Outcome<std::shared_ptr<Box>> box) {
+      if (!box.ok()) {
+        if (failed) failed(box.error());
+        return;
+      }
+      box.value()->putUnwaited(key, shared, failed);
     });
   }
 

@@ -35,6 +35,14 @@ class MarketSummaryStore {
   // Replaces the value under `key`; `done` gets the write's failure or null.
   virtual void put(const std::string& key, nlohmann::json value,
                    std::function<void(std::exception_ptr)> done) = 0;
+  // Replaces the value under `key` for a caller that does not wait for the disk: `failed` hears
+  // only of a failure, so a write that lands costs the main loop nothing more.
+  virtual void putUnwaited(const std::string& key, nlohmann::json value,
+                           std::function<void(std::exception_ptr)> failed) {
+    put(key, std::move(value), [failed = std::move(failed)](std::exception_ptr error) {
+      if (error && failed) failed(error);
+    });
+  }
 };
 
 // The store over a box store (null: the app's).

@@ -19,23 +19,27 @@ AppState<IndexListPtr> IndexListNotifier::build() {
   struct Listening {
     bool replaying = true;
     bool replayed = false;
+    bool newer = false;  // a list came after the replayed one
   };
   auto listening = std::make_shared<Listening>();
-  // A replayed list arrives during build: hand it over once build has returned.
+  // A replayed list arrives during build: hand it over once build has returned. A new one is
+  // taken at once, in the frame that applies it.
   subscription_ = stream.listen([this, token, listening, stream](const IndexListPtr& list) {
-    if (listening->replaying) listening->replayed = true;
-    const bool fresh = !listening->replaying;
-    const auto keptAt = stream.keptAt(list);
-    postToMainLoop(token, [this, list, fresh, keptAt] {
-      setState(AppState<IndexListPtr>::success(list));
-      if (!fresh) return;
-      // A list kept on disk by an earlier run dates from then; it is no update.
-      if (keptAt) {
-        ref().notifier(indexListsHealthProvider).kept(*keptAt);
-      } else {
-        ref().notifier(indexListsHealthProvider).landed();
-      }
-    });
+    if (listening->replaying) {
+      listening->replayed = true;
+      postToMainLoop(token, [this, list, listening] {
+        if (!listening->newer) setState(AppState<IndexListPtr>::success(list));
+      });
+      return;
+    }
+    listening->newer = true;
+    setState(AppState<IndexListPtr>::success(list));
+    // A list kept on disk by an earlier run dates from then; it is no update.
+    if (const auto keptAt = stream.keptAt(list)) {
+      ref().notifier(indexListsHealthProvider).kept(*keptAt);
+    } else {
+      ref().notifier(indexListsHealthProvider).landed();
+    }
   });
   listening->replaying = false;
   readAgainWhenBack(ref(), [this] {

@@ -187,6 +187,14 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   // Whether each live event carries the whole list, so that of the events waiting to be decoded
   // the newest alone counts.
   virtual bool eachEventCarriesTheWholeList() const { return true; }
+  // The decoder the stream runs on the events as it reads them (none: they are decoded here).
+  virtual SseDecoder streamDecoder() const { return nullptr; }
+  // Hands what the stream decoded of `event` to `done` at once, as `decodeSseEvents` would;
+  // false when the event came undecoded.
+  virtual bool takeDecoded(const SseEvent& /*event*/,
+                           const std::function<void(Outcome<std::optional<ListPtr>>)>& /*done*/) {
+    return false;
+  }
   // The moment the list's figures stand for, when its records carry one.
   virtual std::optional<Moment> asOfOf(const List&) const { return std::nullopt; }
 
@@ -242,23 +250,43 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     if (disposed_ || !deps_.events) return;
     sseSubscription_.cancel();
     deps_.events->ensureStarted();
+    if (auto decoder = streamDecoder())
+      deps_.events->decodeOnStream(eventName_, std::move(decoder));
     std::weak_ptr<ListHub> weak = this->shared_from_this();
     sseSubscription_ = deps_.events->eventsOf(eventName_).listen([weak](const SseEvent& event) {
       if (auto self = weak.lock()) self->handleSseEvent(event);
     });
   }
 
-  // One decode runs at a time; events that arrive meanwhile wait and are decoded together next:
-  // the newest alone when each carries the whole current list, so a main loop that falls behind
-  // the stream skips lists instead of piling decoded ones up.
+  // An event the stream decoded lands at once. Else one decode runs at a time; events that
+  // arrive meanwhile wait and are decoded together next (a decoded one among them too, so that
+  // the lists land in order): the newest alone when each carries the whole current list, so a
+  // main loop that falls behind the stream skips lists instead of piling decoded ones up.
   void handleSseEvent(const SseEvent& event) {
+    const auto readAt = SseClient::readAtOfEventInHand();
+    if (!decoding_ && takeDecoded(event, [this, readAt](Outcome<std::optional<ListPtr>> result) {
+          landLive(std::move(result), readAt);
+        })) {
+      return;
+    }
     if (decoding_) {
       if (eachEventCarriesTheWholeList()) waiting_.clear();
       waiting_.push_back(event.data);
-      waitingReadAt_ = SseClient::readAtOfEventInHand();
+      waitingReadAt_ = readAt;
       return;
     }
-    decodeLive({event.data}, SseClient::readAtOfEventInHand());
+    decodeLive({event.data}, readAt);
+  }
+
+  void landLive(Outcome<std::optional<ListPtr>> result,
+                std::optional<std::chrono::steady_clock::time_point> readAt) {
+    if (!result.ok()) {
+      stockLogError(name_ + ": SSE " + eventName_ + " parse failed", result.error());
+    } else if (auto list = std::move(result).value(); list && *list && !disposed_) {
+      stockLogInfo(name_ + ": SSE " + eventName_ + " \xE2\x86\x92 " +
+                   std::to_string((*list)->size()));
+      emitFromBackend(std::move(*list), Source::live, readAt);
+    }
   }
 
   // The frame that falls due while the events decode waits for their list, so that the records of
@@ -268,26 +296,18 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     decoding_ = true;
     FrameBatch::app().expect(this);
     std::weak_ptr<ListHub> weak = this->shared_from_this();
-    const std::string eventName = eventName_;
-    decodeSseEvents(
-        std::move(data),
-        guard_.guard<ListPtr>([weak, eventName, readAt](Outcome<std::optional<ListPtr>> result) {
-          auto self = weak.lock();
-          if (!self) return;
-          self->decoding_ = false;
-          if (!result.ok()) {
-            stockLogError(self->name_ + ": SSE " + eventName + " parse failed", result.error());
-          } else if (auto list = std::move(result).value(); list && *list && !self->disposed_) {
-            stockLogInfo(self->name_ + ": SSE " + eventName + " \xE2\x86\x92 " +
-                         std::to_string((*list)->size()));
-            self->emitFromBackend(std::move(*list), Source::live, readAt);
-          }
-          FrameBatch::app().settle(self.get());
-          if (!self->waiting_.empty() && !self->disposed_) {
-            self->decodeLive(std::exchange(self->waiting_, {}),
-                             std::exchange(self->waitingReadAt_, std::nullopt));
-          }
-        }));
+    decodeSseEvents(std::move(data),
+                    guard_.guard<ListPtr>([weak, readAt](Outcome<std::optional<ListPtr>> result) {
+                      auto self = weak.lock();
+                      if (!self) return;
+                      self->decoding_ = false;
+                      self->landLive(std::move(result), readAt);
+                      FrameBatch::app().settle(self.get());
+                      if (!self->waiting_.empty() && !self->disposed_) {
+                        self->decodeLive(std::exchange(self->waiting_, {}),
+                                         std::exchange(self->waitingReadAt_, std::nullopt));
+                      }
+                    }));
   }
 
   enum class Source { rest, live };
@@ -458,12 +478,7 @@ class StocksHub final : public ListHub<StockModel> {
           // the hub's guard drops a result that arrives after its disposal.
           runAsync(
               LifetimeToken::always(),
-              [payload = std::move(payload)]() -> std::optional<StockListPtr> {
-                auto list = StockSnapshotCodec::decodeLive(payload);
-                if (!list) return std::nullopt;
-                return readyList(std::move(*list));
-              },
-              std::move(done));
+              [payload = std::move(payload)] { return decodeLiveList(payload); }, std::move(done));
         }) {}
 
   void dispose() override {
@@ -508,7 +523,27 @@ class StocksHub final : public ListHub<StockModel> {
     decodeQueue_.decode(std::move(data.back()), std::move(done));
   }
 
+  SseDecoder streamDecoder() const override {
+    return sseDecoder<std::optional<StockListPtr>>(
+        [](const std::string& payload) { return decodeLiveList(payload); });
+  }
+
+  bool takeDecoded(const SseEvent& event,
+                   const std::function<void(Outcome<std::optional<ListPtr>>)>& done) override {
+    const auto decoded = event.decodedAs<std::optional<StockListPtr>>();
+    if (!decoded) return false;
+    done(*decoded);
+    return true;
+  }
+
  private:
+  // A live event's list with its figures (none: the event carries no list). Off the main loop.
+  static std::optional<StockListPtr> decodeLiveList(const std::string& payload) {
+    auto list = StockSnapshotCodec::decodeLive(payload);
+    if (!list) return std::nullopt;
+    return readyList(std::move(*list));
+  }
+
   using DecodeQueue = SnapshotDecodeQueue<StockListPtr>;
   DecodeQueue decodeQueue_;
 };
@@ -602,7 +637,7 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
           // The REST reply always carries the sector list (an empty one when "sectors" is not a
           // list); a live event only when its "sectors" is a list.
           const auto* sectors = jsonfield::find(response.data, "sectors");
-          publishSectors(sectors && sectors->is_array() ? mapSectors(*sectors) : List{});
+          publishSectors(share(sectors && sectors->is_array() ? mapSectors(*sectors) : List{}));
           land(share(std::move(top)));
           deps().client->pricesRefreshed();
           answerReads(nullptr);
@@ -619,56 +654,84 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
   // others still count.
   void decodeSseEvents(std::vector<std::string> data,
                        std::function<void(Outcome<std::optional<ListPtr>>)> done) override {
-    struct Decoded {
-      std::optional<ListPtr> top;
-      std::optional<List> sectors;
-      std::vector<std::exception_ptr> failures;
-    };
     runAsync(
-        LifetimeToken::always(),
-        [data = std::move(data)]() {
-          noteJsonWork();
-          Decoded decoded;
-          for (const std::string& text : data) {
-            try {
-              const auto json = nlohmann::json::parse(text);
-              if (!json.is_object()) continue;
-              if (const auto* list = jsonfield::find(json, "sectors"); list && list->is_array()) {
-                decoded.sectors = mapSectors(*list);
-              }
-              if (const auto* list = jsonfield::find(json, "top"); list && list->is_array()) {
-                List top;
-                for (const auto& item : *list) {
-                  if (item.is_object()) top.push_back(mapBackendTopIndex(item));
-                }
-                decoded.top = share(std::move(top));
-              }
-            } catch (...) {
-              decoded.failures.push_back(std::current_exception());
-            }
-          }
-          return decoded;
-        },
+        LifetimeToken::always(), [data = std::move(data)]() { return decodeEvents(data); },
         [weak = std::weak_ptr<IndicesHub>(
              std::static_pointer_cast<IndicesHub>(this->shared_from_this())),
-         done = std::move(done)](Outcome<Decoded> result) {
-          if (!result.ok()) {
+         done = std::move(done)](const Outcome<Decoded>& result) {
+          if (auto self = weak.lock()) {
+            self->land(result, done);
+          } else if (result.ok()) {
+            done(Outcome<std::optional<ListPtr>>::success(std::nullopt));
+          } else {
             done(Outcome<std::optional<ListPtr>>::failure(result.error()));
-            return;
           }
-          Decoded decoded = std::move(result).value();
-          auto self = weak.lock();
-          if (self && !self->disposed()) {
-            for (const auto& failure : decoded.failures) {
-              stockLogError(self->name() + ": SSE live-indices parse failed", failure);
-            }
-            if (decoded.sectors) self->publishSectors(std::move(*decoded.sectors));
-          }
-          done(Outcome<std::optional<ListPtr>>::success(std::move(decoded.top)));
         });
   }
 
+  SseDecoder streamDecoder() const override {
+    return sseDecoder<Decoded>([](const std::string& text) { return decodeEvents({text}); });
+  }
+
+  bool takeDecoded(const SseEvent& event,
+                   const std::function<void(Outcome<std::optional<ListPtr>>)>& done) override {
+    const auto decoded = event.decodedAs<Decoded>();
+    if (!decoded) return false;
+    land(*decoded, done);
+    return true;
+  }
+
  private:
+  // What index events carry: the newest top list and sector list among them, and the events
+  // that did not parse.
+  struct Decoded {
+    std::optional<ListPtr> top;
+    std::optional<ListPtr> sectors;
+    std::vector<std::exception_ptr> failures;
+  };
+
+  // Off the main loop.
+  static Decoded decodeEvents(const std::vector<std::string>& data) {
+    noteJsonWork();
+    Decoded decoded;
+    for (const std::string& text : data) {
+      try {
+        const auto json = nlohmann::json::parse(text);
+        if (!json.is_object()) continue;
+        if (const auto* list = jsonfield::find(json, "sectors"); list && list->is_array()) {
+          decoded.sectors = share(mapSectors(*list));
+        }
+        if (const auto* list = jsonfield::find(json, "top"); list && list->is_array()) {
+          List top;
+          for (const auto& item : *list) {
+            if (item.is_object()) top.push_back(mapBackendTopIndex(item));
+          }
+          decoded.top = share(std::move(top));
+        }
+      } catch (...) {
+        decoded.failures.push_back(std::current_exception());
+      }
+    }
+    return decoded;
+  }
+
+  // Logs the events that did not parse and publishes the sectors; `done` gets the top list.
+  void land(const Outcome<Decoded>& result,
+            const std::function<void(Outcome<std::optional<ListPtr>>)>& done) {
+    if (!result.ok()) {
+      done(Outcome<std::optional<ListPtr>>::failure(result.error()));
+      return;
+    }
+    const Decoded& decoded = result.value();
+    if (!disposed()) {
+      for (const auto& failure : decoded.failures) {
+        stockLogError(name() + ": SSE live-indices parse failed", failure);
+      }
+      if (decoded.sectors) publishSectors(*decoded.sectors);
+    }
+    done(Outcome<std::optional<ListPtr>>::success(decoded.top));
+  }
+
   static List mapSectors(const nlohmann::json& list) {
     List sectors;
     for (const auto& item : list) {
@@ -678,11 +741,11 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
   }
 
   // Like the lists, a new sector list reaches the listeners at the next frame.
-  void publishSectors(List sectors) {
+  void publishSectors(IndexListPtr list) {
     FrameBatch::app().post(&sectorController_,
                            [weak = std::weak_ptr<IndicesHub>(
                                 std::static_pointer_cast<IndicesHub>(this->shared_from_this())),
-                            list = share(std::move(sectors))] {
+                            list = std::move(list)] {
                              auto self = weak.lock();
                              if (!self || self->sectorController_.isClosed()) return;
                              self->sectors_ = list;
@@ -951,6 +1014,9 @@ class MarketSseHubEvents final : public LiveEventSource {
   explicit MarketSseHubEvents(std::shared_ptr<MarketSseHub> hub) : hub_(std::move(hub)) {}
   void ensureStarted() override { hub_->ensureStarted(); }
   Stream<SseEvent> eventsOf(const std::string& name) const override { return hub_->eventsOf(name); }
+  void decodeOnStream(const std::string& name, SseDecoder decoder) override {
+    hub_->decodeOnStream(name, std::move(decoder));
+  }
 
  private:
   std::shared_ptr<MarketSseHub> hub_;

@@ -80,6 +80,10 @@ class LiveEventSource {
   virtual ~LiveEventSource() = default;
   virtual void ensureStarted() = 0;
   virtual Stream<SseEvent> eventsOf(const std::string& name) const = 0;
+  // The events named `name` come decoded by `decoder` on the thread that reads the stream
+  // (`SseEvent::decoded`); a source that cannot hands them over as they are, and their listener
+  // decodes them on its workers.
+  virtual void decodeOnStream(const std::string& /*name*/, SseDecoder /*decoder*/) {}
 };
 
 // The local box "cache_v2_stocks". Main loop only; callbacks run on the main loop.

@@ -26,6 +26,9 @@ class HubEvents : public LiveEventSource {
   explicit HubEvents(MarketSseHub& hub) : hub_(hub) {}
   void ensureStarted() override { hub_.ensureStarted(); }
   Stream<SseEvent> eventsOf(const std::string& name) const override { return hub_.eventsOf(name); }
+  void decodeOnStream(const std::string& name, SseDecoder decoder) override {
+    hub_.decodeOnStream(name, std::move(decoder));
+  }
 
  private:
   MarketSseHub& hub_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include "app/core/platform/http/http_transport.h"
@@ -305,6 +306,8 @@ bool holdUntilRead(const SseClient& client, std::uint64_t count) {
   return true;
 }
 
+// The decoded events of a slow handling: each handed over once, in order, with what was decoded
+// of its own data, every decode off the main loop.
 TEST(SseClientTest, PushesReadDuringASlowHandlingHandOverTheNewestSnapshotsAndEveryOtherEvent) {
   // One push, then five more while the listener is still busy with the first; a status event
   // comes between the third and the fourth.
@@ -321,6 +324,15 @@ TEST(SseClientTest, PushesReadDuringASlowHandlingHandOverTheNewestSnapshotsAndEv
   reply.restAfter = std::make_shared<std::atomic<bool>>(false);
   Harness h({reply});
   h.client->setSnapshotEvents({"live-stocks", "market-summary"});
+  const std::thread::id mainThread = std::this_thread::get_id();
+  auto decodesOnMain = std::make_shared<std::atomic<int>>(0);
+  for (const char* name : {"live-stocks", "live-indices"}) {
+    h.client->decodeOnStream(name, sseDecoder<std::string>([=](const std::string& data) {
+                               if (std::this_thread::get_id() == mainThread) ++*decodesOnMain;
+                               if (data == "i4") throw std::runtime_error("unreadable");
+                               return "decoded " + data;
+                             }));
+  }
   bool held = false;
   auto slow = h.client->events().listen([&](const SseEvent& e) {
     if (e.data != "s1") return;
@@ -338,6 +350,15 @@ TEST(SseClientTest, PushesReadDuringASlowHandlingHandOverTheNewestSnapshotsAndEv
             (std::vector<std::string>{"live-stocks:s1", "live-indices:i2", "live-indices:i3",
                                       "market-status:closed", "live-indices:i4", "live-indices:i5",
                                       "live-stocks:s6", "live-indices:i6", "market-summary:m6"}));
+  std::vector<std::string> decoded;
+  for (const auto& e : h.events) {
+    const auto value = e.decodedAs<std::string>();
+    decoded.push_back(!value ? "-" : value->ok() ? value->value() : describeError(value->error()));
+  }
+  EXPECT_EQ(decoded,
+            (std::vector<std::string>{"decoded s1", "decoded i2", "decoded i3", "-", "unreadable",
+                                      "decoded i5", "decoded s6", "decoded i6", "-"}));
+  EXPECT_EQ(*decodesOnMain, 0);
   h.client->dispose();
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/core/services/app_logger.h"
 #include "app/core/services/box_cache_service.h"
+#include "app/core/state/main_loop.h"
 #include "app/core/state/provider.h"
 #include "app/features/stock/models/stock_model.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -77,6 +78,65 @@ TEST(BoxStore, AnOpenBoxKeepsNoCacheOfItsFile) {
   EXPECT_EQ(box->get("entry0"), nlohmann::json("short"));
 }
 
+// The warnings and errors the app logger writes while it is in place.
+struct BoxLogCapture : LogSink {
+  std::vector<std::string> warnings;
+  std::vector<std::string> errors;
+  void log(const std::string&) override {}
+  void info(const std::string&) override {}
+  void warning(const std::string& text) override { warnings.push_back(text); }
+  void error(const std::string& text, const std::optional<std::string>&,
+             const std::optional<std::string>&) override {
+    errors.push_back(text);
+  }
+};
+
+// A write nobody waits for posts nothing back when it lands; one that fails is still logged and
+// told to whoever asked to hear of a failure.
+TEST(BoxStore, AWriteNobodyWaitsForWakesTheMainLoopOnlyWhenItFails) {
+  test::TempDir dir;
+  auto log = std::make_shared<BoxLogCapture>();
+  AppLogger::setSinkForTesting(log);
+  {
+    BoxStore store(dir.path());
+    auto box = openBox(store, "cache_v2_market");
+    ASSERT_TRUE(box);
+    const long long waiting = mainLoopPostsWaiting();
+    auto unwaited = [&](const char* key, int value) {
+      box->putUnwaited(key, std::make_shared<const nlohmann::json>(value));
+    };
+    box->put("a", 1);
+    // Values that come faster than the disk takes them: the newest lands, after any write
+    // queued between them.
+    unwaited("b", 1);
+    unwaited("b", 2);
+    unwaited("c", 1);
+    box->put("c", 2);
+    unwaited("c", 3);
+    EXPECT_EQ(box->get("b"), nlohmann::json(2));
+    store.flush();
+    EXPECT_EQ(mainLoopPostsWaiting(), waiting);
+
+    // Text that is not UTF-8 cannot be written as JSON.
+    std::optional<std::exception_ptr> failed;
+    box->putUnwaited("bad", std::make_shared<const nlohmann::json>(std::string("\xFF")),
+                     [&](std::exception_ptr e) { failed = e; });
+    ASSERT_TRUE(test::pumpUntil([&] { return failed.has_value(); }));
+    EXPECT_TRUE(*failed);
+    box->put("c", std::string("\xFF"));
+    ASSERT_TRUE(test::pumpUntil([&] { return log->errors.size() == 2; }));
+    EXPECT_NE(log->errors[0].find("BoxStore: write to cache_v2_market failed"), std::string::npos)
+        << log->errors[0];
+  }
+  AppLogger::setSinkForTesting(nullptr);
+  BoxStore store(dir.path());
+  auto box = openBox(store, "cache_v2_market");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->get("a"), nlohmann::json(1));
+  EXPECT_EQ(box->get("b"), nlohmann::json(2));
+  EXPECT_EQ(box->get("c"), nlohmann::json(3));
+}
+
 TEST(BoxStore, ACorruptFileIsSetAsideAndTheBoxStartsEmpty) {
   test::TempDir dir;
   const std::string boxes = dir.path() + "/boxes";
@@ -95,16 +155,6 @@ TEST(BoxStore, ACorruptFileIsSetAsideAndTheBoxStartsEmpty) {
   }
   EXPECT_EQ(setAside, 1);
 }
-
-struct WarningCapture : LogSink {
-  WarningCapture() = default;
-  std::vector<std::string> warnings;
-  void log(const std::string&) override {}
-  void info(const std::string&) override {}
-  void warning(const std::string& text) override { warnings.push_back(text); }
-  void error(const std::string&, const std::optional<std::string>&,
-             const std::optional<std::string>&) override {}
-};
 
 // The names in `dir`, without SQLite's passing companions (WAL and index).
 std::vector<std::string> filesIn(const std::string& dir) {
@@ -136,7 +186,7 @@ TEST(BoxStore, ADiskThatCannotWriteKeepsTheFilesAndRunsInMemory) {
     const std::string empty = dir.path() + "/empty";
     std::filesystem::create_directories(empty);
 
-    auto log = std::make_shared<WarningCapture>();
+    auto log = std::make_shared<BoxLogCapture>();
     AppLogger::setSinkForTesting(log);
     {
       BoxStore store(healthy, vfs);
@@ -239,7 +289,7 @@ TEST(BoxStore, ADamagedFileIsSetAsideAndAFreshOneWorks) {
     }
     std::ofstream(dir.path() + "/stocks_cache.box.sqlite", std::ios::binary | std::ios::trunc)
         << bytes;
-    auto log = std::make_shared<WarningCapture>();
+    auto log = std::make_shared<BoxLogCapture>();
     AppLogger::setSinkForTesting(log);
     {
       BoxStore store(dir.path());
@@ -283,7 +333,7 @@ TEST(BoxStore, AReadOnlyFolderIsStillReportedAsOne) {
     std::filesystem::permissions(
         dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   }
-  auto log = std::make_shared<WarningCapture>();
+  auto log = std::make_shared<BoxLogCapture>();
   AppLogger::setSinkForTesting(log);
   {
     BoxStore store(dir.path(), realRights ? std::string() : test::FailingSqliteVfs::kReadOnly);

@@ -12,6 +12,7 @@
 #include "app/core/services/app_logger.h"
 #include "app/core/state/frame_batch.h"
 #include "app/core/state/main_loop.h"
+#include "app/core/state/worker_threads.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/local_http_server.h"
 #include "tests/support/test_paths.h"
@@ -73,8 +74,24 @@ class FakeEvents : public LiveEventSource {
   Stream<SseEvent> eventsOf(const std::string& name) const override {
     return events.stream().where([name](const SseEvent& e) { return e.event == name; });
   }
-  void send(const std::string& name, const std::string& data) { events.add({name, data, {}}); }
+  // With `streamDecodes`, the events of a name given a decoder come decoded, as the stream's
+  // reader hands them over.
+  void decodeOnStream(const std::string& name, SseDecoder decoder) override {
+    if (streamDecodes) decoders[name] = std::move(decoder);
+  }
+  void send(const std::string& name, const std::string& data) {
+    SseEvent event{name, data, {}};
+    if (auto it = decoders.find(name); it != decoders.end()) {
+      std::thread([&] {
+        countAsWorkerThread();
+        event.decoded = it->second(data);
+      }).join();
+    }
+    events.add(event);
+  }
   BroadcastStream<SseEvent> events;
+  bool streamDecodes = false;
+  std::map<std::string, SseDecoder> decoders;
   int starts = 0;
 };
 
@@ -482,6 +499,33 @@ TEST_F(MarketRepositoryV2Test, CacheWritesLandInOrderWithTheNewestLast) {
   EXPECT_EQ(store_->maxInFlight, 1);
   ASSERT_EQ(store_->written.size(), 2u);
   EXPECT_EQ(store_->values[MarketRepositoryV2::kCacheKey]["updatedAt"], "2025-01-05T07:17:00.000Z");
+}
+
+// Decoded by the stream, a summary, a status and a newer summary land in the order they came, and
+// the newest summary's record, made with it, is stored with the moment it landed, all without
+// JSON on the main loop.
+TEST_F(MarketRepositoryV2Test, EventsTheStreamDecodedLandInOrderAndTheSummaryIsStored) {
+  events_->streamDecodes = true;
+  reply(404, json::object());
+  std::vector<MarketSummary> got;
+  Subscription sub = listen(got);
+  expectRequests(1);
+  ASSERT_EQ(events_->decoders.size(), 2u);
+  const long long jsonBefore = jsonWorkOffWorkers();
+  send("market-summary", json{{"state", "open"}, {"fetchedAt", "2025-01-05 13:00:00"}}.dump());
+  send("market-status", json{{"state", "closed"}}.dump());
+  send("market-summary", json{{"state", "open"}, {"fetchedAt", "2025-01-05 13:02:00"}}.dump());
+  // Landed as they came, with no turn of the main loop between.
+  EXPECT_TRUE(FrameBatch::app().pending());
+  land();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].marketStatus, "open");
+  json expected = got[0].toJson();
+  expected["_cachedAt"] = nowMs();
+  ASSERT_TRUE(stored([&](const json& record) { return record == expected; }));
+  test::pumpUntil([] { return false; }, 30);
+  EXPECT_EQ(store_->values[MarketRepositoryV2::kCacheKey], expected);
+  EXPECT_EQ(jsonWorkOffWorkers(), jsonBefore);
 }
 
 TEST_F(MarketRepositoryV2Test, CachedSummaryReadAfterALiveOneIsDropped) {

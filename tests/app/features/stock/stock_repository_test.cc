@@ -432,13 +432,17 @@ class EventsOfTheHub : public LiveEventSource {
   explicit EventsOfTheHub(MarketSseHub& hub) : hub_(hub) {}
   void ensureStarted() override { hub_.ensureStarted(); }
   Stream<SseEvent> eventsOf(const std::string& name) const override { return hub_.eventsOf(name); }
+  void decodeOnStream(const std::string& name, SseDecoder decoder) override {
+    hub_.decodeOnStream(name, std::move(decoder));
+  }
 
  private:
   MarketSseHub& hub_;
 };
 
 TEST_F(FramedStockRepositoryTest, PushesThatArriveDuringASlowHandlingApplyOnceTheNewest) {
-  // Six pushes: the screens take long over the first, and the other five arrive meanwhile.
+  // Six pushes: the screens take long over the first, and the other five arrive meanwhile. The
+  // hub's stream decodes them as it reads them.
   auto push = [](int n) {
     const std::string symbol = "P" + std::to_string(n);
     return "event: live-stocks\ndata: " + backendStocks({{symbol.c_str(), 100.0 + n}}).dump() +
@@ -453,6 +457,7 @@ TEST_F(FramedStockRepositoryTest, PushesThatArriveDuringASlowHandlingApplyOnceTh
     return std::make_unique<SseClient>(uri, SseClientSettings{.timers = timers});
   });
   setStocks(404, "{}");  // the live lists alone
+  const long long jsonBefore = jsonWorkOffWorkers();
   auto repo = std::make_shared<StockRepositoryV2>(
       StockRepositoryDeps{client_, std::make_shared<EventsOfTheHub>(hub), nullptr});
   std::vector<std::string> seen;
@@ -486,6 +491,8 @@ TEST_F(FramedStockRepositoryTest, PushesThatArriveDuringASlowHandlingApplyOnceTh
                             return l.find("SSE live-stocks") != std::string::npos;
                           }),
             1);
+  // The stream decoded them as it read them.
+  EXPECT_EQ(jsonWorkOffWorkers(), jsonBefore);
   repo->dispose();
   hub.dispose();
 }
