@@ -83,13 +83,21 @@ std::vector<std::string> layerFaults(const std::string& path, const std::string&
   return faults;
 }
 
-TEST(LayersTest, NoFileUnderAppIncludesALayerAboveItsOwn) {
+// What `faultsOf(path, text)` finds in every source of the app module.
+std::vector<std::string> appSourceFaults(
+    const std::function<std::vector<std::string>(const std::string&, const std::string&)>&
+        faultsOf) {
   const std::vector<std::string> files = test::appSourceFiles();
-  ASSERT_GT(files.size(), 100u) << "the app's sources were not found under " << test::sourceDir();
+  EXPECT_GT(files.size(), 100u) << "the app's sources were not found under " << test::sourceDir();
   std::vector<std::string> faults;
   for (const auto& file : files) {
-    for (auto& fault : layerFaults(file, test::readSourceFile(file))) faults.push_back(fault);
+    for (auto& fault : faultsOf(file, test::readSourceFile(file))) faults.push_back(fault);
   }
+  return faults;
+}
+
+TEST(LayersTest, NoFileUnderAppIncludesALayerAboveItsOwn) {
+  const std::vector<std::string> faults = appSourceFaults(layerFaults);
   std::string report;
   for (const auto& fault : faults) report += fault + "\n";
   EXPECT_TRUE(faults.empty()) << report;
@@ -506,13 +514,7 @@ std::vector<std::string> stretchedAlignmentFaults(const std::string& path,
 }
 
 TEST(FeatureLayersTest, NoSourceSizesAWidgetItHasSetToOneSide) {
-  const std::vector<std::string> files = test::appSourceFiles();
-  ASSERT_GT(files.size(), 100u) << "the app's sources were not found under " << test::sourceDir();
-  std::vector<std::string> faults;
-  for (const auto& file : files) {
-    for (auto& fault : stretchedAlignmentFaults(file, test::readSourceFile(file)))
-      faults.push_back(fault);
-  }
+  const std::vector<std::string> faults = appSourceFaults(stretchedAlignmentFaults);
   EXPECT_TRUE(faults.empty()) << lines(faults);
 }
 
