@@ -2102,6 +2102,42 @@ class Crawler {
 
 class RouteCrawl : public ::testing::TestWithParam<CrawlPass> {};
 
+// A label set to one side of its place is looked at where its text is drawn: at its start in a
+// box wider than the text, the place's size went on the label and its side is lost; drawn at its
+// side, as wide as its text, cut or wrapped, it is as meant (or another check's).
+TEST(CrawlLabelChecks, ALabelSetToOneSideAndDrawnAtItsStartHasLostItsAlignment) {
+  struct Case {
+    const char* state;
+    int width;
+    const char* lost;  // the finding, or null
+  };
+  const Case cases[] = {
+      {"ink:0,38 halign:end", 120,
+       "a figure stretched past its text lost its alignment: 'Rs 512' is set to the end of its "
+       "place, its 38 px of text drawn at the start of 120 px"},
+      {"ink:0,20 halign:center", 34,
+       "a figure stretched past its text lost its alignment: 'Rs 512' is set to the middle of its "
+       "place, its 20 px of text drawn at the start of 34 px"},
+      {"ink:82,38 halign:end", 120, nullptr},                         // drawn at its end
+      {"ink:7,20 halign:center", 34, nullptr},                        // drawn in its middle
+      {"ink:0,38", 120, nullptr},                                     // set to its start
+      {"ink:0,117 halign:end", 120, nullptr},                         // as wide as its text
+      {"ink:0,80 lines:2 halign:end", 120, nullptr},                  // wrapped
+      {"ellipsized natural:200 ink:0,110 halign:end", 120, nullptr},  // cut: another check's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    ShownWidget w;
+    w.type = "GtkLabel";
+    w.text = "Rs 512";
+    w.width = c.width;
+    w.height = 16;
+    w.state = c.state;
+    const auto lost = lostAlignment(w);
+    EXPECT_EQ(lost.value_or("-"), c.lost ? c.lost : "-");
+  }
+}
+
 TEST_P(RouteCrawl, EveryRouteOpensSettlesAndGoesBack) {
   const auto started = Clock::now();
   Crawler crawler(GetParam());
