@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -82,13 +83,21 @@ std::vector<std::string> layerFaults(const std::string& path, const std::string&
   return faults;
 }
 
-TEST(LayersTest, NoFileUnderAppIncludesALayerAboveItsOwn) {
+// What `faultsOf(path, text)` finds in every source of the app module.
+std::vector<std::string> appSourceFaults(
+    const std::function<std::vector<std::string>(const std::string&, const std::string&)>&
+        faultsOf) {
   const std::vector<std::string> files = test::appSourceFiles();
-  ASSERT_GT(files.size(), 100u) << "the app's sources were not found under " << test::sourceDir();
+  EXPECT_GT(files.size(), 100u) << "the app's sources were not found under " << test::sourceDir();
   std::vector<std::string> faults;
   for (const auto& file : files) {
-    for (auto& fault : layerFaults(file, test::readSourceFile(file))) faults.push_back(fault);
+    for (auto& fault : faultsOf(file, test::readSourceFile(file))) faults.push_back(fault);
   }
+  return faults;
+}
+
+TEST(LayersTest, NoFileUnderAppIncludesALayerAboveItsOwn) {
+  const std::vector<std::string> faults = appSourceFaults(layerFaults);
   std::string report;
   for (const auto& fault : faults) report += fault + "\n";
   EXPECT_TRUE(faults.empty()) << report;
@@ -482,6 +491,46 @@ TEST(FeatureLayersTest, TheIncludeThatBreaksATierIsNamed) {
                 "app/features/ema_scanner/widgets/ema_card.cc:3: includes "
                 "app/features/stock/pages/stock_page.h: a page or widget includes no other "
                 "feature's page (stock)"}));
+}
+
+// Where a source sizes the widget it has just set to one side (`sized(align(child, a), w, h)`):
+// the size request goes on the child itself, so the child is stretched to the place and drawn as
+// if never aligned (a right-hand figure drawn at its column's left, a pill stretched to its
+// column). A smaller child held at one side of a fixed place is `ui::slot`; a place of a set
+// size held at one side of a larger one is `align(sized(...))`.
+std::vector<std::string> stretchedAlignmentFaults(const std::string& path,
+                                                  const std::string& text) {
+  static const std::regex nested(R"(\bsized\(\s*(ui::)?align\()");
+  std::vector<std::string> faults;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), nested);
+       it != std::sregex_iterator(); ++it) {
+    const auto at = text.begin() + it->position();
+    const int line = 1 + static_cast<int>(std::count(text.begin(), at, '\n'));
+    faults.push_back(path + ":" + std::to_string(line) +
+                     ": sized(align(...)) stretches the child to the place and loses its "
+                     "alignment: hold it with ui::slot(child, width, alignment)");
+  }
+  return faults;
+}
+
+TEST(FeatureLayersTest, NoSourceSizesAWidgetItHasSetToOneSide) {
+  const std::vector<std::string> faults = appSourceFaults(stretchedAlignmentFaults);
+  EXPECT_TRUE(faults.empty()) << lines(faults);
+}
+
+TEST(FeatureLayersTest, ASizedAlignmentIsNamedWithItsFileAndLine) {
+  const std::string text =
+      "auto* a = ui::sized(ui::align(price, ui::Alignment::centerRight), 120, -1);\n"
+      "auto* b = ui::slot(pill, 72, ui::Alignment::centerRight);\n"
+      "auto* c = ui::align(ui::sized(panel, 280, -1), ui::Alignment::topLeft);\n"
+      "auto* d = sized(\n    align(tag, Alignment::centerLeft), 52, -1);\n"
+      "auto* e = ui::resized(ui::align(x, ui::Alignment::center), 1, 1);\n";
+  EXPECT_EQ(stretchedAlignmentFaults("app/features/x/widgets/row.cc", text),
+            (std::vector<std::string>{
+                "app/features/x/widgets/row.cc:1: sized(align(...)) stretches the child to the "
+                "place and loses its alignment: hold it with ui::slot(child, width, alignment)",
+                "app/features/x/widgets/row.cc:4: sized(align(...)) stretches the child to the "
+                "place and loses its alignment: hold it with ui::slot(child, width, alignment)"}));
 }
 
 }  // namespace

@@ -32,9 +32,10 @@ struct ShownWidget {
   // "sort:ascending" or "sort:descending" (a table header's sorted column); a text field's
   // "caret:N", "purpose:P" (text, number, digits, phone, email, password, url, name) and
   // "readonly"; a label's "ellipsized" with "natural:W" (the width its whole text needs),
-  // "ink:X,W" (where its text is drawn, from its left edge) and, where a box around it that does
-  // not scroll shows its text only in part, "boxed:W,H,TW,TH" (what shows of its text across and
-  // down, against the whole) with "cut-by:D" (the depth of the widget that cuts it);
+  // "ink:X,W" (where its text is drawn, from its left edge), "lines:N" (a text of several lines),
+  // "halign:end" or "halign:center" (where it is set in its place) and, where a box around it that
+  // does not scroll shows its text only in part, "boxed:W,H,TW,TH" (what shows of its text across
+  // and down, against the whole) with "cut-by:D" (the depth of the widget that cuts it);
   // "shows-text" (a widget other than a label that draws one text, scaled down to its width:
   // read as a label, never cut); "table-row" (a
   // data row of a table), "layout:desktop" or "layout:phone" (a page's built layout), "modal"

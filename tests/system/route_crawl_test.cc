@@ -25,7 +25,9 @@
 //     line, and where any label of the page, a table's cells too, shows only in part inside a
 //     box around it that does not scroll (a pane narrower than it, a view without a scroll bar,
 //     the window's edge: a label scrolled out of a view is out of view, not cut), naming the
-//     widgets around it and the one that cuts it, and prints
+//     widgets around it and the one that cuts it, and where a label of one line set to the end
+//     or the middle of its place is wider than its text and draws it at its start ("a figure
+//     stretched past its text lost its alignment"), and prints
 //     "<route>: N labels checked"; and where a text a page draws itself (a chart's figure, a
 //     tile's name: no label holds it) runs past its widget's edge or the room it was meant to fit
 //     in, or into another text of its widget, printing "<route>: N drawn texts checked";
@@ -117,6 +119,7 @@ enum class Check {
   railEntry,
   labelCut,
   labelOverlap,
+  labelAlignment,
   drawnText,
   pullAtOnce,
   keyRebuild
@@ -146,6 +149,8 @@ const char* checkName(Check c) {
       return "label cut";
     case Check::labelOverlap:
       return "labels run together";
+    case Check::labelAlignment:
+      return "alignment lost";
     case Check::drawnText:
       return "drawn text cut or run together";
     case Check::pullAtOnce:
@@ -222,6 +227,12 @@ const KnownFaults& knownLabelOverlapFaults() {
   static const KnownFaults routes = {};
   return routes;
 }
+// Pages with a label set to the end or the middle of its place and stretched to it, its text
+// drawn at the place's start.
+const KnownFaults& knownLabelAlignmentFaults() {
+  static const KnownFaults routes = {};
+  return routes;
+}
 
 // Pages with a text they draw themselves (a chart's figure, a tile's name) past its widget's edge
 // or the room it was meant to fit in, or drawn into another text of its widget.
@@ -287,6 +298,8 @@ const KnownFaults& knownFaults(Check c) {
       return knownLabelCutFaults();
     case Check::labelOverlap:
       return knownLabelOverlapFaults();
+    case Check::labelAlignment:
+      return knownLabelAlignmentFaults();
     case Check::drawnText:
       return knownDrawnTextFaults();
     case Check::pullAtOnce:
@@ -664,6 +677,7 @@ struct LabelFindings {
   // Each finding with where it is (the labels' names and places), which a live text keeps.
   std::vector<std::pair<std::string, std::string>> cut;
   std::vector<std::pair<std::string, std::string>> overlap;
+  std::vector<std::pair<std::string, std::string>> unaligned;
 };
 
 std::string placeOf(const ShownWidget& w) {
@@ -710,6 +724,26 @@ std::optional<std::string> boxedCut(const WindowView& v, std::size_t i) {
          widgetPath(v, i, by) + ")";
 }
 
+// A one-line label set to the end or the middle of its place ("halign:") and given more width
+// than its text needs, its text drawn at its start all the same: the size meant for the place
+// went on the label, which the place stretched (a right-hand figure drawn at its column's left).
+std::optional<std::string> lostAlignment(const ShownWidget& w) {
+  const std::string halign = w.stateValue("halign");
+  const std::string ink = w.stateValue("ink");
+  const auto comma = ink.find(',');
+  if (halign.empty() || comma == std::string::npos || w.hasState("ellipsized") ||
+      !w.stateValue("lines").empty())
+    return std::nullopt;
+  const int from = std::atoi(ink.c_str());
+  const int across = std::atoi(ink.c_str() + comma + 1);
+  // Drawn from the start, with room to spare past its end (a few pixels are rounding).
+  if (across <= 0 || from > 2 || w.width - from - across <= 4) return std::nullopt;
+  return "a figure stretched past its text lost its alignment: " + inQuotes(w.text) +
+         " is set to the " + (halign == "end" ? "end" : "middle") + " of its place, its " +
+         std::to_string(across) + " px of text drawn at the start of " + std::to_string(w.width) +
+         " px";
+}
+
 LabelFindings labelFindings(const WindowView& v) {
   LabelFindings out;
   const std::vector<Area> seen = seenAreas(v);
@@ -737,6 +771,7 @@ LabelFindings labelFindings(const WindowView& v) {
     if (!w.isLabel() || w.text.empty() || w.width <= 0 || w.height <= 0) continue;
     const Area& a = seen[i];
     if (a.empty() || a.y1 - a.y0 < w.height / 2) continue;
+    if (auto lost = lostAlignment(w)) out.unaligned.emplace_back(placeOf(w), *lost + at);
     // A table's cells are looked at with their rows but for a box around that cuts them.
     if (inRow) {
       if (auto boxed = boxedCut(v, i); boxed && !labelsCutOnPurpose().contains(w.name))
@@ -1394,6 +1429,7 @@ class Crawler {
       if (labels.checked > 0) {
         checked(Check::labelCut, stop.path);
         checked(Check::labelOverlap, stop.path);
+        checked(Check::labelAlignment, stop.path);
       }
       // All of a look's findings in one (the first look that finds any counts).
       auto all = [](const auto& findings) {
@@ -1405,6 +1441,7 @@ class Crawler {
       };
       if (!labels.cut.empty()) found(Check::labelCut, stop.path, all(labels.cut));
       if (!labels.overlap.empty()) found(Check::labelOverlap, stop.path, all(labels.overlap));
+      if (!labels.unaligned.empty()) found(Check::labelAlignment, stop.path, all(labels.unaligned));
       squeezes_.look(*app_, stop.path);
     }
     lookAtDrawnTexts(stop, v);
@@ -1550,7 +1587,7 @@ class Crawler {
   // (as for the cells above: a push's new text is laid out in the next frame).
   LabelFindings paintedLabelFindings(const CrawlStop& stop, const WindowView& v) {
     LabelFindings found = labelFindings(v);
-    if (found.cut.empty() && found.overlap.empty()) return found;
+    if (found.cut.empty() && found.overlap.empty() && found.unaligned.empty()) return found;
     app_->waitForPaint(v, 3000);
     const WindowView later = app_->view();
     if (later.widgets.empty()) return found;
@@ -1571,6 +1608,7 @@ class Crawler {
     };
     keep(found.cut, again.cut);
     keep(found.overlap, again.overlap);
+    keep(found.unaligned, again.unaligned);
     return found;
   }
 
@@ -2063,6 +2101,42 @@ class Crawler {
 };
 
 class RouteCrawl : public ::testing::TestWithParam<CrawlPass> {};
+
+// A label set to one side of its place is looked at where its text is drawn: at its start in a
+// box wider than the text, the place's size went on the label and its side is lost; drawn at its
+// side, as wide as its text, cut or wrapped, it is as meant (or another check's).
+TEST(CrawlLabelChecks, ALabelSetToOneSideAndDrawnAtItsStartHasLostItsAlignment) {
+  struct Case {
+    const char* state;
+    int width;
+    const char* lost;  // the finding, or null
+  };
+  const Case cases[] = {
+      {"ink:0,38 halign:end", 120,
+       "a figure stretched past its text lost its alignment: 'Rs 512' is set to the end of its "
+       "place, its 38 px of text drawn at the start of 120 px"},
+      {"ink:0,20 halign:center", 34,
+       "a figure stretched past its text lost its alignment: 'Rs 512' is set to the middle of its "
+       "place, its 20 px of text drawn at the start of 34 px"},
+      {"ink:82,38 halign:end", 120, nullptr},                         // drawn at its end
+      {"ink:7,20 halign:center", 34, nullptr},                        // drawn in its middle
+      {"ink:0,38", 120, nullptr},                                     // set to its start
+      {"ink:0,117 halign:end", 120, nullptr},                         // as wide as its text
+      {"ink:0,80 lines:2 halign:end", 120, nullptr},                  // wrapped
+      {"ellipsized natural:200 ink:0,110 halign:end", 120, nullptr},  // cut: another check's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    ShownWidget w;
+    w.type = "GtkLabel";
+    w.text = "Rs 512";
+    w.width = c.width;
+    w.height = 16;
+    w.state = c.state;
+    const auto lost = lostAlignment(w);
+    EXPECT_EQ(lost.value_or("-"), c.lost ? c.lost : "-");
+  }
+}
 
 TEST_P(RouteCrawl, EveryRouteOpensSettlesAndGoesBack) {
   const auto started = Clock::now();

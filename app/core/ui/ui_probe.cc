@@ -220,7 +220,9 @@ void appendBoxed(std::string& out, GtkWidget* w, int x, int y, const Bounds& aro
 // caret and what it is for ("caret:3 purpose:number", "readonly"), a label cut with an ellipsis
 // and the width its whole text needs ("ellipsized natural:140"), a label whose text runs past
 // its edges ("clipped natural:140"), a label the widgets around it cut (appendBoxed), and where
-// a label's text is drawn ("ink:X,W", from the label's left edge), "shows-text" on another
+// a label's text is drawn ("ink:X,W", from the label's left edge, with "lines:N" for a text of
+// several lines), where a text's widget is set in its place ("halign:end", "halign:center";
+// nothing for the start or the whole width), "shows-text" on another
 // widget that draws one text (scaled to its place, never cut) with its "ink:X,W" once painted;
 // then what the widget was marked with (setProbeState).
 void appendState(std::string& out, GtkWidget* w, int x, int y, const Bounds& around) {
@@ -279,6 +281,10 @@ void appendState(std::string& out, GtkWidget* w, int x, int y, const Bounds& aro
     appendNumber(out, ox + logical.x - a.x);
     out += ',';
     appendNumber(out, logical.width);
+    if (pango_layout_get_line_count(layout) > 1) {
+      word("lines:");
+      appendNumber(out, pango_layout_get_line_count(layout));
+    }
     appendBoxed(out, w, x, y, around);
   }
   if (auto* figure = GTK_IS_LABEL(w) ? nullptr
@@ -311,6 +317,12 @@ void appendState(std::string& out, GtkWidget* w, int x, int y, const Bounds& aro
       out += ',';
       appendNumber(out, std::lround(ink.width));
     }
+  }
+  // Where a text's widget is set in its place: a text drawn elsewhere in a wider box has lost it.
+  if (out.find("ink:", from) != std::string::npos) {
+    const GtkAlign h = gtk_widget_get_halign(w);
+    if (h == GTK_ALIGN_END) word("halign:end");
+    if (h == GTK_ALIGN_CENTER) word("halign:center");
   }
   if (const auto* mark =
           static_cast<const char*>(g_object_get_qdata(G_OBJECT(w), probeStateQuark()))) {

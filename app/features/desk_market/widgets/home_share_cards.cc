@@ -6,6 +6,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/slot.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/core/widgets/custom_line_chart.h"
 #include "app/features/market/models/chart_data.h"
@@ -81,7 +82,7 @@ Gtk::Widget* leaderboardRow(int rank, const StockModel& stock, LeaderboardKind k
                              : kind == LeaderboardKind::losers ? AppColors::loss()
                                                                : AppColors::textPrimary();
   Gtk::Widget* row = ui::row({
-      ui::sized(ui::align(ui::sized(number, 22, 22), ui::Alignment::centerLeft), 26, -1),
+      ui::slot(ui::sized(number, 22, 22), 26, ui::Alignment::centerLeft),
       ui::expanded(ui::text(stock.symbol, AppTextStyle().size(13).semiBold().textPrimary(),
                             {.maxLines = 1})),
       ui::sized(ui::text(TurnoverVolumeUtils::formatPrice(stock.ltp),

@@ -9,6 +9,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/slot.h"
 #include "app/core/ui/view_region.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -93,11 +94,12 @@ struct BarRow {
     parts.bar = bar(percent, color);
     parts.percent =
         ui::figureText(deskPv3WholePercent(percent), DeskText::numberSmall(p).weight(600));
-    parts.trailing = ui::placedText(trailing, DeskText::numberSmall(p), {.maxLines = 1});
+    parts.trailing = ui::placedText(trailing, DeskText::numberSmall(p),
+                                    {.maxLines = 1, .align = ui::TextAlign::end});
     Gtk::Widget* row =
         ui::row({ui::sized(ui::row(std::move(head)), 150, -1), ui::gap(8), ui::expanded(parts.bar),
-                 ui::sized(ui::align(parts.percent, ui::Alignment::centerRight), 48, -1),
-                 ui::sized(ui::align(parts.trailing, ui::Alignment::centerRight), 96, -1)});
+                 ui::slot(parts.percent, 48, ui::Alignment::centerRight),
+                 ui::sized(parts.trailing, 96, -1)});
     std::function<void()> onTap;
     if (open) {
       parts.opens = std::make_shared<std::string>(label);
@@ -126,9 +128,10 @@ Gtk::Widget* listHeader(std::vector<std::pair<std::string, std::optional<int>>> 
   const DeskPalette& p = DeskPalette::of();
   ui::Children row;
   for (std::size_t i = 0; i < columns.size(); ++i) {
+    // The names over the figures stand right, as the figures do.
     Gtk::Widget* t =
-        ui::text(columns[i].first, DeskText::base(500, p.textMuted, 11.5, 1.2), {.maxLines = 1});
-    if (i > 0) t = ui::align(t, ui::Alignment::centerRight);
+        ui::text(columns[i].first, DeskText::base(500, p.textMuted, 11.5, 1.2),
+                 {.maxLines = 1, .align = i > 0 ? ui::TextAlign::end : ui::TextAlign::start});
     row.push_back(columns[i].second ? ui::sized(t, *columns[i].second, -1) : ui::expanded(t));
   }
   return ui::column(
@@ -480,11 +483,10 @@ struct ShareCell {
   Gtk::Widget* build() const {
     const DeskPalette& p = DeskPalette::of();
     if (pnl <= 0) return ui::text("-", DeskText::number(p, p.textMuted));
-    return ui::row({ui::gap(24), ui::expanded(bar(sharePct, p.gain)),
-                    ui::sized(ui::align(ui::figureText(deskPv3WholePercent(sharePct),
-                                                       DeskText::numberSmall(p)),
-                                        ui::Alignment::centerRight),
-                              52, -1)});
+    return ui::row(
+        {ui::gap(24), ui::expanded(bar(sharePct, p.gain)),
+         ui::slot(ui::figureText(deskPv3WholePercent(sharePct), DeskText::numberSmall(p)), 52,
+                  ui::Alignment::centerRight)});
   }
   std::string shows() const {
     return pnl <= 0 ? std::string("-")

@@ -11,6 +11,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/slot.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/core/widgets/paint_text.h"
@@ -516,8 +517,8 @@ Gtk::Widget* sectorLegend(const SectorView& v, const std::vector<Color>& colors,
             ui::row({ui::box(ui::gap(0),
                              BoxStyle{.color = c, .radius = 2, .minWidth = 8, .minHeight = 8}),
                      ui::gap(8), ui::expanded(label),
-                     ui::sized(ui::align(value, ui::Alignment::centerRight), 64, -1),
-                     ui::sized(ui::align(share, ui::Alignment::centerRight), 52, -1)}),
+                     ui::slot(value, 64, ui::Alignment::centerRight),
+                     ui::slot(share, 52, ui::Alignment::centerRight)}),
             -1, 25),
         legendTip(r));
     parts.texts.push_back({label, value, share});

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/core/ui/discard.h"
+#include "app/core/ui/slot.h"
 #include "app/core/utils/market_time.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets_logic/stale_notice.h"
@@ -129,9 +130,8 @@ Gtk::Widget* DiscoDim::build() const {
 Gtk::Widget* DiscoLoadingTable::build() const {
   ui::Children parts;
   if (header) {
-    parts.push_back(ui::sized(
-        ui::align(DeskSkeleton{.width = 150, .height = 14}.build(), ui::Alignment::centerLeft), -1,
-        42));
+    parts.push_back(ui::slot(DeskSkeleton{.width = 150, .height = 14}.build(), -1,
+                             ui::Alignment::centerLeft, 42));
   }
   parts.push_back(ui::expanded(DiscoTablePanel{.child = DeskSkeleton::rows(rows, 44)}.build()));
   return ui::column(parts);

@@ -15,6 +15,7 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/focus_guard.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/slot.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_form_field.h"
@@ -534,7 +535,7 @@ class AutocompleteBox : public Gtk::Box {
     w.pill = DeskChangePill{.value = 0.0, .showArrow = false}.build();
     Gtk::Widget* before = ui::gap(10);
     Gtk::Widget* between = ui::gap(8);
-    Gtk::Widget* change = ui::sized(ui::align(w.pill, ui::Alignment::centerRight), 66, -1);
+    Gtk::Widget* change = ui::slot(w.pill, 66, ui::Alignment::centerRight);
     w.priced = {before, w.price, between, change};
     w.enter = ui::icon("corner-down-left", 13, p.textMuted);
     auto* enterSlot = ui::sized(ui::row({w.enter}), 20, -1);

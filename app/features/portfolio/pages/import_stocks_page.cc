@@ -10,6 +10,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/scroll_place.h"
+#include "app/core/ui/slot.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/app_dialogs.h"
@@ -332,7 +333,7 @@ Gtk::Widget* ImportStocksPage::verifyStep() {
                                                      : AppTextStyle::text14Regular().textTertiary(),
                                                 {.align = ui::TextAlign::center}),
                                        80, -1),
-                             ui::sized(ui::align(price, ui::Alignment::centerRight), 120, -1)}),
+                             ui::slot(price, 120, ui::Alignment::centerRight)}),
                     Insets::symmetric(0, 8)));
   }
   col.push_back(ui::gap(12));

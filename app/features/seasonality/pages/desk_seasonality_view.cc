@@ -874,7 +874,7 @@ Gtk::Widget* gridResults(const AsyncValue<SeasonalityGrid>& value, const std::st
   ui::Children col;
   if (beside) {
     col.push_back(ui::row({ui::expanded(ui::align(card, ui::Alignment::topLeft)), ui::gap(16),
-                           ui::sized(ui::align(leaders(*grid), ui::Alignment::topLeft), 280, -1)}));
+                           ui::align(ui::sized(leaders(*grid), 280, -1), ui::Alignment::topLeft)}));
   } else {
     col.push_back(card);
     if (withLeaders) {

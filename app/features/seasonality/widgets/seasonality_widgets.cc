@@ -11,6 +11,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/slot.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -641,11 +642,10 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
   ui::Children header{ui::box(nullptr, BoxStyle{.minWidth = 84})};  // over the names
   for (const GridMonth& m : months) {
     const bool now = today && *today == m.bsMonth();
-    header.push_back(
-        ui::sized(ui::center(ui::text(shortMonthName(m.monthName()),
-                                      now ? AppTextStyle().size(10).bold().textPrimary()
-                                          : AppTextStyle().size(10).medium().textTertiary())),
-                  34, -1));
+    header.push_back(ui::slot(ui::text(shortMonthName(m.monthName()),
+                                       now ? AppTextStyle().size(10).bold().textPrimary()
+                                           : AppTextStyle().size(10).medium().textTertiary()),
+                              34, ui::Alignment::center));
   }
   lines.push_back(ui::row(header));
   lines.push_back(ui::gap(3));  // 6 under the month names, with the lines' own 3

@@ -13,6 +13,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/slot.h"
 #include "app/core/utils/market_time.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -77,10 +78,9 @@ Gtk::Widget* ratioCell(const VolumeStockResult& r) {
     hot->show();
     hot = ui::named(hot, "volume-desk-hot");
   }
-  Gtk::Widget* text = ui::sized(
-      ui::align(ui::text(volumeTimes(r.ratio), DeskText::number(p, c).weight(600), {.maxLines = 1}),
-                ui::Alignment::centerRight),
-      40, -1);
+  Gtk::Widget* text =
+      ui::slot(ui::text(volumeTimes(r.ratio), DeskText::number(p, c).weight(600), {.maxLines = 1}),
+               40, ui::Alignment::centerRight);
   return ui::row({ui::sized(hot, 14, -1), ui::gap(4),
                   volumeBar({.volume = r.volume,
                              .average = r.avgVolume,

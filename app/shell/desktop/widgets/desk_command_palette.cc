@@ -11,6 +11,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/slot.h"
 #include "app/core/ui/style_registry.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -281,7 +282,7 @@ void DeskCommandPalette::renderRows() {
       parts.push_back(ui::gap(10));
       const double pct = row.stock->changePercent;
       auto* pill = DeskChangePill{.value = pct, .showArrow = true, .compact = true}.build();
-      parts.push_back(ui::sized(ui::align(pill, ui::Alignment::centerRight), 74, -1));
+      parts.push_back(ui::slot(pill, 74, ui::Alignment::centerRight));
     } else if (row.hint) {
       parts.push_back(ui::text(*row.hint, DeskText::caption(p)));
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/slot.h"
 #include "app/core/utils/probe_counters.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -22,6 +23,7 @@ namespace {
 struct Described {
   int y = 0;
   std::string state;
+  int x = 0, width = 0;
 };
 Described describedNamed(const std::string& description, const std::string& name) {
   std::istringstream in(description);
@@ -30,7 +32,8 @@ Described describedNamed(const std::string& description, const std::string& name
     std::istringstream fields(line);
     for (std::string col; std::getline(fields, col, '\t');) cols.push_back(col);
     if (cols.size() >= 5 && cols[2] == name)
-      return {std::stoi(cols[4]), cols.size() > 10 ? cols[10] : std::string()};
+      return {std::stoi(cols[4]), cols.size() > 10 ? cols[10] : std::string(), std::stoi(cols[3]),
+              std::stoi(cols[5])};
   }
   ADD_FAILURE() << "no widget named " << name;
   return {};
@@ -112,6 +115,59 @@ TEST(UiProbeTest, ALabelCutByABoxThatDoesNotScrollIsBoxed) {
       EXPECT_EQ(describedNamed(d, "probe-out").state.find("boxed:"), std::string::npos);
       const std::string part = describedNamed(d, "probe-part").state;
       EXPECT_EQ(part.find("boxed:") != std::string::npos, c.cut) << part;
+    }
+  }
+}
+
+// A figure set to one side of a wider place: sized itself, it is stretched to the place and its
+// text drawn at the place's start; held in a slot, it keeps its own width at that side. The
+// probe says where the figure is set and where its text is drawn, which tells the two apart.
+TEST(UiProbeTest, AFigureSetToOneSideOfAWiderPlaceKeepsItsSideInASlot) {
+  enum class Drawn { atStart, atEnd, inMiddle };  // where its text is, across the 120 px place
+  struct Case {
+    const char* what;
+    ui::Alignment alignment;
+    bool slotted;
+    const char* halign;
+    Drawn drawn;
+  };
+  const Case cases[] = {
+      {"set right, stretched", ui::Alignment::centerRight, false, "end", Drawn::atStart},
+      {"set right, in a slot", ui::Alignment::centerRight, true, "end", Drawn::atEnd},
+      {"set in the middle, stretched", ui::Alignment::center, false, "center", Drawn::atStart},
+      {"set in the middle, in a slot", ui::Alignment::center, true, "center", Drawn::inMiddle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::UiTester t({.width = 400, .height = 100});
+    auto* figure = ui::text("Rs 512", {}, {.maxLines = 1});
+    figure->set_name("probe-figure");
+    Gtk::Widget* place = c.slotted ? ui::slot(figure, 120, c.alignment)
+                                   : ui::sized(ui::align(figure, c.alignment), 120, -1);
+    Gtk::Widget* row = ui::row({place, ui::expanded(ui::gap(0))});
+    row->set_name("probe-row");
+    t.mount(row);
+    t.settle();
+    const std::string description = ui::describeWindow(GTK_WIDGET(row->gobj()));
+    const Described d = describedNamed(description, "probe-figure");
+    EXPECT_NE(d.state.find(std::string("halign:") + c.halign), std::string::npos) << d.state;
+    const std::string ink = d.state.substr(d.state.find("ink:") + 4);
+    // The text's span across the place.
+    const int from = d.x - describedNamed(description, "probe-row").x + std::stoi(ink);
+    const int to = from + std::stoi(ink.substr(ink.find(',') + 1));
+    ASSERT_GT(to - from, 20) << d.state;
+    ASSERT_LT(to - from, 100) << d.state;
+    switch (c.drawn) {
+      case Drawn::atStart:
+        EXPECT_EQ(d.width, 120);
+        EXPECT_LE(from, 2) << d.state;
+        break;
+      case Drawn::atEnd:
+        EXPECT_NEAR(to, 120, 2) << d.state;
+        break;
+      case Drawn::inMiddle:
+        EXPECT_NEAR((from + to) / 2, 60, 2) << d.state;
+        break;
     }
   }
 }
