@@ -105,6 +105,27 @@ TEST(TopBrokersPage, ViewMorePagesAndPeriodsReset) {
   }
 }
 
+TEST(TopBrokersPage, TheBrokerNumberTakesTwoFifthsOfARow) {
+  test::UiTester t({.width = 420, .height = 900});
+  auto repo = std::make_shared<FakeTop>();
+  t.mountPage(std::make_unique<TopBrokersPage>(),
+              {accumulationDistributionRepositoryProvider.overrideWithValue(
+                  std::shared_ptr<AccumulationDistributionRepository>(repo))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3.00 Cr"); }));
+  t.settle();
+  // The number is centred in the first two fifths of its line, not in its first half.
+  for (const char* text : {"Broker no.", "1"}) {
+    SCOPED_TRACE(text);
+    Gtk::Label* label = t.findText(text);
+    ASSERT_NE(label, nullptr);
+    Gtk::Widget* line = label->get_parent();
+    ASSERT_NE(line, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(label->translate_coordinates(*line, label->get_allocated_width() / 2, 0, x, y));
+    EXPECT_NEAR(x, line->get_allocated_width() / 5.0, 2.0);
+  }
+}
+
 TEST(TopBrokersPage, ASideNotReadySaysSo) {
   test::UiTester t({.width = 900, .height = 700});
   auto repo = std::make_shared<FakeTop>();
