@@ -429,11 +429,11 @@ Gtk::Widget* DeskFormStats::build() const {
     }
     // The figure and its note shrink together to the item's width rather than being cut.
     auto* fitted = Gtk::make_managed<DeskScaleDown>(ui::row(line));
-    parts.push_back(
-        ui::padding(ui::column({ui::text(item.label, DeskText::overline(p), {.maxLines = 1}),
-                                ui::gap(4), fitted},
-                               {.main = ui::MainAxis::center}),
-                    Insets::symmetric(14, 0)));
+    parts.push_back(ui::padding(
+        ui::column(
+            {ui::text(item.label, DeskText::overline(p), {.maxLines = 1}), ui::gap(4), fitted},
+            {.main = ui::MainAxis::center}),
+        Insets::symmetric(14, 0)));
     widths.push_back({.flex = 1});
   }
   auto* strip = Gtk::make_managed<DeskColumnsBox>(widths);

@@ -40,24 +40,23 @@ Gtk::Widget* sideTable(const std::vector<TopBrokerEntry>& rows, std::int64_t vis
   ui::Children lines;
   lines.push_back(ui::box(
       ui::padding(
-          twoThreeRow(ui::text("Broker no.",
-                               AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF)),
-                               {.align = ui::TextAlign::center}),
-                      ui::text(amountTitle,
-                               AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF)),
-                               {.align = ui::TextAlign::end})),
+          twoThreeRow(
+              ui::text("Broker no.", AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF)),
+                       {.align = ui::TextAlign::center}),
+              ui::text(amountTitle, AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF)),
+                       {.align = ui::TextAlign::end})),
           Insets::symmetric(12, 10)),
       BoxStyle{.gradient = Gradient{{kBrandGreen, kBrandGreen.withOpacityFactor(0.75)}, 90}}));
   const std::size_t shown = std::min<std::size_t>(rows.size(), static_cast<std::size_t>(visible));
   for (std::size_t i = 0; i < shown; ++i) {
     lines.push_back(ui::box(
-        ui::padding(twoThreeRow(ui::text(rows[i].brokerId,
-                                         AppTextStyle().text13().bold().textPrimary(),
-                                         {.align = ui::TextAlign::center}),
-                                ui::text(topBrokersAmountText(rows[i].amount),
-                                         AppTextStyle::text13Medium().textPrimary(),
-                                         {.align = ui::TextAlign::end})),
-                    Insets::symmetric(12, 9)),
+        ui::padding(
+            twoThreeRow(ui::text(rows[i].brokerId, AppTextStyle().text13().bold().textPrimary(),
+                                 {.align = ui::TextAlign::center}),
+                        ui::text(topBrokersAmountText(rows[i].amount),
+                                 AppTextStyle::text13Medium().textPrimary(),
+                                 {.align = ui::TextAlign::end})),
+            Insets::symmetric(12, 9)),
         BoxStyle{.color = i % 2 == 1 ? AppColors::container() : AppColors::surface()}));
   }
   if (rows.empty()) {
