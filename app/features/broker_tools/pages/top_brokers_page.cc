@@ -1,7 +1,5 @@
 #include "app/features/broker_tools/pages/top_brokers_page.h"
 
-#include <gtkmm/grid.h>
-
 #include <algorithm>
 
 #include "app/core/theme/app_colors.h"
@@ -17,6 +15,7 @@
 #include "app/features/broker_views/widgets/desk_broker_kit.h"
 #include "app/features/brokers/models/top_brokers_view.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
+#include "app/features/brokers/widgets/broker_tool_kit.h"
 
 namespace veltaro {
 
@@ -24,15 +23,7 @@ namespace {
 
 // One line of a side: the broker number takes two parts of the width, the amount three.
 Gtk::Widget* twoThreeRow(Gtk::Widget* broker, Gtk::Widget* amount) {
-  auto* grid = Gtk::make_managed<Gtk::Grid>();
-  grid->set_column_homogeneous(true);
-  grid->set_hexpand(true);
-  broker->set_hexpand(true);
-  amount->set_hexpand(true);
-  grid->attach(*broker, 0, 0, 2, 1);
-  grid->attach(*amount, 2, 0, 3, 1);
-  grid->show();
-  return grid;
+  return partsRow({{broker, 2}, {amount, 3}});
 }
 
 Gtk::Widget* sideTable(const std::vector<TopBrokerEntry>& rows, std::int64_t visible,
