@@ -6,6 +6,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets/state_views.h"
@@ -14,34 +15,39 @@
 #include "app/features/broker_views/widgets/desk_broker_kit.h"
 #include "app/features/brokers/models/top_brokers_view.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
+#include "app/features/brokers/widgets/broker_tool_kit.h"
 
 namespace veltaro {
 
 namespace {
+
+// One line of a side: the broker number takes two parts of the width, the amount three.
+Gtk::Widget* twoThreeRow(Gtk::Widget* broker, Gtk::Widget* amount) {
+  return partsRow({{broker, 2}, {amount, 3}});
+}
 
 Gtk::Widget* sideTable(const std::vector<TopBrokerEntry>& rows, std::int64_t visible,
                        const std::string& amountTitle, const std::string& name) {
   ui::Children lines;
   lines.push_back(ui::box(
       ui::padding(
-          ui::row({ui::expanded(ui::text("Broker no.",
-                                         AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF)),
-                                         {.align = ui::TextAlign::center})),
-                   ui::expanded(ui::text(amountTitle,
-                                         AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF)),
-                                         {.align = ui::TextAlign::end}))}),
+          twoThreeRow(
+              ui::text("Broker no.", AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF)),
+                       {.align = ui::TextAlign::center}),
+              ui::text(amountTitle, AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF)),
+                       {.align = ui::TextAlign::end})),
           Insets::symmetric(12, 10)),
       BoxStyle{.gradient = Gradient{{kBrandGreen, kBrandGreen.withOpacityFactor(0.75)}, 90}}));
   const std::size_t shown = std::min<std::size_t>(rows.size(), static_cast<std::size_t>(visible));
   for (std::size_t i = 0; i < shown; ++i) {
     lines.push_back(ui::box(
-        ui::padding(ui::row({ui::expanded(ui::text(rows[i].brokerId,
-                                                   AppTextStyle().text13().bold().textPrimary(),
-                                                   {.align = ui::TextAlign::center})),
-                             ui::expanded(ui::text(topBrokersAmountText(rows[i].amount),
-                                                   AppTextStyle::text13Medium().textPrimary(),
-                                                   {.align = ui::TextAlign::end}))}),
-                    Insets::symmetric(12, 9)),
+        ui::padding(
+            twoThreeRow(ui::text(rows[i].brokerId, AppTextStyle().text13().bold().textPrimary(),
+                                 {.align = ui::TextAlign::center}),
+                        ui::text(topBrokersAmountText(rows[i].amount),
+                                 AppTextStyle::text13Medium().textPrimary(),
+                                 {.align = ui::TextAlign::end})),
+            Insets::symmetric(12, 9)),
         BoxStyle{.color = i % 2 == 1 ? AppColors::container() : AppColors::surface()}));
   }
   if (rows.empty()) {
@@ -174,6 +180,7 @@ Gtk::Widget* TopBrokersPage::buildPhone(ui::BuildContext& ctx) {
                      .border = Border{1, AppColors::divider()},
                      .onTap =
                          [this, loaded, view] {
+                           ui::Haptics::lightImpact();
                            const auto next =
                                nextTopBrokersPagination(loaded, view.limit, view.visibleCount);
                            view_.set(View{view.timeframe, next.visibleCount, next.limit});
@@ -186,8 +193,10 @@ Gtk::Widget* TopBrokersPage::buildPhone(ui::BuildContext& ctx) {
         ui::padding(ui::column({ui::align(chip, ui::Alignment::centerLeft), ui::gap(16), results}),
                     Insets::all(12)));
     Gtk::Widget* body = ui::refreshable(scroller, pull_, [this](std::function<void()> done) {
+      ui::Haptics::mediumImpact();
       const View& v = view_.value();
       container_->notifier(topBrokersProvider({v.limit, v.timeframe})).refresh(std::move(done));
+      ui::Haptics::lightImpact();
     });
     return ui::column(
         {customAppBar({.title = "Top Brokers", .subtitle = subtitle}), ui::expanded(body)});

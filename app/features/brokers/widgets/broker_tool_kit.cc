@@ -93,17 +93,23 @@ Gtk::Widget* pickerTile(const std::string& icon, const std::string& label,
                  std::move(onTap), {.name = name});
 }
 
-Gtk::Widget* twoToOneTiles(Gtk::Widget* wide, Gtk::Widget* narrow) {
+Gtk::Widget* partsRow(const std::vector<std::pair<Gtk::Widget*, int>>& cells, int spacing) {
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_column_homogeneous(true);
-  grid->set_column_spacing(8);
+  grid->set_column_spacing(spacing);
   grid->set_hexpand(true);
-  wide->set_hexpand(true);
-  narrow->set_hexpand(true);
-  grid->attach(*wide, 0, 0, 2, 1);
-  grid->attach(*narrow, 2, 0, 1, 1);
+  int at = 0;
+  for (const auto& [cell, parts] : cells) {
+    cell->set_hexpand(true);
+    grid->attach(*cell, at, 0, parts, 1);
+    at += parts;
+  }
   grid->show();
   return grid;
+}
+
+Gtk::Widget* twoToOneTiles(Gtk::Widget* wide, Gtk::Widget* narrow) {
+  return partsRow({{wide, 2}, {narrow, 1}}, 8);
 }
 
 Gtk::Widget* timespanPickerTile(AccDistTimeframe current, LifetimeToken alive, bool onlyChanges,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/models/acc_dist_timeframe.h"
@@ -56,6 +57,9 @@ Gtk::Widget* pickerTile(const std::string& icon, const std::string& label,
                         std::function<void()> onTap, std::function<void()> onClear,
                         const std::string& name);
 
+// A row whose cells take the width in the given parts (2 and 1: two thirds and one third),
+// whatever their contents would like.
+Gtk::Widget* partsRow(const std::vector<std::pair<Gtk::Widget*, int>>& cells, int spacing = 0);
 // A picker row whose first tile takes two thirds of the width and the second one third.
 Gtk::Widget* twoToOneTiles(Gtk::Widget* wide, Gtk::Widget* narrow);
 

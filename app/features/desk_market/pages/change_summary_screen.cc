@@ -150,6 +150,9 @@ Gtk::Widget* ChangeSummaryScreen::buildPhone(ui::BuildContext& ctx) {
                                         .background = AppColors::appBarBackground()}),
                           strip}),
               BoxStyle{.color = AppColors::appBarBackground()});
+  // The header is 112 high: the 56 px bar, the strip under it and the bar's colour below.
+  top->set_size_request(-1, 112);
+  top->set_name("change-summary-header");
   return ui::box(ui::column({top, stockListStaleNotice(ctx), ui::expanded(tabBody(ctx))}),
                  BoxStyle{.color = AppColors::background()});
 }
@@ -247,9 +250,11 @@ Gtk::Widget* ChangeSummaryScreen::rowsList(int tab) {
           parts->cells.push_back(l);
           cells.push_back(l);
         }
+        // The figures stand in the middle of the row's height.
+        Gtk::Widget* line = sevenCells(cells);
+        line->set_valign(Gtk::ALIGN_CENTER);
         auto* button = ui::tap(
-            ui::column({ui::expanded(ui::padding(sevenCells(cells), Insets::symmetric(10, 0))),
-                        ui::divider()}),
+            ui::column({ui::expanded(ui::padding(line, Insets::symmetric(10, 0))), ui::divider()}),
             [parts] { openStockDetail(parts->symbol); },
             {.style =
                  InteractiveStyle{.box = BoxStyle{.color = background},

@@ -11,6 +11,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
@@ -339,9 +340,14 @@ Gtk::Widget* DeskMarketIndicesPage::build(ui::BuildContext& ctx) {
       auto* leftColumn = ui::column({indexTable("Indices", main, true, memory_, left - 32),
                                      ui::gap(12), ui::expanded(sectorMoves(sectors))});
       auto* rightColumn = indexTable("Sub indices", sectors, false, memory_, right - 32);
-      leftColumn->set_size_request(static_cast<int>(left), -1);
-      rightColumn->set_hexpand(true);
-      rest = ui::row({leftColumn, ui::gap(12), rightColumn}, {.cross = ui::CrossAxis::stretch});
+      // Five parts to seven of the width, whatever the tables would like.
+      auto* columns = Gtk::make_managed<DeskColumnsBox>(
+          std::vector<DeskColumnWidth>{{.flex = 5}, {.width = 12}, {.flex = 7}});
+      columns->setCell(0, leftColumn);
+      columns->setCell(2, rightColumn);
+      columns->set_name("desk-indices-columns");
+      columns->show();
+      rest = columns;
     } else {
       rest = ui::column({indexTable("Indices", main, true, memory_, w - 32), ui::gap(12),
                          ui::expanded(indexTable("Sub indices", sectors, false, memory_, w - 32))});

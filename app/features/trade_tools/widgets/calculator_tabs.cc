@@ -523,14 +523,22 @@ class AveragingTabView : public TabBase {
                   entriesChanged_.set(entriesChanged_.value() + 1);
                 },
                 {.name = "+ Add More"}));
-    return formColumn(
-        {entries, add, calculateButton([this] { calculate(); }), resultRegion(ctx, [this] {
-           return centredResult(
-               {ui::text("Total Units: " + toFixed(totalUnits_, 0),
-                         AppTextStyle::text16SemiBold().textPrimary()),
-                ui::text("Average Price of Stock: Rs " + toFixed(average_, 2),
-                         AppTextStyle::text14Regular().color(AppColors::textTertiary()))});
-         })});
+    // The purchases fill the free height and scroll there; the buttons and the result stay
+    // in view under them however many purchases are listed.
+    return ui::padding(
+        ui::column(
+            {ui::expanded(ui::scroll(entries)), add, calculateButton([this] { calculate(); }),
+             resultRegion(
+                 ctx,
+                 [this] {
+                   return centredResult(
+                       {ui::text("Total Units: " + toFixed(totalUnits_, 0),
+                                 AppTextStyle::text16SemiBold().textPrimary()),
+                        ui::text("Average Price of Stock: Rs " + toFixed(average_, 2),
+                                 AppTextStyle::text14Regular().color(AppColors::textTertiary()))});
+                 })},
+            {.spacing = 14}),
+        Insets::symmetric(16, 16));
   }
 
  private:

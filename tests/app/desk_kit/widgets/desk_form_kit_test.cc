@@ -14,6 +14,7 @@
 #include "app/core/ui/discard.h"
 #include "app/desk_kit/kit/desk_form_rules.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_page_kit.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -315,6 +316,26 @@ TEST(DeskFormKitTest, ARebuiltFormSharesItsControllersWithTheNewInputsOnly) {
   search->setText("HDL");
   for (GObject* old : held) g_object_unref(old);
   EXPECT_EQ(title->text(), "Kept");
+}
+
+TEST(DeskFormKitTest, StatsShareTheWidthAndShrinkALongFigureWhole) {
+  test::UiTester t({.width = 320, .height = 200});
+  t.mount(ui::padding(
+      DeskFormStats{.items = {{"Capital", "Rs 12,345,678,901.00", std::nullopt, "fees in"},
+                              {"R:R", "1 : 4.7", std::nullopt, std::nullopt}}}
+          .build(),
+      Insets::all(10)));
+  t.settle();
+  auto fits = t.findAll([](Gtk::Widget* w) { return dynamic_cast<DeskScaleDown*>(w) != nullptr; });
+  ASSERT_EQ(fits.size(), 2u);
+  // Equal shares, whatever the figures' own widths.
+  EXPECT_NEAR(fits[0]->get_allocated_width(), fits[1]->get_allocated_width(), 1);
+  // The long figure is drawn smaller, never cut with an ellipsis.
+  EXPECT_LT(dynamic_cast<DeskScaleDown*>(fits[0])->scale(), 1.0);
+  Gtk::Label* figure = t.findText("Rs 12,345,678,901.00");
+  ASSERT_NE(figure, nullptr);
+  EXPECT_FALSE(figure->get_layout()->is_ellipsized());
+  EXPECT_DOUBLE_EQ(dynamic_cast<DeskScaleDown*>(fits[1])->scale(), 1.0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
@@ -74,7 +75,10 @@ Gtk::Widget* detailMatchCard(const StrategyMatch& m) {
   }
   const std::string symbol = m.symbol;
   return ui::tap(ScannerPanel{.child = ui::column(body)}.build(),
-                 [symbol] { StockDetailRoute{.symbol = symbol}.push(); },
+                 [symbol] {
+                   ui::Haptics::lightImpact();
+                   StockDetailRoute{.symbol = symbol}.push();
+                 },
                  {.name = "strategy-match-" + symbol});
 }
 
@@ -111,6 +115,7 @@ void StrategyWatchlistDetailPage::confirmDelete(const Strategy& strategy, bool d
     showDeskConfirm(h->overlay(), "Delete", quoted, "Delete strategy?", onAnswer, true);
     return;
   }
+  ui::Haptics::mediumImpact();
   AppDialogs::showDeleteConfirmation(h, quoted + " This cannot be undone.", "Delete strategy?",
                                      onAnswer);
 }
@@ -139,7 +144,10 @@ Gtk::Widget* StrategyWatchlistDetailPage::buildPhone(ui::BuildContext& ctx) {
         {.title = s.name,
          .subtitle = strategyRuleCountText(s.rules.size()),
          .actions = {ui::tap(ui::icon("pencil", 20),
-                             [id] { StrategyBuilderRoute{.strategyId = id}.push(); },
+                             [id] {
+                               ui::Haptics::lightImpact();
+                               StrategyBuilderRoute{.strategyId = id}.push();
+                             },
                              {.tooltip = "Edit", .name = "strategy-edit"}),
                      ui::tap(ui::icon("trash-2", 20), [this, s] { confirmDelete(s, false); },
                              {.tooltip = "Delete", .name = "strategy-delete"})}});
@@ -179,7 +187,11 @@ Gtk::Widget* StrategyWatchlistDetailPage::buildPhone(ui::BuildContext& ctx) {
     auto* scroller = ui::scroll(
         ui::padding(ui::column({detailRuleStrip(s), ui::gap(16), matches}), Insets::all(16)));
     auto* refreshable = ui::refreshable(scroller, [pc, key](std::function<void()> done) {
-      pc->notifier(strategyMatchesProvider(key)).refresh([done](bool) { done(); });
+      ui::Haptics::mediumImpact();
+      pc->notifier(strategyMatchesProvider(key)).refresh([done](bool ok) {
+        if (ok) ui::Haptics::lightImpact();
+        done();
+      });
     });
     return ui::column({bar, ui::expanded(refreshable)});
   });

@@ -42,12 +42,16 @@ class FakeTop : public AccumulationDistributionRepository {
   std::vector<std::function<void()>> held;
 };
 
-TEST(TopBrokersPage, APullSpinsUntilTheBackendHasAnswered) {
-  test::UiTester t({.width = 420, .height = 900});
-  auto repo = std::make_shared<FakeTop>();
+void mountTop(test::UiTester& t, const std::shared_ptr<FakeTop>& repo) {
   t.mountPage(std::make_unique<TopBrokersPage>(),
               {accumulationDistributionRepositoryProvider.overrideWithValue(
                   std::shared_ptr<AccumulationDistributionRepository>(repo))});
+}
+
+TEST(TopBrokersPage, APullSpinsUntilTheBackendHasAnswered) {
+  test::UiTester t({.width = 420, .height = 900});
+  auto repo = std::make_shared<FakeTop>();
+  mountTop(t, repo);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3.00 Cr"); }));
   auto pull = [&]() -> ui::Refreshable* {
     auto all =
@@ -73,9 +77,7 @@ TEST(TopBrokersPage, ViewMorePagesAndPeriodsReset) {
     SCOPED_TRACE(dark ? "dark" : "light");
     test::UiTester t({.width = 900, .height = 900, .dark = dark});
     auto repo = std::make_shared<FakeTop>();
-    t.mountPage(std::make_unique<TopBrokersPage>(),
-                {accumulationDistributionRepositoryProvider.overrideWithValue(
-                    std::shared_ptr<AccumulationDistributionRepository>(repo))});
+    mountTop(t, repo);
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3.00 Cr"); }));
     EXPECT_TRUE(t.hasText("(data as per 2026-12-01 to 2026-12-17)"));
     EXPECT_TRUE(t.hasText("2.50 L"));
@@ -105,13 +107,30 @@ TEST(TopBrokersPage, ViewMorePagesAndPeriodsReset) {
   }
 }
 
+TEST(TopBrokersPage, TheBrokerNumberTakesTwoFifthsOfARow) {
+  test::UiTester t({.width = 420, .height = 900});
+  auto repo = std::make_shared<FakeTop>();
+  mountTop(t, repo);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("3.00 Cr"); }));
+  t.settle();
+  // The number is centred in the first two fifths of its line, not in its first half.
+  for (const char* text : {"Broker no.", "1"}) {
+    SCOPED_TRACE(text);
+    Gtk::Label* label = t.findText(text);
+    ASSERT_NE(label, nullptr);
+    Gtk::Widget* line = label->get_parent();
+    ASSERT_NE(line, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(label->translate_coordinates(*line, label->get_allocated_width() / 2, 0, x, y));
+    EXPECT_NEAR(x, line->get_allocated_width() / 5.0, 2.0);
+  }
+}
+
 TEST(TopBrokersPage, ASideNotReadySaysSo) {
   test::UiTester t({.width = 900, .height = 700});
   auto repo = std::make_shared<FakeTop>();
   repo->notReady = true;
-  t.mountPage(std::make_unique<TopBrokersPage>(),
-              {accumulationDistributionRepositoryProvider.overrideWithValue(
-                  std::shared_ptr<AccumulationDistributionRepository>(repo))});
+  mountTop(t, repo);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(kBrokerAnalysisPreparing); }));
   EXPECT_EQ(t.find("top-brokers-more"), nullptr);
 }

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
@@ -77,11 +78,21 @@ TEST(DeskMarketIndicesPage, StripTablesAndSectorMoves) {
   for (int up = 0; up < 3 && block != nullptr; ++up) block = block->get_parent();
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->get_allocated_width(), 250);
+  // Indices and sector moves take five parts of the width, the sub-indices seven.
+  auto expectFiveToSeven = [&t] {
+    auto* columns = dynamic_cast<DeskColumnsBox*>(t.find("desk-indices-columns"));
+    ASSERT_NE(columns, nullptr);
+    const double room = columns->get_allocated_width() - 12;
+    EXPECT_NEAR(columns->cell(0)->get_allocated_width(), room * 5 / 12, 2);
+    EXPECT_NEAR(columns->cell(2)->get_allocated_width(), room * 7 / 12, 2);
+  };
+  expectFiveToSeven();
   t.screenshot("desk-market-indices-1280-dark");
   t.setDark(false);
   t.resize(1000, 900);
   t.settle();
   expectSectorMovesColouredByChange(t);
+  expectFiveToSeven();
   t.screenshot("desk-market-indices-1000-light");
 }
 

@@ -608,6 +608,18 @@ TEST_F(MarketPagesTest, ChangeSummarySortsItsTabAndClearsTheSort) {
   t.pump();
   EXPECT_EQ(screen->currentTab(), 3);
   EXPECT_EQ(shownAmong(t, symbols), (std::vector<std::string>{"CIRC"}));
+  t.settle();
+  // The header is 112 high; a row's figures stand in the middle of its 44 px.
+  ASSERT_NE(t.find("change-summary-header"), nullptr);
+  EXPECT_EQ(t.find("change-summary-header")->get_allocated_height(), 112);
+  Gtk::Label* symbol = t.findText("CIRC");
+  ASSERT_NE(symbol, nullptr);
+  Gtk::Widget* row = symbol;
+  while (row != nullptr && row->get_allocated_height() < 40) row = row->get_parent();
+  ASSERT_NE(row, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(symbol->translate_coordinates(*row, 0, symbol->get_allocated_height() / 2, x, y));
+  EXPECT_NEAR(y, row->get_allocated_height() / 2.0, 2.0);
   screenshots(t, "change-summary");
 }
 

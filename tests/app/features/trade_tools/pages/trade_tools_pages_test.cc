@@ -130,6 +130,16 @@ TEST(CalculatorPageTest, AdjustmentSipGrahamAndAveragingTabs) {
   ASSERT_TRUE(t.tap("Calculate"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Total Units: 100"); }));
   EXPECT_TRUE(t.hasText("Average Price of Stock: Rs 500.00"));
+
+  // However many purchases are listed, they scroll above the buttons, which stay in the window.
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(t.tap("+ Add More"));
+  ASSERT_TRUE(t.pumpUntil([&] { return removeButtons() == 12; }));
+  t.settle();
+  Gtk::Widget* calculate = t.find("Calculate");
+  ASSERT_NE(calculate, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(calculate->translate_coordinates(t.window(), 0, 0, x, y));
+  EXPECT_LE(y + calculate->get_allocated_height(), t.window().get_allocated_height());
 }
 
 TEST(RiskRewardPageTest, PreviewsChecksAndResults) {
