@@ -526,6 +526,7 @@ Gtk::Widget* deskVerdictCard(const StockSignals& s, std::function<void()> onRefr
                                                            .iconSize = 17}
                                                 .build())},
               {.cross = ui::CrossAxis::center});
+  cluster->set_name("desk-tech-freshness");
   Children text;
   text.push_back(ui::text(
       summary ? deskVerdictLabel(summary) : "No score",
@@ -573,8 +574,11 @@ Gtk::Widget* deskVerdictCard(const StockSignals& s, std::function<void()> onRefr
       right.push_back(ui::gap(14));
       right.push_back(tileStrip(tiles, false));
     }
-    row.push_back(ui::column(right, {.cross = ui::CrossAxis::end}));
+    Gtk::Widget* corner = ui::column(right, {.cross = ui::CrossAxis::end});
+    row.push_back(corner);
     body = ui::row(row, {.cross = ui::CrossAxis::center});
+    // The freshness cluster keeps to the card's top right corner, the tiles under it.
+    corner->set_valign(Gtk::ALIGN_START);
   } else {
     Children col{
         ui::row({ui::expanded(ui::row(identity, {.cross = ui::CrossAxis::center})), cluster},

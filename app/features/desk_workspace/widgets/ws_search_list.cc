@@ -84,14 +84,15 @@ bool WsSearchList::onKey(GdkEventKey* event) {
   const auto entries = options_.search(query_);
   const int items = itemCount(entries);
   if (items == 0) return false;
+  int step = 0;
   switch (event->keyval) {
     case GDK_KEY_Down:
     case GDK_KEY_KP_Down:
-      selected_ = wsMoveHighlight(selected_, 1, items);
+      step = 1;
       break;
     case GDK_KEY_Up:
     case GDK_KEY_KP_Up:
-      selected_ = wsMoveHighlight(selected_, -1, items);
+      step = -1;
       break;
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter: {
@@ -109,13 +110,38 @@ bool WsSearchList::onKey(GdkEventKey* event) {
     default:
       return false;
   }
-  fill();
+  const int before = selected_;
+  selected_ = wsMoveHighlight(selected_, step, items);
+  // The rows shown are the entries' items: only the two rows whose look changes are redrawn.
+  // Entries that changed since they were shown are shown anew.
+  bool same = static_cast<int>(rows_.size()) == items;
+  for (std::size_t i = 0, at = 0; same && i < entries.size(); ++i) {
+    if (entries[i].item) same = *entries[i].item == rows_[at++].first;
+  }
+  if (!same) {
+    fill();
+  } else if (selected_ != before) {
+    mark(before, false);
+    mark(selected_, true);
+  }
   reveal(entries);
   return true;
 }
 
+void WsSearchList::mark(int position, bool selected) {
+  if (position < 0 || position >= static_cast<int>(rows_.size())) return;
+  const auto [item, row] = rows_[static_cast<std::size_t>(position)];
+  DeskHoverOptions o = row->options();
+  o.selected = selected;
+  row->update(std::move(o));
+  Gtk::Widget* child = options_.itemBuilder(item, selected);
+  child->show();
+  row->setChild(child);
+}
+
 void WsSearchList::fill() {
   ui::discardChildren(*list_);
+  rows_.clear();
   const auto& pal = DeskPalette::of();
   const auto entries = options_.search(query_);
   int position = 0;
@@ -141,6 +167,7 @@ void WsSearchList::fill() {
                          .selectedColor = Color::argb(0xFF009E72).withOpacityFactor(0.16),
                          .name = options_.rowName ? options_.rowName(item) : std::string()});
     row->show();
+    rows_.emplace_back(item, row);
     list_->pack_start(*ui::sized(row, -1, static_cast<int>(options_.itemHeight)), false, false);
   }
   const bool any = position > 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/features/desk_workspace/kit/workspace_rules.h"
@@ -16,6 +17,7 @@ class ScrolledWindow;
 
 namespace veltaro {
 
+class DeskHover;
 class TextController;
 
 // The content of the workspace's pickers: a search field over entries grouped under headers. The
@@ -49,6 +51,8 @@ class WsSearchList : public Gtk::Box {
   void setQuery(const std::string& query);
   bool onKey(GdkEventKey* event);
   void fill();
+  // Draws the row at `position` among the items as highlighted or not, in place.
+  void mark(int position, bool selected);
   void reveal(const std::vector<WsPickEntry>& entries);
 
   WsSearchListOptions options_;
@@ -58,6 +62,8 @@ class WsSearchList : public Gtk::Box {
   Gtk::Box* list_ = nullptr;
   Gtk::ScrolledWindow* scroller_ = nullptr;
   Gtk::Widget* empty_ = nullptr;
+  // The item rows shown, in order, with the item each stands for.
+  std::vector<std::pair<int, DeskHover*>> rows_;
 };
 
 }  // namespace veltaro

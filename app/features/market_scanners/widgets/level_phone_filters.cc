@@ -18,6 +18,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/market_scanners/utils/level_labels.h"
 #include "app/features/market_scanners/widgets/level_scanner_widgets.h"
 #include "app/features/scanner_views/widgets/live_scanner_bar.h"
@@ -237,10 +238,12 @@ Gtk::Widget* segment(const std::vector<std::string>& options, const std::string&
   for (std::size_t i = 0; i < options.size(); ++i) {
     const std::string& o = options[i];
     const bool on = static_cast<int>(i) == chosen;
-    Gtk::Widget* text = ui::text(label(o),
-                                 on ? AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF))
-                                    : AppTextStyle::text12Medium().textPrimary(),
-                                 {.maxLines = 1, .align = ui::TextAlign::center});
+    // One line, drawn smaller rather than cut when the segment is too narrow for it.
+    Gtk::Widget* text = Gtk::make_managed<DeskFitText>(
+        label(o),
+        on ? AppTextStyle::text12SemiBold().color(Color::hex(0xFFFFFF))
+           : AppTextStyle::text12Medium().textPrimary(),
+        false);
     Gtk::Widget* seg = ui::sized(ui::padding(ui::center(withLook(prefix + label(o), on, text, 200)),
                                              Insets::symmetric(6, 0)),
                                  -1, kHeight);

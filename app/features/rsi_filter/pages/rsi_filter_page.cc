@@ -18,6 +18,7 @@
 #include "app/core/ui/cross_fade.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
@@ -759,6 +760,7 @@ void showAdvancedSheet(ui::BuildContext& ctx) {
 }  // namespace
 
 void RsiFilterPage::openPreview(ui::BuildContext& ctx, const RsiStockResult& row) {
+  ui::Haptics::selectionClick();
   ProviderContainer* pc = &ctx.container();
   pc->notifier(rsiFilterProvider).loadSeries(row.symbol);
   ui::BuildContext bc = ctx;

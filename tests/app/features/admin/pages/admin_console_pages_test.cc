@@ -394,8 +394,20 @@ TEST_F(AdminConsolePagesTest, AnArticleIsCreatedPublishedReorderedAndDeleted) {
   t.mountPage(std::make_unique<AdminEducationPage>(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Candles"); }, 30000));
 
+  t.resize(1280, 800);
   ASSERT_TRUE(t.tap("education-add"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New Article"); }));
+  {  // In an 800 px window the whole form, its button included, stays inside the window.
+    t.settle();
+    Gtk::Widget* save = t.find("education-save");
+    ASSERT_NE(save, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(save->translate_coordinates(*save->get_toplevel(), 0, 0, x, y));
+    EXPECT_GE(y, 0);
+    EXPECT_LE(y + save->get_allocated_height(), 800);
+    t.screenshot("admin-education-sheet-light-800");
+  }
+  t.resize(1280, 900);
   ASSERT_TRUE(t.tap("education-save"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Please fill all required fields"); }));
   ASSERT_TRUE(t.enter("education-title", "Risk first"));

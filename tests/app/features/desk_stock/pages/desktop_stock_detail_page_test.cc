@@ -271,6 +271,15 @@ TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
   EXPECT_TRUE(t.hasText("Room up"));
   EXPECT_TRUE(t.hasText("Vs LTP"));
   t.settle();
+  {  // Wide, the freshness cluster sits in the verdict's top right corner, level with the gauge.
+    Gtk::Widget* verdict = t.find("desk-tech-verdict");
+    Gtk::Widget* cluster = t.find("desk-tech-freshness");
+    ASSERT_NE(cluster, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(cluster->translate_coordinates(*verdict, 0, 0, x, y));
+    EXPECT_LE(y, 24);  // the card's border and its 22 px top inset, nothing more
+    EXPECT_GT(x + cluster->get_allocated_width(), verdict->get_allocated_width() - 40);
+  }
   t.screenshot("desk-stock-technicals-1280-light");
   t.setDark(true);
   t.settle();

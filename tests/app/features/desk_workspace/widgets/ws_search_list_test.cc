@@ -42,6 +42,14 @@ TEST(WsSearchListTest, ArrowsMoveTheHighlightAndEnterPicksIt) {
   t.mount(list);
   t.settle();
   EXPECT_TRUE(selected(t, "NABIL"));
+  // A move redraws the rows in place: the list is not built anew at each key.
+  static int kept = 0;
+  t.find("pick:NABIL")->set_data("kept", &kept);
+  t.key(GDK_KEY_Down);
+  EXPECT_EQ(t.find("pick:NABIL")->get_data("kept"), &kept);
+  EXPECT_FALSE(selected(t, "NABIL"));
+  EXPECT_TRUE(selected(t, "NICA"));
+  EXPECT_TRUE(t.hasText("NICA"));
   // Down past the last item stops on it; Up past the first stops there.
   for (int i = 0; i < 6; ++i) t.key(GDK_KEY_Down);
   EXPECT_EQ(list->selected(), 3);

@@ -18,6 +18,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/page_host.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market_scanners/notifiers/market_scanner_notifier.h"
 #include "app/features/market_scanners/pages/market_scanner_page.h"
@@ -379,6 +380,28 @@ TEST_F(MarketScannerPagesTest, PhoneAdvancedSheetsApplyAndReset) {
   ASSERT_TRUE(t.pumpUntil([&] { return scans == 1 && !state(t, pivot).isScanning; }, 30000));
   EXPECT_FALSE(t.hasText("Fine-tune how pivot levels are calculated. These apply on Apply."));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Camarilla \u00b7 1 month \u00b7 within 2%"); }));
+}
+
+// On a narrow phone the Period segments are too small for their labels: each label is drawn
+// smaller on its one line rather than cut.
+TEST_F(MarketScannerPagesTest, PhonePeriodSegmentShrinksItsLabels) {
+  test::UiTester t({.width = 360, .height = 800, .dark = false});
+  const auto pivot = MarketScannerKind::pivot;
+  mount(t, pivot);
+  ASSERT_TRUE(scanned(t, pivot));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-advanced") != nullptr; }));
+  ASSERT_TRUE(t.tap("level-advanced"));
+  const std::string month = periodLabel(state(t, pivot).query.timeframe);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("level-period-" + month) != nullptr; }));
+  t.settle();
+  const auto labels = t.findAll([&](Gtk::Widget* w) {
+    auto* fit = dynamic_cast<DeskFitText*>(w);
+    return fit != nullptr && fit->text() == month;
+  });
+  ASSERT_EQ(labels.size(), 1u);
+  auto* fit = dynamic_cast<DeskFitText*>(labels.front());
+  EXPECT_GT(fit->lastScale(), 0.0);
+  EXPECT_LT(fit->lastScale(), 1.0);
 }
 
 TEST_F(MarketScannerPagesTest, PhoneSupportResistancePillsAndSteppers) {
