@@ -861,11 +861,63 @@ void setUiProbeRouting(std::function<void(const std::string& request)> onRequest
   routing() = {std::move(onRequest), std::move(describeRoute)};
 }
 
+namespace {
+
+// The widget whose allocation began last: the toolkit warns of a box given less room than its
+// border and padding inside that box's own allocation, before any child of it is placed.
+GtkWidget* allocating = nullptr;
+
+// A short path of `w` for a warning: its type and name, then its parents', innermost first.
+std::string allocationPath(GtkWidget* w) {
+  std::string out;
+  int levels = 0;
+  for (; w != nullptr && levels < 10 && out.size() < 220; w = gtk_widget_get_parent(w), ++levels) {
+    std::string type = G_OBJECT_TYPE_NAME(w);
+    if (type.starts_with("gtkmm__")) type = type.substr(7);
+    const char* name = gtk_widget_get_name(w);
+    if (!out.empty()) out += " < ";
+    out += type;
+    if (name != nullptr && std::strcmp(name, G_OBJECT_TYPE_NAME(w)) != 0)
+      out += "#" + std::string(name);
+    int width = gtk_widget_get_allocated_width(w);
+    if (levels == 0) out += " (" + std::to_string(width) + " px)";
+  }
+  return out;
+}
+
+// The toolkit's warning of a squeezed box names the box's type only: the same line, with where
+// the box is, so a page's log says which one it was.
+void noteSqueezeWarnings() {
+  g_signal_add_emission_hook(
+      g_signal_lookup("size-allocate", GTK_TYPE_WIDGET), 0,
+      [](GSignalInvocationHint*, guint n, const GValue* params, gpointer) -> gboolean {
+        if (n > 0 && G_VALUE_HOLDS_OBJECT(&params[0]))
+          allocating = GTK_WIDGET(g_value_get_object(&params[0]));
+        return TRUE;
+      },
+      nullptr, nullptr);
+  g_log_set_handler(
+      "Gtk", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+      [](const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+        if (message != nullptr && allocating != nullptr &&
+            std::strstr(message, "Negative content") != nullptr) {
+          const std::string with = std::string(message) + " at " + allocationPath(allocating);
+          g_log_default_handler(domain, level, with.c_str(), nullptr);
+          return;
+        }
+        g_log_default_handler(domain, level, message, nullptr);
+      },
+      nullptr);
+}
+
+}  // namespace
+
 void installUiProbe(GtkWidget* anyWidgetOfTheWindow) {
   const char* file = g_getenv("VELTARO_UI_PROBE");
   if (file == nullptr || *file == '\0') return;
   enableProbeCounts();
   noteDrawnTexts();
+  noteSqueezeWarnings();
   const char* regions = g_getenv("VELTARO_UI_PROBE_REGIONS");
   regionTimes() = regions != nullptr && std::string(regions) == "1";
   auto* probe = new Probe{anyWidgetOfTheWindow, file};
