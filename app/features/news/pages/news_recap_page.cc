@@ -1,5 +1,7 @@
 #include "app/features/news/pages/news_recap_page.h"
 
+#include "app/core/ui/look_fade.h"
+
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/clipboard.h>
 #include <gtkmm/drawingarea.h>
@@ -20,6 +22,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/focus_guard.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/pulse_ticker.h"
@@ -289,13 +292,20 @@ class SwipeBin : public Gtk::Box {
 
 // The read layer under the card: tinted towards the brand green (more once armed), with the
 // badge and its line growing into view as the card moves.
-void fillReveal(Gtk::Box& holder, double reveal, bool armed) {
+// The badge moves between its two looks over 160 ms; `badgeLook` carries the move across the
+// layer's rebuilds as the card is dragged.
+void fillReveal(Gtk::Box& holder, double reveal, bool armed,
+                const std::shared_ptr<ui::CarriedTween>& badgeLook) {
   ui::discardChildren(holder);
   const Color tint = kPage.mix(kBrandGreen, armed ? 0.55 : 0.25);
+  auto badgeIn = [](bool on) {
+    return ui::sized(ui::box(ui::center(ui::icon("book-open", 22, on ? kBrandGreen : kWhite)),
+                             BoxStyle{.color = on ? kWhite : white(0.18), .radius = 23}),
+                     46, 46);
+  };
   Gtk::Widget* badge =
-      ui::sized(ui::box(ui::center(ui::icon("book-open", 22, armed ? kBrandGreen : kWhite)),
-                        BoxStyle{.color = armed ? kWhite : white(0.18), .radius = 23}),
-                46, 46);
+      ui::lookFade(badgeIn(false), badgeIn(true), armed,
+                   {.durationMs = 160, .curve = Curve::linear, .share = badgeLook});
   Gtk::Widget* sign = ui::column({badge, ui::gap(8),
                                   ui::text(armed ? "Let go to read" : "Read story",
                                            AppTextStyle::text12SemiBold().color(kWhite))},
@@ -539,7 +549,7 @@ Gtk::Widget* NewsRecapPage::storyCard(const RecapStory& story, bool hint) {
   bin->show_all();
   card_ = bin;
   reveal_ = Gtk::make_managed<Gtk::Box>();
-  fillReveal(*reveal_, swipe_ ? swipe_->reveal() : 0, swipe_ && swipe_->armed());
+  fillReveal(*reveal_, swipe_ ? swipe_->reveal() : 0, swipe_ && swipe_->armed(), badgeLook_);
   reveal_->show();
   return ui::stack({reveal_, bin});
 }
@@ -547,7 +557,7 @@ Gtk::Widget* NewsRecapPage::storyCard(const RecapStory& story, bool hint) {
 void NewsRecapPage::showSwipe() {
   if (auto* bin = dynamic_cast<SwipeBin*>(card_)) bin->setOffset(swipe_ ? swipe_->dx() : 0);
   if (reveal_ != nullptr) {
-    fillReveal(*reveal_, swipe_ ? swipe_->reveal() : 0, swipe_ && swipe_->armed());
+    fillReveal(*reveal_, swipe_ ? swipe_->reveal() : 0, swipe_ && swipe_->armed(), badgeLook_);
   }
 }
 

@@ -125,7 +125,10 @@ class NewsRecapPage : public ui::Page {
   Gtk::Widget* root_ = nullptr;  // the page's own box, alive while the page is shown
   Gtk::Widget* card_ = nullptr;  // the story card that follows the swipe
   Gtk::Box* reveal_ = nullptr;   // the read layer under it
-  bool barHidden_ = false;       // the top bar was faded out for a hold
+  // The read badge's move between its looks, carried across the layer's rebuilds.
+  std::shared_ptr<ui::CarriedTween> badgeLook_ =
+      std::make_shared<ui::CarriedTween>(160, Curve::linear);
+  bool barHidden_ = false;  // the top bar was faded out for a hold
   // The story frame's last content, which the next one cross-fades from.
   std::shared_ptr<ui::SwitchMemory> contentLook_;
 };

@@ -1,10 +1,13 @@
 // The top-news recap on a fake clock against the sample backend, in both layouts.
 #include "app/features/news/pages/news_recap_page.h"
 
+#include "app/core/ui/look_fade.h"
+
 #include <gtest/gtest.h>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/animated_switch.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/news/notifiers/news_notifier.h"
 #include "app/features/news/pages/news_web_view.h"
@@ -157,6 +160,21 @@ TEST(NewsRecapPageTest, TheStoryCardSwipesTapsAndHolds) {
   EXPECT_NEAR(t.find("recap-grow")->get_opacity(), 30.0 / 96, 0.01);
   pointer(t, GDK_MOTION_NOTIFY, 250, 402, 1100);
   EXPECT_TRUE(t.hasText("Let go to read"));
+  // The badge turns to its armed look over 160 ms, the move carried across the layer's
+  // rebuilds as the card goes on moving.
+  auto badge = [&t]() -> ui::LookFade* {
+    Gtk::Widget* grow = t.find("recap-grow");
+    auto all = t.findAll([grow](Gtk::Widget* w) {
+      return grow != nullptr && dynamic_cast<ui::LookFade*>(w) != nullptr && w->is_ancestor(*grow);
+    });
+    return all.empty() ? nullptr : dynamic_cast<ui::LookFade*>(all.back());
+  };
+  ASSERT_NE(badge(), nullptr);
+  EXPECT_LT(badge()->share(), 1.0);
+  pointer(t, GDK_MOTION_NOTIFY, 254, 402, 1104);
+  ASSERT_NE(badge(), nullptr);
+  EXPECT_LT(badge()->share(), 1.0);
+  EXPECT_TRUE(t.pumpUntil([&] { return badge() != nullptr && badge()->share() == 1.0; }, 3000));
   t.screenshot("news-recap-swipe-armed-dark");
   pointer(t, GDK_BUTTON_RELEASE, 250, 402, 1110);
   EXPECT_TRUE(recap->player().hasRead());
