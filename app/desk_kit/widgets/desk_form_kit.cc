@@ -18,7 +18,6 @@
 #include "app/desk_kit/kit/desk_form_rules.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
-#include "app/desk_kit/widgets/desk_columns_box.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
@@ -409,15 +408,10 @@ Gtk::Widget* DeskFormFigure::build() const {
 
 Gtk::Widget* DeskFormStats::build() const {
   const DeskPalette& p = DeskPalette::of();
-  // The items share the width equally, a 1 px rule between two of them.
-  ui::Children parts;
-  std::vector<DeskColumnWidth> widths;
+  // The items share the width equally (a row of equal children, so that a new figure patches
+  // the strip in place), each after the first led by the 1 px rule between two of them.
+  ui::Children cells;
   for (const DeskFormStat& item : items) {
-    if (!parts.empty()) {
-      parts.push_back(ui::padding(ui::divider({.color = p.hairline(), .vertical = true}),
-                                  Insets::symmetric(0, 16)));
-      widths.push_back({.width = 1});
-    }
     const AppTextStyle value =
         DeskText::base(600, item.color.value_or(p.text), 15, 1.25, {.tabular = true});
     ui::Children line{ui::text(item.value, value, {.maxLines = 1, .ellipsis = false})};
@@ -429,16 +423,22 @@ Gtk::Widget* DeskFormStats::build() const {
     }
     // The figure and its note shrink together to the item's width rather than being cut.
     auto* fitted = Gtk::make_managed<DeskScaleDown>(ui::row(line));
-    parts.push_back(ui::padding(
+    Gtk::Widget* content = ui::padding(
         ui::column(
             {ui::text(item.label, DeskText::overline(p), {.maxLines = 1}), ui::gap(4), fitted},
             {.main = ui::MainAxis::center}),
-        Insets::symmetric(14, 0)));
-    widths.push_back({.flex = 1});
+        Insets::symmetric(14, 0));
+    if (cells.empty()) {
+      cells.push_back(content);
+    } else {
+      cells.push_back(ui::row({ui::padding(ui::divider({.color = p.hairline(), .vertical = true}),
+                                           Insets::symmetric(0, 16)),
+                               ui::expanded(content)},
+                              {.cross = ui::CrossAxis::stretch}));
+    }
   }
-  auto* strip = Gtk::make_managed<DeskColumnsBox>(widths);
-  for (std::size_t i = 0; i < parts.size(); ++i) strip->setCell(i, parts[i]);
-  strip->show();
+  Gtk::Widget* strip = ui::row(cells, {.cross = ui::CrossAxis::stretch});
+  if (auto* b = dynamic_cast<Gtk::Box*>(strip)) b->set_homogeneous(true);
   Gtk::Widget* card = ui::box(strip, cardStyle(p));
   card->set_size_request(-1, 70);
   return card;
