@@ -35,7 +35,7 @@ const char* classIcon(ChangeClass changeClass) {
     case ChangeClass::declined:
       return "trending-down";
     case ChangeClass::unchanged:
-      return "minus";
+      return "move-right";  // a flat trend: level, neither up nor down
     case ChangeClass::positiveCircuit:
       return "circle-arrow-up";
     case ChangeClass::negativeCircuit:
@@ -113,64 +113,70 @@ BreadthView::Kind breadthShape(const BreadthView& view) {
 }  // namespace
 
 Gtk::Widget* marketIndicatorsFromStockWidget(const ui::BuildContext& ctx) {
-  return ui::patchRegion(ctx, breadthView, breadthShape, [](const BreadthView& view) -> Gtk::Widget* {
-    switch (view.kind) {
-      case BreadthView::Kind::initial:
-        return nullptr;
-      case BreadthView::Kind::loading: {
-        auto* s = ui::spinner();
-        return ui::center(s);
-      }
-      case BreadthView::Kind::error:
-        return ui::text("Error: " + view.error, AppTextStyle::text12Regular().textSecondary());
-      case BreadthView::Kind::counts:
-        break;
-    }
-    return marketIndicatorsWidget(view.counts);
-  });
+  return ui::patchRegion(
+      ctx, breadthView, breadthShape, [](const BreadthView& view) -> Gtk::Widget* {
+        switch (view.kind) {
+          case BreadthView::Kind::initial:
+            return nullptr;
+          case BreadthView::Kind::loading: {
+            auto* s = ui::spinner();
+            return ui::center(s);
+          }
+          case BreadthView::Kind::error:
+            return ui::text("Error: " + view.error, AppTextStyle::text12Regular().textSecondary());
+          case BreadthView::Kind::counts:
+            break;
+        }
+        return marketIndicatorsWidget(view.counts);
+      });
 }
 
 Gtk::Widget* circularProgressIndicators(const ui::BuildContext& ctx) {
-  return ui::patchRegion(ctx, breadthView, breadthShape, [](const BreadthView& view) -> Gtk::Widget* {
-    if (view.kind == BreadthView::Kind::error) {
-      return ui::box(
-          ui::center(ui::text("Error loading data", AppTextStyle::text13Regular().textSecondary())),
-          BoxStyle{.color = AppColors::container(), .radius = 4, .padding = Insets::all(16)});
-    }
-    const bool dimmed =
-        view.kind == BreadthView::Kind::initial || view.kind == BreadthView::Kind::loading;
-    const BreadthCounts& counts = view.counts;
-    ui::Children cards;
-    for (ChangeClass cc : kChangeClasses) {
-      const Color colour = classColour(cc);
-      const Color strong = dimmed ? colour.withOpacityFactor(0.5) : colour;
-      const std::string label = changeSummaryTab(cc).statCardLabel;
-      const std::string location = changeSummaryLocation(cc);
-      auto* labelText = ui::text(label,
-                                 AppTextStyle::text10Regular().color(
-                                     dimmed ? AppColors::textSecondary().withOpacityFactor(0.5)
-                                            : AppColors::textSecondary()),
-                                 {.maxLines = 1, .ellipsis = true, .align = ui::TextAlign::center});
-      labelText->set_width_chars(1);
-      cards.push_back(ui::tap(
-          ui::column(
-              {ui::align(ui::icon(classIcon(cc), 20, strong), ui::Alignment::center), ui::gap(4),
-               ui::text(std::to_string(counts.count(cc)), AppTextStyle::text16Bold().color(strong),
-                        {.maxLines = 1, .align = ui::TextAlign::center}),
-               ui::gap(2), labelText}),
-          [location] { router().push(location); },
-          {.style =
-               InteractiveStyle{.box = BoxStyle{.color = colour.withOpacityFactor(0.08),
-                                                .radius = 8,
-                                                .padding = Insets::symmetric(4, 10),
-                                                .border = Border{1, colour.withOpacityFactor(0.2)}},
-                                .hoverOverlay = colour.withOpacityFactor(0.06)},
-           .name = label}));
-    }
-    return ui::box(
-        evenRow(cards, 8),
-        BoxStyle{.color = AppColors::container(), .radius = 4, .padding = Insets::all(8)});
-  });
+  return ui::patchRegion(
+      ctx, breadthView, breadthShape, [](const BreadthView& view) -> Gtk::Widget* {
+        if (view.kind == BreadthView::Kind::error) {
+          return ui::box(
+              ui::center(
+                  ui::text("Error loading data", AppTextStyle::text13Regular().textSecondary())),
+              BoxStyle{.color = AppColors::container(), .radius = 4, .padding = Insets::all(16)});
+        }
+        const bool dimmed =
+            view.kind == BreadthView::Kind::initial || view.kind == BreadthView::Kind::loading;
+        const BreadthCounts& counts = view.counts;
+        ui::Children cards;
+        for (ChangeClass cc : kChangeClasses) {
+          const Color colour = classColour(cc);
+          const Color strong = dimmed ? colour.withOpacityFactor(0.5) : colour;
+          const std::string label = changeSummaryTab(cc).statCardLabel;
+          const std::string location = changeSummaryLocation(cc);
+          auto* labelText =
+              ui::text(label,
+                       AppTextStyle::text10Regular().color(
+                           dimmed ? AppColors::textSecondary().withOpacityFactor(0.5)
+                                  : AppColors::textSecondary()),
+                       {.maxLines = 1, .ellipsis = true, .align = ui::TextAlign::center});
+          labelText->set_width_chars(1);
+          cards.push_back(ui::tap(
+              ui::column({ui::align(ui::icon(classIcon(cc), 20, strong), ui::Alignment::center),
+                          ui::gap(4),
+                          ui::text(std::to_string(counts.count(cc)),
+                                   AppTextStyle::text16Bold().color(strong),
+                                   {.maxLines = 1, .align = ui::TextAlign::center}),
+                          ui::gap(2), labelText}),
+              [location] { router().push(location); },
+              {.style =
+                   InteractiveStyle{.box = BoxStyle{.color = colour.withOpacityFactor(0.08),
+                                                    .radius = 8,
+                                                    .padding = Insets::symmetric(4, 10),
+                                                    .border =
+                                                        Border{1, colour.withOpacityFactor(0.2)}},
+                                    .hoverOverlay = colour.withOpacityFactor(0.06)},
+               .name = label}));
+        }
+        return ui::box(
+            evenRow(cards, 8),
+            BoxStyle{.color = AppColors::container(), .radius = 4, .padding = Insets::all(8)});
+      });
 }
 
 }  // namespace veltaro

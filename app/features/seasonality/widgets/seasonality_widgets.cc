@@ -648,7 +648,7 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
                               34, ui::Alignment::center));
   }
   lines.push_back(ui::row(header));
-  lines.push_back(ui::gap(3));  // 6 under the month names, with the lines' own 3
+  lines.push_back(ui::gap(6));  // under the month names; each line then keeps 3 below it
   for (const GridRow& row : rows) {
     Gtk::Label* name =
         ui::text(row.name(),
@@ -695,9 +695,9 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
       }
       line.push_back(ui::sized(slot, 34, 30));
     }
-    lines.push_back(ui::row(line));
+    lines.push_back(ui::padding(ui::row(line), Insets::only(0, 0, 3, 0)));
   }
-  return ui::scroll(ui::column(lines, {.spacing = 3}), {.vertical = false, .horizontal = true});
+  return ui::scroll(ui::column(lines), {.vertical = false, .horizontal = true});
 }
 
 Gtk::Widget* legend() {
@@ -709,6 +709,7 @@ Gtk::Widget* legend() {
                     ui::text(l, AppTextStyle().size(10).medium().textTertiary())},
                    {.spacing = 5});
   };
+  // The white dot keeps a hairline edge so it still shows on a white card in the light theme.
   Gtk::Widget* dot =
       ui::row({ui::center(ui::box(ui::gap(0), BoxStyle{.color = Color::hex(0xFFFFFF),
                                                        .radius = 2,

@@ -231,6 +231,27 @@ TEST(SeasonalityPhoneTest, AStocksSectorByMonthThenTheGrid) {
     }
   }
   EXPECT_EQ(names, 2);
+  // The first line of cells sits 6 under the month names.
+  auto topOf = [&](Gtk::Widget* w) {
+    int x = 0, y = 0;
+    w->translate_coordinates(t.window(), 0, 0, x, y);
+    return y;
+  };
+  Gtk::Widget* firstCell = nullptr;
+  for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+         return w->get_tooltip_text().find(" in ") != Glib::ustring::npos;
+       })) {
+    if (firstCell == nullptr || topOf(w) < topOf(firstCell)) firstCell = w;
+  }
+  ASSERT_NE(firstCell, nullptr);
+  const std::string tip = firstCell->get_tooltip_text();
+  const std::string month = tip.substr(tip.find(" in ") + 4).substr(0, 3);
+  std::vector<Gtk::Widget*> heads = t.findAll([&](Gtk::Widget* w) {
+    auto* l = dynamic_cast<Gtk::Label*>(w);
+    return l != nullptr && l->get_text() == month && topOf(w) < topOf(firstCell);
+  });
+  ASSERT_FALSE(heads.empty()) << month;
+  EXPECT_EQ(topOf(firstCell) - (topOf(heads.front()) + heads.front()->get_allocated_height()), 6);
   t.screenshot("seasonality_grid_900_dark");
 }
 
