@@ -3,12 +3,34 @@
 #include "app/features/broker_tools/pages/sectorwise_broker_data_page.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
+#include "app/core/ui/look_fade.h"
 #include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
+
+int widthOf(test::UiTester& t, const std::string& name) {
+  Gtk::Widget* w = t.find(name);
+  return w ? w->get_allocated_width() : -1;
+}
+
+// The share of its chosen look that the side half `name` shows; -1 without a moving look.
+double sideLook(test::UiTester& t, const std::string& name) {
+  std::function<double(Gtk::Widget*)> search = [&](Gtk::Widget* w) -> double {
+    if (auto* look = dynamic_cast<ui::LookFade*>(w)) return look->share();
+    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : c->get_children()) {
+        if (const double found = search(child); found >= 0) return found;
+      }
+    }
+    return -1;
+  };
+  Gtk::Widget* target = t.find(name);
+  return target ? search(target) : -1;
+}
 
 class Rows : public AccumulationDistributionRepository {
  public:
@@ -56,9 +78,25 @@ TEST(SectorwiseBrokerDataPage, SidesWindowSectorsAndRetry) {
     EXPECT_TRUE(t.hasText("75.0%"));
     t.settle();
     t.screenshot("sectorwise-phone-" + theme);
+    // The stock and period tiles, and the two halves of the side switch, are of one width
+    // whatever their labels.
+    EXPECT_EQ(widthOf(t, "sectorwise-stock"), widthOf(t, "sectorwise-timespan"));
+    EXPECT_EQ(widthOf(t, "Accumulation"), widthOf(t, "Distribution"));
+    EXPECT_GT(widthOf(t, "Accumulation"), 400);
 
-    // The other side: no request.
-    ASSERT_TRUE(t.tap("Distribution"));
+    // The other side: no request, and the halves move between their looks over 200 ms.
+    {
+      test::ManualAnimations clock(t);
+      ASSERT_TRUE(t.tap("Distribution"));
+      t.pump();
+      clock.advance(100);
+      EXPECT_GT(sideLook(t, "Distribution"), 0.1);
+      EXPECT_LT(sideLook(t, "Distribution"), 0.9);
+      EXPECT_LT(sideLook(t, "Accumulation"), 0.9);
+      clock.advance(150);
+      ASSERT_TRUE(t.pumpUntil([&] { return sideLook(t, "Distribution") == 1; }, 3000));
+      EXPECT_EQ(sideLook(t, "Accumulation"), 0);
+    }
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("UPPER"); }));
     EXPECT_TRUE(t.hasText("-5.00K qty"));
     EXPECT_TRUE(t.hasText("83.3%"));
