@@ -3,10 +3,9 @@
 #include "app/features/broker_tools/pages/sectorwise_broker_data_page.h"
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 
-#include "app/core/ui/look_fade.h"
 #include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -15,21 +14,6 @@ namespace {
 int widthOf(test::UiTester& t, const std::string& name) {
   Gtk::Widget* w = t.find(name);
   return w ? w->get_allocated_width() : -1;
-}
-
-// The share of its chosen look that the side half `name` shows; -1 without a moving look.
-double sideLook(test::UiTester& t, const std::string& name) {
-  std::function<double(Gtk::Widget*)> search = [&](Gtk::Widget* w) -> double {
-    if (auto* look = dynamic_cast<ui::LookFade*>(w)) return look->share();
-    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
-      for (Gtk::Widget* child : c->get_children()) {
-        if (const double found = search(child); found >= 0) return found;
-      }
-    }
-    return -1;
-  };
-  Gtk::Widget* target = t.find(name);
-  return target ? search(target) : -1;
 }
 
 class Rows : public AccumulationDistributionRepository {
@@ -90,12 +74,12 @@ TEST(SectorwiseBrokerDataPage, SidesWindowSectorsAndRetry) {
       ASSERT_TRUE(t.tap("Distribution"));
       t.pump();
       clock.advance(100);
-      EXPECT_GT(sideLook(t, "Distribution"), 0.1);
-      EXPECT_LT(sideLook(t, "Distribution"), 0.9);
-      EXPECT_LT(sideLook(t, "Accumulation"), 0.9);
+      EXPECT_GT(test::chosenShareOf(t, "Distribution"), 0.1);
+      EXPECT_LT(test::chosenShareOf(t, "Distribution"), 0.9);
+      EXPECT_LT(test::chosenShareOf(t, "Accumulation"), 0.9);
       clock.advance(150);
-      ASSERT_TRUE(t.pumpUntil([&] { return sideLook(t, "Distribution") == 1; }, 3000));
-      EXPECT_EQ(sideLook(t, "Accumulation"), 0);
+      ASSERT_TRUE(t.pumpUntil([&] { return test::chosenShareOf(t, "Distribution") == 1; }, 3000));
+      EXPECT_EQ(test::chosenShareOf(t, "Accumulation"), 0);
     }
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("UPPER"); }));
     EXPECT_TRUE(t.hasText("-5.00K qty"));
