@@ -14,6 +14,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/custom_container.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr Color kGreen = Color::hex(0x009E72);
 constexpr std::size_t kWindow = 50;
+constexpr int kSideLookMs = 200;
 
 Gtk::Widget* entryCard(const AccDistEntry& e, bool acc) {
   const Color side = acc ? kGreen : AppColors::loss();
@@ -88,18 +90,23 @@ Gtk::Widget* entryCard(const AccDistEntry& e, bool acc) {
                          .onTap = [symbol] { StockDetailRoute{.symbol = symbol}.push(); }});
 }
 
+// One half of the side switch: in its side's colour on a 10 % tint when chosen, else tertiary on
+// the surface; a change of side moves between the two looks over 200 ms.
 Gtk::Widget* sideHalf(const std::string& label, const std::string& icon, bool on, Color tone,
-                      std::function<void()> onTap) {
-  const Color fg = on ? tone : AppColors::textTertiary();
-  return ui::expanded(ui::tap(
-      ui::box(ui::center(ui::row({ui::icon(icon, 16, fg),
-                                  ui::text(label, AppTextStyle::text13SemiBold().color(fg))},
-                                 {.spacing = 6})),
-              BoxStyle{.color = on ? tone.withOpacityFactor(0.1) : AppColors::surface(),
-                       .radius = 8,
-                       .padding = Insets::symmetric(12, 10),
-                       .border = Border{1, on ? tone : AppColors::divider()}}),
-      std::move(onTap), {.name = label}));
+                      const std::shared_ptr<ui::CarriedTween>& share, std::function<void()> onTap) {
+  auto look = [&](bool chosen) {
+    const Color fg = chosen ? tone : AppColors::textTertiary();
+    return ui::box(ui::center(ui::row({ui::icon(icon, 16, fg),
+                                       ui::text(label, AppTextStyle::text13SemiBold().color(fg))},
+                                      {.spacing = 6})),
+                   BoxStyle{.color = chosen ? tone.withOpacityFactor(0.1) : AppColors::surface(),
+                            .radius = 8,
+                            .padding = Insets::symmetric(12, 10),
+                            .border = Border{1, chosen ? tone : AppColors::divider()}});
+  };
+  return ui::tap(
+      ui::lookFade(look(false), look(true), on, {.durationMs = kSideLookMs, .share = share}),
+      std::move(onTap), {.name = label});
 }
 
 }  // namespace
@@ -285,13 +292,12 @@ Gtk::Widget* SectorwiseBrokerDataPage::buildPhone(ui::BuildContext& ctx) {
       next.visibleCount = kWindow;
       view_.set(next);
     };
-    Gtk::Widget* sides = ui::row({sideHalf("Accumulation", "trending-up", v.showAccumulators,
-                                           kGreen, [toggle] { toggle(true); }),
-                                  sideHalf("Distribution", "trending-down", !v.showAccumulators,
-                                           AppColors::loss(), [toggle] { toggle(false); })},
-                                 {.spacing = 8});
-    ui::Children head = {ui::row({ui::expanded(stock), ui::expanded(timespan)}, {.spacing = 8}),
-                         sector, sides};
+    Gtk::Widget* sides =
+        evenRow({sideHalf("Accumulation", "trending-up", v.showAccumulators, kGreen, accLook_,
+                          [toggle] { toggle(true); }),
+                 sideHalf("Distribution", "trending-down", !v.showAccumulators, AppColors::loss(),
+                          distLook_, [toggle] { toggle(false); })});
+    ui::Children head = {evenRow({stock, timespan}), sector, sides};
     if (!v.isLoading) {
       head.push_back(ui::align(
           ui::text(v.showAccumulators ? "Sorted by Acc. Amount" : "Sorted by Dist. Amount",

@@ -9,8 +9,10 @@
 
 #include "app/core/models/acc_dist_timeframe.h"
 #include "app/core/state/provider.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
+#include "app/core/utils/curves.h"
 #include "app/features/brokers/models/broker_house.h"
 #include "app/features/brokers/models/broker_records.h"
 #include "app/features/brokers/models/desk_handovers.h"
@@ -53,6 +55,11 @@ class SectorwiseBrokerDataPage : public ui::Page {
   ui::Observable<View> view_{View{}};
   int requests_ = 0;
   std::shared_ptr<double> scrollTop_ = std::make_shared<double>(0);
+  // The side halves' move between their looks, carried over the page's rebuilds.
+  std::shared_ptr<ui::CarriedTween> accLook_ =
+      std::make_shared<ui::CarriedTween>(200, Curve::easeInOut);
+  std::shared_ptr<ui::CarriedTween> distLook_ =
+      std::make_shared<ui::CarriedTween>(200, Curve::easeInOut);
   std::shared_ptr<SmSectorwiseDesk> desk_;
 };
 

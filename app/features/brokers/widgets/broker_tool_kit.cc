@@ -112,6 +112,12 @@ Gtk::Widget* twoToOneTiles(Gtk::Widget* wide, Gtk::Widget* narrow) {
   return partsRow({{wide, 2}, {narrow, 1}}, 8);
 }
 
+Gtk::Widget* evenRow(std::vector<Gtk::Widget*> cells, int spacing) {
+  Gtk::Widget* row = ui::row(std::move(cells), {.spacing = spacing});
+  if (auto* box = dynamic_cast<Gtk::Box*>(row)) box->set_homogeneous(true);
+  return row;
+}
+
 Gtk::Widget* timespanPickerTile(AccDistTimeframe current, LifetimeToken alive, bool onlyChanges,
                                 std::function<void(AccDistTimeframe)> onPicked,
                                 const std::string& name) {

@@ -62,6 +62,8 @@ Gtk::Widget* pickerTile(const std::string& icon, const std::string& label,
 Gtk::Widget* partsRow(const std::vector<std::pair<Gtk::Widget*, int>>& cells, int spacing = 0);
 // A picker row whose first tile takes two thirds of the width and the second one third.
 Gtk::Widget* twoToOneTiles(Gtk::Widget* wide, Gtk::Widget* narrow);
+// A plain row whose cells all take the same width, whatever their contents would like.
+Gtk::Widget* evenRow(std::vector<Gtk::Widget*> cells, int spacing = 8);
 
 // The period tile: its tap opens the time-span sheet over it; `onPicked` gets the period chosen
 // while `alive` lives (with `onlyChanges`, only one other than `current`).

@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
 namespace {
+
+int widthOf(test::UiTester& t, const std::string& name) {
+  Gtk::Widget* w = t.find(name);
+  return w ? w->get_allocated_width() : -1;
+}
 
 class Rows : public AccumulationDistributionRepository {
  public:
@@ -56,9 +62,25 @@ TEST(SectorwiseBrokerDataPage, SidesWindowSectorsAndRetry) {
     EXPECT_TRUE(t.hasText("75.0%"));
     t.settle();
     t.screenshot("sectorwise-phone-" + theme);
+    // The stock and period tiles, and the two halves of the side switch, are of one width
+    // whatever their labels.
+    EXPECT_EQ(widthOf(t, "sectorwise-stock"), widthOf(t, "sectorwise-timespan"));
+    EXPECT_EQ(widthOf(t, "Accumulation"), widthOf(t, "Distribution"));
+    EXPECT_GT(widthOf(t, "Accumulation"), 400);
 
-    // The other side: no request.
-    ASSERT_TRUE(t.tap("Distribution"));
+    // The other side: no request, and the halves move between their looks over 200 ms.
+    {
+      test::ManualAnimations clock(t);
+      ASSERT_TRUE(t.tap("Distribution"));
+      t.pump();
+      clock.advance(100);
+      EXPECT_GT(test::chosenShareOf(t, "Distribution"), 0.1);
+      EXPECT_LT(test::chosenShareOf(t, "Distribution"), 0.9);
+      EXPECT_LT(test::chosenShareOf(t, "Accumulation"), 0.9);
+      clock.advance(150);
+      ASSERT_TRUE(t.pumpUntil([&] { return test::chosenShareOf(t, "Distribution") == 1; }, 3000));
+      EXPECT_EQ(test::chosenShareOf(t, "Accumulation"), 0);
+    }
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("UPPER"); }));
     EXPECT_TRUE(t.hasText("-5.00K qty"));
     EXPECT_TRUE(t.hasText("83.3%"));
