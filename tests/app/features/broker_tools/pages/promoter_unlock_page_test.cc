@@ -90,7 +90,11 @@ TEST(PromoterUnlockPageTest, StatusesTypesSheetAndTheDesktopHandover) {
     return false;
   };
   EXPECT_TRUE(inScroller(t.findText("Locked shares")));
-  EXPECT_FALSE(inScroller(t.findText("MFUND Limited")));
+  // (the card behind the sheet carries the company name too, inside the page's scroller)
+  EXPECT_FALSE(t.findAll([&](Gtk::Widget* w) {
+                  auto* l = dynamic_cast<Gtk::Label*>(w);
+                  return l != nullptr && l->get_text() == "MFUND Limited" && !inScroller(w);
+                }).empty());
   t.resize(320, 860);
   t.settle();
   Gtk::Label* allotted = t.findText("Mar 2, 2024");
