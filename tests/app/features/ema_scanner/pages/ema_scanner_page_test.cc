@@ -119,7 +119,7 @@ TEST_F(EmaScannerPageTest, PhoneTabsSearchAndSheet) {
   std::vector<int> pillWeights;
   for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
          auto* l = dynamic_cast<Gtk::Label*>(w);
-         return l != nullptr && l->get_text() == "SELL" && l->is_drawable();
+         return l != nullptr && l->get_text() == "SELL" && l->get_is_drawable();
        })) {
     pillWeights.push_back(weightOf(w));
   }
