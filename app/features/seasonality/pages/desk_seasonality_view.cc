@@ -774,7 +774,7 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid, double width, double maxCell) 
                                                          .weight(index ? 600 : 500)
                                                          .color(index ? p.text : p.textSecondary),
                                                      {.maxLines = 1}),
-                                            Insets::only(0, 0, 10, 0)),
+                                            Insets::only(0, 10, 0, 0)),
                                 164, 30)};
     for (const GridCell& cell : r.months()) {
       const DeskHeatLook look = deskHeatCell(cell.avgPct(), scale);
@@ -793,7 +793,7 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid, double width, double maxCell) 
                                           .radius = 2,
                                           .minWidth = 4,
                                           .minHeight = 4}),
-                Insets::only(3, 0, 4, 0)),
+                Insets::only(3, 4, 0, 0)),
             ui::Alignment::topRight));
       }
       auto* content = ui::sized(
