@@ -395,12 +395,12 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
   }
   items.push_back(ui::gap(16));
   items.push_back(ui::box(
-      ui::padding(ui::row({ui::align(ui::icon("info", 15, kEmaFastColor), ui::Alignment::topLeft),
-                           ui::gap(8),
-                           ui::expanded(ui::text(
-                               howToRead(r.signal),
-                               AppTextStyle::text12Regular().textSecondary().height(1.45)))}),
-                  Insets::all(12)),
+      ui::padding(
+          ui::row(
+              {ui::align(ui::icon("info", 15, kEmaFastColor), ui::Alignment::topLeft), ui::gap(8),
+               ui::expanded(ui::text(howToRead(r.signal),
+                                     AppTextStyle::text12Regular().textSecondary().height(1.45)))}),
+          Insets::all(12)),
       BoxStyle{.color = kEmaFastColor.withOpacityFactor(0.07),
                .radius = 12,
                .border = Border{.width = 1, .color = kEmaFastColor.withOpacityFactor(0.20)}}));
