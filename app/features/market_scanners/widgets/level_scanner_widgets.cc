@@ -575,7 +575,7 @@ Gtk::Widget* fibDetail(const nlohmann::json& d) {
       if (!lines.empty()) {
         lines.push_back(ui::named(
             ui::padding(ui::divider({.color = AppColors::border().withOpacityFactor(0.5)}),
-                        Insets::symmetric(0, 5.5)),
+                        Insets::only(5, 0, 6, 0)),
             "fib-level-band"));
       }
       Gtk::Widget* chip = ui::box(

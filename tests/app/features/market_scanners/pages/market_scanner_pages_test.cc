@@ -173,7 +173,8 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
     t.settle();
     Gtk::Widget* band = t.find("fib-level-band");
     ASSERT_NE(band, nullptr);
-    EXPECT_EQ(band->get_allocated_height(), 12);
+    EXPECT_EQ(band->get_margin_top() + band->get_allocated_height() + band->get_margin_bottom(),
+              12);
   }
   // The sheet opens at 88 % of the height and is dragged between 50 % and 95 %.
   const ui::ModalRef sheet = t.host()->overlay().topModal();

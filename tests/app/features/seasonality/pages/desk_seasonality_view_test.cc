@@ -104,8 +104,10 @@ TEST(DeskSeasonalityViewTest, MonthGridAheadAndTheNarrowDetail) {
            })) {
         int dx = 0, dy = 0;
         ASSERT_TRUE(d->translate_coordinates(*cell, 0, 0, dx, dy));
-        EXPECT_EQ(dy, 3);
-        EXPECT_EQ(cell->get_allocated_width() - (dx + 4), 4);
+        EXPECT_EQ(cell->get_allocated_height(), 30);
+        // (within the pixel the dot's round edge is drawn on)
+        EXPECT_NEAR(dy, 3, 1);
+        EXPECT_NEAR(cell->get_allocated_width() - (dx + 4), 4, 1);
         ++dots;
       }
     }
