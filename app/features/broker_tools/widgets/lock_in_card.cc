@@ -8,6 +8,7 @@
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/overlay_access.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/utils/lock_in_labels.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
@@ -45,14 +46,15 @@ Gtk::Widget* hint(const char* icon, const std::string& text, Color c) {
           .color = c.withOpacityFactor(0.12), .radius = 8, .padding = Insets::symmetric(8, 4)});
 }
 
+// A labelled value; a value wider than its tile is scaled down to fit rather than cut.
 Gtk::Widget* tile(const std::string& label, const std::string& value, std::optional<Color> color) {
+  auto* fit = Gtk::make_managed<DeskScaleDown>(
+      ui::text(value, AppTextStyle::text14Bold().color(color.value_or(AppColors::textPrimary())),
+               {.maxLines = 1, .ellipsis = false}));
+  fit->show();
   return ui::box(
-      ui::column(
-          {ui::text(label, AppTextStyle::text11Regular().textSecondary()),
-           ui::text(value,
-                    AppTextStyle::text14Bold().color(color.value_or(AppColors::textPrimary())),
-                    {.maxLines = 1})},
-          {.spacing = 4}),
+      ui::column({ui::text(label, AppTextStyle::text11Regular().textSecondary()), fit},
+                 {.spacing = 4}),
       BoxStyle{.color = AppColors::container(), .radius = 10, .padding = Insets::all(10)});
 }
 
@@ -131,15 +133,16 @@ void showLockInSheet(Gtk::Widget* context, const PromoterUnlockModel& r, int d,
   Gtk::Widget* button = ScannerPrimaryButton{"Open " + r.symbol + " details",
                                              [modal] { modal->close(std::any(true)); }, kButtonIcon}
                             .build();
+  // The header and its divider stay put; the list under them scrolls with the sheet.
+  Gtk::Widget* top = ui::column({ui::padding(header, Insets::only(4, 18, 10, 18)), ui::divider()});
   Gtk::Widget* content =
-      ui::column({ui::padding(header, Insets::only(4, 18, 10, 18)), ui::divider(),
-                  // The sheet scrolls what does not fit.
-                  ui::padding(ui::column({explain, ui::gap(6), ScannerBlockLabel{"SHARES"}.build(),
-                                          shares, ui::gap(6), ScannerBlockLabel{"DATES"}.build(),
-                                          dates, ui::gap(8), ui::named(button, "lock-in-open")},
-                                         {.spacing = 10}),
-                              Insets::all(18))});
+      ui::padding(ui::column({explain, ui::gap(6), ScannerBlockLabel{"SHARES"}.build(), shares,
+                              ui::gap(6), ScannerBlockLabel{"DATES"}.build(), dates, ui::gap(8),
+                              ui::named(button, "lock-in-open")},
+                             {.spacing = 10}),
+                  Insets::all(18));
   ui::SheetOptions options;
+  options.header = [top](ui::ModalRef) { return top; };
   // Opens at 68 % of the height and is dragged between 45 % and 90 %.
   options.drag = SheetDrag{.initial = 0.68, .min = 0.45, .max = 0.9};
   options.color = AppColors::surface();

@@ -141,8 +141,10 @@ std::string monthDay(Day d) {
          std::to_string(static_cast<unsigned>(ymd.day()));
 }
 
-Gtk::Widget* signalBadge(EmaSignal s, Color c) {
-  return ui::pill(signalWord(s), AppTextStyle::text10Bold().color(c),
+// The card's pill is bold; the sheet's header carries the same pill in medium.
+Gtk::Widget* signalBadge(EmaSignal s, Color c, bool medium = false) {
+  return ui::pill(signalWord(s),
+                  (medium ? AppTextStyle::text10Medium() : AppTextStyle::text10Bold()).color(c),
                   {.color = c.withOpacityFactor(0.14),
                    .padding = Insets::symmetric(8, 2),
                    .border = Border{.width = 1, .color = c.withOpacityFactor(0.40)}});
@@ -303,7 +305,7 @@ Gtk::Widget* sheetHeader(const EmaScannerRow& r) {
   const std::string subtitle = r.companyName.empty() ? r.sector : r.companyName;
   ui::Children title{
       ui::row({ui::text(r.symbol, AppTextStyle::text18Bold().textPrimary(), {.maxLines = 1}),
-               ui::gap(8), signalBadge(r.signal, sc)})};
+               ui::gap(8), signalBadge(r.signal, sc, true)})};
   if (!subtitle.empty()) {
     title.push_back(ui::text("EMA 9 \u00d7 30 \u00b7 " + subtitle,
                              AppTextStyle::text12Regular().textSecondary(), {.maxLines = 2}));
@@ -393,11 +395,12 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
   }
   items.push_back(ui::gap(16));
   items.push_back(ui::box(
-      ui::padding(ui::row({ui::align(ui::icon("info", 15, kEmaFastColor), ui::Alignment::topLeft),
-                           ui::gap(8),
-                           ui::expanded(ui::text(howToRead(r.signal),
-                                                 AppTextStyle::text12Regular().textSecondary()))}),
-                  Insets::all(12)),
+      ui::padding(
+          ui::row(
+              {ui::align(ui::icon("info", 15, kEmaFastColor), ui::Alignment::topLeft), ui::gap(8),
+               ui::expanded(ui::text(howToRead(r.signal),
+                                     AppTextStyle::text12Regular().textSecondary().height(1.45)))}),
+          Insets::all(12)),
       BoxStyle{.color = kEmaFastColor.withOpacityFactor(0.07),
                .radius = 12,
                .border = Border{.width = 1, .color = kEmaFastColor.withOpacityFactor(0.20)}}));

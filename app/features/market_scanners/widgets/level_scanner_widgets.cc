@@ -571,10 +571,12 @@ Gtk::Widget* fibDetail(const nlohmann::json& d) {
       const std::string label = asString(member(e, "label"));
       const bool hit = label == nearest;
       const Color tone = hit ? kBrandGreen : AppColors::textSecondary();
+      // A 12 high band between lines, its line in the border colour at half strength.
       if (!lines.empty()) {
-        lines.push_back(
+        lines.push_back(ui::named(
             ui::padding(ui::divider({.color = AppColors::border().withOpacityFactor(0.5)}),
-                        Insets::symmetric(0, 6)));
+                        Insets::only(5, 0, 6, 0)),
+            "fib-level-band"));
       }
       Gtk::Widget* chip = ui::box(
           ui::center(ui::text(label, AppTextStyle::text11Bold().color(tone), {.maxLines = 1})),

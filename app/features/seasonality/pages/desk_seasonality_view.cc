@@ -768,14 +768,15 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid, double width, double maxCell) 
   for (std::size_t ri = 0; ri < rows.size(); ++ri) {
     const GridRow& r = rows[ri];
     const bool index = r.kind() == "index";
-    ui::Children line{ui::sized(ui::padding(ui::text(rowLabel(r),
+    // The label's column is 164 wide with its last 10 px kept free.
+    ui::Children line{ui::padding(ui::sized(ui::text(rowLabel(r),
                                                      DeskText::label(p)
                                                          .size(12.5)
                                                          .weight(index ? 600 : 500)
                                                          .color(index ? p.text : p.textSecondary),
                                                      {.maxLines = 1}),
-                                            Insets::only(0, 0, 10, 0)),
-                                164, 30)};
+                                            154, 30),
+                                  Insets::only(0, 10, 0, 0))};
     for (const GridCell& cell : r.months()) {
       const DeskHeatLook look = deskHeatCell(cell.avgPct(), scale);
       const Color hue = look.loss ? p.loss : p.gain;
@@ -793,7 +794,7 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid, double width, double maxCell) 
                                           .radius = 2,
                                           .minWidth = 4,
                                           .minHeight = 4}),
-                Insets::only(3, 0, 4, 0)),
+                Insets::only(3, 4, 0, 0)),
             ui::Alignment::topRight));
       }
       auto* content = ui::sized(

@@ -1,5 +1,7 @@
 // The lock-in tracker over an embedded cloud that an operator filled, on a fixed clock.
 #include <gtest/gtest.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/platform/cloud/cloud_admin_command.h"
 #include "app/core/platform/cloud/cloud_providers.h"
@@ -79,6 +81,27 @@ TEST(PromoterUnlockPageTest, StatusesTypesSheetAndTheDesktopHandover) {
   EXPECT_TRUE(t.hasText("Apr 1, 2025"));
   t.settle();
   t.screenshot("lock-in-sheet-1280-light");
+  // The header stays above the list that scrolls, and on a narrow window a tile's value is
+  // scaled down to fit rather than cut.
+  auto inScroller = [](Gtk::Widget* w) {
+    for (Gtk::Widget* up = w; up != nullptr; up = up->get_parent()) {
+      if (dynamic_cast<Gtk::ScrolledWindow*>(up) != nullptr) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(inScroller(t.findText("Locked shares")));
+  // (the card behind the sheet carries the company name too, inside the page's scroller)
+  EXPECT_FALSE(t.findAll([&](Gtk::Widget* w) {
+                  auto* l = dynamic_cast<Gtk::Label*>(w);
+                  return l != nullptr && l->get_text() == "MFUND Limited" && !inScroller(w);
+                }).empty());
+  t.resize(320, 860);
+  t.settle();
+  Gtk::Label* allotted = t.findText("Mar 2, 2024");
+  ASSERT_NE(allotted, nullptr);
+  EXPECT_FALSE(pango_layout_is_ellipsized(allotted->get_layout()->gobj()));
+  t.screenshot("lock-in-sheet-320-light");
+  t.resize(900, 860);
 
   // The desktop tool gets the chosen rows, the counts under the other choice, and the actions.
   const DeskLockInHandover h = page->deskHandover();

@@ -5,7 +5,10 @@
 #include "app/features/ema_scanner/pages/ema_scanner_page.h"
 
 #include <gtest/gtest.h>
+
 #include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <algorithm>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -103,6 +106,36 @@ TEST_F(EmaScannerPageTest, PhoneTabsSearchAndSheet) {
   EXPECT_TRUE(t.hasText("Last 90 days \u00b7 daily"));
   EXPECT_TRUE(t.hasText("MOVING AVERAGES"));
   EXPECT_TRUE(t.hasText("SELL"));
+  // The header's pill is medium where the cards' pills are bold, and the explanation's lines are
+  // spaced at 1.45.
+  auto weightOf = [](Gtk::Widget* w) {
+    PangoFontDescription* font = nullptr;
+    GtkStyleContext* sc = gtk_widget_get_style_context(w->gobj());
+    gtk_style_context_get(sc, gtk_style_context_get_state(sc), "font", &font, nullptr);
+    const int weight = font != nullptr ? pango_font_description_get_weight(font) : 0;
+    if (font != nullptr) pango_font_description_free(font);
+    return weight;
+  };
+  std::vector<int> pillWeights;
+  for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
+         auto* l = dynamic_cast<Gtk::Label*>(w);
+         return l != nullptr && l->get_text() == "SELL" && l->get_is_drawable();
+       })) {
+    pillWeights.push_back(weightOf(w));
+  }
+  EXPECT_NE(std::find(pillWeights.begin(), pillWeights.end(), 500), pillWeights.end());
+  Gtk::Label* how = t.findText(
+      "EMA 9 is below EMA 30 \u2014 short-term momentum is leaning down. The wider the gap, the "
+      "stronger the lean. This is a hint, not a signal \u2014 always confirm before acting.");
+  ASSERT_NE(how, nullptr);
+  PangoAttrList* attrs = gtk_label_get_attributes(how->gobj());
+  ASSERT_NE(attrs, nullptr);
+  PangoAttrIterator* it = pango_attr_list_get_iterator(attrs);
+  auto* lineHeight =
+      reinterpret_cast<PangoAttrFloat*>(pango_attr_iterator_get(it, PANGO_ATTR_LINE_HEIGHT));
+  ASSERT_NE(lineHeight, nullptr);
+  EXPECT_DOUBLE_EQ(lineHeight->value, 1.45);
+  pango_attr_iterator_destroy(it);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ema-chart") != nullptr; }, 30000));
   t.settle();
   t.screenshot("ema-900-light-sheet");

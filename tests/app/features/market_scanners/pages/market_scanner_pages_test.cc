@@ -169,6 +169,13 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
                           : kind == MarketScannerKind::fibonacci      ? "MOVE SIZE"
                                                                       : "52-wk high";
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(blockText); }, 30000));
+  if (kind == MarketScannerKind::fibonacci) {  // the level lines stand 12 px apart
+    t.settle();
+    Gtk::Widget* band = t.find("fib-level-band");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->get_margin_top() + band->get_allocated_height() + band->get_margin_bottom(),
+              12);
+  }
   // The sheet opens at 88 % of the height and is dragged between 50 % and 95 %.
   const ui::ModalRef sheet = t.host()->overlay().topModal();
   test::expectSheetOutline(t, true);

@@ -79,6 +79,40 @@ TEST(DeskSeasonalityViewTest, MonthGridAheadAndTheNarrowDetail) {
   auto cells =
       t.findAll([](Gtk::Widget* w) { return w->get_name().rfind("season-cell-", 0) == 0; });
   ASSERT_FALSE(cells.empty());
+  // A row's label keeps 10 px free at its right and sits level with its cells; a significance
+  // dot is 3 px from a cell's top and 4 px from its right edge.
+  {
+    Gtk::Widget* first = cells.front();
+    Gtk::Widget* line = first->get_parent();
+    ASSERT_NE(line, nullptr);
+    const auto labels = t.findAll([&](Gtk::Widget* w) {
+      return dynamic_cast<Gtk::Label*>(w) != nullptr && w->is_ancestor(*line) &&
+             !w->is_ancestor(*first) && !static_cast<Gtk::Label*>(w)->get_text().empty();
+    });
+    ASSERT_FALSE(labels.empty());
+    int lx = 0, ly = 0, cx = 0, cy = 0;
+    ASSERT_TRUE(labels.front()->translate_coordinates(*line, 0, 0, lx, ly));
+    ASSERT_TRUE(first->translate_coordinates(*line, 0, 0, cx, cy));
+    EXPECT_LE(lx + labels.front()->get_allocated_width(), 154);
+    EXPECT_NEAR(ly + labels.front()->get_allocated_height() / 2.0,
+                cy + first->get_allocated_height() / 2.0, 1);
+    int dots = 0;
+    for (Gtk::Widget* cell : cells) {
+      for (Gtk::Widget* d : t.findAll([&](Gtk::Widget* w) {
+             return w->is_ancestor(*cell) && w->get_allocated_width() == 4 &&
+                    w->get_allocated_height() == 4;
+           })) {
+        int dx = 0, dy = 0;
+        ASSERT_TRUE(d->translate_coordinates(*cell, 0, 0, dx, dy));
+        EXPECT_EQ(cell->get_allocated_height(), 30);
+        // (within the pixel the dot's round edge is drawn on)
+        EXPECT_NEAR(dy, 3, 1);
+        EXPECT_NEAR(cell->get_allocated_width() - (dx + 4), 4, 1);
+        ++dots;
+      }
+    }
+    EXPECT_GT(dots, 0);
+  }
   t.click(cells.front());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Average") && t.hasText("Years"); }));
   t.settle();
