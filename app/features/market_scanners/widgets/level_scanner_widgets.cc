@@ -576,7 +576,7 @@ Gtk::Widget* fibDetail(const nlohmann::json& d) {
         lines.push_back(ui::named(
             ui::padding(ui::divider({.color = AppColors::border().withOpacityFactor(0.5)}),
                         Insets::only(5, 0, 6, 0)),
-            "fib-level-band"));
+            "level-band"));
       }
       Gtk::Widget* chip = ui::box(
           ui::center(ui::text(label, AppTextStyle::text11Bold().color(tone), {.maxLines = 1})),
@@ -608,8 +608,10 @@ Gtk::Widget* srDetail(const nlohmann::json& d) {
     const Color c = r.support() ? AppColors::gain() : AppColors::loss();
     // A 12 high band between rows, its line in the border colour at half strength.
     if (!rows.empty()) {
-      rows.push_back(ui::padding(ui::divider({.color = AppColors::border().withOpacityFactor(0.5)}),
-                                 Insets::symmetric(0, 5.5)));
+      rows.push_back(
+          ui::named(ui::padding(ui::divider({.color = AppColors::border().withOpacityFactor(0.5)}),
+                                Insets::only(5, 0, 6, 0)),
+                    "level-band"));
     }
     rows.push_back(ui::padding(
         ui::row(

@@ -169,9 +169,10 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
                           : kind == MarketScannerKind::fibonacci      ? "MOVE SIZE"
                                                                       : "52-wk high";
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(blockText); }, 30000));
-  if (kind == MarketScannerKind::fibonacci) {  // the level lines stand 12 px apart
+  // The level lines (and the support/resistance rows) stand 12 px apart.
+  if (kind == MarketScannerKind::fibonacci || kind == MarketScannerKind::supportResistance) {
     t.settle();
-    Gtk::Widget* band = t.find("fib-level-band");
+    Gtk::Widget* band = t.find("level-band");
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(band->get_margin_top() + band->get_allocated_height() + band->get_margin_bottom(),
               12);
