@@ -151,6 +151,14 @@ void PictureFade::stop() {
   widget_ = nullptr;
 }
 
+void drawLaidOut(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr) {
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(widget.gobj(), &allocation);
+  gtk_widget_get_preferred_size(widget.gobj(), nullptr, nullptr);
+  gtk_widget_size_allocate(widget.gobj(), &allocation);
+  gtk_widget_draw(widget.gobj(), cr->cobj());
+}
+
 void PictureFade::run(Gtk::Widget& widget, int durationMs, Curve curve,
                       const std::function<void()>& change) {
   const int width = widget.get_allocated_width();
@@ -167,7 +175,7 @@ void PictureFade::run(Gtk::Widget& widget, int durationMs, Curve curve,
   cairo_surface_set_device_scale(picture->cobj(), scale, scale);
   {
     auto cr = Cairo::Context::create(picture);
-    gtk_widget_draw(widget.gobj(), cr->cobj());
+    drawLaidOut(widget, cr);
   }
   stop();
   widget_ = &widget;

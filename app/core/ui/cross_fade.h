@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 
+#include <cairomm/context.h>
+
 #include "app/core/ui/animation.h"
 #include "app/core/ui/shared_place.h"
 #include "app/core/utils/curves.h"
@@ -65,6 +67,11 @@ class CrossFade : public SharedPlace {
   double value_ = 1;
   Tween tween_;
 };
+
+// Draws `widget` as it is now onto `cr` (a picture of it). A widget can have a layout pending (a
+// part rebuilt during the same event): it is laid out first, in the size it has, as drawing
+// needs.
+void drawLaidOut(Gtk::Widget& widget, const Cairo::RefPtr<Cairo::Context>& cr);
 
 // A new CrossFade (managed, shown) showing `child`.
 CrossFade* crossFade(Gtk::Widget* child, CrossFade::Options options);

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "app/core/layout/screen_layout.h"
+#include "app/core/ui/cross_fade.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/focus_guard.h"
 #include "app/core/ui/page_root.h"
@@ -208,13 +209,7 @@ void PageHost::showBelow(Gtk::Widget& leaving, Gtk::Widget& below,
   {
     auto cr = Cairo::Context::create(picture);
     pageBackground_->get_style_context()->render_background(cr, 0, 0, width, height);
-    // A page can have a layout pending (a region that rebuilt during the same event); it is
-    // laid out in the size it has before its picture is taken, as drawing needs.
-    GtkAllocation allocation;
-    gtk_widget_get_allocation(leaving.gobj(), &allocation);
-    gtk_widget_get_preferred_size(leaving.gobj(), nullptr, nullptr);
-    gtk_widget_size_allocate(leaving.gobj(), &allocation);
-    gtk_widget_draw(leaving.gobj(), cr->cobj());
+    drawLaidOut(leaving, cr);
   }
   stack_->set_visible_child(below.get_name(), Gtk::STACK_TRANSITION_TYPE_NONE);
 

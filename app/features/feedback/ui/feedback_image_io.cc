@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "app/core/services/app_logger.h"
+#include "app/core/ui/cross_fade.h"
 #include "app/features/auth/widgets/image_file_chooser.h"
 #include "app/features/feedback/services/feedback_image_codec.h"
 
@@ -125,7 +126,7 @@ void captureFeedbackScreen(Gtk::Widget* boundary, double devicePixelRatio,
     {
       auto cr = Cairo::Context::create(surface);
       cr->scale(ratio, ratio);
-      gtk_widget_draw(boundary->gobj(), cr->cobj());
+      ui::drawLaidOut(*boundary, cr);
     }
     surface->flush();
     const unsigned char* data = surface->get_data();

@@ -12,6 +12,7 @@
 
 #include "app/core/ui/builders.h"
 #include "tests/support/ui/drawn_colour.h"
+#include "tests/support/ui/toolkit_complaints.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -44,6 +45,27 @@ TEST(CrossFade, TheOldChildGoesWhenTheFadeEndsOrAtOnceWithAnimationsOff) {
   int minimum = 0, natural = 0;
   fade->get_preferred_height(minimum, natural);
   EXPECT_EQ(natural, 0);
+}
+
+// A picture taken of a part with a layout pending (a part rebuilt during the same event, then a
+// fade begun) lays it out first: drawn as it is, with no complaint from the toolkit.
+TEST(PictureFade, APartWithALayoutPendingIsLaidOutBeforeItsPicture) {
+  test::UiTester t({.width = 300, .height = 200});
+  auto* box = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  box->show();
+  t.mount(box);
+  t.settle();
+  test::ToolkitComplaints complaints;
+  auto* late = Gtk::make_managed<Gtk::DrawingArea>();
+  late->set_size_request(120, 40);
+  late->show();
+  box->pack_start(*late, false, false);  // laid out only at the next frame
+  ui::PictureFade fade;
+  bool changed = false;
+  fade.run(*box, 200, Curve::linear, [&] { changed = true; });
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(late->get_allocated_height(), 40);
+  EXPECT_TRUE(complaints.messages().empty()) << complaints.text();
 }
 
 TEST(PictureFade, TheOldLookFadesOutOverTheNewOneOnTheFrames) {
