@@ -161,8 +161,12 @@ int fadesRunning = 0;
 
 }  // namespace
 
-int pageFadesRunning() { return fadesRunning; }
-void notePageFade(bool running) { fadesRunning += running ? 1 : -1; }
+int pageFadesRunning() {
+  return fadesRunning;
+}
+void notePageFade(bool running) {
+  fadesRunning += running ? 1 : -1;
+}
 
 namespace {
 
