@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
+
+#include "app/core/ui/ui_probe.h"
 
 namespace veltaro::test {
 
@@ -63,14 +66,20 @@ std::vector<std::string> squeezeWarnings(const std::string& log) {
                                        "gtk_widget_size_allocate(): attempt to"};
   std::vector<std::string> found;
   std::istringstream in(log);
+  std::string box;  // where the probe said the next warning's box is
   for (std::string line; std::getline(in, line);) {
+    if (const auto at = line.find(ui::kSqueezedBoxMark); at != std::string::npos) {
+      box = line.substr(at + std::strlen(ui::kSqueezedBoxMark), 240);
+      continue;
+    }
     for (const char* mark : kMarks) {
       if (const auto at = line.find(mark); at != std::string::npos) {
         // From the mark on: the process and the time before it differ from line to line.
-        found.push_back(line.substr(at, 300));
+        found.push_back(line.substr(at, 300) + (box.empty() ? "" : " at " + box));
         break;
       }
     }
+    box.clear();
   }
   return found;
 }

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/core/services/log_writer.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/least_size_probe.h"
 #include "app/core/ui/style_registry.h"
@@ -885,8 +886,9 @@ std::string allocationPath(GtkWidget* w) {
   return out;
 }
 
-// The toolkit's warning of a squeezed box names the box's type only: the same line, with where
-// the box is, so a page's log says which one it was.
+// The toolkit's warning of a squeezed box names the box's type only. It logs it structured,
+// past every handler, so a tap on the writer says where the box is, in a line of its own just
+// before the warning, and the crawl reading the log joins the two.
 void noteSqueezeWarnings() {
   g_signal_add_emission_hook(
       g_signal_lookup("size-allocate", GTK_TYPE_WIDGET), 0,
@@ -896,18 +898,13 @@ void noteSqueezeWarnings() {
         return TRUE;
       },
       nullptr, nullptr);
-  g_log_set_handler(
-      "Gtk", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
-      [](const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
-        if (message != nullptr && allocating != nullptr &&
-            std::strstr(message, "Negative content") != nullptr) {
-          const std::string with = std::string(message) + " at " + allocationPath(allocating);
-          g_log_default_handler(domain, level, with.c_str(), nullptr);
-          return;
-        }
-        g_log_default_handler(domain, level, message, nullptr);
-      },
-      nullptr);
+  addLogTap([](const LogMessage& m) {
+    if (allocating == nullptr || m.domain != "Gtk" ||
+        m.message.find("Negative content") == std::string::npos)
+      return;
+    const std::string line = std::string(kSqueezedBoxMark) + allocationPath(allocating) + "\n";
+    (void)!write(STDERR_FILENO, line.data(), line.size());
+  });
 }
 
 }  // namespace

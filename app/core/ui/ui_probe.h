@@ -27,6 +27,10 @@ namespace veltaro::ui {
 void setUiProbeRouting(std::function<void(const std::string& request)> onRequest,
                        std::function<std::string()> describeRoute);
 
+// Starts the line the probe writes to the program's error output just before each toolkit warning
+// of a box given too little room, with where the box is (its type and name, then its parents').
+inline constexpr const char* kSqueezedBoxMark = "ui probe: the next warning's box: ";
+
 // Installs the probe for the window that will hold `anyWidgetOfTheWindow`.
 void installUiProbe(GtkWidget* anyWidgetOfTheWindow);
 
