@@ -15,13 +15,7 @@ using SqueezeKnown = std::map<std::string, std::string>;
 
 // Pages with a widget given less room than it needs, by route, with why.
 const SqueezeKnown& knownSqueezedFaults() {
-  static const SqueezeKnown routes = {
-      // Seen once, in the dark desktop pass of a full run on fifteen cores, as the page opened
-      // beside the home's chart refresh; not in six runs of that pass since.
-      {"/signup",
-       "at times: the toolkit warned of a box given 6 px (Negative content width -4, extents "
-       "5x5) at 1280 px in the dark"},
-  };
+  static const SqueezeKnown routes = {};
   return routes;
 }
 
@@ -72,6 +66,7 @@ std::vector<std::string> squeezeWarnings(const std::string& log) {
       box = line.substr(at + std::strlen(ui::kSqueezedBoxMark), 240);
       continue;
     }
+    if (line.empty()) continue;  // the toolkit's warning starts with an empty line
     for (const char* mark : kMarks) {
       if (const auto at = line.find(mark); at != std::string::npos) {
         // From the mark on: the process and the time before it differ from line to line.

@@ -56,7 +56,7 @@ TEST(CrawlSizeChecks, ReadsTheToolkitsWarningsOfTooLittleRoomFromTheLog) {
   const std::string log =
       "(veltaro:41): Gtk-WARNING **: 11:02:03.123: Negative content width -4 (allocation 1, "
       "extents 3x2) while allocating gadget (node label, owner GtkLabel)\n"
-      "ui probe: the next warning's box: GtkBox#strength-bar (1 px) < GtkBox#signup-form\n"
+      "ui probe: the next warning's box: GtkBox#strength-bar < GtkBox#signup-form\n\n"
       "(veltaro:41): Gtk-WARNING **: 11:02:04.456: Negative content height -2 (allocation 1, "
       "extents 2x1) while allocating gadget (node box, owner GtkBox)\n"
       "(veltaro:41): Gtk-WARNING **: 11:02:05.000: gtk_widget_size_allocate(): attempt to "
@@ -67,8 +67,7 @@ TEST(CrawlSizeChecks, ReadsTheToolkitsWarningsOfTooLittleRoomFromTheLog) {
   EXPECT_TRUE(lines[0].starts_with("Negative content width -4")) << lines[0];
   EXPECT_TRUE(lines[1].starts_with("Negative content height -2")) << lines[1];
   // The probe's line before a warning says where its box is; the warning after it has none.
-  EXPECT_TRUE(lines[1].ends_with(" at GtkBox#strength-bar (1 px) < GtkBox#signup-form"))
-      << lines[1];
+  EXPECT_TRUE(lines[1].ends_with(" at GtkBox#strength-bar < GtkBox#signup-form")) << lines[1];
   EXPECT_EQ(lines[0].find(" at Gtk"), std::string::npos) << lines[0];
   EXPECT_EQ(lines[2].find(" at Gtk"), std::string::npos) << lines[2];
   EXPECT_TRUE(lines[2].starts_with("gtk_widget_size_allocate(): attempt to allocate")) << lines[2];

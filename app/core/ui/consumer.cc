@@ -16,6 +16,7 @@
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/page_root.h"
+#include "app/core/ui/style_registry.h"
 #include "app/core/ui/ui_probe.h"
 #include "app/core/utils/probe_counters.h"
 
@@ -73,6 +74,7 @@ class RebuildScheduler {
     // of a pass; a region made dirty during the pass starts a new one, so an outer region is
     // still never rebuilt after one inside it.
     std::vector<std::pair<int, Region*>> order;
+    bool rebuilt = false;
     while (!dirty_.empty()) {
       order.clear();
       for (Region* r : dirty_) {
@@ -96,6 +98,7 @@ class RebuildScheduler {
         // This runs from the toolkit's frame clock and idle callbacks: an exception must never
         // unwind through their C frames (that leaves the toolkit's signal state corrupted). A
         // region whose build fails keeps what it showed.
+        rebuilt = true;
         try {
           next->rebuild();
         } catch (...) {
@@ -103,6 +106,11 @@ class RebuildScheduler {
         }
       }
     }
+    // The looks the builds made first place their rules now, before the frame measures what
+    // was built: left to their idle turn, after the frame, the new widgets would be laid out and
+    // drawn once without their padding, border and colours, and a box measured so could be
+    // placed in less room than its padding when its rule then came in.
+    if (rebuilt) StyleRegistry::instance().flush();
     if (started != 0) addProbeCount("ui-us:rebuilds", threadCpuMicros() - started);
   }
 

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <sstream>
@@ -864,15 +865,11 @@ void setUiProbeRouting(std::function<void(const std::string& request)> onRequest
 
 namespace {
 
-// The widget whose allocation began last: the toolkit warns of a box given less room than its
-// border and padding inside that box's own allocation, before any child of it is placed.
-GtkWidget* allocating = nullptr;
-
 // A short path of `w` for a warning: its type and name, then its parents', innermost first.
 std::string allocationPath(GtkWidget* w) {
   std::string out;
   int levels = 0;
-  for (; w != nullptr && levels < 10 && out.size() < 220; w = gtk_widget_get_parent(w), ++levels) {
+  for (; w != nullptr && levels < 12 && out.size() < 260; w = gtk_widget_get_parent(w), ++levels) {
     std::string type = G_OBJECT_TYPE_NAME(w);
     if (type.starts_with("gtkmm__")) type = type.substr(7);
     const char* name = gtk_widget_get_name(w);
@@ -880,29 +877,51 @@ std::string allocationPath(GtkWidget* w) {
     out += type;
     if (name != nullptr && std::strcmp(name, G_OBJECT_TYPE_NAME(w)) != 0)
       out += "#" + std::string(name);
-    int width = gtk_widget_get_allocated_width(w);
-    if (levels == 0) out += " (" + std::to_string(width) + " px)";
   }
   return out;
 }
 
-// The toolkit's warning of a squeezed box names the box's type only. It logs it structured,
-// past every handler, so a tap on the writer says where the box is, in a line of its own just
-// before the warning, and the crawl reading the log joins the two.
+// The widgets of `type` given `size` px across (`width`) or down, under `w`: a box is given its
+// allocation before it places what it holds, so the squeezed box the toolkit warns of has it.
+void collectSqueezed(GtkWidget* w, const std::string& type, bool width, int size,
+                     std::vector<GtkWidget*>& out) {
+  if (out.size() >= 3) return;
+  if (type == G_OBJECT_TYPE_NAME(w) &&
+      (width ? gtk_widget_get_allocated_width(w) : gtk_widget_get_allocated_height(w)) == size)
+    out.push_back(w);
+  if (GTK_IS_CONTAINER(w)) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(w));
+    for (GList* c = children; c != nullptr; c = c->next)
+      collectSqueezed(GTK_WIDGET(c->data), type, width, size, out);
+    g_list_free(children);
+  }
+}
+
+// The toolkit's warning of a squeezed box ("Negative content width -4 (allocation 6, ...) while
+// allocating gadget (node box, owner GtkBox)") names the box's type only. It logs it structured,
+// past every handler, so a tap on the writer looks for the widgets of that type given that room
+// and says where they are, in a line of its own just before the warning; the crawl reading the
+// log joins the two.
 void noteSqueezeWarnings() {
-  g_signal_add_emission_hook(
-      g_signal_lookup("size-allocate", GTK_TYPE_WIDGET), 0,
-      [](GSignalInvocationHint*, guint n, const GValue* params, gpointer) -> gboolean {
-        if (n > 0 && G_VALUE_HOLDS_OBJECT(&params[0]))
-          allocating = GTK_WIDGET(g_value_get_object(&params[0]));
-        return TRUE;
-      },
-      nullptr, nullptr);
   addLogTap([](const LogMessage& m) {
-    if (allocating == nullptr || m.domain != "Gtk" ||
-        m.message.find("Negative content") == std::string::npos)
-      return;
-    const std::string line = std::string(kSqueezedBoxMark) + allocationPath(allocating) + "\n";
+    if (m.domain != "Gtk" || !m.message.starts_with("Negative content ")) return;
+    const bool width = m.message.starts_with("Negative content width");
+    const auto allocation = m.message.find("(allocation ");
+    const auto owner = m.message.find("owner ");
+    if (allocation == std::string::npos || owner == std::string::npos) return;
+    const int size = std::atoi(m.message.c_str() + allocation + 12);
+    std::string type = m.message.substr(owner + 6);
+    if (const auto end = type.find(')'); end != std::string::npos) type.resize(end);
+    std::vector<GtkWidget*> found;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w != nullptr; w = w->next)
+      collectSqueezed(GTK_WIDGET(w->data), type, width, size, found);
+    g_list_free(windows);
+    std::string line = kSqueezedBoxMark;
+    for (std::size_t i = 0; i < found.size(); ++i)
+      line += (i > 0 ? " | " : "") + allocationPath(found[i]);
+    if (found.empty()) line += "(none found)";
+    line += "\n";
     (void)!write(STDERR_FILENO, line.data(), line.size());
   });
 }

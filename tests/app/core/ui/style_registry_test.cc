@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
@@ -178,6 +180,58 @@ TEST(StyleRegistryTest, ABodyBuiltForANewWidthIsPlacedAtItsLooksSizes) {
     EXPECT_TRUE(toolkit.messages().empty()) << toolkit.text();
     EXPECT_EQ(page->swatch->get_allocated_width(), 10);
   }
+}
+
+// A region built again in a frame's update with more new looks than go on their widgets: the
+// frame lays the new widgets out in their looks, not once without them (a badge measured as its
+// bare label was then placed in less room than its padding when its rule came in after).
+class PillsPage : public ui::Page {
+ public:
+  std::shared_ptr<ui::Observable<int>> count = std::make_shared<ui::Observable<int>>(0);
+  std::vector<int> firstInsets;  // padding and border of each new pill as it was first placed
+
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return body(ctx); }
+  Gtk::Widget* buildDesktop(ui::BuildContext& ctx) override { return body(ctx); }
+
+ private:
+  Gtk::Widget* body(ui::BuildContext& ctx) {
+    return ui::column({ui::consumer(ctx, [this](ui::BuildContext& c) {
+      const int n = c.watch(*count);
+      ui::Children pills;
+      for (int i = 0; n > 0 && i < 24; ++i) {
+        auto* pill = ui::box(ui::text(std::to_string(i)),
+                             BoxStyle{.color = Color::hex(0x440000 + n * 64 + i),
+                                      .radius = 8,
+                                      .padding = Insets::symmetric(4, 0),
+                                      .border = Border{1, Color::hex(0x660000 + n * 64 + i)}});
+        auto first = std::make_shared<bool>(true);
+        pill->signal_size_allocate().connect(sigc::track_obj(
+            [this, pill, first](Gtk::Allocation&) {
+              if (!std::exchange(*first, false)) return;
+              auto style = pill->get_style_context();
+              firstInsets.push_back(style->get_padding(style->get_state()).get_left() +
+                                    style->get_border(style->get_state()).get_left());
+            },
+            *pill));
+        pills.push_back(pill);
+      }
+      return ui::row(pills);
+    })});
+  }
+};
+
+TEST(StyleRegistryTest, ARegionsNewLooksAreInForceWhenTheFrameLaysItOut) {
+  test::UiTester t({.width = 800, .height = 600});
+  auto owned = std::make_unique<PillsPage>();
+  PillsPage* page = owned.get();
+  t.mountPage(std::move(owned));
+  t.settle();
+  test::ToolkitComplaints toolkit;
+  page->count->set(1);
+  ASSERT_TRUE(t.pumpUntil([&] { return page->firstInsets.size() == 24; }));
+  t.settle();
+  for (const int inset : page->firstInsets) EXPECT_EQ(inset, 5);
+  EXPECT_TRUE(toolkit.messages().empty()) << toolkit.text();
 }
 
 }  // namespace
