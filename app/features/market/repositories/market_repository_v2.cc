@@ -1,7 +1,6 @@
 #include "app/features/market/repositories/market_repository_v2.h"
 
 #include <ctime>
-#include <deque>
 #include <variant>
 #include <vector>
 
@@ -525,40 +524,11 @@ class BoxMarketSummaryStore final : public MarketSummaryStore {
   }
 
  private:
-  using Use = std::function<void(Outcome<std::shared_ptr<Box>>)>;
-
-  // While the box opens, every use waits behind the first, in the order they came (one asked
-  // for by a use being served among them), so that writes reach the box in the order asked.
-  void withBox(Use use) {
-    if (opening_->pending) {
-      opening_->uses.push_back(std::move(use));
-      return;
-    }
-    BoxStore& store = store_ ? *store_ : BoxStore::instance();
-    if (auto box = store.box(MarketRepositoryV2::kBox)) {
-      use(Outcome<std::shared_ptr<Box>>::success(std::move(box)));
-      return;
-    }
-    opening_->pending = true;
-    opening_->uses.push_back(std::move(use));
-    store.openBox(MarketRepositoryV2::kBox,
-                  [opening = opening_](const Outcome<std::shared_ptr<Box>>& box) {
-                    while (!opening->uses.empty()) {
-                      Use next = std::move(opening->uses.front());
-                      opening->uses.pop_front();
-                      next(box);
-                    }
-                    opening->pending = false;
-                  });
+  void withBox(std::function<void(Outcome<std::shared_ptr<Box>>)> use) {
+    (store_ ? *store_ : BoxStore::instance()).useBox(MarketRepositoryV2::kBox, std::move(use));
   }
 
-  struct Opening {
-    bool pending = false;
-    std::deque<Use> uses;
-  };
-
   BoxStore* store_;
-  std::shared_ptr<Opening> opening_ = std::make_shared<Opening>();
 };
 
 }  // namespace
