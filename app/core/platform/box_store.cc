@@ -262,6 +262,30 @@ std::shared_ptr<Box> BoxStore::box(const std::string& name) const {
   return it == boxes_.end() ? nullptr : it->second;
 }
 
+void BoxStore::useBox(const std::string& name,
+                      std::function<void(Outcome<std::shared_ptr<Box>>)> use) {
+  if (auto it = opening_.find(name); it != opening_.end()) {
+    it->second->push_back(std::move(use));
+    return;
+  }
+  if (auto open = box(name)) {
+    use(Outcome<std::shared_ptr<Box>>::success(std::move(open)));
+    return;
+  }
+  auto uses = std::make_shared<std::deque<std::function<void(Outcome<std::shared_ptr<Box>>)>>>();
+  uses->push_back(std::move(use));
+  opening_[name] = uses;
+  openBox(name, [this, alive = lifetime_.token(), name,
+                 uses](const Outcome<std::shared_ptr<Box>>& opened) {
+    while (!uses->empty()) {
+      auto next = std::move(uses->front());
+      uses->pop_front();
+      next(opened);
+    }
+    if (alive.alive()) opening_.erase(name);
+  });
+}
+
 void BoxStore::flush() {
   worker_.drain();
 }

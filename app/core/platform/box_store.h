@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,6 +108,10 @@ class BoxStore {
   void openBox(const std::string& name, std::function<void(Outcome<std::shared_ptr<Box>>)> done);
   // The open box of that name, or null.
   std::shared_ptr<Box> box(const std::string& name) const;
+  // Hands `use` the box, at once when it is open, else once it has opened (or failed to). While
+  // it opens, the uses asked for meanwhile, and by the uses being served, wait behind the first
+  // in the order asked, so that what they write reaches the box in that order.
+  void useBox(const std::string& name, std::function<void(Outcome<std::shared_ptr<Box>>)> use);
   // Waits until every write queued so far is on disk.
   void flush();
 
@@ -120,6 +125,10 @@ class BoxStore {
   bool saidCannotWrite_ = false;
   SerialWorker worker_;
   std::map<std::string, std::shared_ptr<Box>> boxes_;
+  // The uses of each box still opening (`useBox`), in the order asked.
+  std::map<std::string,
+           std::shared_ptr<std::deque<std::function<void(Outcome<std::shared_ptr<Box>>)>>>>
+      opening_;
   Lifetime lifetime_;
 };
 

@@ -133,10 +133,7 @@ class DialogIcon : public Gtk::DrawingArea {
   gint64 start_ = 0;
 };
 
-}  // namespace
-
-namespace {
-
+// The dialogs' icon of a kind, popping in over 500 ms unless settled.
 Gtk::Widget* dialogIcon(DialogType type, int size, bool settled) {
   auto* icon = Gtk::make_managed<DialogIcon>(type, size, settled);
   icon->set_halign(Gtk::ALIGN_CENTER);
@@ -145,10 +142,6 @@ Gtk::Widget* dialogIcon(DialogType type, int size, bool settled) {
 }
 
 }  // namespace
-
-Gtk::Widget* animatedDialogIcon(DialogType type, int size) {
-  return dialogIcon(type, size, false);
-}
 
 AppTextStyle AppDialogs::messageStyle() {
   return AppTextStyle::text16Regular().softGray();

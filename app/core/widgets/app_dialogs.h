@@ -53,7 +53,4 @@ struct AppDialogs {
                                              std::function<void(bool)> onDone);
 };
 
-// The dialogs' icon of a kind, popping in over 500 ms.
-Gtk::Widget* animatedDialogIcon(DialogType type, int size = 60);
-
 }  // namespace veltaro

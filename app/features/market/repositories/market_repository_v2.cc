@@ -525,12 +525,7 @@ class BoxMarketSummaryStore final : public MarketSummaryStore {
 
  private:
   void withBox(std::function<void(Outcome<std::shared_ptr<Box>>)> use) {
-    BoxStore& store = store_ ? *store_ : BoxStore::instance();
-    if (auto box = store.box(MarketRepositoryV2::kBox)) {
-      use(Outcome<std::shared_ptr<Box>>::success(std::move(box)));
-      return;
-    }
-    store.openBox(MarketRepositoryV2::kBox, std::move(use));
+    (store_ ? *store_ : BoxStore::instance()).useBox(MarketRepositoryV2::kBox, std::move(use));
   }
 
   BoxStore* store_;

@@ -986,12 +986,7 @@ class BoxStockSnapshotStore final : public StockSnapshotStore {
 
  private:
   void withBox(std::function<void(Outcome<std::shared_ptr<Box>>)> use) {
-    BoxStore& store = store_ ? *store_ : BoxStore::instance();
-    if (auto box = store.box(kStockSnapshotBox)) {
-      use(Outcome<std::shared_ptr<Box>>::success(std::move(box)));
-      return;
-    }
-    store.openBox(kStockSnapshotBox, std::move(use));
+    (store_ ? *store_ : BoxStore::instance()).useBox(kStockSnapshotBox, std::move(use));
   }
 
   BoxStore* store_;

@@ -13,6 +13,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/page_root.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/virtual_list.h"
 #include "tests/support/ui/ui_tester.h"
@@ -455,6 +456,18 @@ TEST(ViewRegion, APageFadingOutUnderANewOneWaitsToBeShown) {
   host.pop();
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL 510"); }));
   EXPECT_EQ(p->region->buildCount(), builds + 1);
+  ASSERT_TRUE(t.pumpUntil([] { return ui::pageFadesRunning() == 0; }));
+
+  // A host gone while its stack fades leaves no fade counted.
+  {
+    test::UiTester gone({.width = 400, .height = 300});
+    ui::PageHost& other = gone.mountPage(std::make_unique<PlainPage>());
+    gone.pump();
+    other.push(std::make_unique<PlainPage>());
+    gone.pump();
+    ASSERT_EQ(ui::pageFadesRunning(), 1);
+  }
+  EXPECT_EQ(ui::pageFadesRunning(), 0);
 }
 
 // A part built straight from what it watches takes each build into the widgets shown where it

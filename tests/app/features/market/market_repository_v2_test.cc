@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/platform/box_store.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/state/frame_batch.h"
 #include "app/core/state/main_loop.h"
@@ -606,6 +607,37 @@ TEST_F(MarketRepositoryV2Test, ACachedOpenFromAnEarlierSessionShowsAsClosedWithI
         << c.name;
     EXPECT_EQ(got[0].asOf, "as cached") << c.name;
   }
+}
+
+// The box's store keeps the order of its uses while the box opens: a write asked for once an
+// earlier use saw the box open still lands after a write asked for before it.
+TEST(BoxMarketSummaryStore, WritesKeepTheirOrderWhileTheBoxOpens) {
+  test::TempDir dir;
+  const std::string key = MarketRepositoryV2::kCacheKey;
+  {
+    BoxStore boxes(dir.path());
+    auto store = makeBoxMarketSummaryStore(&boxes);
+    bool read = false;
+    store->get(key, [&](Outcome<std::optional<json>>) {
+      read = true;
+      store->putUnwaited(key, json{{"n", 2}}, {});
+    });
+    store->putUnwaited(key, json{{"n", 1}}, {});
+    ASSERT_TRUE(test::pumpUntil([&] { return read; }));
+    // Heard of after every use asked for before it.
+    bool written = false;
+    store->put("other", json(1), [&](std::exception_ptr) { written = true; });
+    ASSERT_TRUE(test::pumpUntil([&] { return written; }));
+    boxes.flush();
+    EXPECT_EQ(boxes.box(MarketRepositoryV2::kBox)->get(key), json({{"n", 2}}));
+  }
+  BoxStore boxes(dir.path());
+  std::optional<std::optional<json>> stored;
+  makeBoxMarketSummaryStore(&boxes)->get(key, [&](Outcome<std::optional<json>> value) {
+    stored = value.ok() ? value.value() : std::nullopt;
+  });
+  ASSERT_TRUE(test::pumpUntil([&] { return stored.has_value(); }));
+  EXPECT_EQ(*stored, json({{"n", 2}}));
 }
 
 }  // namespace
