@@ -178,6 +178,9 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   bool disposed() const { return disposed_; }
 
  protected:
+  // Where a list from the backend came from.
+  enum class Source { rest, live };
+
   // The REST read; calls `done` with the list to emit, or nothing on a failure (logged).
   virtual void fetchRest(std::function<void(ListPtr)> done) = 0;
   // Decodes live events' data, in the order they came, into one ready list: the newest list
@@ -309,8 +312,6 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
                       }
                     }));
   }
-
-  enum class Source { rest, live };
 
   // A list from the backend is shown and stored unless the one shown is newer: by the records'
   // own time where both lists carry one; else a REST reply that lands after a live list is the
@@ -637,7 +638,8 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
           // The REST reply always carries the sector list (an empty one when "sectors" is not a
           // list); a live event only when its "sectors" is a list.
           const auto* sectors = jsonfield::find(response.data, "sectors");
-          publishSectors(share(sectors && sectors->is_array() ? mapSectors(*sectors) : List{}));
+          publishSectors(share(sectors && sectors->is_array() ? mapSectors(*sectors) : List{}),
+                         Source::rest);
           land(share(std::move(top)));
           deps().client->pricesRefreshed();
           answerReads(nullptr);
@@ -727,7 +729,7 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
       for (const auto& failure : decoded.failures) {
         stockLogError(name() + ": SSE live-indices parse failed", failure);
       }
-      if (decoded.sectors) publishSectors(*decoded.sectors);
+      if (decoded.sectors) publishSectors(*decoded.sectors, Source::live);
     }
     done(Outcome<std::optional<ListPtr>>::success(decoded.top));
   }
@@ -741,7 +743,21 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
   }
 
   // Like the lists, a new sector list reaches the listeners at the next frame.
-  void publishSectors(IndexListPtr list) {
+  // Like the top list, a sector list is shown unless the one shown is newer: by the records'
+  // time where both carry one, else a REST reply landing after a live list is the older.
+  void publishSectors(IndexListPtr list, Source source) {
+    const std::optional<Moment> asOf = asOfOf(*list);
+    if (sectorsSource_) {
+      const bool olderByTime = asOf && sectorsAsOf_ && *asOf < *sectorsAsOf_;
+      const bool olderBySource =
+          !(asOf && sectorsAsOf_) && source == Source::rest && *sectorsSource_ == Source::live;
+      if (olderByTime || olderBySource) {
+        stockLogInfo(name() + ": sectors older than the ones shown, dropped");
+        return;
+      }
+    }
+    sectorsSource_ = source;
+    sectorsAsOf_ = asOf;
     FrameBatch::app().post(&sectorController_,
                            [weak = std::weak_ptr<IndicesHub>(
                                 std::static_pointer_cast<IndicesHub>(this->shared_from_this())),
@@ -755,6 +771,9 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
 
   BroadcastStream<IndexListPtr> sectorController_;
   IndexListPtr sectors_;
+  // Where the newest sector list published came from, and the moment it stands for.
+  std::optional<Source> sectorsSource_;
+  std::optional<Moment> sectorsAsOf_;
   // A REST read is out; who waits to hear how it ended.
   bool reading_ = false;
   std::vector<std::function<void(Outcome<void>)>> waiters_;

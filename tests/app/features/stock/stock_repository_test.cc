@@ -151,7 +151,8 @@ class StockRepositoryTest : public ::testing::Test {
       }
     });
     server_.Get(R"(/api/indices)", [this](const httplib::Request&, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      released_.wait(lock, [this] { return !holdIndices_; });
       ++indexGets_;
       res.status = indicesStatus_;
       res.set_content(indicesBody_, "application/json");
@@ -182,15 +183,17 @@ class StockRepositoryTest : public ::testing::Test {
     thread_.join();
   }
 
-  // GET /api/stocks answers only once released.
-  void holdStocks() {
+  // GET /api/stocks (and /api/indices) answers only once released.
+  void holdStocks(bool indicesToo = false) {
     std::lock_guard lock(mutex_);
     holdStocks_ = true;
+    holdIndices_ = indicesToo;
   }
   void releaseStocks() {
     {
       std::lock_guard lock(mutex_);
       holdStocks_ = false;
+      holdIndices_ = false;
     }
     released_.notify_all();
   }
@@ -222,6 +225,7 @@ class StockRepositoryTest : public ::testing::Test {
   std::string stocksBody_ = backendStocks({{"NABIL", 512}, {"NICA", 800}}).dump();
   int stockGets_ = 0;
   bool holdStocks_ = false;
+  bool holdIndices_ = false;
   std::condition_variable released_;
   int indicesStatus_ = 200;
   int indexGets_ = 0;
@@ -701,6 +705,21 @@ TEST_F(StockRepositoryTest, AnOlderListNeverReplacesANewerOneOnScreenOrOnDisk) {
   EXPECT_EQ(store_->writes(), writes);
   events_->send("live-stocks", backendStocks({{"NEXT", 3}}).dump());
   ASSERT_TRUE(test::pumpUntil([&] { return seen.back()->at(0).symbol == "NEXT"; }));
+  repo->dispose();
+
+  // So does a sector list: the REST reply's sectors landing after live ones are dropped too.
+  holdStocks(true);
+  repo = repository();
+  std::vector<IndexListPtr> sectors;
+  auto sectorSub =
+      repo->getSectorsStream().listen([&](const IndexListPtr& l) { sectors.push_back(l); });
+  auto indicesSub = repo->getMarketIndicesStream().listen([](const IndexListPtr&) {});
+  events_->send("live-indices", R"({"sectors":[{"id":54,"index":"Hydro","currentValue":3000}]})");
+  ASSERT_TRUE(test::pumpUntil([&] { return !sectors.empty(); }));
+  releaseStocks();
+  ASSERT_TRUE(test::pumpUntil([&] { return sink->has("_IndicesHub: sectors older"); }));
+  test::pumpUntil([] { return false; }, 50);
+  EXPECT_EQ(sectors.back()->at(0).index, "Hydro");
   repo->dispose();
 
   // Indices carry their own time: a live list older than the one shown is dropped, a newer one
