@@ -1,6 +1,7 @@
 #include "app/features/comparable_stocks/pages/comparable_stock_page.h"
 
 #include <cairomm/context.h>
+#include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
 
 #include <algorithm>
@@ -952,9 +953,12 @@ Gtk::Widget* ComparableStockPage::buildPhone(ui::BuildContext& ctx) {
                   },
                   {.name = value == 0 ? "comparable-tab" : "movers-tab"}));
     };
-    return ui::padding(ui::card(ui::row({segment("Comparable Stock", "scale", 0),
-                                         segment("Top Movers", "trending-up", 1)},
-                                        {.spacing = 4}),
+    // The two segments share the width equally, whatever their labels' lengths.
+    Gtk::Widget* segments = ui::row(
+        {segment("Comparable Stock", "scale", 0), segment("Top Movers", "trending-up", 1)},
+        {.spacing = 4});
+    if (auto* box = dynamic_cast<Gtk::Box*>(segments)) box->set_homogeneous(true);
+    return ui::padding(ui::card(segments,
                                 {.color = AppColors::surface(),
                                  .padding = Insets::all(4),
                                  .border = compBorder(AppColors::border(), 1)}),

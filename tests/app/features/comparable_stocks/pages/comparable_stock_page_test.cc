@@ -128,6 +128,10 @@ TEST_F(ComparableStockPageTest, PhonePeersThenMovers) {
   EXPECT_TRUE(t.hasText("SELECT A STOCK"));
   EXPECT_TRUE(t.hasText("Search a company or symbol"));
   EXPECT_TRUE(t.hasText("Compare any stock to its peers"));
+  // The two segments of the switch share its width equally.
+  t.settle();
+  EXPECT_EQ(t.find("comparable-tab")->get_allocated_width(),
+            t.find("movers-tab")->get_allocated_width());
 
   ASSERT_TRUE(t.tap("comparable-stock-selector"));
   t.settle();
