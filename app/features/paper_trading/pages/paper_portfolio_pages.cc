@@ -303,7 +303,8 @@ Gtk::Widget* PaperHoldingsPage::build(ui::BuildContext& ctx) {
   Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& state = c.watch(paperHoldingsWithPricesProvider);
     const auto& portfolio = c.watch(paperPortfolioProvider);
-    const bool open = paperMarketOpenFor(c.watch(marketSummaryStreamProvider));
+    // The market-open answer alone: a summary push that leaves it as it was builds nothing.
+    const bool open = c.watch(paperMarketOpenProvider);
     if (state.hasError()) {
       shown_.of(state);
       return centredMessage("circle-alert", AppColors::loss(), "Failed to load holdings", "",
