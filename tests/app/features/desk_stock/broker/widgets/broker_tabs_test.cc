@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/page.h"
@@ -63,6 +64,9 @@ TEST_F(BrokerTabsTest, BrokerActivityShowsTopBrokersAccDistAndDominance) {
   EXPECT_TRUE(t.hasText("Amount (Rs)"));
   EXPECT_TRUE(t.hasText("Sold") || t.hasText("No sold transactions"));
   t.screenshot("stock-broker-top-900-light");
+  // The bottom bar is 60 design units high, scaled to the screen like the rest of the page.
+  ASSERT_GT(ScreenScale::factor(), 1.0);
+  EXPECT_EQ(t.find("bottom-tab-strip")->get_allocated_height(), scaledPx(60));
   ASSERT_TRUE(t.tap("Top Sellers"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP SELLERS"); }));
   EXPECT_TRUE(t.hasText("Bought") || t.hasText("No bought transactions"));
