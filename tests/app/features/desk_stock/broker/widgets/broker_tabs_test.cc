@@ -1,6 +1,7 @@
 // The stock screen's broker, compare and floor-sheet tabs against the sample backend, at 900 px.
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/grid.h>
 
 #include <algorithm>
 
@@ -81,6 +82,23 @@ TEST_F(BrokerTabsTest, BrokerActivityShowsTopBrokersAccDistAndDominance) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS vs TOP SELLERS"); }, 20000));
   EXPECT_TRUE(t.hasText("Top 5 buyers"));
   EXPECT_TRUE(textStartsWith(t, "Data as of 20"));
+  {
+    // The timeframes take three fifths and the groups two of what the 10 between them leaves.
+    Gtk::Widget* groups = t.find("Top 10");
+    while (groups != nullptr && dynamic_cast<Gtk::Grid*>(groups->get_parent()) == nullptr) {
+      groups = groups->get_parent();
+    }
+    ASSERT_NE(groups, nullptr);
+    auto* grid = dynamic_cast<Gtk::Grid*>(groups->get_parent());
+    Gtk::Widget* periods = grid->get_child_at(0, 0);
+    ASSERT_NE(periods, nullptr);
+    int x = 0, periodsX = 0, groupsX = 0;
+    ASSERT_TRUE(periods->translate_coordinates(*grid, 0, 0, periodsX, x));
+    ASSERT_TRUE(groups->translate_coordinates(*grid, 0, 0, groupsX, x));
+    const int p = periods->get_allocated_width(), g = groups->get_allocated_width();
+    EXPECT_NEAR(groupsX - (periodsX + p), scaled(10), 1.0);
+    EXPECT_NEAR(static_cast<double>(p) / (p + g), 0.6, 0.005) << p << " : " << g;
+  }
   ASSERT_TRUE(t.tap("Top 10"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top 10 sellers"); }));
   t.screenshot("stock-broker-dominance-900-light");
