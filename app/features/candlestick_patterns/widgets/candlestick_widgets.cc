@@ -329,8 +329,8 @@ Gtk::Widget* CandleSchematic::build() const {
   auto* box = ui::box(ui::center(area), BoxStyle{.color = AppColors::surface(),
                                                  .radius = Corners(scaled(10)),
                                                  .border = Border{1, AppColors::border()},
-                                                 .minWidth = scaled(width),
-                                                 .minHeight = scaled(height)});
+                                                 .minWidth = static_cast<double>(scaledPx(width)),
+                                                 .minHeight = static_cast<double>(scaledPx(height))});
   // Named for assistive technology only: nothing of it shows.
   if (AtkObject* accessible = gtk_widget_get_accessible(box->gobj())) {
     atk_object_set_name(accessible, (formatPatternName(patternKey) + " candlestick shape").c_str());

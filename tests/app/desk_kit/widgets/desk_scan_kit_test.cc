@@ -70,7 +70,7 @@ TEST(DeskScanKitTest, TheMeterDotsBorderLiesInsideIt) {
   ASSERT_EQ(h, 10);
   auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
   auto cr = Cairo::Context::create(surface);
-  area->draw(cr);
+  gtk_widget_draw(GTK_WIDGET(area->gobj()), cr->cobj());
   surface->flush();
   auto alphaAt = [&](int x, int y) {
     return surface->get_data()[y * surface->get_stride() + x * 4 + 3];

@@ -10,7 +10,7 @@
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
-#include "app/core/ui/bi_animated_pill_row.h"
+#include "app/core/ui/bi_segmented_control.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
@@ -30,8 +30,8 @@ namespace {
 struct DominanceState {
   ui::Observable<AccDistTimeframe> timeframe{AccDistTimeframe::oneDay};
   ui::Observable<BrokerDominanceGroup> group{BrokerDominanceGroup::top5};
-  std::shared_ptr<BIPillRowMemory> timeframeRow = std::make_shared<BIPillRowMemory>();
-  std::shared_ptr<BIPillRowMemory> groupRow = std::make_shared<BIPillRowMemory>();
+  std::shared_ptr<BISegmentMemory> timeframeRow = std::make_shared<BISegmentMemory>();
+  std::shared_ptr<BISegmentMemory> groupRow = std::make_shared<BISegmentMemory>();
 };
 
 }  // namespace
@@ -41,21 +41,26 @@ Gtk::Widget* brokerDominanceTabView(ui::BuildContext& ctx, const std::string& sy
   Gtk::Widget* controls = ui::consumer(ctx, [state](ui::BuildContext& c) {
     const AccDistTimeframe timeframe = c.watch(state->timeframe);
     const BrokerDominanceGroup group = c.watch(state->group);
-    Gtk::Widget* periods = BIAnimatedPillRow<AccDistTimeframe>{
+    // Two dense segmented controls, each filling its share of the row.
+    Gtk::Widget* periods = BISegmentedControl<AccDistTimeframe>{
         .options = {AccDistTimeframe::oneDay, AccDistTimeframe::threeDay, AccDistTimeframe::oneWeek,
                     AccDistTimeframe::oneMonth},
         .selected = timeframe,
         .label = [](const AccDistTimeframe& t) { return std::string(accDistTimeframeDuration(t)); },
-        .onSelected = [state](const AccDistTimeframe& t) { state->timeframe.set(t); },
+        .onChanged = [state](const AccDistTimeframe& t) { state->timeframe.set(t); },
+        .dense = true,
         .memory = state->timeframeRow}
                                .build();
-    Gtk::Widget* groups = BIAnimatedPillRow<BrokerDominanceGroup>{
+    Gtk::Widget* groups = BISegmentedControl<BrokerDominanceGroup>{
         .options = {BrokerDominanceGroup::top5, BrokerDominanceGroup::top10},
         .selected = group,
         .label = [](const BrokerDominanceGroup& g) { return brokerDominanceGroupLabel(g); },
-        .onSelected = [state](const BrokerDominanceGroup& g) { state->group.set(g); },
+        .onChanged = [state](const BrokerDominanceGroup& g) { state->group.set(g); },
+        .dense = true,
         .memory = state->groupRow}
                               .build();
+    periods->set_hexpand(true);
+    groups->set_hexpand(true);
     // The timeframes over three fifths of what the 10 between them leaves, the groups over two:
     // five equal columns, the gap taken from each side in the controls' shares (6 and 4).
     auto* grid = Gtk::make_managed<Gtk::Grid>();

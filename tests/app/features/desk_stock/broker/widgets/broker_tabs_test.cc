@@ -7,6 +7,7 @@
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
+#include "app/core/ui/bi_segmented_control.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/page.h"
 #include "app/core/utils/bikram_sambat.h"
@@ -101,6 +102,9 @@ TEST_F(BrokerTabsTest, BrokerActivityShowsTopBrokersAccDistAndDominance) {
   }
   ASSERT_TRUE(t.tap("Top 10"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top 10 sellers"); }));
+  // The thumb slides on the app's timers.
+  t.advance(std::chrono::milliseconds(kBISegmentSlideMs + 50));
+  t.settle();
   t.screenshot("stock-broker-dominance-900-light");
 
   // Accumulation and distribution of the stock.
