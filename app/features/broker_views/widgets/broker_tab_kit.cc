@@ -41,9 +41,10 @@ Gtk::Widget* bottomTabStrip(const std::vector<std::string>& labels, int selected
                         .unselectedTextStyle = AppTextStyle::text14Medium().spaceGrotesk()});
   // 60 high and 4 inside at the top and bottom, in design units scaled to the screen.
   return ui::named(ui::sized(ui::box(ui::align(strip, ui::Alignment::topCenter),
-                           BoxStyle{.color = AppColors::appBarBackground(),
-                                    .padding = Insets::only(scaled(4), 8, scaled(4), 8)}),
-                   -1, scaledPx(60)), "bottom-tab-strip");
+                                     BoxStyle{.color = AppColors::appBarBackground(),
+                                              .padding = Insets::only(scaled(4), 8, scaled(4), 8)}),
+                             -1, scaledPx(60)),
+                   "bottom-tab-strip");
 }
 
 Gtk::Widget* brokerMessage(const std::string& icon, const std::string& title,

@@ -326,11 +326,12 @@ Gtk::Widget* CandleSchematic::build() const {
       },
       {.width = scaledPx(width) - scaledPx(12), .height = scaledPx(height) - scaledPx(10)});
   // Sizes are design units, scaled to the screen as the rest of the kit.
-  auto* box = ui::box(ui::center(area), BoxStyle{.color = AppColors::surface(),
-                                                 .radius = Corners(scaled(10)),
-                                                 .border = Border{1, AppColors::border()},
-                                                 .minWidth = static_cast<double>(scaledPx(width)),
-                                                 .minHeight = static_cast<double>(scaledPx(height))});
+  auto* box =
+      ui::box(ui::center(area), BoxStyle{.color = AppColors::surface(),
+                                         .radius = Corners(scaled(10)),
+                                         .border = Border{1, AppColors::border()},
+                                         .minWidth = static_cast<double>(scaledPx(width)),
+                                         .minHeight = static_cast<double>(scaledPx(height))});
   // Named for assistive technology only: nothing of it shows.
   if (AtkObject* accessible = gtk_widget_get_accessible(box->gobj())) {
     atk_object_set_name(accessible, (formatPatternName(patternKey) + " candlestick shape").c_str());
@@ -347,8 +348,9 @@ Gtk::Widget* CandleStockAvatar::build() const {
   };
   Gtk::Widget* inside = monogram();
   if (auto address = avatarImageAddress(imageUrl)) {
-    inside = ui::networkImage(*address, ui::gap(0),
-                              {.width = px, .height = px, .radius = scaled(12), .failed = monogram});
+    inside =
+        ui::networkImage(*address, ui::gap(0),
+                         {.width = px, .height = px, .radius = scaled(12), .failed = monogram});
   }
   return ui::box(inside, BoxStyle{.color = AppColors::surface(),
                                   .radius = Corners(scaled(12)),

@@ -954,14 +954,13 @@ Gtk::Widget* ComparableStockPage::buildPhone(ui::BuildContext& ctx) {
                   {.name = value == 0 ? "comparable-tab" : "movers-tab"}));
     };
     // The two segments share the width equally, whatever their labels' lengths.
-    Gtk::Widget* segments = ui::row(
-        {segment("Comparable Stock", "scale", 0), segment("Top Movers", "trending-up", 1)},
-        {.spacing = 4});
+    Gtk::Widget* segments =
+        ui::row({segment("Comparable Stock", "scale", 0), segment("Top Movers", "trending-up", 1)},
+                {.spacing = 4});
     if (auto* box = dynamic_cast<Gtk::Box*>(segments)) box->set_homogeneous(true);
-    return ui::padding(ui::card(segments,
-                                {.color = AppColors::surface(),
-                                 .padding = Insets::all(4),
-                                 .border = compBorder(AppColors::border(), 1)}),
+    return ui::padding(ui::card(segments, {.color = AppColors::surface(),
+                                           .padding = Insets::all(4),
+                                           .border = compBorder(AppColors::border(), 1)}),
                        Insets::symmetric(16, 8));
   });
   Gtk::Widget* content = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {

@@ -351,9 +351,9 @@ Gtk::Widget* PaperHoldingsPage::build(ui::BuildContext& ctx) {
           const std::string symbol = h.symbol;
           parts.push_back(holdingsPageCard(h, [this, context, latest, symbol]() mutable {
             const HoldingsPageView shown = *latest;
-            const auto it =
-                std::find_if(shown.holdings.begin(), shown.holdings.end(),
-                             [&symbol](const PortfolioItem& item) { return item.symbol == symbol; });
+            const auto it = std::find_if(
+                shown.holdings.begin(), shown.holdings.end(),
+                [&symbol](const PortfolioItem& item) { return item.symbol == symbol; });
             if (it == shown.holdings.end()) return;
             openHoldingActions(*this, context, *it,
                                {.holdings = shown.holdings,

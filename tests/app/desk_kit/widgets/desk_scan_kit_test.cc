@@ -1,8 +1,8 @@
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 
-#include <gtest/gtest.h>
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
+#include <gtest/gtest.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 
@@ -53,16 +53,18 @@ TEST(DeskScanKitTest, TradingDayFactsCalloutAndMeter) {
 // track shows, not the border.
 TEST(DeskScanKitTest, TheMeterDotsBorderLiesInsideIt) {
   test::UiTester t({.width = 400, .height = 200, .dark = true});
-  Gtk::Widget* meter =
-      DeskScanMeter{.value = 0, .min = 0, .max = 100, .label = "0", .color = Color::hex(0x16A34A),
-                    .width = 46}
-          .build();
+  Gtk::Widget* meter = DeskScanMeter{.value = 0,
+                                     .min = 0,
+                                     .max = 100,
+                                     .label = "0",
+                                     .color = Color::hex(0x16A34A),
+                                     .width = 46}
+                           .build();
   t.mount(ui::align(meter, ui::Alignment::topLeft));
   t.settle();
   Gtk::DrawingArea* area = nullptr;
-  for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) {
-         return dynamic_cast<Gtk::DrawingArea*>(w) != nullptr;
-       })) {
+  for (Gtk::Widget* w :
+       t.findAll([](Gtk::Widget* w) { return dynamic_cast<Gtk::DrawingArea*>(w) != nullptr; })) {
     if (w->is_ancestor(*meter)) area = dynamic_cast<Gtk::DrawingArea*>(w);
   }
   ASSERT_NE(area, nullptr);

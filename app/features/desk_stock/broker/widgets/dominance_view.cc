@@ -109,8 +109,9 @@ Gtk::Widget* brokerDominanceTabView(ui::BuildContext& ctx, const std::string& sy
         message = e.what();
       } catch (...) {
       }
-      body = brokerMessage("circle-alert", "Could not load broker data", message,
-                           [reload] { reload({}); }, std::nullopt, scaledPx(44));
+      body = brokerMessage(
+          "circle-alert", "Could not load broker data", message, [reload] { reload({}); },
+          std::nullopt, scaledPx(44));
     } else if (const StockBrokerFlow* f = flow.value()) {
       const auto row =
           BrokerDominanceRow::fromBrokerFlow(f->accumulation, group, f->distribution, symbol);

@@ -54,14 +54,14 @@ TEST(LogoutOverlayTest, TheCoverSpinnerScalesWithTheScreen) {
   test::UiTester t({.width = 480, .height = 640});
   LogoutStepDone pendingSignOut;
   auto ok = [](ProviderContainer&, LogoutStepDone done) { done(Outcome<void>::success()); };
-  LogoutSteps steps{.wipeCredentials = [&](ProviderContainer&, LogoutStepDone done) {
-    pendingSignOut = std::move(done);
-  },
-                    .clearNotificationConfig = ok,
-                    .clearUser = ok,
-                    .invalidatePerUserProviders = ok,
-                    .deletePushToken = ok,
-                    .signOut = ok};
+  LogoutSteps steps{
+      .wipeCredentials = [&](ProviderContainer&,
+                             LogoutStepDone done) { pendingSignOut = std::move(done); },
+      .clearNotificationConfig = ok,
+      .clearUser = ok,
+      .invalidatePerUserProviders = ok,
+      .deletePushToken = ok,
+      .signOut = ok};
   ProviderContainer container({logoutStepsProvider.overrideWithValue(steps)});
   auto host = std::make_unique<ui::PageHost>(&container);
   t.mount(host.get());

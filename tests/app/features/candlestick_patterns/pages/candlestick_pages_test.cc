@@ -241,14 +241,12 @@ TEST(CandleSchematicTest, IsNamedForAssistiveTechnologyOnly) {
 TEST(CandleSchematicTest, ShapeAndAvatarScaleWithTheScreen) {
   test::UiTester t({.width = 400, .height = 300, .dark = false});
   ScreenScale::set(1.3);
-  Gtk::Widget* schematic = candlestick::CandleSchematic{.patternKey = "doji",
-                                                        .width = 52,
-                                                        .height = 48}
-                               .build();
+  Gtk::Widget* schematic =
+      candlestick::CandleSchematic{.patternKey = "doji", .width = 52, .height = 48}.build();
   Gtk::Widget* avatar = candlestick::CandleStockAvatar{.symbol = "N", .size = 46}.build();
   ScreenScale::set(1.0);
-  t.mount(ui::column({ui::align(schematic, ui::Alignment::topLeft),
-                      ui::align(avatar, ui::Alignment::topLeft)}));
+  t.mount(ui::column(
+      {ui::align(schematic, ui::Alignment::topLeft), ui::align(avatar, ui::Alignment::topLeft)}));
   t.settle();
   EXPECT_EQ(schematic->get_allocated_width(), 68);  // 52 x 1.3, rounded
   EXPECT_EQ(schematic->get_allocated_height(), 62);

@@ -7,8 +7,8 @@
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
-#include "app/core/ui/bi_segmented_control.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/bi_segmented_control.h"
 #include "app/core/ui/page.h"
 #include "app/core/utils/bikram_sambat.h"
 #include "app/features/brokers/models/bulk_deals.h"
