@@ -612,8 +612,8 @@ ComparableStockPage::ComparableStockPage() = default;
 ComparableStockPage::~ComparableStockPage() = default;
 
 void ComparableStockPage::dispose() {
-  peerFrame_.dispose();
-  moverFrame_.dispose();
+  peerFrame_->dispose();
+  moverFrame_->dispose();
 }
 
 // --- Phone -------------------------------------------------------------------------------
@@ -1258,7 +1258,7 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
     r.rowHeight = 44;
     return r;
   };
-  return peerFrame_.build(ctx, std::move(live));
+  return peerFrame_->build(ctx, std::move(live));
 }
 
 Gtk::Widget* ComparableStockPage::deskMovers(ui::BuildContext& ctx) {
@@ -1470,7 +1470,7 @@ Gtk::Widget* ComparableStockPage::deskMovers(ui::BuildContext& ctx) {
     r.rowHeight = 44;
     return r;
   };
-  return moverFrame_.build(ctx, std::move(live));
+  return moverFrame_->build(ctx, std::move(live));
 }
 
 Gtk::Widget* ComparableStockPage::buildDesktop(ui::BuildContext& ctx) {
@@ -1479,7 +1479,18 @@ Gtk::Widget* ComparableStockPage::buildDesktop(ui::BuildContext& ctx) {
     deskMoversTool_.set(tab_.value() == 1);
   }
   Gtk::Widget* tool = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    Gtk::Widget* frame = c.watch(deskMoversTool_) ? deskMovers(c) : deskPeers(c);
+    const bool movers = c.watch(deskMoversTool_);
+    if (deskBuiltTool_ && *deskBuiltTool_ != movers) {
+      if (movers) {
+        moverFrame_->dispose();
+        moverFrame_ = std::make_unique<DeskScannerFrame<Mover>>();
+      } else {
+        peerFrame_->dispose();
+        peerFrame_ = std::make_unique<DeskScannerFrame<ComparablePeer>>();
+      }
+    }
+    deskBuiltTool_ = movers;
+    Gtk::Widget* frame = movers ? deskMovers(c) : deskPeers(c);
     frame->set_hexpand(true);
     frame->set_vexpand(true);
     return frame;
