@@ -49,7 +49,7 @@ Gtk::Widget* bottomTabStrip(const std::vector<std::string>& labels, int selected
 
 Gtk::Widget* brokerMessage(const std::string& icon, const std::string& title,
                            const std::string& message, std::function<void()> onRetry,
-                           std::optional<Color> iconColor, int iconSize) {
+                           std::optional<Color> iconColor, int iconSize, double sidePadding) {
   ui::Children parts = {
       ui::icon(icon, iconSize, iconColor.value_or(AppColors::textSecondary())),
       ui::gap(12),
@@ -66,8 +66,8 @@ Gtk::Widget* brokerMessage(const std::string& icon, const std::string& title,
                     Insets::symmetric(12, 6)),
         std::move(onRetry))));
   }
-  return ui::center(
-      ui::padding(ui::column(parts, {.cross = ui::CrossAxis::center}), Insets::symmetric(32, 16)));
+  return ui::center(ui::padding(ui::column(parts, {.cross = ui::CrossAxis::center}),
+                                Insets::symmetric(sidePadding, 16)));
 }
 
 void fillRoundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w,

@@ -111,14 +111,14 @@ Gtk::Widget* brokerDominanceTabView(ui::BuildContext& ctx, const std::string& sy
       }
       body = brokerMessage(
           "circle-alert", "Could not load broker data", message, [reload] { reload({}); },
-          std::nullopt, scaledPx(44));
+          std::nullopt, scaledPx(44), scaled(32));
     } else if (const StockBrokerFlow* f = flow.value()) {
       const auto row =
           BrokerDominanceRow::fromBrokerFlow(f->accumulation, group, f->distribution, symbol);
       if (row.topBuyersBuyQty == 0 && row.topSellersSellQty == 0) {
         body = brokerMessage("inbox", "No broker trades yet",
                              "Nobody traded this stock in this period. Try a longer period.", {},
-                             std::nullopt, scaledPx(44));
+                             std::nullopt, scaledPx(44), scaled(32));
       } else {
         body = ui::padding(
             ui::column(brokerDominanceBreakdown(group, dominancePeriodPhrase(timeframe), row)),
