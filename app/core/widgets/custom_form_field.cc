@@ -16,6 +16,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
@@ -275,7 +276,7 @@ void CustomFormField::build() {
   kids.push_back(o_.label.empty()
                      ? static_cast<Gtk::Widget*>(ui::gap(0))
                      : ui::text(o_.label, AppTextStyle::text12Medium().textTertiary().poppins()));
-  kids.push_back(ui::gap(4));
+  kids.push_back(ui::gap(scaledPx(4)));
   kids.push_back(frameTarget);
   kids.push_back(ui::padding(error, Insets::only(4, 0, 0, 4)));
   root_ = ui::column(kids);
@@ -539,15 +540,15 @@ Gtk::Widget* customDropdownButton(CustomFormDropdownOptions o) {
                              AppTextStyle::text14Regular().poppins().color(
                                  empty ? AppColors::textSecondary() : AppColors::textPrimary()),
                              {.maxLines = 1});
-  auto* box =
-      ui::row({ui::expanded(valueText), ui::icon("chevron-down", 20, AppColors::textSecondary())});
+  auto* box = ui::row({ui::expanded(valueText),
+                       ui::icon("chevron-down", scaledPx(20), AppColors::textSecondary())});
   std::shared_ptr<CustomFormDropdownOptions> shared =
       std::make_shared<CustomFormDropdownOptions>(std::move(o));
   auto* button = ui::tap(
       box, {},
       {.style =
            InteractiveStyle{.box = BoxStyle{.color = AppColors::container(),
-                                            .radius = 8,
+                                            .radius = Corners(scaled(8)),
                                             .padding = Insets::symmetric(12, 12),
                                             .border = Border{1, AppColors::border()}},
                             .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04),
@@ -558,7 +559,7 @@ Gtk::Widget* customDropdownButton(CustomFormDropdownOptions o) {
     for (std::size_t i = 0; i < shared->options.size(); ++i) {
       if (shared->options[i] == shared->value) selected = i;
     }
-    CustomDropdown::show(button, shared->options, selected, AppColors::container(), 8,
+    CustomDropdown::show(button, shared->options, selected, AppColors::container(), scaled(8),
                          AppTextStyle::text14Regular().textPrimary().poppins(),
                          [shared](std::optional<std::size_t> chosen) {
                            if (chosen && *chosen < shared->options.size() && shared->onChanged) {
@@ -572,7 +573,7 @@ Gtk::Widget* customDropdownButton(CustomFormDropdownOptions o) {
 Gtk::Widget* customFormDropdown(CustomFormDropdownOptions o) {
   std::string label = o.label;
   return ui::column({ui::text(label, AppTextStyle::text14Medium().textSecondary().poppins()),
-                     ui::gap(4), customDropdownButton(std::move(o))});
+                     ui::gap(scaledPx(4)), customDropdownButton(std::move(o))});
 }
 
 void CustomDropdown::show(Gtk::Widget* anchor, const std::vector<std::string>& labels,
@@ -597,8 +598,11 @@ void CustomDropdown::show(Gtk::Widget* anchor, const std::vector<std::string>& l
 }
 
 Gtk::Widget* customCheckbox(const std::string& label, bool selected, std::function<void()> onTap) {
+  // The mark's sizes are design units, scaled with the screen.
+  const int side = scaledPx(18);
+  const double inner = scaled(3);
   auto* dot = ui::paint(
-      [selected](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+      [selected, inner](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         double r = std::min(w, h) / 2;
         cr->arc(w / 2, h / 2, r - 1, 0, 2 * M_PI);
         if (selected) {
@@ -609,17 +613,17 @@ Gtk::Widget* customCheckbox(const std::string& label, bool selected, std::functi
         cr->set_line_width(2);
         cr->stroke();
         if (selected) {
-          cr->arc(w / 2, h / 2, 3, 0, 2 * M_PI);
+          cr->arc(w / 2, h / 2, inner, 0, 2 * M_PI);
           paint::setColor(cr, Color::hex(0xFFFFFF));
           cr->fill();
         }
       },
-      {18, 18});
+      {side, side});
   dot->set_valign(Gtk::ALIGN_CENTER);
   auto* row = ui::row(
-      {dot, ui::gap(8),
+      {dot, ui::gap(scaledPx(8)),
        ui::text(label, AppTextStyle::text14Regular().textPrimary().poppins(), {.maxLines = 1})});
-  auto* b = ui::tap(ui::padding(row, Insets::symmetric(0, 4)), std::move(onTap),
+  auto* b = ui::tap(ui::padding(row, Insets::symmetric(0, scaled(4))), std::move(onTap),
                     {.style = InteractiveStyle{}, .name = label});
   b->set_halign(Gtk::ALIGN_START);
   return b;
@@ -635,7 +639,7 @@ Gtk::Widget* customCheckboxGroup(CustomCheckboxGroupOptions o) {
     }));
     if (!o.wrap && i + 1 < o.options.size()) marks.push_back(ui::gap(o.spacing));
   }
-  if (o.wrap) return ui::wrap(marks, {.spacing = o.spacing, .runSpacing = 8});
+  if (o.wrap) return ui::wrap(marks, {.spacing = o.spacing, .runSpacing = scaledPx(8)});
   return ui::row(marks);
 }
 

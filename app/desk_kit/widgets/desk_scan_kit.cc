@@ -291,7 +291,11 @@ Gtk::Widget* DeskScanMeter::build() const {
                               col.alpha);
         };
         const double y = h / 2 - 2;
-        cr->rectangle(0, y, w, 4);
+        // The track's ends are rounded (radius 2).
+        cr->begin_new_sub_path();
+        cr->arc(2, y + 2, 2, M_PI / 2, 3 * M_PI / 2);
+        cr->arc(w - 2, y + 2, 2, -M_PI / 2, M_PI / 2);
+        cr->close_path();
         fill(track);
         cr->fill();
         if (span) {
@@ -299,13 +303,14 @@ Gtk::Widget* DeskScanMeter::build() const {
           fill(bandColor);
           cr->fill();
         }
+        // The 8 px dot: its 1.5 px border in the surface colour lies inside it.
         const double x = (w - 8) * at + 4;
         cr->arc(x, h / 2, 4, 0, 2 * M_PI);
-        fill(c);
-        cr->fill_preserve();
-        cr->set_line_width(1.5);
         fill(surface);
-        cr->stroke();
+        cr->fill();
+        cr->arc(x, h / 2, 2.5, 0, 2 * M_PI);
+        fill(c);
+        cr->fill();
       },
       {.width = static_cast<int>(width), .height = 10});
   return ui::row(

@@ -3,6 +3,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
 #include "app/core/theme/app_colors.h"
@@ -11,6 +12,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/auth/utils/logout_flow.h"
 
@@ -49,7 +51,9 @@ void showLogoutConfirmDialog(ui::PageHost& host, std::function<void(bool)> answe
                                          "Sign out", AppTextStyle().text14().semiBold().loss(),
                                          [ref] { ref.close(true); }, "logout-confirm")}),
                         }),
-                        {.radius = 20, .color = AppColors::card(), .padding = Insets::all(24)});
+                        {.radius = Corners(scaled(20)),
+                         .color = AppColors::card(),
+                         .padding = Insets::all(24)});
       },
       options);
 }
@@ -63,7 +67,7 @@ class LogoutCover : public Gtk::Box {
       : colour_(coverColour()), self_(std::move(self)) {
     *self_ = this;
     set_name("logout-cover");
-    auto* spinner = ui::spinner(34, Color::hex(0x009E72));
+    auto* spinner = ui::spinner(scaledPx(34), Color::hex(0x009E72));
     label_ = ui::text("Signing out\u2026", AppTextStyle::text14Medium().textSecondary(),
                       {.align = ui::TextAlign::center});
     pack_start(*ui::center(ui::column({ui::center(spinner), ui::gap(16), label_})), true, true);
@@ -159,6 +163,7 @@ void confirmAndLogout(ui::PageHost& host, bool confirm, std::function<void()> do
     run();
     return;
   }
+  ui::Haptics::mediumImpact();
   showLogoutConfirmDialog(host, [run, done](bool signOut) {
     if (signOut) {
       run();

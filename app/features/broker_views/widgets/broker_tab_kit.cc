@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -38,15 +39,17 @@ Gtk::Widget* bottomTabStrip(const std::vector<std::string>& labels, int selected
                         .onTabChanged = std::move(onSelected),
                         .selectedTextStyle = AppTextStyle::text14SemiBold().spaceGrotesk(),
                         .unselectedTextStyle = AppTextStyle::text14Medium().spaceGrotesk()});
-  return ui::sized(ui::box(ui::align(strip, ui::Alignment::topCenter),
-                           BoxStyle{.color = AppColors::appBarBackground(),
-                                    .padding = Insets::only(4, 8, 4, 8)}),
-                   -1, 60);
+  // 60 high and 4 inside at the top and bottom, in design units scaled to the screen.
+  return ui::named(ui::sized(ui::box(ui::align(strip, ui::Alignment::topCenter),
+                                     BoxStyle{.color = AppColors::appBarBackground(),
+                                              .padding = Insets::only(scaled(4), 8, scaled(4), 8)}),
+                             -1, scaledPx(60)),
+                   "bottom-tab-strip");
 }
 
 Gtk::Widget* brokerMessage(const std::string& icon, const std::string& title,
                            const std::string& message, std::function<void()> onRetry,
-                           std::optional<Color> iconColor, int iconSize) {
+                           std::optional<Color> iconColor, int iconSize, double sidePadding) {
   ui::Children parts = {
       ui::icon(icon, iconSize, iconColor.value_or(AppColors::textSecondary())),
       ui::gap(12),
@@ -63,8 +66,8 @@ Gtk::Widget* brokerMessage(const std::string& icon, const std::string& title,
                     Insets::symmetric(12, 6)),
         std::move(onRetry))));
   }
-  return ui::center(
-      ui::padding(ui::column(parts, {.cross = ui::CrossAxis::center}), Insets::symmetric(32, 16)));
+  return ui::center(ui::padding(ui::column(parts, {.cross = ui::CrossAxis::center}),
+                                Insets::symmetric(sidePadding, 16)));
 }
 
 void fillRoundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w,

@@ -37,7 +37,8 @@ Gtk::Widget* bottomTabStrip(const std::vector<std::string>& labels, int selected
 // message and, with an action, "Retry".
 Gtk::Widget* brokerMessage(const std::string& icon, const std::string& title,
                            const std::string& message, std::function<void()> onRetry = {},
-                           std::optional<Color> iconColor = std::nullopt, int iconSize = 44);
+                           std::optional<Color> iconColor = std::nullopt, int iconSize = 44,
+                           double sidePadding = 32);
 
 // Fills a rectangle with corners rounded by `r` (held to half the smaller side) in `color`.
 void fillRoundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y, double w,

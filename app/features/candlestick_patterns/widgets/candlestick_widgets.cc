@@ -324,12 +324,14 @@ Gtk::Widget* CandleSchematic::build() const {
       [candles, tone, up, down, wick](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         paintSchematic(cr, w, h, candles, tone, up, down, wick);
       },
-      {.width = static_cast<int>(width) - 12, .height = static_cast<int>(height) - 10});
-  auto* box = ui::box(ui::center(area), BoxStyle{.color = AppColors::surface(),
-                                                 .radius = Corners(10),
-                                                 .border = Border{1, AppColors::border()},
-                                                 .minWidth = width,
-                                                 .minHeight = height});
+      {.width = scaledPx(width) - scaledPx(12), .height = scaledPx(height) - scaledPx(10)});
+  // Sizes are design units, scaled to the screen as the rest of the kit.
+  auto* box =
+      ui::box(ui::center(area), BoxStyle{.color = AppColors::surface(),
+                                         .radius = Corners(scaled(10)),
+                                         .border = Border{1, AppColors::border()},
+                                         .minWidth = static_cast<double>(scaledPx(width)),
+                                         .minHeight = static_cast<double>(scaledPx(height))});
   // Named for assistive technology only: nothing of it shows.
   if (AtkObject* accessible = gtk_widget_get_accessible(box->gobj())) {
     atk_object_set_name(accessible, (formatPatternName(patternKey) + " candlestick shape").c_str());
@@ -339,21 +341,22 @@ Gtk::Widget* CandleSchematic::build() const {
 
 Gtk::Widget* CandleStockAvatar::build() const {
   const std::string letters = monogramOf(symbol);
-  const int px = static_cast<int>(size);
+  const int px = scaledPx(size);
   auto monogram = [letters]() -> Gtk::Widget* {
     return ui::center(
         ui::text(letters, AppTextStyle::text15Bold().letterSpacing(0.5).textPrimary()));
   };
   Gtk::Widget* inside = monogram();
   if (auto address = avatarImageAddress(imageUrl)) {
-    inside = ui::networkImage(*address, ui::gap(0),
-                              {.width = px, .height = px, .radius = 12, .failed = monogram});
+    inside =
+        ui::networkImage(*address, ui::gap(0),
+                         {.width = px, .height = px, .radius = scaled(12), .failed = monogram});
   }
   return ui::box(inside, BoxStyle{.color = AppColors::surface(),
-                                  .radius = Corners(12),
+                                  .radius = Corners(scaled(12)),
                                   .border = Border{1, AppColors::border()},
-                                  .minWidth = size,
-                                  .minHeight = size});
+                                  .minWidth = static_cast<double>(px),
+                                  .minHeight = static_cast<double>(px)});
 }
 
 Gtk::Widget* CandleBiasBadge::build() const {

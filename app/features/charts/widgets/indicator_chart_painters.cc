@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/paint_helpers.h"
@@ -534,10 +535,13 @@ void paintRsiPanel(const Cr& cr, const ChartLayout& l, const std::vector<RsiSeri
                         : v == oversold ? AppColors::gain()
                                         : AppColors::textTertiary();
     paint::setColor(cr, color);
-    const Text t = layOut(cr, plainFixed(v, 0), 500, 10, l.priceAxisWidth - 6);
-    show(cr, t, axis.left + 6, labelTop(yFor(v), t.height, axis.top, axis.bottom()));
+    // Each label is centred on its level: the 100 label straddles the panel's top edge and the
+    // 0 label its bottom edge, on the fixed scale that never moves.
+    const Text t = layOut(cr, plainFixed(v, 0), 500, 10, axis.width - scaled(6));
+    show(cr, t, axis.left + scaled(6), yFor(v) - t.height / 2.0);
   }
-  panelTitle(cr, panel, "RSI");
+  paint::setColor(cr, AppColors::textTertiary());
+  show(cr, layOut(cr, "RSI", 700, 10, -1, 1.1), panel.left + scaled(6), panel.top + scaled(4));
 }
 
 void paintCrosshair(const Cr& cr, const ChartLayout& l, int index, double price) {

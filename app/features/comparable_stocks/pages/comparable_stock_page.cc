@@ -1,6 +1,7 @@
 #include "app/features/comparable_stocks/pages/comparable_stock_page.h"
 
 #include <cairomm/context.h>
+#include <gtkmm/box.h>
 #include <gtkmm/overlay.h>
 
 #include <algorithm>
@@ -611,8 +612,8 @@ ComparableStockPage::ComparableStockPage() = default;
 ComparableStockPage::~ComparableStockPage() = default;
 
 void ComparableStockPage::dispose() {
-  peerFrame_.dispose();
-  moverFrame_.dispose();
+  peerFrame_->dispose();
+  moverFrame_->dispose();
 }
 
 // --- Phone -------------------------------------------------------------------------------
@@ -952,12 +953,14 @@ Gtk::Widget* ComparableStockPage::buildPhone(ui::BuildContext& ctx) {
                   },
                   {.name = value == 0 ? "comparable-tab" : "movers-tab"}));
     };
-    return ui::padding(ui::card(ui::row({segment("Comparable Stock", "scale", 0),
-                                         segment("Top Movers", "trending-up", 1)},
-                                        {.spacing = 4}),
-                                {.color = AppColors::surface(),
-                                 .padding = Insets::all(4),
-                                 .border = compBorder(AppColors::border(), 1)}),
+    // The two segments share the width equally, whatever their labels' lengths.
+    Gtk::Widget* segments =
+        ui::row({segment("Comparable Stock", "scale", 0), segment("Top Movers", "trending-up", 1)},
+                {.spacing = 4});
+    if (auto* box = dynamic_cast<Gtk::Box*>(segments)) box->set_homogeneous(true);
+    return ui::padding(ui::card(segments, {.color = AppColors::surface(),
+                                           .padding = Insets::all(4),
+                                           .border = compBorder(AppColors::border(), 1)}),
                        Insets::symmetric(16, 8));
   });
   Gtk::Widget* content = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
@@ -1255,7 +1258,7 @@ Gtk::Widget* ComparableStockPage::deskPeers(ui::BuildContext& ctx) {
     r.rowHeight = 44;
     return r;
   };
-  return peerFrame_.build(ctx, std::move(live));
+  return peerFrame_->build(ctx, std::move(live));
 }
 
 Gtk::Widget* ComparableStockPage::deskMovers(ui::BuildContext& ctx) {
@@ -1467,7 +1470,7 @@ Gtk::Widget* ComparableStockPage::deskMovers(ui::BuildContext& ctx) {
     r.rowHeight = 44;
     return r;
   };
-  return moverFrame_.build(ctx, std::move(live));
+  return moverFrame_->build(ctx, std::move(live));
 }
 
 Gtk::Widget* ComparableStockPage::buildDesktop(ui::BuildContext& ctx) {
@@ -1476,7 +1479,18 @@ Gtk::Widget* ComparableStockPage::buildDesktop(ui::BuildContext& ctx) {
     deskMoversTool_.set(tab_.value() == 1);
   }
   Gtk::Widget* tool = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    Gtk::Widget* frame = c.watch(deskMoversTool_) ? deskMovers(c) : deskPeers(c);
+    const bool movers = c.watch(deskMoversTool_);
+    if (deskBuiltTool_ && *deskBuiltTool_ != movers) {
+      if (movers) {
+        moverFrame_->dispose();
+        moverFrame_ = std::make_unique<DeskScannerFrame<Mover>>();
+      } else {
+        peerFrame_->dispose();
+        peerFrame_ = std::make_unique<DeskScannerFrame<ComparablePeer>>();
+      }
+    }
+    deskBuiltTool_ = movers;
+    Gtk::Widget* frame = movers ? deskMovers(c) : deskPeers(c);
     frame->set_hexpand(true);
     frame->set_vexpand(true);
     return frame;

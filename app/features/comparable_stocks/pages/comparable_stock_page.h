@@ -8,6 +8,7 @@
 // table with a head-to-head inspector, and a movers table filtered by side and pattern.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/core/ui/observable.h"
@@ -53,8 +54,13 @@ class ComparableStockPage : public ui::Page {
   ui::Observable<std::string> deskPattern_{""};
   // The "Most traded" chips keep their order while the pointer rests on them.
   std::shared_ptr<PointerHold> mostTradedHold_ = std::make_shared<PointerHold>();
-  DeskScannerFrame<comparable::ComparablePeer> peerFrame_;
-  DeskScannerFrame<comparable::Mover> moverFrame_;
+  // Each switch of tool shows the other tool on a fresh frame (its sort, selection and place
+  // start over); the tool last built, to tell a switch from a rebuild of the same tool.
+  std::unique_ptr<DeskScannerFrame<comparable::ComparablePeer>> peerFrame_ =
+      std::make_unique<DeskScannerFrame<comparable::ComparablePeer>>();
+  std::unique_ptr<DeskScannerFrame<comparable::Mover>> moverFrame_ =
+      std::make_unique<DeskScannerFrame<comparable::Mover>>();
+  std::optional<bool> deskBuiltTool_;
 };
 
 }  // namespace veltaro

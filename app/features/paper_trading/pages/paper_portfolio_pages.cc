@@ -1,5 +1,6 @@
 #include "app/features/paper_trading/pages/paper_portfolio_pages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/view_region.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/paper_trading/notifiers/paper_trading_providers.h"
@@ -240,6 +242,12 @@ Gtk::Widget* holdingsPageCard(const PortfolioItem& h, std::function<void()> onTa
 
 }  // namespace
 
+std::pair<HoldingsPageView::Kind, std::vector<std::string>> HoldingsPageView::shape() const {
+  std::vector<std::string> symbols;
+  for (const PortfolioItem& h : holdings) symbols.push_back(h.symbol);
+  return {kind, symbols};
+}
+
 void PaperPortfolioPage::reload(ProviderContainer& container) {
   container.invalidate(paperHoldingsProvider);
   container.invalidate(paperPortfolioProvider);
@@ -300,39 +308,68 @@ void PaperHoldingsPage::reload(ProviderContainer& container) {
 }
 
 Gtk::Widget* PaperHoldingsPage::build(ui::BuildContext& ctx) {
-  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
+  // A price push changes the figures of the shown cards in place; the cards are built again only
+  // when the state's kind or the symbols shown change. A card's tap reads the holdings, balance
+  // and market-open answer of the last build when pressed.
+  auto latest = std::make_shared<HoldingsPageView>();
+  auto select = [this](ui::BuildContext& c) {
+    HoldingsPageView v;
     const auto& state = c.watch(paperHoldingsWithPricesProvider);
-    const auto& portfolio = c.watch(paperPortfolioProvider);
-    const bool open = paperMarketOpenFor(c.watch(marketSummaryStreamProvider));
+    v.balance = portfolioBalance(c.watch(paperPortfolioProvider));
+    // The market-open answer alone: a summary push that leaves it as it was builds nothing.
+    v.open = c.watch(paperMarketOpenProvider);
     if (state.hasError()) {
       shown_.of(state);
-      return centredMessage("circle-alert", AppColors::loss(), "Failed to load holdings", "",
-                            retryButton(container_, "holdings-retry"));
+      v.kind = HoldingsPageView::Kind::failed;
+      return v;
     }
     const auto* list = shown_.of(state);
-    if (list == nullptr) return ui::center(ui::spinner(28, kGreen));
-    if (list->empty()) return noHoldings();
-    const double balance = portfolioBalance(portfolio);
-    ui::Children parts = {holdingsSummaryHeader(holdingsTotals(*list))};
-    ui::BuildContext context = c;
-    const std::vector<PortfolioItem> all = *list;
-    for (const PortfolioItem& h : *list) {
-      parts.push_back(holdingsPageCard(h, [this, context, h, all, balance, open]() mutable {
-        openHoldingActions(*this, context, h,
-                           {.holdings = all,
-                            .balance = balance,
-                            .marketOpenAtBuild = open,
-                            .onSell = HoldingActionFlow::OnSell::buildFlagOnly,
-                            .reporting = {.neutral = true, .failurePrefix = "Error: "}});
-      }));
-    }
-    return ui::refreshable(
-        ui::scroll(ui::padding(ui::column(std::move(parts), {.spacing = 12}), Insets::all(16))),
-        pull_, [this](std::function<void()> done) {
-          // The holdings list gives no taps.
-          pull(paperHoldingsProvider, std::move(done), false);
-        });
-  });
+    if (list == nullptr) return v;
+    v.kind = list->empty() ? HoldingsPageView::Kind::empty : HoldingsPageView::Kind::list;
+    v.holdings = *list;
+    return v;
+  };
+  ui::BuildContext context = ctx;
+  Gtk::Widget* body = ui::patchRegion(
+      ctx, std::function<HoldingsPageView(ui::BuildContext&)>(select),
+      [](const HoldingsPageView& v) { return v.shape(); },
+      [this, latest, context](const HoldingsPageView& v) mutable -> Gtk::Widget* {
+        *latest = v;
+        switch (v.kind) {
+          case HoldingsPageView::Kind::loading:
+            return ui::center(ui::spinner(28, kGreen));
+          case HoldingsPageView::Kind::failed:
+            return centredMessage("circle-alert", AppColors::loss(), "Failed to load holdings", "",
+                                  retryButton(container_, "holdings-retry"));
+          case HoldingsPageView::Kind::empty:
+            return noHoldings();
+          case HoldingsPageView::Kind::list:
+            break;
+        }
+        ui::Children parts = {holdingsSummaryHeader(holdingsTotals(v.holdings))};
+        for (const PortfolioItem& h : v.holdings) {
+          const std::string symbol = h.symbol;
+          parts.push_back(holdingsPageCard(h, [this, context, latest, symbol]() mutable {
+            const HoldingsPageView shown = *latest;
+            const auto it = std::find_if(
+                shown.holdings.begin(), shown.holdings.end(),
+                [&symbol](const PortfolioItem& item) { return item.symbol == symbol; });
+            if (it == shown.holdings.end()) return;
+            openHoldingActions(*this, context, *it,
+                               {.holdings = shown.holdings,
+                                .balance = shown.balance,
+                                .marketOpenAtBuild = shown.open,
+                                .onSell = HoldingActionFlow::OnSell::buildFlagOnly,
+                                .reporting = {.neutral = true, .failurePrefix = "Error: "}});
+          }));
+        }
+        return ui::refreshable(
+            ui::scroll(ui::padding(ui::column(std::move(parts), {.spacing = 12}), Insets::all(16))),
+            pull_, [this](std::function<void()> done) {
+              // The holdings list gives no taps.
+              pull(paperHoldingsProvider, std::move(done), false);
+            });
+      });
   return ui::column({customAppBar({.title = "My Holdings"}), ui::expanded(body)});
 }
 

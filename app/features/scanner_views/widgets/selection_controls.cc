@@ -271,6 +271,8 @@ Gtk::Widget* AppPillRail::build() const {
                              if (fn) fn(item);
                            },
                            {.name = "pill:" + item});
+    // Pressing another pill clicks at once; its tap then taps lightly as it chooses.
+    if (!on) target->signal_pressed().connect([] { ui::Haptics::selectionClick(); });
     if (on) chosen = target;
     pills.push_back(fullWidth ? ui::expanded(target) : target);
   }

@@ -99,14 +99,18 @@ void QuickAddLotSheet::show(ui::BuildContext& ctx, const std::string& portfolioI
                       MessageAnchor(anchor), "Failed to add lot: " + describeError(r.error()));
                 });
           };
+          // 44 px high whatever it shows, the text or the spinner.
           Gtk::Widget* save = ui::tap(
-              ui::box(
-                  ui::center(form->submitting
-                                 ? static_cast<Gtk::Widget*>(ui::spinner(16, Color::hex(0xFFFFFF)))
-                                 : ui::text("Save", AppTextStyle::text14SemiBold().color(
-                                                        Color::hex(0xFFFFFF)))),
-                  BoxStyle{
-                      .color = kBrandGreen, .radius = 10, .padding = Insets::symmetric(16, 12)}),
+              ui::sized(
+                  ui::box(
+                      ui::center(
+                          form->submitting
+                              ? static_cast<Gtk::Widget*>(ui::spinner(16, Color::hex(0xFFFFFF)))
+                              : ui::text("Save", AppTextStyle::text14SemiBold().color(
+                                                     Color::hex(0xFFFFFF)))),
+                      BoxStyle{
+                          .color = kBrandGreen, .radius = 10, .padding = Insets::symmetric(16, 0)}),
+                  -1, 44),
               form->submitting ? std::function<void()>() : std::function<void()>(submit),
               {.enabled = !form->submitting, .name = "save-lot"});
           ui::Children col = {

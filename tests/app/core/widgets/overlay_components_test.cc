@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
@@ -407,6 +408,22 @@ TEST(FormFieldsTest, PasswordEmailValidationAndDatePicker) {
   m.t.pump();
   EXPECT_EQ(controller->text(), formatDdMmYyyy(CalendarDay::today()));
   EXPECT_FALSE(date->interacted());  // a picker's text is not a user edit
+}
+
+// The option marks are sized in design units: on a screen scaled by 1.3 the 18 px circle and
+// the 4 px above and below it grow with it.
+TEST(FormFieldsTest, OptionMarksScaleWithTheScreen) {
+  test::UiTester t({.width = 400, .height = 300});
+  ScreenScale::set(1.3);
+  Gtk::Widget* group =
+      customCheckboxGroup({.options = {"Buy", "Sell"}, .selected = "Buy", .spacing = 12});
+  ScreenScale::set(1.0);
+  t.mount(ui::align(group, ui::Alignment::topLeft));
+  t.settle();
+  Gtk::Widget* buy = t.find("Buy");
+  ASSERT_NE(buy, nullptr);
+  EXPECT_GE(buy->get_allocated_height(), 33);  // 23 + 2 x 5.2
+  EXPECT_LE(buy->get_allocated_height(), 34);
 }
 
 TEST(TablesTest, HeaderTapsSortAndClearRestoresOrder) {

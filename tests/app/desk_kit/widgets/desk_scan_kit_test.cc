@@ -1,6 +1,9 @@
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <gtest/gtest.h>
+#include <gtkmm/drawingarea.h>
 #include <gtkmm/label.h>
 
 #include "app/core/ui/builders.h"
@@ -44,6 +47,38 @@ TEST(DeskScanKitTest, TradingDayFactsCalloutAndMeter) {
   EXPECT_TRUE(t.hasText("Oversold"));
   EXPECT_TRUE(t.hasText("Near support"));
   t.screenshot("desk_scan_kit_dark");
+}
+
+// The meter's 8 px dot keeps its surface-coloured border inside its 8 px: just outside it the
+// track shows, not the border.
+TEST(DeskScanKitTest, TheMeterDotsBorderLiesInsideIt) {
+  test::UiTester t({.width = 400, .height = 200, .dark = true});
+  Gtk::Widget* meter = DeskScanMeter{.value = 0,
+                                     .min = 0,
+                                     .max = 100,
+                                     .label = "0",
+                                     .color = Color::hex(0x16A34A),
+                                     .width = 46}
+                           .build();
+  t.mount(ui::align(meter, ui::Alignment::topLeft));
+  t.settle();
+  Gtk::DrawingArea* area = nullptr;
+  for (Gtk::Widget* w :
+       t.findAll([](Gtk::Widget* w) { return dynamic_cast<Gtk::DrawingArea*>(w) != nullptr; })) {
+    if (w->is_ancestor(*meter)) area = dynamic_cast<Gtk::DrawingArea*>(w);
+  }
+  ASSERT_NE(area, nullptr);
+  const int w = area->get_allocated_width(), h = area->get_allocated_height();
+  ASSERT_EQ(h, 10);
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(GTK_WIDGET(area->gobj()), cr->cobj());
+  surface->flush();
+  auto alphaAt = [&](int x, int y) {
+    return surface->get_data()[y * surface->get_stride() + x * 4 + 3];
+  };
+  EXPECT_GT(alphaAt(7, 4), 200);  // the border, opaque, 3.5 from the dot's centre
+  EXPECT_LT(alphaAt(8, 4), 100);  // 4.5 out: the faint track
 }
 
 // A fact's label takes two fifths of the row, its value, 10 px further, the other three, and a

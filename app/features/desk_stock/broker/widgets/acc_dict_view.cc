@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -79,7 +80,7 @@ Gtk::Widget* accDictTabView(ui::BuildContext& ctx, const std::string& symbol) {
        .labelFontSize = 14,
        .labelFontWeight = 500,
        .selectedColor = kBrokerViolet,
-       .radius = 4,
+       .radius = scaled(4),
        .onTabChanged = [state, retry](int i) {
          if (i == state->tab.value()) return;
          state->tab.set(i);

@@ -237,6 +237,24 @@ TEST(CandleSchematicTest, IsNamedForAssistiveTechnologyOnly) {
   EXPECT_FALSE(schematic->get_has_tooltip());
 }
 
+// The shape box and the avatar are sized in design units, scaled with the rest of the kit.
+TEST(CandleSchematicTest, ShapeAndAvatarScaleWithTheScreen) {
+  test::UiTester t({.width = 400, .height = 300, .dark = false});
+  ScreenScale::set(1.3);
+  Gtk::Widget* schematic =
+      candlestick::CandleSchematic{.patternKey = "doji", .width = 52, .height = 48}.build();
+  Gtk::Widget* avatar = candlestick::CandleStockAvatar{.symbol = "N", .size = 46}.build();
+  ScreenScale::set(1.0);
+  t.mount(ui::column(
+      {ui::align(schematic, ui::Alignment::topLeft), ui::align(avatar, ui::Alignment::topLeft)}));
+  t.settle();
+  EXPECT_EQ(schematic->get_allocated_width(), 68);  // 52 x 1.3, rounded
+  EXPECT_EQ(schematic->get_allocated_height(), 62);
+  EXPECT_EQ(avatar->get_allocated_width(), 60);
+  EXPECT_EQ(avatar->get_allocated_height(), 60);
+  EXPECT_NE(t.findShown("N"), nullptr);  // a one-letter symbol is its own monogram
+}
+
 // The tool's cards sit 14 inside their panel's border; "Try again" retries once per press.
 TEST(CandleCardsTest, SitInsideThePanelAndRetryOncePerPress) {
   test::UiTester t({.width = 400, .height = 300, .dark = false});

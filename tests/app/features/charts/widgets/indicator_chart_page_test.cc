@@ -3,6 +3,8 @@
 // and narrower widths.
 #include "app/features/charts/pages/indicator_chart_page.h"
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -217,6 +219,30 @@ TEST_F(IndicatorChartPageTest, AnUnknownStockShowsTheFailureWithTryAgain) {
 
 // GTK takes the number format from the environment: under a decimal-comma locale the readout's
 // values and the MACD scale still carry a point.
+// The RSI scale's labels are centred on their levels: the 100 label straddles the panel's top
+// edge, so part of it lies above the panel, in the gap under the price plot.
+TEST(IndicatorChartLabelsTest, RsiEdgeLabelsStraddleThePanelEdges) {
+  ChartLayout l{.width = 300, .height = 300, .subPanelHeight = 100, .subPanelGap = 20};
+  l.endIndex = 9;
+  const std::vector<RsiSeriesPoint> points(10);  // no values yet: zones, lines and labels
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 300, 300);
+  auto cr = Cairo::Context::create(surface);
+  paintRsiPanel(cr, l, points, {}, 70, 30);
+  surface->flush();
+  const ChartRect axis = l.subPanelAxisRect();
+  auto inked = [&](int top, int bottom) {
+    const unsigned char* data = surface->get_data();
+    for (int y = top; y < bottom; ++y) {
+      for (int x = static_cast<int>(axis.left); x < static_cast<int>(axis.right()); ++x) {
+        if (data[y * surface->get_stride() + x * 4 + 3] != 0) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(inked(static_cast<int>(axis.top) - 6, static_cast<int>(axis.top)));
+  EXPECT_TRUE(inked(static_cast<int>(axis.bottom()), static_cast<int>(axis.bottom()) + 6));
+}
+
 TEST(IndicatorChartLabelsTest, ReadoutAndMacdValuesUseAPointUnderAnyLocale) {
   ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "scripts/bootstrap generates it";
   const std::string texts[] = {chartValueText(1.12), chartValueText(-1.12), chartValueText(0),

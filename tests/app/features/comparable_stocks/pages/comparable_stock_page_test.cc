@@ -128,6 +128,10 @@ TEST_F(ComparableStockPageTest, PhonePeersThenMovers) {
   EXPECT_TRUE(t.hasText("SELECT A STOCK"));
   EXPECT_TRUE(t.hasText("Search a company or symbol"));
   EXPECT_TRUE(t.hasText("Compare any stock to its peers"));
+  // The two segments of the switch share its width equally.
+  t.settle();
+  EXPECT_EQ(t.find("comparable-tab")->get_allocated_width(),
+            t.find("movers-tab")->get_allocated_width());
 
   ASSERT_TRUE(t.tap("comparable-stock-selector"));
   t.settle();
@@ -355,6 +359,11 @@ TEST_F(ComparableStockPageTest, DesktopPeersAndTheToolSwitch) {
   EXPECT_TRUE(t.hasText(std::to_string(top.metricsCompared()) + " of 6 metrics"));
   t.settle();
   t.screenshot("comparable-1280-dark-peers");
+  // A peer picked in the table is inspected; the tool shown again after a switch starts afresh.
+  ASSERT_GE(result.peers.size(), 2u);
+  const std::string second = result.peers[1].symbol();
+  ASSERT_TRUE(t.tap(second));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("scan-inspector-" + second) != nullptr; }));
 
   // The movers tool: a pattern narrows the table, the losers start over on every mover.
   ASSERT_TRUE(t.tap("Top movers"));
@@ -385,10 +394,13 @@ TEST_F(ComparableStockPageTest, DesktopPeersAndTheToolSwitch) {
   t.settle();
   t.screenshot("movers-1280-light-losers");
 
-  // Back to the peers: the pick stays.
+  // Back to the peers: the pick stays, on a fresh frame that inspects the first peer again.
   ASSERT_TRUE(t.tap("Peers"));
   ASSERT_TRUE(
       t.pumpUntil([&] { return t.hasText(peerCountLabel(result.peers.size(), "PAMC")); }, 30000));
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return t.find("scan-inspector-" + top.symbol()) != nullptr; }, 30000));
+  EXPECT_EQ(t.find("scan-inspector-" + second), nullptr);
   t.settle();
   t.screenshot("comparable-1280-light-peers");
 }

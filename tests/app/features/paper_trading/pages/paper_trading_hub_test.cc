@@ -251,6 +251,13 @@ class FixedHoldings : public PaperHoldingsNotifier {
     h.todaysGain = -60;
     return AsyncValue<std::vector<PortfolioItem>>::data({h});
   }
+  // A new price for the holding, as a push brings it.
+  void priceAt(double value) {
+    std::vector<PortfolioItem> list = *state().value();
+    list.front().currentValue = value;
+    list.front().estimatedGainLoss = value - list.front().investment;
+    setState(AsyncValue<std::vector<PortfolioItem>>::data(std::move(list)));
+  }
 };
 
 // One listed level and totals of 0 on both sides.
@@ -326,6 +333,12 @@ TEST(PaperTradingListPages, PortfolioAndHoldingsPagesShowTheTotalsAndOfferTheSal
       EXPECT_TRUE(t.hasText("1 stocks"));
       EXPECT_TRUE(t.hasText("20 units @ Rs. 500.00"));
       t.screenshot(themed("paper-holdings-page-900", dark));
+      // A new price changes the figures of the card shown, in place.
+      Gtk::Widget* card = t.find("holdings-card:KBL");
+      ASSERT_NE(card, nullptr);
+      dynamic_cast<FixedHoldings&>(t.container().notifier(paperHoldingsProvider)).priceAt(9000);
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs. 9,000"); }));
+      EXPECT_EQ(t.find("holdings-card:KBL"), card);
       ASSERT_TRUE(t.tap("holdings-card:KBL"));
       ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("View Detail"); }));
       ASSERT_TRUE(t.tap("action-cancel"));

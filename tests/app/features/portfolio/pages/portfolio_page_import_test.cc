@@ -533,6 +533,13 @@ TEST_F(ClassicImportJourney, SmartPortfolioTabsAndQuickAdd) {
     ASSERT_NE(price, nullptr);
     const double q = quantity->get_allocated_width(), p = price->get_allocated_width();
     EXPECT_NEAR(q / (q + p), 3.0 / 7.0, 0.01) << q << " : " << p;
+    // Save is 44 high, 18 below the top of the fields' column (their labels).
+    Gtk::Widget* save = t.find("save-lot");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->get_allocated_height(), 44);
+    int dx = 0, dy = 0;
+    ASSERT_TRUE(save->translate_coordinates(*quantity, 0, 0, dx, dy));
+    EXPECT_EQ(dy, 18);
   }
   ASSERT_TRUE(t.enter("lot-quantity", "0"));
   ASSERT_TRUE(t.enter("lot-price", "12a3"));

@@ -1,11 +1,14 @@
 // The stock screen's broker, compare and floor-sheet tabs against the sample backend, at 900 px.
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/grid.h>
 
 #include <algorithm>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/bi_segmented_control.h"
 #include "app/core/ui/page.h"
 #include "app/core/utils/bikram_sambat.h"
 #include "app/features/brokers/models/bulk_deals.h"
@@ -63,6 +66,9 @@ TEST_F(BrokerTabsTest, BrokerActivityShowsTopBrokersAccDistAndDominance) {
   EXPECT_TRUE(t.hasText("Amount (Rs)"));
   EXPECT_TRUE(t.hasText("Sold") || t.hasText("No sold transactions"));
   t.screenshot("stock-broker-top-900-light");
+  // The bottom bar is 60 design units high, scaled to the screen like the rest of the page.
+  ASSERT_GT(ScreenScale::factor(), 1.0);
+  EXPECT_EQ(t.find("bottom-tab-strip")->get_allocated_height(), scaledPx(60));
   ASSERT_TRUE(t.tap("Top Sellers"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP SELLERS"); }));
   EXPECT_TRUE(t.hasText("Bought") || t.hasText("No bought transactions"));
@@ -77,8 +83,28 @@ TEST_F(BrokerTabsTest, BrokerActivityShowsTopBrokersAccDistAndDominance) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS vs TOP SELLERS"); }, 20000));
   EXPECT_TRUE(t.hasText("Top 5 buyers"));
   EXPECT_TRUE(textStartsWith(t, "Data as of 20"));
+  {
+    // The timeframes take three fifths and the groups two of what the 10 between them leaves.
+    Gtk::Widget* groups = t.find("Top 10");
+    while (groups != nullptr && dynamic_cast<Gtk::Grid*>(groups->get_parent()) == nullptr) {
+      groups = groups->get_parent();
+    }
+    ASSERT_NE(groups, nullptr);
+    auto* grid = dynamic_cast<Gtk::Grid*>(groups->get_parent());
+    Gtk::Widget* periods = grid->get_child_at(0, 0);
+    ASSERT_NE(periods, nullptr);
+    int x = 0, periodsX = 0, groupsX = 0;
+    ASSERT_TRUE(periods->translate_coordinates(*grid, 0, 0, periodsX, x));
+    ASSERT_TRUE(groups->translate_coordinates(*grid, 0, 0, groupsX, x));
+    const int p = periods->get_allocated_width(), g = groups->get_allocated_width();
+    EXPECT_NEAR(groupsX - (periodsX + p), scaled(10), 1.0);
+    EXPECT_NEAR(static_cast<double>(p) / (p + g), 0.6, 0.005) << p << " : " << g;
+  }
   ASSERT_TRUE(t.tap("Top 10"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top 10 sellers"); }));
+  // The thumb slides on the app's timers.
+  t.advance(std::chrono::milliseconds(kBISegmentSlideMs + 50));
+  t.settle();
   t.screenshot("stock-broker-dominance-900-light");
 
   // Accumulation and distribution of the stock.
