@@ -447,6 +447,54 @@ void showCustomPeriodSheet(ui::OverlayLayer& overlay, const std::string& label, 
       {.color = AppColors::card(), .radius = Corners::top(20)});
 }
 
+// A period chip: a 30 px pill at least 34 wide, brand green when selected. The custom chip is
+// outlined in dashes while it is not selected.
+Gtk::Widget* periodChip(const std::string& label, bool selected, bool custom,
+                        std::function<void()> onTap) {
+  Gtk::Widget* face = ui::box(
+      ui::center(ui::text(label,
+                          AppTextStyle::text12SemiBold().color(
+                              selected ? Color::hex(0xFFFFFF) : AppColors::textPrimary()),
+                          {.maxLines = 1, .ellipsis = false, .wrap = false})),
+      BoxStyle{.color = selected ? kBrandGreen : AppColors::card(),
+               .radius = 15,
+               .padding = Insets::symmetric(12, 0),
+               .border = selected   ? std::optional<Border>(Border{1, kBrandGreen})
+                         : !custom ? std::optional<Border>(Border{1, AppColors::border()})
+                                   : std::nullopt});
+  face->set_size_request(34, 30);
+  if (custom && !selected) {
+    // Dashes of 4 and gaps of 3 along a pill inset by half a pixel.
+    Gtk::Widget* dashes = ui::paint([](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                       double h) {
+      if (w <= 1 || h <= 1) return;
+      const double x = 0.5, y = 0.5, iw = w - 1, ih = h - 1;
+      const double r = std::min(h / 2, std::min(iw, ih) / 2);
+      cr->begin_new_sub_path();
+      cr->arc(x + iw - r, y + r, r, -M_PI / 2, M_PI / 2);
+      cr->arc(x + r, y + ih - r, r, M_PI / 2, 3 * M_PI / 2);
+      cr->close_path();
+      const Color c = AppColors::textTertiary().withOpacityFactor(0.7);
+      cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+      cr->set_line_width(1);
+      cr->set_dash(std::vector<double>{4, 3}, 0);
+      cr->stroke();
+    });
+    auto* layers = Gtk::make_managed<Gtk::Overlay>();
+    layers->add(*face);
+    layers->add_overlay(*dashes);
+    layers->set_overlay_pass_through(*dashes, true);
+    layers->show_all();
+    face = ui::named(layers, "cross-dashed-chip");
+  }
+  return ui::tap(face,
+                 [onTap = std::move(onTap)] {
+                   ui::Haptics::selectionClick();
+                   onTap();
+                 },
+                 {.name = "chip:" + label});
+}
+
 // A period field's quick picks in one line that scrolls sideways, fading out over the last 12 %
 // of its width into the sheet's card colour.
 Gtk::Widget* quickPickList(ui::Children chips, const std::string& label) {
@@ -501,20 +549,16 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
             bool picked = false;
             for (int v : picks) {
               picked = picked || v == value;
-              chips.push_back(ScannerQuickChip{
-                  .label = std::to_string(v), .selected = v == value, .onTap = [set, v] {
-                    set(v);
-                  }}.build());
+              chips.push_back(
+                  periodChip(std::to_string(v), v == value, false, [set, v] { set(v); }));
             }
             // The custom chip: a period of the person's own, typed in a sheet of its own.
             ui::OverlayLayer* overlay = &c.overlay();
             const std::string name = label;
-            chips.push_back(ScannerQuickChip{
-                .label = picked ? "+" : std::to_string(value),
-                .selected = !picked,
-                .onTap = [overlay, name, value, lo, hi, set] {
-                  showCustomPeriodSheet(*overlay, name, value, lo, hi, set);
-                }}.build());
+            chips.push_back(periodChip(picked ? "+" : std::to_string(value), !picked, true,
+                                       [overlay, name, value, lo, hi, set] {
+                                         showCustomPeriodSheet(*overlay, name, value, lo, hi, set);
+                                       }));
             Gtk::Widget* plus = chips.back();
             chips.pop_back();
             plus->set_name(std::string("cross-custom-") + label);
@@ -561,7 +605,10 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                  .border =
                      Border{.width = selected ? 1.4 : 1.0,
                             .color = selected ? color.withOpacityFactor(0.8) : AppColors::border()},
-                 .onTap = std::move(onTap)}));
+                 .onTap = [onTap = std::move(onTap)] {
+                   ui::Haptics::selectionClick();
+                   onTap();
+                 }}));
           };
           parts.push_back(
               ui::row({tile("Bullish", "Fast above slow", "trending-up", AppColors::gain(),
@@ -580,6 +627,7 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                                    DeskSwitch{.value = on,
                                               .onChanged =
                                                   [n](bool v) {
+                                                    ui::Haptics::selectionClick();
                                                     n->setPriceVsFast(v ? EmaPriceCondition::above
                                                                         : EmaPriceCondition::off);
                                                     n->setPriceVsSlow(EmaPriceCondition::off);
@@ -621,6 +669,7 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                .padding = Insets::all(13),
                .border = Border{.width = 1, .color = AppColors::border()},
                .onTap = [n, modal]() mutable {
+                 ui::Haptics::selectionClick();
                  n->resetFilters();
                  n->scan();
                  modal.close();

@@ -56,6 +56,14 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
 
   ASSERT_TRUE(t.tap("cross-custom"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("SIGNAL DIRECTION"); }));
+  t.settle();
+  {  // The period chips are 30 px pills at least 34 wide; "+" is outlined in dashes until chosen.
+    Gtk::Widget* nine = t.find("chip:9");
+    ASSERT_NE(nine, nullptr);
+    EXPECT_EQ(nine->get_allocated_height(), 30);
+    EXPECT_GE(nine->get_allocated_width(), 34);
+    EXPECT_NE(t.find("cross-dashed-chip"), nullptr);
+  }
   ASSERT_TRUE(t.tap("Bearish"));
   EXPECT_EQ(state(t).query.direction, "bearish");
   EXPECT_FALSE(state(t).query.presetKey);
