@@ -255,15 +255,14 @@ EditorKind<AdminWeeklyTradeSetupNotifier, WeeklyTradeSetupModel> weeklyTradeSetu
     ui::Children parts = {
         ui::named(
             ui::box(
-                ui::column(
-                    {levelColumns({{"Minor Support", r.minorSupportDisplay(), AppColors::gain()},
-                                   {"Minor Resist.", r.minorResistanceDisplay(),
-                                    AppColors::loss()}}),
-                     levelColumns({{"Major Support", r.majorSupportDisplay(),
-                                    AppColors::gain().withOpacityFactor(0.7)},
-                                   {"Major Resist.", r.majorResistanceDisplay(),
-                                    AppColors::loss().withOpacityFactor(0.7)}})},
-                    {.spacing = 8}),
+                ui::column({levelColumns(
+                                {{"Minor Support", r.minorSupportDisplay(), AppColors::gain()},
+                                 {"Minor Resist.", r.minorResistanceDisplay(), AppColors::loss()}}),
+                            levelColumns({{"Major Support", r.majorSupportDisplay(),
+                                           AppColors::gain().withOpacityFactor(0.7)},
+                                          {"Major Resist.", r.majorResistanceDisplay(),
+                                           AppColors::loss().withOpacityFactor(0.7)}})},
+                           {.spacing = 8}),
                 BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)}),
             "admin-weekly-levels"),
         ui::row({tintChip("R:R " + r.riskRewardRatio, AppColors::info()), ui::spacer()})};

@@ -148,12 +148,12 @@ Gtk::Widget* hitCard(ui::BuildContext& ctx, const Hit& h) {
   ui::BuildContext bc = ctx;
   // Shrinks a little while held.
   return PressableScale{
-      .child = CandlePanel{.child = ui::row(
-                               {lead, ui::gap(12), ui::expanded(ui::column(middle)), ui::gap(8),
-                                CandleSchematic{.patternKey = h.patternKey, .bias = h.bias}.build(),
-                                ui::gap(4),
-                                ui::icon("chevron-right", 16, AppColors::textTertiary())})}
-                   .build(),
+      .child =
+          CandlePanel{.child = ui::row(
+                          {lead, ui::gap(12), ui::expanded(ui::column(middle)), ui::gap(8),
+                           CandleSchematic{.patternKey = h.patternKey, .bias = h.bias}.build(),
+                           ui::gap(4), ui::icon("chevron-right", 16, AppColors::textTertiary())})}
+              .build(),
       .onTap = [bc, h]() mutable { showCandlestickDetailSheet(bc, h); },
       .scale = 0.97,
       .haptic = false,
@@ -243,12 +243,13 @@ struct ResultsSection {
 
 Gtk::Widget* searchButton(std::function<void()> onTap) {
   return PressableScale{
-      .child = CandlePanel{.child = ui::row(
-                               {ui::icon("search", 16, kBrandGreen), ui::gap(10),
-                                ui::expanded(ui::text("Search a stock's pattern history",
-                                                      AppTextStyle::text13SemiBold().textPrimary())),
-                                ui::icon("arrow-right", 16, AppColors::textTertiary())})}
-                   .build(),
+      .child =
+          CandlePanel{.child = ui::row(
+                          {ui::icon("search", 16, kBrandGreen), ui::gap(10),
+                           ui::expanded(ui::text("Search a stock's pattern history",
+                                                 AppTextStyle::text13SemiBold().textPrimary())),
+                           ui::icon("arrow-right", 16, AppColors::textTertiary())})}
+              .build(),
       .onTap = std::move(onTap),
       .scale = 0.97,
       .haptic = false,

@@ -1,8 +1,8 @@
 #include "app/features/desk_news/pages/news_list_page.h"
 
 #include <gtkmm/adjustment.h>
-#include <gtkmm/button.h>
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/core/theme/app_colors.h"

@@ -1440,11 +1440,11 @@ Gtk::Widget* verdictSkeleton() {
                           {.cross = ui::CrossAxis::start}),
                ui::spacer(), DeskSkeleton{.width = 120, .height = 26, .radius = 13}.build()},
               {.cross = ui::CrossAxis::center});
-  return ui::sized(ui::box(ui::padding(ui::named(row, "desk-tech-verdict-skeleton"),
-                                       Insets::symmetric(22, 18)),
-                           Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), {},
-                                         p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6))),
-                   -1, 164);
+  return ui::sized(
+      ui::box(ui::padding(ui::named(row, "desk-tech-verdict-skeleton"), Insets::symmetric(22, 18)),
+              Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), {},
+                            p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6))),
+      -1, 164);
 }
 
 Gtk::Widget* techSkeleton(int columns) {

@@ -451,35 +451,35 @@ void showCustomPeriodSheet(ui::OverlayLayer& overlay, const std::string& label, 
 // outlined in dashes while it is not selected.
 Gtk::Widget* periodChip(const std::string& label, bool selected, bool custom,
                         std::function<void()> onTap) {
-  Gtk::Widget* face = ui::box(
-      ui::center(ui::text(label,
-                          AppTextStyle::text12SemiBold().color(
-                              selected ? Color::hex(0xFFFFFF) : AppColors::textPrimary()),
-                          {.maxLines = 1, .ellipsis = false, .wrap = false})),
-      BoxStyle{.color = selected ? kBrandGreen : AppColors::card(),
-               .radius = 15,
-               .padding = Insets::symmetric(12, 0),
-               .border = selected   ? std::optional<Border>(Border{1, kBrandGreen})
-                         : !custom ? std::optional<Border>(Border{1, AppColors::border()})
-                                   : std::nullopt});
+  Gtk::Widget* face =
+      ui::box(ui::center(ui::text(label,
+                                  AppTextStyle::text12SemiBold().color(
+                                      selected ? Color::hex(0xFFFFFF) : AppColors::textPrimary()),
+                                  {.maxLines = 1, .ellipsis = false, .wrap = false})),
+              BoxStyle{.color = selected ? kBrandGreen : AppColors::card(),
+                       .radius = 15,
+                       .padding = Insets::symmetric(12, 0),
+                       .border = selected  ? std::optional<Border>(Border{1, kBrandGreen})
+                                 : !custom ? std::optional<Border>(Border{1, AppColors::border()})
+                                           : std::nullopt});
   face->set_size_request(34, 30);
   if (custom && !selected) {
     // Dashes of 4 and gaps of 3 along a pill inset by half a pixel.
-    Gtk::Widget* dashes = ui::paint([](const Cairo::RefPtr<Cairo::Context>& cr, double w,
-                                       double h) {
-      if (w <= 1 || h <= 1) return;
-      const double x = 0.5, y = 0.5, iw = w - 1, ih = h - 1;
-      const double r = std::min(h / 2, std::min(iw, ih) / 2);
-      cr->begin_new_sub_path();
-      cr->arc(x + iw - r, y + r, r, -M_PI / 2, M_PI / 2);
-      cr->arc(x + r, y + ih - r, r, M_PI / 2, 3 * M_PI / 2);
-      cr->close_path();
-      const Color c = AppColors::textTertiary().withOpacityFactor(0.7);
-      cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
-      cr->set_line_width(1);
-      cr->set_dash(std::vector<double>{4, 3}, 0);
-      cr->stroke();
-    });
+    Gtk::Widget* dashes =
+        ui::paint([](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+          if (w <= 1 || h <= 1) return;
+          const double x = 0.5, y = 0.5, iw = w - 1, ih = h - 1;
+          const double r = std::min(h / 2, std::min(iw, ih) / 2);
+          cr->begin_new_sub_path();
+          cr->arc(x + iw - r, y + r, r, -M_PI / 2, M_PI / 2);
+          cr->arc(x + r, y + ih - r, r, M_PI / 2, 3 * M_PI / 2);
+          cr->close_path();
+          const Color c = AppColors::textTertiary().withOpacityFactor(0.7);
+          cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+          cr->set_line_width(1);
+          cr->set_dash(std::vector<double>{4, 3}, 0);
+          cr->stroke();
+        });
     auto* layers = Gtk::make_managed<Gtk::Overlay>();
     layers->add(*face);
     layers->add_overlay(*dashes);

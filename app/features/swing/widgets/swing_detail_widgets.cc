@@ -559,16 +559,15 @@ Gtk::Widget* swingTurnsSection(const SwingAnalysis& a) {
         sub += "  \u00b7  confirmed " + swingShortDate(p.confirmedOn);
       }
       items.push_back(swingPanel(
-          ui::row(
-              {swingIconTile(p.isHigh ? "chevron-up" : "chevron-down", tile, 30), ui::gap(10),
-               ui::expanded(ui::column(
-                   {ui::text(p.plainName(), AppTextStyle::text13SemiBold().color(nameColor)),
-                    // One line, drawn smaller rather than cut when the row is narrow.
-                    ui::named(Gtk::make_managed<DeskFitText>(
-                                  sub, AppTextStyle::text11Medium().textTertiary(), false),
-                              "swing-turn-when")},
-                   {.spacing = 2})),
-               ui::text(swingPrice(p.price), AppTextStyle::text13SemiBold().textPrimary())}),
+          ui::row({swingIconTile(p.isHigh ? "chevron-up" : "chevron-down", tile, 30), ui::gap(10),
+                   ui::expanded(ui::column(
+                       {ui::text(p.plainName(), AppTextStyle::text13SemiBold().color(nameColor)),
+                        // One line, drawn smaller rather than cut when the row is narrow.
+                        ui::named(Gtk::make_managed<DeskFitText>(
+                                      sub, AppTextStyle::text11Medium().textTertiary(), false),
+                                  "swing-turn-when")},
+                       {.spacing = 2})),
+                   ui::text(swingPrice(p.price), AppTextStyle::text13SemiBold().textPrimary())}),
           std::nullopt, Insets::all(12)));
       items.push_back(ui::gap(8));
     }

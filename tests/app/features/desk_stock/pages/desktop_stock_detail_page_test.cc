@@ -172,6 +172,16 @@ TEST_F(DesktopStockDetailPageTest, EveryTabByMouseAndKeys) {
       ASSERT_TRUE(newest->submittedDate.has_value());
       EXPECT_TRUE(t.hasText(deskIsoDate(newest->submittedDate)))
           << deskIsoDate(newest->submittedDate);
+      // The label column is 190 wide and every report's column 136, insets included.
+      Gtk::Widget* labels = t.find("desk-reports-labels");
+      ASSERT_NE(labels, nullptr);
+      EXPECT_EQ(labels->get_allocated_width(), 190);
+      for (std::size_t r = 0; r < std::min<std::size_t>(reports->size(), 3); ++r) {
+        Gtk::Widget* head = t.find("desk-reports-head-" + std::to_string(r));
+        ASSERT_NE(head, nullptr) << r;
+        EXPECT_EQ(head->get_allocated_width(), 136) << r;
+        EXPECT_EQ(head->get_allocated_height(), 40) << r;
+      }
     }
     const std::string file = "desk-stock-" + std::to_string(i);
     t.screenshot(file + "-1280-dark");

@@ -16,8 +16,8 @@
 #include "app/features/desk_stock/widgets/company_news_tab.h"
 #include "app/features/desk_stock/widgets/desk_stock_technicals.h"
 #include "app/features/desk_stock/widgets/market_depth_tab.h"
-#include "app/features/stock_detail/repositories/live_stock_record.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
+#include "app/features/stock_detail/repositories/live_stock_record.h"
 #include "app/features/stock_detail/repositories/market_data_services.h"
 #include "tests/support/ui/ui_tester.h"
 

@@ -11,7 +11,9 @@
 namespace veltaro {
 namespace {
 
-Day march(int day) { return std::chrono::sys_days(std::chrono::year{2024} / 3 / day); }
+Day march(int day) {
+  return std::chrono::sys_days(std::chrono::year{2024} / 3 / day);
+}
 
 TEST(SwingTurnsSection, AConfirmedTurnsDateLineShrinksToFitANarrowRow) {
   SwingAnalysis a;
