@@ -9,6 +9,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_size.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
@@ -525,45 +526,49 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
   ProviderContainer* pc = &ctx.container();
   const EmaDiscovery discovery = stateOf(pc).choices();
   ui::BuildContext bc = ctx;
+  auto conditionReveal = std::make_shared<ui::SizeMemory>();
   ctx.overlay().showSheet(
-      [bc, pc, discovery](ui::ModalRef modal) mutable -> Gtk::Widget* {
-        return ui::consumer(bc, [pc, discovery, modal](ui::BuildContext& c) -> Gtk::Widget* {
-          const EmaScannerState& s = c.watch(emaScannerProvider);
-          EmaScannerNotifier* n = &notifierOf(pc);
-          const EmaScanQuery& q = s.query;
-          const EmaBounds& b = discovery.bounds;
-          ui::Children parts{
-              blockLabel("INDICATOR"),
-              ui::gap(8),
-              ScannerSegmentBar{
-                  .labels = {"EMA", "SMA"},
-                  .selectedIndex = q.indicator == "sma" ? 1 : 0,
-                  .onChanged = [n](int i) { n->setIndicator(i == 1 ? "sma" : "ema"); }}
-                  .build(),
-              ui::gap(16),
-              blockLabel("MOVING AVERAGES"),
-              ui::gap(8)};
-          auto field = [&](const char* label, int value, std::vector<int> picks, int lo, int hi,
-                           std::function<void(int)> set) {
-            ui::Children chips;
-            bool picked = false;
-            for (int v : picks) {
-              picked = picked || v == value;
-              chips.push_back(
-                  periodChip(std::to_string(v), v == value, false, [set, v] { set(v); }));
-            }
-            // The custom chip: a period of the person's own, typed in a sheet of its own.
-            ui::OverlayLayer* overlay = &c.overlay();
-            const std::string name = label;
-            chips.push_back(periodChip(picked ? "+" : std::to_string(value), !picked, true,
-                                       [overlay, name, value, lo, hi, set] {
-                                         showCustomPeriodSheet(*overlay, name, value, lo, hi, set);
-                                       }));
-            Gtk::Widget* plus = chips.back();
-            chips.pop_back();
-            plus->set_name(std::string("cross-custom-") + label);
-            return ui::expanded(ui::column(
-                {ui::box(ui::padding(ui::row({ui::expanded(ui::text(
+      [bc, pc, discovery, conditionReveal](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        return ui::consumer(
+            bc, [pc, discovery, modal, conditionReveal](ui::BuildContext& c) -> Gtk::Widget* {
+              const EmaScannerState& s = c.watch(emaScannerProvider);
+              EmaScannerNotifier* n = &notifierOf(pc);
+              const EmaScanQuery& q = s.query;
+              const EmaBounds& b = discovery.bounds;
+              ui::Children parts{
+                  blockLabel("INDICATOR"),
+                  ui::gap(8),
+                  ScannerSegmentBar{
+                      .labels = {"EMA", "SMA"},
+                      .selectedIndex = q.indicator == "sma" ? 1 : 0,
+                      .onChanged = [n](int i) { n->setIndicator(i == 1 ? "sma" : "ema"); }}
+                      .build(),
+                  ui::gap(16),
+                  blockLabel("MOVING AVERAGES"),
+                  ui::gap(8)};
+              auto field = [&](const char* label, int value, std::vector<int> picks, int lo, int hi,
+                               std::function<void(int)> set) {
+                ui::Children chips;
+                bool picked = false;
+                for (int v : picks) {
+                  picked = picked || v == value;
+                  chips.push_back(
+                      periodChip(std::to_string(v), v == value, false, [set, v] { set(v); }));
+                }
+                // The custom chip: a period of the person's own, typed in a sheet of its own.
+                ui::OverlayLayer* overlay = &c.overlay();
+                const std::string name = label;
+                chips.push_back(periodChip(picked ? "+" : std::to_string(value), !picked, true,
+                                           [overlay, name, value, lo, hi, set] {
+                                             showCustomPeriodSheet(*overlay, name, value, lo, hi,
+                                                                   set);
+                                           }));
+                Gtk::Widget* plus = chips.back();
+                chips.pop_back();
+                plus->set_name(std::string("cross-custom-") + label);
+                return ui::expanded(ui::column(
+                    {ui::box(
+                         ui::padding(ui::row({ui::expanded(ui::text(
                                                   label, AppTextStyle::text11Medium().color(
                                                              AppColors::textTertiary()))),
                                               ui::text(std::to_string(value),
@@ -572,126 +577,137 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                          BoxStyle{.color = AppColors::card(),
                                   .radius = 12,
                                   .border = Border{.width = 1, .color = AppColors::border()}}),
-                 ui::gap(8),
-                 ui::row(
-                     {ui::expanded(quickPickList(std::move(chips), label)), ui::gap(6), plus})}));
-          };
-          parts.push_back(ui::row({field("FAST", q.fast, {5, 9, 12, 20}, b.fastMin, b.fastMax,
-                                         [n](int v) { n->setFast(v); }),
-                                   ui::gap(10),
-                                   field("SLOW", q.slow, {20, 30, 50, 200}, b.slowMin, b.slowMax,
-                                         [n](int v) { n->setSlow(v); })}));
-          if (!q.validPeriods()) {
-            parts.push_back(ui::gap(8));
-            parts.push_back(
-                ui::row({ui::icon("info", 13, AppColors::loss()), ui::gap(6),
-                         ui::text("Fast must be smaller than slow",
-                                  AppTextStyle::text11Medium().color(AppColors::loss()))}));
-          }
-          parts.push_back(ui::gap(16));
-          parts.push_back(blockLabel("SIGNAL DIRECTION"));
-          parts.push_back(ui::gap(8));
-          auto tile = [&](const char* title, const char* sub, const char* icon, Color color,
-                          bool selected, std::function<void()> onTap) {
-            return ui::expanded(ui::card(
-                ui::column(
-                    {ui::icon(icon, 22, color), ui::gap(6),
-                     ui::text(title, AppTextStyle::text15SemiBold().color(
-                                         selected ? color : AppColors::textPrimary())),
-                     ui::text(sub, AppTextStyle::text11Medium().color(AppColors::textTertiary()))}),
-                {.radius = 12,
-                 .color = selected ? color.withOpacityFactor(0.12) : AppColors::card(),
-                 .padding = Insets::all(12),
-                 .border =
-                     Border{.width = selected ? 1.4 : 1.0,
-                            .color = selected ? color.withOpacityFactor(0.8) : AppColors::border()},
-                 .onTap = [onTap = std::move(onTap)] {
-                   ui::Haptics::selectionClick();
-                   onTap();
-                 }}));
-          };
-          parts.push_back(
-              ui::row({tile("Bullish", "Fast above slow", "trending-up", AppColors::gain(),
-                            q.direction == "bullish", [n] { n->setDirection("bullish"); }),
-                       ui::gap(10),
-                       tile("Bearish", "Fast below slow", "trending-down", AppColors::loss(),
-                            q.direction == "bearish", [n] { n->setDirection("bearish"); })}));
-          parts.push_back(ui::gap(16));
-          const bool on = q.priceFilterOn();
-          const EmaPriceCondition shown = q.priceVsFast != EmaPriceCondition::off ? q.priceVsFast
-                                          : q.priceVsSlow != EmaPriceCondition::off
-                                              ? q.priceVsSlow
-                                              : EmaPriceCondition::above;
-          const bool slowTarget = q.priceVsSlow != EmaPriceCondition::off;
-          parts.push_back(ui::row({ui::expanded(blockLabel("PRICE CONDITION")),
-                                   DeskSwitch{.value = on,
-                                              .onChanged =
-                                                  [n](bool v) {
-                                                    ui::Haptics::selectionClick();
-                                                    n->setPriceVsFast(v ? EmaPriceCondition::above
-                                                                        : EmaPriceCondition::off);
-                                                    n->setPriceVsSlow(EmaPriceCondition::off);
-                                                  }}
-                                       .build()}));
-          if (on) {
-            parts.push_back(ui::gap(8));
-            parts.push_back(ui::row(
-                {ui::expanded(ScannerSegmentBar{
-                     .labels = {"Above", "Below"},
-                     .selectedIndex = shown == EmaPriceCondition::below ? 1 : 0,
-                     .onChanged =
-                         [pc, n](int i) {
-                           const auto c =
-                               i == 1 ? EmaPriceCondition::below : EmaPriceCondition::above;
-                           if (stateOf(pc).query.priceVsSlow == EmaPriceCondition::off) {
-                             n->setPriceVsFast(c);
-                           } else {
-                             n->setPriceVsSlow(c);
-                           }
-                         }}.build()),
-                 ui::gap(10), ui::expanded(maTargetDropdown(q, slowTarget, [n, shown](bool slow) {
-                   if (!slow) {
-                     n->setPriceVsFast(shown);
-                     n->setPriceVsSlow(EmaPriceCondition::off);
-                   } else {
-                     n->setPriceVsSlow(shown);
-                     n->setPriceVsFast(EmaPriceCondition::off);
-                   }
-                 }))}));
-          }
-          parts.push_back(ui::gap(20));
-          Gtk::Widget* reset = ui::card(
-              ui::center(
-                  ui::row({ui::icon("rotate-ccw", 15, AppColors::textSecondary()), ui::gap(6),
-                           ui::text("Reset", AppTextStyle::text13SemiBold().textSecondary())})),
-              {.radius = 12,
-               .color = Color::transparent(),
-               .padding = Insets::all(13),
-               .border = Border{.width = 1, .color = AppColors::border()},
-               .onTap = [n, modal]() mutable {
-                 ui::Haptics::selectionClick();
-                 n->resetFilters();
-                 n->scan();
-                 modal.close();
-               }});
-          ui::named(reset, "cross-reset");
-          Gtk::Widget* apply = ScannerSolidButton{.label = "Apply",
-                                                  .onTap =
-                                                      [n, modal]() mutable {
-                                                        n->scan();
-                                                        modal.close();
-                                                      },
-                                                  .icon = "check",
-                                                  .enabled = q.validPeriods()}
-                                   .build();
-          apply->set_name("cross-apply");
-          // "Apply" takes two shares of the width, "Reset" one.
-          parts.push_back(deskPlacedRow({reset, ui::gap(10), apply}, [](int width) {
-            const int free = std::max(0, width - 10);
-            return std::vector<int>{free / 3, 10, free - free / 3};
-          }));
-          return ui::padding(ui::column(parts), Insets::all(18));
-        });
+                     ui::gap(8),
+                     ui::row({ui::expanded(quickPickList(std::move(chips), label)), ui::gap(6),
+                              plus})}));
+              };
+              parts.push_back(ui::row({field("FAST", q.fast, {5, 9, 12, 20}, b.fastMin, b.fastMax,
+                                             [n](int v) { n->setFast(v); }),
+                                       ui::gap(10),
+                                       field("SLOW", q.slow, {20, 30, 50, 200}, b.slowMin,
+                                             b.slowMax, [n](int v) { n->setSlow(v); })}));
+              if (!q.validPeriods()) {
+                parts.push_back(ui::gap(8));
+                parts.push_back(
+                    ui::row({ui::icon("info", 13, AppColors::loss()), ui::gap(6),
+                             ui::text("Fast must be smaller than slow",
+                                      AppTextStyle::text11Medium().color(AppColors::loss()))}));
+              }
+              parts.push_back(ui::gap(16));
+              parts.push_back(blockLabel("SIGNAL DIRECTION"));
+              parts.push_back(ui::gap(8));
+              auto tile = [&](const char* title, const char* sub, const char* icon, Color color,
+                              bool selected, std::function<void()> onTap) {
+                return ui::expanded(ui::card(
+                    ui::column({ui::icon(icon, 22, color), ui::gap(6),
+                                ui::text(title, AppTextStyle::text15SemiBold().color(
+                                                    selected ? color : AppColors::textPrimary())),
+                                ui::text(sub, AppTextStyle::text11Medium().color(
+                                                  AppColors::textTertiary()))}),
+                    {.radius = 12,
+                     .color = selected ? color.withOpacityFactor(0.12) : AppColors::card(),
+                     .padding = Insets::all(12),
+                     .border = Border{.width = selected ? 1.4 : 1.0,
+                                      .color = selected ? color.withOpacityFactor(0.8)
+                                                        : AppColors::border()},
+                     .onTap = [onTap = std::move(onTap)] {
+                       ui::Haptics::selectionClick();
+                       onTap();
+                     }}));
+              };
+              parts.push_back(
+                  ui::row({tile("Bullish", "Fast above slow", "trending-up", AppColors::gain(),
+                                q.direction == "bullish", [n] { n->setDirection("bullish"); }),
+                           ui::gap(10),
+                           tile("Bearish", "Fast below slow", "trending-down", AppColors::loss(),
+                                q.direction == "bearish", [n] { n->setDirection("bearish"); })}));
+              parts.push_back(ui::gap(16));
+              const bool on = q.priceFilterOn();
+              const EmaPriceCondition shown =
+                  q.priceVsFast != EmaPriceCondition::off   ? q.priceVsFast
+                  : q.priceVsSlow != EmaPriceCondition::off ? q.priceVsSlow
+                                                            : EmaPriceCondition::above;
+              const bool slowTarget = q.priceVsSlow != EmaPriceCondition::off;
+              parts.push_back(ui::row({ui::expanded(blockLabel("PRICE CONDITION")),
+                                       DeskSwitch{.value = on,
+                                                  .onChanged =
+                                                      [n](bool v) {
+                                                        ui::Haptics::selectionClick();
+                                                        n->setPriceVsFast(
+                                                            v ? EmaPriceCondition::above
+                                                              : EmaPriceCondition::off);
+                                                        n->setPriceVsSlow(EmaPriceCondition::off);
+                                                      }}
+                                           .build()}));
+              // The condition's row grows in from the top and shrinks away over 220 ms.
+              Gtk::Widget* conditionRow = ui::gap(0);
+              if (on) {
+                conditionRow = ui::column(
+                    {ui::gap(8),
+                     ui::row({ui::expanded(ScannerSegmentBar{
+                                  .labels = {"Above", "Below"},
+                                  .selectedIndex = shown == EmaPriceCondition::below ? 1 : 0,
+                                  .onChanged =
+                                      [pc, n](int i) {
+                                        const auto c = i == 1 ? EmaPriceCondition::below
+                                                              : EmaPriceCondition::above;
+                                        if (stateOf(pc).query.priceVsSlow ==
+                                            EmaPriceCondition::off) {
+                                          n->setPriceVsFast(c);
+                                        } else {
+                                          n->setPriceVsSlow(c);
+                                        }
+                                      }}.build()),
+                              ui::gap(10),
+                              ui::expanded(maTargetDropdown(q, slowTarget, [n, shown](bool slow) {
+                                if (!slow) {
+                                  n->setPriceVsFast(shown);
+                                  n->setPriceVsSlow(EmaPriceCondition::off);
+                                } else {
+                                  n->setPriceVsSlow(shown);
+                                  n->setPriceVsFast(EmaPriceCondition::off);
+                                }
+                              }))})});
+              }
+              parts.push_back(ui::named(
+                  ui::animatedSize(conditionRow, {.durationMs = 220,
+                                                  .curve = Curve::easeOutCubic,
+                                                  .align = ui::AnimatedSizeOptions::Align::top,
+                                                  .memory = conditionReveal}),
+                  "cross-price-reveal"));
+              parts.push_back(ui::gap(20));
+              Gtk::Widget* reset = ui::card(
+                  ui::center(
+                      ui::row({ui::icon("rotate-ccw", 15, AppColors::textSecondary()), ui::gap(6),
+                               ui::text("Reset", AppTextStyle::text13SemiBold().textSecondary())})),
+                  {.radius = 12,
+                   .color = Color::transparent(),
+                   .padding = Insets::all(13),
+                   .border = Border{.width = 1, .color = AppColors::border()},
+                   .onTap = [n, modal]() mutable {
+                     ui::Haptics::selectionClick();
+                     n->resetFilters();
+                     n->scan();
+                     modal.close();
+                   }});
+              ui::named(reset, "cross-reset");
+              Gtk::Widget* apply = ScannerSolidButton{.label = "Apply",
+                                                      .onTap =
+                                                          [n, modal]() mutable {
+                                                            n->scan();
+                                                            modal.close();
+                                                          },
+                                                      .icon = "check",
+                                                      .enabled = q.validPeriods()}
+                                       .build();
+              apply->set_name("cross-apply");
+              // "Apply" takes two shares of the width, "Reset" one.
+              parts.push_back(deskPlacedRow({reset, ui::gap(10), apply}, [](int width) {
+                const int free = std::max(0, width - 10);
+                return std::vector<int>{free / 3, 10, free - free / 3};
+              }));
+              return ui::padding(ui::column(parts), Insets::all(18));
+            });
       },
       {.color = AppColors::card(),
        .radius = Corners::top(22),

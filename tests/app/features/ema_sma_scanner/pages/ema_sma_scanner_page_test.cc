@@ -13,6 +13,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
+#include "app/core/ui/animated_size.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/ema_sma_scanner/notifiers/ema_sma_scanner_notifier.h"
 #include "tests/support/sample_backend.h"
@@ -69,9 +70,20 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
   EXPECT_FALSE(state(t).query.presetKey);
   ASSERT_TRUE(t.tap("50"));
   EXPECT_EQ(state(t).query.slow, 50);
-  // The price condition compares with the average chosen in its drop-down.
-  t.container().notifier(emaScannerProvider).setPriceVsFast(EmaPriceCondition::above);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-target") != nullptr; }));
+  // The price condition compares with the average chosen in its drop-down; its row grows in.
+  {
+    test::ManualAnimations time(t);
+    t.container().notifier(emaScannerProvider).setPriceVsFast(EmaPriceCondition::above);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-target") != nullptr; }));
+    auto* reveal = dynamic_cast<ui::AnimatedSize*>(t.find("cross-price-reveal"));
+    ASSERT_NE(reveal, nullptr);
+    ASSERT_TRUE(t.pumpUntil([&] { return reveal->animating(); }, 2000));
+    time.advance(1);  // the run's first frame
+    time.advance(110);
+    EXPECT_TRUE(reveal->animating());
+    time.advance(115);
+    EXPECT_FALSE(reveal->animating());
+  }
   EXPECT_TRUE(t.hasText("EMA 9"));
   ASSERT_TRUE(t.tap("cross-target"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("EMA 50"); }));
