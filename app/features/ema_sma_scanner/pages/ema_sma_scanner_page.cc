@@ -682,7 +682,7 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                                ui::text("Reset", AppTextStyle::text13SemiBold().textSecondary())})),
                   {.radius = 12,
                    .color = Color::transparent(),
-                   .padding = Insets::all(13),
+                   .padding = Insets::symmetric(13, 0),
                    .border = Border{.width = 1, .color = AppColors::border()},
                    .onTap = [n, modal]() mutable {
                      ui::Haptics::selectionClick();
@@ -691,15 +691,25 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                      modal.close();
                    }});
               ui::named(reset, "cross-reset");
-              Gtk::Widget* apply = ScannerSolidButton{.label = "Apply",
-                                                      .onTap =
-                                                          [n, modal]() mutable {
-                                                            n->scan();
-                                                            modal.close();
-                                                          },
-                                                      .icon = "check",
-                                                      .enabled = q.validPeriods()}
-                                       .build();
+              reset->set_size_request(-1, 46);
+              // Apply: 46 high, brand green; while the periods are not valid its fill is the
+              // green at 40 % and it takes no taps.
+              const bool valid = q.validPeriods();
+              Gtk::Widget* applyFace = ui::box(
+                  ui::center(ui::row({ui::icon("check", 16, Color::hex(0xFFFFFF)), ui::gap(6),
+                                      ui::text("Apply", AppTextStyle::text13SemiBold().color(
+                                                            Color::hex(0xFFFFFF)))})),
+                  BoxStyle{.color = valid ? kBrandGreen : kBrandGreen.withOpacityFactor(0.4),
+                           .radius = 12});
+              applyFace->set_size_request(-1, 46);
+              Gtk::Widget* apply = ui::tap(applyFace,
+                                           [n, modal, valid]() mutable {
+                                             if (!valid) return;
+                                             ui::Haptics::mediumImpact();
+                                             n->scan();
+                                             modal.close();
+                                           },
+                                           {.enabled = valid, .name = "Apply"});
               apply->set_name("cross-apply");
               // "Apply" takes two shares of the width, "Reset" one.
               parts.push_back(deskPlacedRow({reset, ui::gap(10), apply}, [](int width) {

@@ -99,6 +99,8 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
   ASSERT_NE(reset, nullptr);
   ASSERT_NE(apply, nullptr);
   EXPECT_NEAR(apply->get_allocated_width(), 2 * reset->get_allocated_width(), 1);
+  EXPECT_EQ(apply->get_allocated_height(), 46);
+  EXPECT_EQ(reset->get_allocated_height(), 46);
   t.screenshot("cross-900-light-custom");
   t.container().notifier(emaScannerProvider).setPriceVsSlow(EmaPriceCondition::off);
   ASSERT_TRUE(t.tap("cross-apply"));
