@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -448,23 +449,43 @@ void showCustomPeriodSheet(ui::OverlayLayer& overlay, const std::string& label, 
       {.color = AppColors::card(), .radius = Corners::top(20)});
 }
 
+// What the setup sheet keeps across its rebuilds: the fades of its chips and tiles, by key.
+struct SetupSheetLooks {
+  std::map<std::string, std::shared_ptr<ui::CarriedTween>> fades;
+};
+
+// Both looks of a choice, the selected one over the other; a change fades it in or out over
+// `ms`, from what the rebuilt sheet showed before.
+Gtk::Widget* crossFaded(Gtk::Widget* off, Gtk::Widget* on, bool selected,
+                        std::shared_ptr<ui::CarriedTween>& fade, int ms) {
+  if (!fade) fade = std::make_shared<ui::CarriedTween>(ms, Curve::easeInOut);
+  auto* looks = Gtk::make_managed<Gtk::Overlay>();
+  looks->add(*off);
+  looks->add_overlay(*on);
+  looks->set_overlay_pass_through(*on, true);
+  ui::fadeOpacity(*on, *fade, selected ? 1.0 : 0.0);
+  looks->show_all();
+  return looks;
+}
+
 // A period chip: a 30 px pill at least 34 wide, brand green when selected. The custom chip is
-// outlined in dashes while it is not selected.
+// outlined in dashes while it is not selected. A change of selection fades over 180 ms.
 Gtk::Widget* periodChip(const std::string& label, bool selected, bool custom,
-                        std::function<void()> onTap) {
-  Gtk::Widget* face =
-      ui::box(ui::center(ui::text(label,
-                                  AppTextStyle::text12SemiBold().color(
-                                      selected ? Color::hex(0xFFFFFF) : AppColors::textPrimary()),
-                                  {.maxLines = 1, .ellipsis = false, .wrap = false})),
-              BoxStyle{.color = selected ? kBrandGreen : AppColors::card(),
-                       .radius = 15,
-                       .padding = Insets::symmetric(12, 0),
-                       .border = selected  ? std::optional<Border>(Border{1, kBrandGreen})
-                                 : !custom ? std::optional<Border>(Border{1, AppColors::border()})
-                                           : std::nullopt});
-  face->set_size_request(34, 30);
-  if (custom && !selected) {
+                        std::function<void()> onTap, std::shared_ptr<ui::CarriedTween>& fade) {
+  auto faceOf = [&](bool on) -> Gtk::Widget* {
+    Gtk::Widget* face =
+        ui::box(ui::center(ui::text(label,
+                                    AppTextStyle::text12SemiBold().color(
+                                        on ? Color::hex(0xFFFFFF) : AppColors::textPrimary()),
+                                    {.maxLines = 1, .ellipsis = false, .wrap = false})),
+                BoxStyle{.color = on ? kBrandGreen : AppColors::card(),
+                         .radius = 15,
+                         .padding = Insets::symmetric(12, 0),
+                         .border = on        ? std::optional<Border>(Border{1, kBrandGreen})
+                                   : !custom ? std::optional<Border>(Border{1, AppColors::border()})
+                                             : std::nullopt});
+    face->set_size_request(34, 30);
+    if (!custom || on) return face;
     // Dashes of 4 and gaps of 3 along a pill inset by half a pixel.
     Gtk::Widget* dashes =
         ui::paint([](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
@@ -486,9 +507,9 @@ Gtk::Widget* periodChip(const std::string& label, bool selected, bool custom,
     layers->add_overlay(*dashes);
     layers->set_overlay_pass_through(*dashes, true);
     layers->show_all();
-    face = ui::named(layers, "cross-dashed-chip");
-  }
-  return ui::tap(face,
+    return ui::named(layers, "cross-dashed-chip");
+  };
+  return ui::tap(crossFaded(faceOf(false), faceOf(true), selected, fade, 180),
                  [onTap = std::move(onTap)] {
                    ui::Haptics::selectionClick();
                    onTap();
@@ -527,10 +548,12 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
   const EmaDiscovery discovery = stateOf(pc).choices();
   ui::BuildContext bc = ctx;
   auto conditionReveal = std::make_shared<ui::SizeMemory>();
+  auto looks = std::make_shared<SetupSheetLooks>();
   ctx.overlay().showSheet(
-      [bc, pc, discovery, conditionReveal](ui::ModalRef modal) mutable -> Gtk::Widget* {
+      [bc, pc, discovery, conditionReveal, looks](ui::ModalRef modal) mutable -> Gtk::Widget* {
         return ui::consumer(
-            bc, [pc, discovery, modal, conditionReveal](ui::BuildContext& c) -> Gtk::Widget* {
+            bc,
+            [pc, discovery, modal, conditionReveal, looks](ui::BuildContext& c) -> Gtk::Widget* {
               const EmaScannerState& s = c.watch(emaScannerProvider);
               EmaScannerNotifier* n = &notifierOf(pc);
               const EmaScanQuery& q = s.query;
@@ -552,17 +575,19 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                 bool picked = false;
                 for (int v : picks) {
                   picked = picked || v == value;
-                  chips.push_back(
-                      periodChip(std::to_string(v), v == value, false, [set, v] { set(v); }));
+                  chips.push_back(periodChip(
+                      std::to_string(v), v == value, false, [set, v] { set(v); },
+                      looks->fades[std::string(label) + "-" + std::to_string(v)]));
                 }
                 // The custom chip: a period of the person's own, typed in a sheet of its own.
                 ui::OverlayLayer* overlay = &c.overlay();
                 const std::string name = label;
-                chips.push_back(periodChip(picked ? "+" : std::to_string(value), !picked, true,
-                                           [overlay, name, value, lo, hi, set] {
-                                             showCustomPeriodSheet(*overlay, name, value, lo, hi,
-                                                                   set);
-                                           }));
+                chips.push_back(periodChip(
+                    picked ? "+" : std::to_string(value), !picked, true,
+                    [overlay, name, value, lo, hi, set] {
+                      showCustomPeriodSheet(*overlay, name, value, lo, hi, set);
+                    },
+                    looks->fades[name + "-custom"]));
                 Gtk::Widget* plus = chips.back();
                 chips.pop_back();
                 plus->set_name(std::string("cross-custom-") + label);
@@ -596,24 +621,31 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
               parts.push_back(ui::gap(16));
               parts.push_back(blockLabel("SIGNAL DIRECTION"));
               parts.push_back(ui::gap(8));
+              // A change of direction fades the tiles' looks over 200 ms.
               auto tile = [&](const char* title, const char* sub, const char* icon, Color color,
                               bool selected, std::function<void()> onTap) {
-                return ui::expanded(ui::card(
-                    ui::column({ui::icon(icon, 22, color), ui::gap(6),
-                                ui::text(title, AppTextStyle::text15SemiBold().color(
-                                                    selected ? color : AppColors::textPrimary())),
-                                ui::text(sub, AppTextStyle::text11Medium().color(
-                                                  AppColors::textTertiary()))}),
-                    {.radius = 12,
-                     .color = selected ? color.withOpacityFactor(0.12) : AppColors::card(),
-                     .padding = Insets::all(12),
-                     .border = Border{.width = selected ? 1.4 : 1.0,
-                                      .color = selected ? color.withOpacityFactor(0.8)
-                                                        : AppColors::border()},
-                     .onTap = [onTap = std::move(onTap)] {
-                       ui::Haptics::selectionClick();
-                       onTap();
-                     }}));
+                auto lookOf = [&](bool on) {
+                  return ui::box(
+                      ui::column({ui::icon(icon, 22, color), ui::gap(6),
+                                  ui::text(title, AppTextStyle::text15SemiBold().color(
+                                                      on ? color : AppColors::textPrimary())),
+                                  ui::text(sub, AppTextStyle::text11Medium().color(
+                                                    AppColors::textTertiary()))}),
+                      BoxStyle{.color = on ? color.withOpacityFactor(0.12) : AppColors::card(),
+                               .radius = 12,
+                               .padding = Insets::all(12),
+                               .border = Border{.width = on ? 1.4 : 1.0,
+                                                .color = on ? color.withOpacityFactor(0.8)
+                                                            : AppColors::border()}});
+                };
+                Gtk::Widget* on = ui::named(lookOf(true), std::string("cross-tile-on-") + title);
+                return ui::expanded(
+                    ui::tap(crossFaded(lookOf(false), on, selected, looks->fades[title], 200),
+                            [onTap = std::move(onTap)] {
+                              ui::Haptics::selectionClick();
+                              onTap();
+                            },
+                            {.name = std::string("cross-direction-") + title}));
               };
               parts.push_back(
                   ui::row({tile("Bullish", "Fast above slow", "trending-up", AppColors::gain(),

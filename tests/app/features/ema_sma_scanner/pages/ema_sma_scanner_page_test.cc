@@ -65,7 +65,18 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
     EXPECT_GE(nine->get_allocated_width(), 34);
     EXPECT_NE(t.find("cross-dashed-chip"), nullptr);
   }
-  ASSERT_TRUE(t.tap("Bearish"));
+  {  // A new direction fades the tiles' looks over 200 ms.
+    test::ManualAnimations time(t);
+    ASSERT_TRUE(t.tap("cross-direction-Bearish"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-tile-on-Bearish") != nullptr; }));
+    time.advance(1);  // the run's first frame
+    time.advance(100);
+    const double partWay = t.find("cross-tile-on-Bearish")->get_opacity();
+    EXPECT_GT(partWay, 0.05);
+    EXPECT_LT(partWay, 0.95);
+    time.advance(110);
+    EXPECT_DOUBLE_EQ(t.find("cross-tile-on-Bearish")->get_opacity(), 1.0);
+  }
   EXPECT_EQ(state(t).query.direction, "bearish");
   EXPECT_FALSE(state(t).query.presetKey);
   ASSERT_TRUE(t.tap("50"));
