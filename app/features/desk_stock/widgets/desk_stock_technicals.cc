@@ -1390,6 +1390,8 @@ struct Cell {
 Gtk::Widget* techGrid(int columns, const std::vector<Cell>& cells) {
   std::vector<TechCellPlacement> placements;
   for (const auto& c : cells) placements.push_back(c.placement);
+  // Equal columns 16 apart: a cell spanning two covers both and the gap between them, so the
+  // edges of every row line up (a share by span alone would set them a few pixels apart).
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_column_homogeneous(true);
   grid->set_column_spacing(16);
