@@ -19,7 +19,8 @@ struct Level {
   Color color;
 };
 
-Gtk::Widget* levelBox(const std::vector<Level>& levels) {
+// Evenly spread columns, each a small label over its value.
+Gtk::Widget* levelColumns(const std::vector<Level>& levels) {
   ui::Children cols;
   for (const auto& l : levels) {
     cols.push_back(ui::expanded(ui::column(
@@ -27,8 +28,12 @@ Gtk::Widget* levelBox(const std::vector<Level>& levels) {
          ui::text(l.value, AppTextStyle::text13SemiBold().color(l.color))},
         {.spacing = 2, .cross = ui::CrossAxis::center})));
   }
+  return ui::row(cols);
+}
+
+Gtk::Widget* levelBox(const std::vector<Level>& levels) {
   return ui::box(
-      ui::row(cols),
+      levelColumns(levels),
       BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)});
 }
 
@@ -246,18 +251,20 @@ EditorKind<AdminWeeklyTradeSetupNotifier, WeeklyTradeSetupModel> weeklyTradeSetu
                                                 : tintChip("Swing", kEditorGreen);
   };
   k.cardBody = [](const T& r) {
+    // One levels box: the minor levels over the major ones.
     ui::Children parts = {
-        ui::box(
-            ui::column(
-                {ui::row({ui::expanded(levelBox(
-                     {{"Minor Support", r.minorSupportDisplay(), AppColors::gain()},
-                      {"Minor Resist.", r.minorResistanceDisplay(), AppColors::loss()}}))}),
-                 ui::row({ui::expanded(levelBox({{"Major Support", r.majorSupportDisplay(),
-                                                  AppColors::gain().withOpacityFactor(0.7)},
-                                                 {"Major Resist.", r.majorResistanceDisplay(),
-                                                  AppColors::loss().withOpacityFactor(0.7)}}))})},
-                {.spacing = 6}),
-            BoxStyle{}),
+        ui::named(
+            ui::box(
+                ui::column({levelColumns(
+                                {{"Minor Support", r.minorSupportDisplay(), AppColors::gain()},
+                                 {"Minor Resist.", r.minorResistanceDisplay(), AppColors::loss()}}),
+                            levelColumns({{"Major Support", r.majorSupportDisplay(),
+                                           AppColors::gain().withOpacityFactor(0.7)},
+                                          {"Major Resist.", r.majorResistanceDisplay(),
+                                           AppColors::loss().withOpacityFactor(0.7)}})},
+                           {.spacing = 8}),
+                BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)}),
+            "admin-weekly-levels"),
         ui::row({tintChip("R:R " + r.riskRewardRatio, AppColors::info()), ui::spacer()})};
     if (!r.keyObservations.empty()) {
       parts.push_back(ui::text("Key Observations: " + r.keyObservations,

@@ -146,14 +146,19 @@ Gtk::Widget* hitCard(ui::BuildContext& ctx, const Hit& h) {
   middle.push_back(ui::gap(6));
   middle.push_back(ui::row(last));
   ui::BuildContext bc = ctx;
-  return ui::tap(
-      CandlePanel{
-          .child = ui::row({lead, ui::gap(12), ui::expanded(ui::column(middle)), ui::gap(8),
-                            CandleSchematic{.patternKey = h.patternKey, .bias = h.bias}.build(),
-                            ui::gap(4), ui::icon("chevron-right", 16, AppColors::textTertiary())})}
-          .build(),
-      [bc, h]() mutable { showCandlestickDetailSheet(bc, h); },
-      {.name = "candle-hit-" + h.symbol + "-" + h.patternKey});
+  // Shrinks a little while held.
+  return PressableScale{
+      .child =
+          CandlePanel{.child = ui::row(
+                          {lead, ui::gap(12), ui::expanded(ui::column(middle)), ui::gap(8),
+                           CandleSchematic{.patternKey = h.patternKey, .bias = h.bias}.build(),
+                           ui::gap(4), ui::icon("chevron-right", 16, AppColors::textTertiary())})}
+              .build(),
+      .onTap = [bc, h]() mutable { showCandlestickDetailSheet(bc, h); },
+      .scale = 0.97,
+      .haptic = false,
+      .name = "candle-hit-" + h.symbol + "-" + h.patternKey}
+      .build();
 }
 
 struct ResultsSection {
@@ -237,14 +242,19 @@ struct ResultsSection {
 };
 
 Gtk::Widget* searchButton(std::function<void()> onTap) {
-  return ui::tap(
-      CandlePanel{.child =
-                      ui::row({ui::icon("search", 16, kBrandGreen), ui::gap(10),
-                               ui::expanded(ui::text("Search a stock's pattern history",
-                                                     AppTextStyle::text13SemiBold().textPrimary())),
-                               ui::icon("arrow-right", 16, AppColors::textTertiary())})}
-          .build(),
-      std::move(onTap), {.name = "candle-search-stock"});
+  return PressableScale{
+      .child =
+          CandlePanel{.child = ui::row(
+                          {ui::icon("search", 16, kBrandGreen), ui::gap(10),
+                           ui::expanded(ui::text("Search a stock's pattern history",
+                                                 AppTextStyle::text13SemiBold().textPrimary())),
+                           ui::icon("arrow-right", 16, AppColors::textTertiary())})}
+              .build(),
+      .onTap = std::move(onTap),
+      .scale = 0.97,
+      .haptic = false,
+      .name = "candle-search-stock"}
+      .build();
 }
 
 // --- Desktop pieces

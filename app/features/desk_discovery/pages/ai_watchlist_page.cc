@@ -89,6 +89,8 @@ Gtk::Widget* filterButton(bool active, AiWatchlistEntrances& motion, std::functi
                                   open();
                                 },
                                 {.tooltip = "Which stocks to include", .name = "wl-filters"});
+  // Shrinks while held, with a selection click on the press.
+  target->signal_pressed().connect([] { ui::Haptics::selectionClick(); });
   return pressScaleMotion(target, target, 0.92);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtkmm/adjustment.h>
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/core/theme/app_colors.h"
@@ -247,14 +248,16 @@ Gtk::Widget* NewsListPage::topStoriesButton(ui::BuildContext& ctx) {
       return gone;
     }
     topStoriesCount_ = count;
-    Gtk::Widget* button = ui::tap(faceOf(count),
+    Gtk::Button* target = ui::tap(faceOf(count),
                                   [] {
                                     ui::Haptics::lightImpact();
                                     openNewsRecap("news_page");
                                   },
                                   {.tooltip = "Top stories", .name = "Top stories"});
-    // Shrinks while held; comes in growing with a slight overshoot.
-    button = pressScaleMotion(button, button, 0.97);
+    // Shrinks while held, with a selection click on the press; comes in growing with a slight
+    // overshoot.
+    target->signal_pressed().connect([] { ui::Haptics::selectionClick(); });
+    Gtk::Widget* button = pressScaleMotion(target, target, 0.97);
     const bool arriving = !topStoriesShown_;
     topStoriesShown_ = true;
     return arriving ? popIn(button, 300, Curve::easeOutBack, 0.6, true) : button;

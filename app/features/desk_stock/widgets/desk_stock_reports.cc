@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/slot.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -17,6 +18,7 @@ namespace veltaro {
 
 namespace {
 
+constexpr int kLabelWidth = 190;
 constexpr int kCellWidth = 136;
 constexpr int kRowHeight = 44;
 constexpr int kHeaderHeight = 40;
@@ -51,34 +53,33 @@ Gtk::Widget* reportsGrid(const std::vector<FundamentalReport>& reports) {
   const Color tint = DeskPalette::brandGreen.withOpacityFactor(p.isDark ? 0.06 : 0.04);
   const auto rows = metrics();
   auto line = [&p] { return ui::divider({.color = p.hairline()}); };
-  // The label column.
-  ui::Children labels{ui::sized(ui::padding(ui::align(ui::text("Period", DeskText::overline(p)),
-                                                      ui::Alignment::centerLeft),
-                                            Insets::symmetric(12, 0)),
-                                190, kHeaderHeight),
-                      line()};
+  // The label column. Every cell is a place of its full width, its 12 px side insets inside it.
+  ui::Children labels{
+      ui::slot(ui::padding(ui::text("Period", DeskText::overline(p), {.maxLines = 1}),
+                           Insets::symmetric(12, 0)),
+               kLabelWidth, ui::Alignment::centerLeft, kHeaderHeight),
+      line()};
   for (std::size_t m = 0; m < rows.size(); ++m) {
-    labels.push_back(ui::sized(
-        ui::padding(ui::align(ui::text(rows[m].label, DeskText::label(p), {.maxLines = 1}),
-                              ui::Alignment::centerLeft),
-                    Insets::symmetric(12, 0)),
-        190, kRowHeight));
+    labels.push_back(
+        ui::slot(ui::padding(ui::text(rows[m].label, DeskText::label(p), {.maxLines = 1}),
+                             Insets::symmetric(12, 0)),
+                 kLabelWidth, ui::Alignment::centerLeft, kRowHeight));
     if (m + 1 < rows.size()) labels.push_back(line());
   }
   // The data columns.
   auto cell = [&](Gtk::Widget* content, bool newest, int height) {
-    Gtk::Widget* inner = ui::sized(
-        ui::padding(ui::align(content, ui::Alignment::centerRight), Insets::symmetric(12, 0)),
-        kCellWidth, height);
+    Gtk::Widget* inner = ui::slot(ui::padding(content, Insets::symmetric(12, 0)), kCellWidth,
+                                  ui::Alignment::centerRight, height);
     return newest ? ui::box(inner, BoxStyle{.color = tint}) : inner;
   };
   ui::Children head;
   for (std::size_t i = 0; i < reports.size(); ++i) {
-    head.push_back(cell(
-        ui::text(reports[i].columnLabel(),
-                 DeskText::label(p).size(11.5).weight(600).color(i == 0 ? green : p.textSecondary),
-                 {.maxLines = 1}),
-        i == 0, kHeaderHeight));
+    head.push_back(ui::named(cell(ui::text(reports[i].columnLabel(),
+                                           DeskText::label(p).size(11.5).weight(600).color(
+                                               i == 0 ? green : p.textSecondary),
+                                           {.maxLines = 1}),
+                                  i == 0, kHeaderHeight),
+                             "desk-reports-head-" + std::to_string(i)));
   }
   ui::Children data{ui::row(head), line()};
   for (std::size_t m = 0; m < rows.size(); ++m) {
@@ -99,7 +100,8 @@ Gtk::Widget* reportsGrid(const std::vector<FundamentalReport>& reports) {
   }
   Gtk::Widget* area = ui::scroll(ui::column(data), {.vertical = false, .horizontal = true});
   return ui::named(
-      ui::row({ui::column(labels), ui::expanded(area)}, {.cross = ui::CrossAxis::start}),
+      ui::row({ui::named(ui::column(labels), "desk-reports-labels"), ui::expanded(area)},
+              {.cross = ui::CrossAxis::start}),
       "desk-reports-grid");
 }
 

@@ -113,7 +113,7 @@ Gtk::Widget* techPill(const std::string& label, Color color) {
   const DeskPalette& p = DeskPalette::of();
   return ui::box(
       ui::padding(ui::text(label, DeskText::caption(p).weight(600).color(color), {.maxLines = 1}),
-                  Insets::symmetric(2, 7)),
+                  Insets::symmetric(7, 2)),
       BoxStyle{.color = color.withOpacityFactor(p.isDark ? 0.16 : 0.10), .radius = 6});
 }
 
@@ -593,7 +593,7 @@ Gtk::Widget* deskVerdictCard(const StockSignals& s, std::function<void()> onRefr
   }
   // A faint wash of the verdict's colour from the top left, over the surface colour.
   BoxStyle look =
-      Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), Insets::symmetric(18, 22),
+      Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), Insets::symmetric(22, 18),
                     p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6));
   look.gradient =
       Gradient{{c.withOpacityFactor(p.isDark ? 0.07 : 0.045), c.withOpacityFactor(0)}, 169};
@@ -815,7 +815,7 @@ class KeyLevelsBody : public Gtk::Box {
                                                 {.cross = ui::CrossAxis::center}),
                                         Insets::symmetric(0, 8)),
                             BoxStyle{.color = trackColor(p), .radius = 8, .minHeight = 30}),
-                    Insets::symmetric(2, 0)));
+                    Insets::symmetric(0, 2)));
     for (const DeskLevel& l : below) col.push_back(levelRow(l));
     Gtk::Widget* content = ui::column(col);
     pack_start(*content, Gtk::PACK_EXPAND_WIDGET);
@@ -1181,7 +1181,7 @@ Gtk::Widget* signalsPanel(ui::BuildContext& ctx, const std::string& symbol, cons
   Gtk::Widget* body = nullptr;
   if (rows.empty()) {
     body = ui::padding(DeskEmpty{.icon = "radar", .title = "0 signals", .compact = true}.build(),
-                       Insets::symmetric(18, 0));
+                       Insets::symmetric(0, 18));
   } else {
     auto cells = [&](Gtk::Widget* date, Gtk::Widget* signal, Gtk::Widget* type, Gtk::Widget* price,
                      Gtk::Widget* vs) {
@@ -1283,7 +1283,7 @@ Gtk::Widget* oddsPanel(const CandlePredict& predict) {
             "Next session",
             ui::padding(DeskEmpty{.icon = "history", .title = "Not enough history", .compact = true}
                             .build(),
-                        Insets::symmetric(18, 0)))
+                        Insets::symmetric(0, 18)))
             .build(),
         "desk-tech-odds");
   }
@@ -1390,6 +1390,8 @@ struct Cell {
 Gtk::Widget* techGrid(int columns, const std::vector<Cell>& cells) {
   std::vector<TechCellPlacement> placements;
   for (const auto& c : cells) placements.push_back(c.placement);
+  // Equal columns 16 apart: a cell spanning two covers both and the gap between them, so the
+  // edges of every row line up (a share by span alone would set them a few pixels apart).
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_column_homogeneous(true);
   grid->set_column_spacing(16);
@@ -1440,10 +1442,11 @@ Gtk::Widget* verdictSkeleton() {
                           {.cross = ui::CrossAxis::start}),
                ui::spacer(), DeskSkeleton{.width = 120, .height = 26, .radius = 13}.build()},
               {.cross = ui::CrossAxis::center});
-  return ui::sized(ui::box(ui::padding(row, Insets::symmetric(18, 22)),
-                           Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), {},
-                                         p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6))),
-                   -1, 164);
+  return ui::sized(
+      ui::box(ui::padding(ui::named(row, "desk-tech-verdict-skeleton"), Insets::symmetric(22, 18)),
+              Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), {},
+                            p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 0.6))),
+      -1, 164);
 }
 
 Gtk::Widget* techSkeleton(int columns) {
@@ -1465,7 +1468,11 @@ Gtk::Widget* techSkeleton(int columns) {
 }
 
 Gtk::Widget* statePanel(Gtk::Widget* child, const std::string& name) {
-  return ui::named(DeskPanel{.child = ui::padding(child, Insets::symmetric(60, 0))}.build(), name);
+  // 60 px of space above and below the state.
+  return ui::named(
+      DeskPanel{.child = ui::named(ui::padding(child, Insets::symmetric(0, 60)), name + "-body")}
+          .build(),
+      name);
 }
 
 Gtk::Widget* dashboard(ui::BuildContext& ctx, const std::string& symbol, const StockSignals& s,

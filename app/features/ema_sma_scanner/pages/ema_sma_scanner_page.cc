@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_size.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
@@ -447,6 +449,74 @@ void showCustomPeriodSheet(ui::OverlayLayer& overlay, const std::string& label, 
       {.color = AppColors::card(), .radius = Corners::top(20)});
 }
 
+// What the setup sheet keeps across its rebuilds: the fades of its chips and tiles, by key.
+struct SetupSheetLooks {
+  std::map<std::string, std::shared_ptr<ui::CarriedTween>> fades;
+};
+
+// Both looks of a choice, the selected one over the other; a change fades it in or out over
+// `ms`, from what the rebuilt sheet showed before.
+Gtk::Widget* crossFaded(Gtk::Widget* off, Gtk::Widget* on, bool selected,
+                        std::shared_ptr<ui::CarriedTween>& fade, int ms) {
+  if (!fade) fade = std::make_shared<ui::CarriedTween>(ms, Curve::easeInOut);
+  auto* looks = Gtk::make_managed<Gtk::Overlay>();
+  looks->add(*off);
+  looks->add_overlay(*on);
+  looks->set_overlay_pass_through(*on, true);
+  ui::fadeOpacity(*on, *fade, selected ? 1.0 : 0.0);
+  looks->show_all();
+  return looks;
+}
+
+// A period chip: a 30 px pill at least 34 wide, brand green when selected. The custom chip is
+// outlined in dashes while it is not selected. A change of selection fades over 180 ms.
+Gtk::Widget* periodChip(const std::string& label, bool selected, bool custom,
+                        std::function<void()> onTap, std::shared_ptr<ui::CarriedTween>& fade) {
+  auto faceOf = [&](bool on) -> Gtk::Widget* {
+    Gtk::Widget* face =
+        ui::box(ui::center(ui::text(label,
+                                    AppTextStyle::text12SemiBold().color(
+                                        on ? Color::hex(0xFFFFFF) : AppColors::textPrimary()),
+                                    {.maxLines = 1, .ellipsis = false, .wrap = false})),
+                BoxStyle{.color = on ? kBrandGreen : AppColors::card(),
+                         .radius = 15,
+                         .padding = Insets::symmetric(12, 0),
+                         .border = on        ? std::optional<Border>(Border{1, kBrandGreen})
+                                   : !custom ? std::optional<Border>(Border{1, AppColors::border()})
+                                             : std::nullopt});
+    face->set_size_request(34, 30);
+    if (!custom || on) return face;
+    // Dashes of 4 and gaps of 3 along a pill inset by half a pixel.
+    Gtk::Widget* dashes =
+        ui::paint([](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+          if (w <= 1 || h <= 1) return;
+          const double x = 0.5, y = 0.5, iw = w - 1, ih = h - 1;
+          const double r = std::min(h / 2, std::min(iw, ih) / 2);
+          cr->begin_new_sub_path();
+          cr->arc(x + iw - r, y + r, r, -M_PI / 2, M_PI / 2);
+          cr->arc(x + r, y + ih - r, r, M_PI / 2, 3 * M_PI / 2);
+          cr->close_path();
+          const Color c = AppColors::textTertiary().withOpacityFactor(0.7);
+          cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
+          cr->set_line_width(1);
+          cr->set_dash(std::vector<double>{4, 3}, 0);
+          cr->stroke();
+        });
+    auto* layers = Gtk::make_managed<Gtk::Overlay>();
+    layers->add(*face);
+    layers->add_overlay(*dashes);
+    layers->set_overlay_pass_through(*dashes, true);
+    layers->show_all();
+    return ui::named(layers, "cross-dashed-chip");
+  };
+  return ui::tap(crossFaded(faceOf(false), faceOf(true), selected, fade, 180),
+                 [onTap = std::move(onTap)] {
+                   ui::Haptics::selectionClick();
+                   onTap();
+                 },
+                 {.name = "chip:" + label});
+}
+
 // A period field's quick picks in one line that scrolls sideways, fading out over the last 12 %
 // of its width into the sheet's card colour.
 Gtk::Widget* quickPickList(ui::Children chips, const std::string& label) {
@@ -477,49 +547,53 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
   ProviderContainer* pc = &ctx.container();
   const EmaDiscovery discovery = stateOf(pc).choices();
   ui::BuildContext bc = ctx;
+  auto conditionReveal = std::make_shared<ui::SizeMemory>();
+  auto looks = std::make_shared<SetupSheetLooks>();
   ctx.overlay().showSheet(
-      [bc, pc, discovery](ui::ModalRef modal) mutable -> Gtk::Widget* {
-        return ui::consumer(bc, [pc, discovery, modal](ui::BuildContext& c) -> Gtk::Widget* {
-          const EmaScannerState& s = c.watch(emaScannerProvider);
-          EmaScannerNotifier* n = &notifierOf(pc);
-          const EmaScanQuery& q = s.query;
-          const EmaBounds& b = discovery.bounds;
-          ui::Children parts{
-              blockLabel("INDICATOR"),
-              ui::gap(8),
-              ScannerSegmentBar{
-                  .labels = {"EMA", "SMA"},
-                  .selectedIndex = q.indicator == "sma" ? 1 : 0,
-                  .onChanged = [n](int i) { n->setIndicator(i == 1 ? "sma" : "ema"); }}
-                  .build(),
-              ui::gap(16),
-              blockLabel("MOVING AVERAGES"),
-              ui::gap(8)};
-          auto field = [&](const char* label, int value, std::vector<int> picks, int lo, int hi,
-                           std::function<void(int)> set) {
-            ui::Children chips;
-            bool picked = false;
-            for (int v : picks) {
-              picked = picked || v == value;
-              chips.push_back(ScannerQuickChip{
-                  .label = std::to_string(v), .selected = v == value, .onTap = [set, v] {
-                    set(v);
-                  }}.build());
-            }
-            // The custom chip: a period of the person's own, typed in a sheet of its own.
-            ui::OverlayLayer* overlay = &c.overlay();
-            const std::string name = label;
-            chips.push_back(ScannerQuickChip{
-                .label = picked ? "+" : std::to_string(value),
-                .selected = !picked,
-                .onTap = [overlay, name, value, lo, hi, set] {
-                  showCustomPeriodSheet(*overlay, name, value, lo, hi, set);
-                }}.build());
-            Gtk::Widget* plus = chips.back();
-            chips.pop_back();
-            plus->set_name(std::string("cross-custom-") + label);
-            return ui::expanded(ui::column(
-                {ui::box(ui::padding(ui::row({ui::expanded(ui::text(
+      [bc, pc, discovery, conditionReveal, looks](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        return ui::consumer(
+            bc,
+            [pc, discovery, modal, conditionReveal, looks](ui::BuildContext& c) -> Gtk::Widget* {
+              const EmaScannerState& s = c.watch(emaScannerProvider);
+              EmaScannerNotifier* n = &notifierOf(pc);
+              const EmaScanQuery& q = s.query;
+              const EmaBounds& b = discovery.bounds;
+              ui::Children parts{
+                  blockLabel("INDICATOR"),
+                  ui::gap(8),
+                  ScannerSegmentBar{
+                      .labels = {"EMA", "SMA"},
+                      .selectedIndex = q.indicator == "sma" ? 1 : 0,
+                      .onChanged = [n](int i) { n->setIndicator(i == 1 ? "sma" : "ema"); }}
+                      .build(),
+                  ui::gap(16),
+                  blockLabel("MOVING AVERAGES"),
+                  ui::gap(8)};
+              auto field = [&](const char* label, int value, std::vector<int> picks, int lo, int hi,
+                               std::function<void(int)> set) {
+                ui::Children chips;
+                bool picked = false;
+                for (int v : picks) {
+                  picked = picked || v == value;
+                  chips.push_back(periodChip(
+                      std::to_string(v), v == value, false, [set, v] { set(v); },
+                      looks->fades[std::string(label) + "-" + std::to_string(v)]));
+                }
+                // The custom chip: a period of the person's own, typed in a sheet of its own.
+                ui::OverlayLayer* overlay = &c.overlay();
+                const std::string name = label;
+                chips.push_back(periodChip(
+                    picked ? "+" : std::to_string(value), !picked, true,
+                    [overlay, name, value, lo, hi, set] {
+                      showCustomPeriodSheet(*overlay, name, value, lo, hi, set);
+                    },
+                    looks->fades[name + "-custom"]));
+                Gtk::Widget* plus = chips.back();
+                chips.pop_back();
+                plus->set_name(std::string("cross-custom-") + label);
+                return ui::expanded(ui::column(
+                    {ui::box(
+                         ui::padding(ui::row({ui::expanded(ui::text(
                                                   label, AppTextStyle::text11Medium().color(
                                                              AppColors::textTertiary()))),
                                               ui::text(std::to_string(value),
@@ -528,121 +602,154 @@ void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
                          BoxStyle{.color = AppColors::card(),
                                   .radius = 12,
                                   .border = Border{.width = 1, .color = AppColors::border()}}),
-                 ui::gap(8),
-                 ui::row(
-                     {ui::expanded(quickPickList(std::move(chips), label)), ui::gap(6), plus})}));
-          };
-          parts.push_back(ui::row({field("FAST", q.fast, {5, 9, 12, 20}, b.fastMin, b.fastMax,
-                                         [n](int v) { n->setFast(v); }),
-                                   ui::gap(10),
-                                   field("SLOW", q.slow, {20, 30, 50, 200}, b.slowMin, b.slowMax,
-                                         [n](int v) { n->setSlow(v); })}));
-          if (!q.validPeriods()) {
-            parts.push_back(ui::gap(8));
-            parts.push_back(
-                ui::row({ui::icon("info", 13, AppColors::loss()), ui::gap(6),
-                         ui::text("Fast must be smaller than slow",
-                                  AppTextStyle::text11Medium().color(AppColors::loss()))}));
-          }
-          parts.push_back(ui::gap(16));
-          parts.push_back(blockLabel("SIGNAL DIRECTION"));
-          parts.push_back(ui::gap(8));
-          auto tile = [&](const char* title, const char* sub, const char* icon, Color color,
-                          bool selected, std::function<void()> onTap) {
-            return ui::expanded(ui::card(
-                ui::column(
-                    {ui::icon(icon, 22, color), ui::gap(6),
-                     ui::text(title, AppTextStyle::text15SemiBold().color(
-                                         selected ? color : AppColors::textPrimary())),
-                     ui::text(sub, AppTextStyle::text11Medium().color(AppColors::textTertiary()))}),
-                {.radius = 12,
-                 .color = selected ? color.withOpacityFactor(0.12) : AppColors::card(),
-                 .padding = Insets::all(12),
-                 .border =
-                     Border{.width = selected ? 1.4 : 1.0,
-                            .color = selected ? color.withOpacityFactor(0.8) : AppColors::border()},
-                 .onTap = std::move(onTap)}));
-          };
-          parts.push_back(
-              ui::row({tile("Bullish", "Fast above slow", "trending-up", AppColors::gain(),
-                            q.direction == "bullish", [n] { n->setDirection("bullish"); }),
-                       ui::gap(10),
-                       tile("Bearish", "Fast below slow", "trending-down", AppColors::loss(),
-                            q.direction == "bearish", [n] { n->setDirection("bearish"); })}));
-          parts.push_back(ui::gap(16));
-          const bool on = q.priceFilterOn();
-          const EmaPriceCondition shown = q.priceVsFast != EmaPriceCondition::off ? q.priceVsFast
-                                          : q.priceVsSlow != EmaPriceCondition::off
-                                              ? q.priceVsSlow
-                                              : EmaPriceCondition::above;
-          const bool slowTarget = q.priceVsSlow != EmaPriceCondition::off;
-          parts.push_back(ui::row({ui::expanded(blockLabel("PRICE CONDITION")),
-                                   DeskSwitch{.value = on,
-                                              .onChanged =
-                                                  [n](bool v) {
-                                                    n->setPriceVsFast(v ? EmaPriceCondition::above
-                                                                        : EmaPriceCondition::off);
-                                                    n->setPriceVsSlow(EmaPriceCondition::off);
-                                                  }}
-                                       .build()}));
-          if (on) {
-            parts.push_back(ui::gap(8));
-            parts.push_back(ui::row(
-                {ui::expanded(ScannerSegmentBar{
-                     .labels = {"Above", "Below"},
-                     .selectedIndex = shown == EmaPriceCondition::below ? 1 : 0,
-                     .onChanged =
-                         [pc, n](int i) {
-                           const auto c =
-                               i == 1 ? EmaPriceCondition::below : EmaPriceCondition::above;
-                           if (stateOf(pc).query.priceVsSlow == EmaPriceCondition::off) {
-                             n->setPriceVsFast(c);
-                           } else {
-                             n->setPriceVsSlow(c);
-                           }
-                         }}.build()),
-                 ui::gap(10), ui::expanded(maTargetDropdown(q, slowTarget, [n, shown](bool slow) {
-                   if (!slow) {
-                     n->setPriceVsFast(shown);
-                     n->setPriceVsSlow(EmaPriceCondition::off);
-                   } else {
-                     n->setPriceVsSlow(shown);
-                     n->setPriceVsFast(EmaPriceCondition::off);
-                   }
-                 }))}));
-          }
-          parts.push_back(ui::gap(20));
-          Gtk::Widget* reset = ui::card(
-              ui::center(
-                  ui::row({ui::icon("rotate-ccw", 15, AppColors::textSecondary()), ui::gap(6),
-                           ui::text("Reset", AppTextStyle::text13SemiBold().textSecondary())})),
-              {.radius = 12,
-               .color = Color::transparent(),
-               .padding = Insets::all(13),
-               .border = Border{.width = 1, .color = AppColors::border()},
-               .onTap = [n, modal]() mutable {
-                 n->resetFilters();
-                 n->scan();
-                 modal.close();
-               }});
-          ui::named(reset, "cross-reset");
-          Gtk::Widget* apply = ScannerSolidButton{.label = "Apply",
-                                                  .onTap =
-                                                      [n, modal]() mutable {
-                                                        n->scan();
-                                                        modal.close();
-                                                      },
-                                                  .icon = "check",
-                                                  .enabled = q.validPeriods()}
-                                   .build();
-          apply->set_name("cross-apply");
-          // "Apply" takes two shares of the width, "Reset" one.
-          parts.push_back(deskPlacedRow({reset, ui::gap(10), apply}, [](int width) {
-            const int free = std::max(0, width - 10);
-            return std::vector<int>{free / 3, 10, free - free / 3};
-          }));
-          return ui::padding(ui::column(parts), Insets::all(18));
-        });
+                     ui::gap(8),
+                     ui::row({ui::expanded(quickPickList(std::move(chips), label)), ui::gap(6),
+                              plus})}));
+              };
+              parts.push_back(ui::row({field("FAST", q.fast, {5, 9, 12, 20}, b.fastMin, b.fastMax,
+                                             [n](int v) { n->setFast(v); }),
+                                       ui::gap(10),
+                                       field("SLOW", q.slow, {20, 30, 50, 200}, b.slowMin,
+                                             b.slowMax, [n](int v) { n->setSlow(v); })}));
+              if (!q.validPeriods()) {
+                parts.push_back(ui::gap(8));
+                parts.push_back(
+                    ui::row({ui::icon("info", 13, AppColors::loss()), ui::gap(6),
+                             ui::text("Fast must be smaller than slow",
+                                      AppTextStyle::text11Medium().color(AppColors::loss()))}));
+              }
+              parts.push_back(ui::gap(16));
+              parts.push_back(blockLabel("SIGNAL DIRECTION"));
+              parts.push_back(ui::gap(8));
+              // A change of direction fades the tiles' looks over 200 ms.
+              auto tile = [&](const char* title, const char* sub, const char* icon, Color color,
+                              bool selected, std::function<void()> onTap) {
+                auto lookOf = [&](bool on) {
+                  return ui::box(
+                      ui::column({ui::icon(icon, 22, color), ui::gap(6),
+                                  ui::text(title, AppTextStyle::text15SemiBold().color(
+                                                      on ? color : AppColors::textPrimary())),
+                                  ui::text(sub, AppTextStyle::text11Medium().color(
+                                                    AppColors::textTertiary()))}),
+                      BoxStyle{.color = on ? color.withOpacityFactor(0.12) : AppColors::card(),
+                               .radius = 12,
+                               .padding = Insets::all(12),
+                               .border = Border{.width = on ? 1.4 : 1.0,
+                                                .color = on ? color.withOpacityFactor(0.8)
+                                                            : AppColors::border()}});
+                };
+                Gtk::Widget* on = ui::named(lookOf(true), std::string("cross-tile-on-") + title);
+                return ui::expanded(
+                    ui::tap(crossFaded(lookOf(false), on, selected, looks->fades[title], 200),
+                            [onTap = std::move(onTap)] {
+                              ui::Haptics::selectionClick();
+                              onTap();
+                            },
+                            {.name = std::string("cross-direction-") + title}));
+              };
+              parts.push_back(
+                  ui::row({tile("Bullish", "Fast above slow", "trending-up", AppColors::gain(),
+                                q.direction == "bullish", [n] { n->setDirection("bullish"); }),
+                           ui::gap(10),
+                           tile("Bearish", "Fast below slow", "trending-down", AppColors::loss(),
+                                q.direction == "bearish", [n] { n->setDirection("bearish"); })}));
+              parts.push_back(ui::gap(16));
+              const bool on = q.priceFilterOn();
+              const EmaPriceCondition shown =
+                  q.priceVsFast != EmaPriceCondition::off   ? q.priceVsFast
+                  : q.priceVsSlow != EmaPriceCondition::off ? q.priceVsSlow
+                                                            : EmaPriceCondition::above;
+              const bool slowTarget = q.priceVsSlow != EmaPriceCondition::off;
+              parts.push_back(ui::row({ui::expanded(blockLabel("PRICE CONDITION")),
+                                       DeskSwitch{.value = on,
+                                                  .onChanged =
+                                                      [n](bool v) {
+                                                        ui::Haptics::selectionClick();
+                                                        n->setPriceVsFast(
+                                                            v ? EmaPriceCondition::above
+                                                              : EmaPriceCondition::off);
+                                                        n->setPriceVsSlow(EmaPriceCondition::off);
+                                                      }}
+                                           .build()}));
+              // The condition's row grows in from the top and shrinks away over 220 ms.
+              Gtk::Widget* conditionRow = ui::gap(0);
+              if (on) {
+                conditionRow = ui::column(
+                    {ui::gap(8),
+                     ui::row({ui::expanded(ScannerSegmentBar{
+                                  .labels = {"Above", "Below"},
+                                  .selectedIndex = shown == EmaPriceCondition::below ? 1 : 0,
+                                  .onChanged =
+                                      [pc, n](int i) {
+                                        const auto c = i == 1 ? EmaPriceCondition::below
+                                                              : EmaPriceCondition::above;
+                                        if (stateOf(pc).query.priceVsSlow ==
+                                            EmaPriceCondition::off) {
+                                          n->setPriceVsFast(c);
+                                        } else {
+                                          n->setPriceVsSlow(c);
+                                        }
+                                      }}.build()),
+                              ui::gap(10),
+                              ui::expanded(maTargetDropdown(q, slowTarget, [n, shown](bool slow) {
+                                if (!slow) {
+                                  n->setPriceVsFast(shown);
+                                  n->setPriceVsSlow(EmaPriceCondition::off);
+                                } else {
+                                  n->setPriceVsSlow(shown);
+                                  n->setPriceVsFast(EmaPriceCondition::off);
+                                }
+                              }))})});
+              }
+              parts.push_back(ui::named(
+                  ui::animatedSize(conditionRow, {.durationMs = 220,
+                                                  .curve = Curve::easeOutCubic,
+                                                  .align = ui::AnimatedSizeOptions::Align::top,
+                                                  .memory = conditionReveal}),
+                  "cross-price-reveal"));
+              parts.push_back(ui::gap(20));
+              Gtk::Widget* reset = ui::card(
+                  ui::center(
+                      ui::row({ui::icon("rotate-ccw", 15, AppColors::textSecondary()), ui::gap(6),
+                               ui::text("Reset", AppTextStyle::text13SemiBold().textSecondary())})),
+                  {.radius = 12,
+                   .color = Color::transparent(),
+                   .padding = Insets::symmetric(13, 0),
+                   .border = Border{.width = 1, .color = AppColors::border()},
+                   .onTap = [n, modal]() mutable {
+                     ui::Haptics::selectionClick();
+                     n->resetFilters();
+                     n->scan();
+                     modal.close();
+                   }});
+              ui::named(reset, "cross-reset");
+              reset->set_size_request(-1, 46);
+              // Apply: 46 high, brand green; while the periods are not valid its fill is the
+              // green at 40 % and it takes no taps.
+              const bool valid = q.validPeriods();
+              Gtk::Widget* applyFace = ui::box(
+                  ui::center(ui::row({ui::icon("check", 16, Color::hex(0xFFFFFF)), ui::gap(6),
+                                      ui::text("Apply", AppTextStyle::text13SemiBold().color(
+                                                            Color::hex(0xFFFFFF)))})),
+                  BoxStyle{.color = valid ? kBrandGreen : kBrandGreen.withOpacityFactor(0.4),
+                           .radius = 12});
+              applyFace->set_size_request(-1, 46);
+              Gtk::Widget* apply = ui::tap(applyFace,
+                                           [n, modal, valid]() mutable {
+                                             if (!valid) return;
+                                             ui::Haptics::mediumImpact();
+                                             n->scan();
+                                             modal.close();
+                                           },
+                                           {.enabled = valid, .name = "Apply"});
+              apply->set_name("cross-apply");
+              // "Apply" takes two shares of the width, "Reset" one.
+              parts.push_back(deskPlacedRow({reset, ui::gap(10), apply}, [](int width) {
+                const int free = std::max(0, width - 10);
+                return std::vector<int>{free / 3, 10, free - free / 3};
+              }));
+              return ui::padding(ui::column(parts), Insets::all(18));
+            });
       },
       {.color = AppColors::card(),
        .radius = Corners::top(22),

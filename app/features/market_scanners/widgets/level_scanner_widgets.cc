@@ -873,7 +873,8 @@ void showLevelStockSheet(ui::BuildContext& ctx, MarketScannerKind kind,
                 useScanLevels(kind, d ? d->json() : row.json(), signals);
               }}.build(root));
         }
-        parts.push_back(ui::gap(16));
+        // 16 below the chart; without one (capitalization) the detail is 14 below the figures.
+        parts.push_back(ui::named(ui::gap(chartKindOf(kind) ? 16 : 14), "level-sheet-detail-gap"));
         parts.push_back(lower);
         return ui::padding(ui::column(parts), Insets::only(14, 18, 24, 18));
       },

@@ -127,7 +127,7 @@ Gtk::Widget* PressableScale::build() const {
   if (haptic) {
     target->signal_pressed().connect([] { ui::Haptics::selectionClick(); });
   }
-  return pressScaleMotion(target, target, scale, 130, Curve::easeOut, 130, Curve::easeOut);
+  return pressScaleMotion(target, target, scale, 120, Curve::easeOut, 120, Curve::easeOut);
 }
 
 }  // namespace veltaro

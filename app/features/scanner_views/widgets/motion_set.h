@@ -58,7 +58,7 @@ struct FadeSlideIn {
   Gtk::Widget* build() const;
 };
 
-// A tap target over the whole child that shrinks to `scale` while held (130 ms, ease-out, and back)
+// A tap target over the whole child that shrinks to `scale` while held (120 ms, ease-out, and back)
 // and gives a selection click on the press when `haptic`; without `onTap` or when not enabled it
 // takes no taps and does not shrink.
 struct PressableScale {

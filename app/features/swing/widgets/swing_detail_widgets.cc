@@ -9,6 +9,8 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
 #include "app/features/swing/models/swing_language.h"
 #include "app/features/swing/widgets/swing_chart_overlay.h"
@@ -557,13 +559,15 @@ Gtk::Widget* swingTurnsSection(const SwingAnalysis& a) {
         sub += "  \u00b7  confirmed " + swingShortDate(p.confirmedOn);
       }
       items.push_back(swingPanel(
-          ui::row(
-              {swingIconTile(p.isHigh ? "chevron-up" : "chevron-down", tile, 30), ui::gap(10),
-               ui::expanded(ui::column(
-                   {ui::text(p.plainName(), AppTextStyle::text13SemiBold().color(nameColor)),
-                    ui::text(sub, AppTextStyle::text11Medium().textTertiary(), {.maxLines = 1})},
-                   {.spacing = 2})),
-               ui::text(swingPrice(p.price), AppTextStyle::text13SemiBold().textPrimary())}),
+          ui::row({swingIconTile(p.isHigh ? "chevron-up" : "chevron-down", tile, 30), ui::gap(10),
+                   ui::expanded(ui::column(
+                       {ui::text(p.plainName(), AppTextStyle::text13SemiBold().color(nameColor)),
+                        // One line, drawn smaller rather than cut when the row is narrow.
+                        ui::named(Gtk::make_managed<DeskFitText>(
+                                      sub, AppTextStyle::text11Medium().textTertiary(), false),
+                                  "swing-turn-when")},
+                       {.spacing = 2})),
+                   ui::text(swingPrice(p.price), AppTextStyle::text13SemiBold().textPrimary())}),
           std::nullopt, Insets::all(12)));
       items.push_back(ui::gap(8));
     }
@@ -712,6 +716,7 @@ Gtk::Widget* swingLayerChips(const SwingAnalysis& analysis, SwingChartChoice& ch
                                                     : AppColors::border().withOpacityFactor(0.5)}}),
             170),
         [&choice, flag, changed] {
+          ui::Haptics::selectionClick();
           SwingChartLayers next = *choice.layers;
           next.*flag = !(next.*flag);
           choice.layers = next;
@@ -746,6 +751,7 @@ Gtk::Widget* swingChartCard(const SwingAnalysis& analysis, const AsyncValue<Cand
             170),
         [&choice, p, on, changed] {
           if (on) return;
+          ui::Haptics::selectionClick();
           choice.period = p;
           changed();
         },

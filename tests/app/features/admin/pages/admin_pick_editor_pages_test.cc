@@ -142,6 +142,15 @@ TEST_F(AdminEditorTest, ATradeSetupsTypeIsChosenByItsChips) {
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
   t.mountPage(std::make_unique<AdminWeeklyTradeSetupPage>(), env.overrides());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NICA") && t.hasText("Swing"); }, 30000));
+  {  // The card's four levels share one box, the minor ones over the major ones.
+    Gtk::Widget* box = t.find("admin-weekly-levels");
+    ASSERT_NE(box, nullptr);
+    for (const char* label : {"Minor Support", "Minor Resist.", "Major Support", "Major Resist."}) {
+      Gtk::Label* shown = t.findText(label);
+      ASSERT_NE(shown, nullptr) << label;
+      EXPECT_TRUE(shown->is_ancestor(*box)) << label;
+    }
+  }
   edit(t, "setup-1");
   // Key Observations wraps over three lines, but Enter starts no new one.
   auto* notes = dynamic_cast<Gtk::TextView*>(t.find("admin-field-Key Observations"));

@@ -172,6 +172,16 @@ TEST_F(DesktopStockDetailPageTest, EveryTabByMouseAndKeys) {
       ASSERT_TRUE(newest->submittedDate.has_value());
       EXPECT_TRUE(t.hasText(deskIsoDate(newest->submittedDate)))
           << deskIsoDate(newest->submittedDate);
+      // The label column is 190 wide and every report's column 136, insets included.
+      Gtk::Widget* labels = t.find("desk-reports-labels");
+      ASSERT_NE(labels, nullptr);
+      EXPECT_EQ(labels->get_allocated_width(), 190);
+      for (std::size_t r = 0; r < std::min<std::size_t>(reports->size(), 3); ++r) {
+        Gtk::Widget* head = t.find("desk-reports-head-" + std::to_string(r));
+        ASSERT_NE(head, nullptr) << r;
+        EXPECT_EQ(head->get_allocated_width(), 136) << r;
+        EXPECT_EQ(head->get_allocated_height(), 40) << r;
+      }
     }
     const std::string file = "desk-stock-" + std::to_string(i);
     t.screenshot(file + "-1280-dark");
@@ -277,8 +287,28 @@ TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
     ASSERT_NE(cluster, nullptr);
     int x = 0, y = 0;
     ASSERT_TRUE(cluster->translate_coordinates(*verdict, 0, 0, x, y));
-    EXPECT_LE(y, 24);  // the card's border and its 22 px top inset, nothing more
+    EXPECT_LE(y, 20);  // the card's border and its 18 px top inset, nothing more
     EXPECT_GT(x + cluster->get_allocated_width(), verdict->get_allocated_width() - 40);
+  }
+  {  // A pill keeps 7 px at its sides and 2 above and below its label.
+    Gtk::Label* pill = t.findText("Strong trend");
+    ASSERT_NE(pill, nullptr);
+    EXPECT_EQ(pill->get_margin_start(), 7);
+    EXPECT_EQ(pill->get_margin_end(), 7);
+    EXPECT_EQ(pill->get_margin_top(), 2);
+    EXPECT_EQ(pill->get_margin_bottom(), 2);
+  }
+  {  // The key levels' LTP strip has 2 px above and below and runs the ladder's full width.
+    Gtk::Widget* levels = t.find("desk-tech-levels");
+    Gtk::Widget* strip = t.find("desk-tech-ltp");
+    while (strip != nullptr && strip != levels && strip->get_margin_top() != 2) {
+      strip = strip->get_parent();
+    }
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(strip, levels);
+    EXPECT_EQ(strip->get_margin_bottom(), 2);
+    EXPECT_EQ(strip->get_margin_start(), 0);
+    EXPECT_EQ(strip->get_margin_end(), 0);
   }
   t.screenshot("desk-stock-technicals-1280-light");
   t.setDark(true);

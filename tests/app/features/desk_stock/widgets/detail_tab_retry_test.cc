@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "app/core/network/callable_reply.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/page.h"
+#include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/widgets/company_news_tab.h"
+#include "app/features/desk_stock/widgets/desk_stock_technicals.h"
 #include "app/features/desk_stock/widgets/market_depth_tab.h"
+#include "app/features/signals/repositories/stock_signals_repository.h"
 #include "app/features/stock_detail/repositories/live_stock_record.h"
 #include "app/features/stock_detail/repositories/market_data_services.h"
 #include "tests/support/ui/ui_tester.h"
@@ -138,6 +142,61 @@ TEST(DetailTabRetry, AFailedDepthShowsItsTitleOverRetryAlone) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Buy Orders"); }));
   EXPECT_TRUE(t.hasText("3,000 Units (75.0%)"));
   EXPECT_FALSE(t.hasText("Failed to load market depth"));
+}
+
+class TechnicalsTabPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return deskTechnicalsTab(ctx, "NABIL", [] {});
+  }
+};
+
+// The technicals tab's first load shows the verdict's placeholder with 22 px at the sides and
+// 18 at the top; a failure and then a record without signals show their state with 60 px of
+// space above and below it, none at the sides.
+TEST(DetailTabRetry, TechnicalsPlaceholderErrorAndEmptyKeepTheirSpace) {
+  PendingReads<StockSignals> reads;
+  test::UiTester t({.width = 1280, .height = 900});
+  t.mountPage(std::make_unique<TechnicalsTabPage>(),
+              {stockSignalsProvider.overrideWith([&reads](const std::string& symbol) {
+                return std::make_unique<HeldNotifier<StockSignalsNotifier, StockSignals>>(symbol,
+                                                                                          &reads);
+              })});
+  ASSERT_TRUE(t.pumpUntil([&] { return !reads.waiting.empty(); }));
+  t.settle();
+  Gtk::Widget* placeholder = t.find("desk-tech-verdict-skeleton");
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(placeholder->get_margin_start(), 22);
+  EXPECT_EQ(placeholder->get_margin_end(), 22);
+  EXPECT_EQ(placeholder->get_margin_top(), 18);
+  EXPECT_EQ(placeholder->get_margin_bottom(), 18);
+
+  reads.answer(Outcome<StockSignals>::failure(
+      std::make_exception_ptr(std::runtime_error("signals read failed"))));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-tech-error-body") != nullptr; }));
+  for (const char* name : {"desk-tech-error-body", "desk-tech-empty-body"}) {
+    SCOPED_TRACE(name);
+    if (std::string(name) == "desk-tech-empty-body") {
+      ASSERT_TRUE(t.tap("Retry"));
+      ASSERT_TRUE(t.pumpUntil([&] { return !reads.waiting.empty(); }));
+      reads.answer(Outcome<StockSignals>::success(StockSignals{}));
+      ASSERT_TRUE(t.pumpUntil([&] { return t.find(name) != nullptr; }));
+      EXPECT_TRUE(t.hasText("0 signals"));
+    }
+    t.settle();
+    // The state's own margins and the panel's (16 at the sides, 4 above, 16 below), with the
+    // tab's 60 added above and below them.
+    Gtk::Widget* bare = std::string(name) == "desk-tech-error-body"
+                            ? DeskError{.onRetry = [] {}}.build()
+                            : DeskEmpty{.icon = "radar", .title = "0 signals"}.build();
+    Gtk::Widget* body = t.find(name);
+    EXPECT_EQ(body->get_margin_top(), bare->get_margin_top() + 4 + 60);
+    EXPECT_EQ(body->get_margin_bottom(), bare->get_margin_bottom() + 16 + 60);
+    EXPECT_EQ(body->get_margin_start(), bare->get_margin_start() + 16);
+    EXPECT_EQ(body->get_margin_end(), bare->get_margin_end() + 16);
+    ui::discard(bare);
+  }
+  t.screenshot("desk-tech-empty-1280-light");
 }
 
 }  // namespace

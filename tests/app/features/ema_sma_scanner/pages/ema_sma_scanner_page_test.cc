@@ -13,6 +13,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
+#include "app/core/ui/animated_size.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/ema_sma_scanner/notifiers/ema_sma_scanner_notifier.h"
 #include "tests/support/sample_backend.h"
@@ -56,14 +57,44 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
 
   ASSERT_TRUE(t.tap("cross-custom"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("SIGNAL DIRECTION"); }));
-  ASSERT_TRUE(t.tap("Bearish"));
+  t.settle();
+  {  // The period chips are 30 px pills at least 34 wide; "+" is outlined in dashes until chosen.
+    Gtk::Widget* nine = t.find("chip:9");
+    ASSERT_NE(nine, nullptr);
+    EXPECT_EQ(nine->get_allocated_height(), 30);
+    EXPECT_GE(nine->get_allocated_width(), 34);
+    EXPECT_NE(t.find("cross-dashed-chip"), nullptr);
+  }
+  {  // A new direction fades the tiles' looks over 200 ms.
+    test::ManualAnimations time(t);
+    ASSERT_TRUE(t.tap("cross-direction-Bearish"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-tile-on-Bearish") != nullptr; }));
+    time.advance(1);  // the run's first frame
+    time.advance(100);
+    const double partWay = t.find("cross-tile-on-Bearish")->get_opacity();
+    EXPECT_GT(partWay, 0.05);
+    EXPECT_LT(partWay, 0.95);
+    time.advance(110);
+    EXPECT_DOUBLE_EQ(t.find("cross-tile-on-Bearish")->get_opacity(), 1.0);
+  }
   EXPECT_EQ(state(t).query.direction, "bearish");
   EXPECT_FALSE(state(t).query.presetKey);
   ASSERT_TRUE(t.tap("50"));
   EXPECT_EQ(state(t).query.slow, 50);
-  // The price condition compares with the average chosen in its drop-down.
-  t.container().notifier(emaScannerProvider).setPriceVsFast(EmaPriceCondition::above);
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-target") != nullptr; }));
+  // The price condition compares with the average chosen in its drop-down; its row grows in.
+  {
+    test::ManualAnimations time(t);
+    t.container().notifier(emaScannerProvider).setPriceVsFast(EmaPriceCondition::above);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-target") != nullptr; }));
+    auto* reveal = dynamic_cast<ui::AnimatedSize*>(t.find("cross-price-reveal"));
+    ASSERT_NE(reveal, nullptr);
+    ASSERT_TRUE(t.pumpUntil([&] { return reveal->animating(); }, 2000));
+    time.advance(1);  // the run's first frame
+    time.advance(110);
+    EXPECT_TRUE(reveal->animating());
+    time.advance(115);
+    EXPECT_FALSE(reveal->animating());
+  }
   EXPECT_TRUE(t.hasText("EMA 9"));
   ASSERT_TRUE(t.tap("cross-target"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("EMA 50"); }));
@@ -79,6 +110,8 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
   ASSERT_NE(reset, nullptr);
   ASSERT_NE(apply, nullptr);
   EXPECT_NEAR(apply->get_allocated_width(), 2 * reset->get_allocated_width(), 1);
+  EXPECT_EQ(apply->get_allocated_height(), 46);
+  EXPECT_EQ(reset->get_allocated_height(), 46);
   t.screenshot("cross-900-light-custom");
   t.container().notifier(emaScannerProvider).setPriceVsSlow(EmaPriceCondition::off);
   ASSERT_TRUE(t.tap("cross-apply"));

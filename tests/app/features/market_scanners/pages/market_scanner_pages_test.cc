@@ -177,6 +177,12 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
     EXPECT_EQ(band->get_margin_top() + band->get_allocated_height() + band->get_margin_bottom(),
               12);
   }
+  {  // The detail block stands 16 below the chart, or 14 below the figures without one.
+    t.settle();
+    Gtk::Widget* gap = t.find("level-sheet-detail-gap");
+    ASSERT_NE(gap, nullptr);
+    EXPECT_EQ(gap->get_allocated_height(), kind == MarketScannerKind::capitalization ? 14 : 16);
+  }
   // The sheet opens at 88 % of the height and is dragged between 50 % and 95 %.
   const ui::ModalRef sheet = t.host()->overlay().topModal();
   test::expectSheetOutline(t, true);

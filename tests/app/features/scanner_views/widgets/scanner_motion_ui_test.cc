@@ -74,7 +74,7 @@ TEST(ScannerMotionUi, PressTargetsShrinkAndComeBackOverTheirTimes) {
                       .scale = 0.92,
                       .name = "pressable-scale"}
            .build(),
-       0.92, 130, 130, false},
+       0.92, 120, 120, false},
       {"pv3-press",
        pv3Pressable(
            ui::text("Row"), [&] { ++taps; }, "pv3-press"),
