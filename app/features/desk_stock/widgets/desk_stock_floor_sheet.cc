@@ -402,10 +402,13 @@ Gtk::Widget* table(const std::shared_ptr<FloorSheetView>& view, const FloorSheet
     }
     const std::string b = item.buyerBroker ? item.buyerBroker->id : "";
     const std::string s = item.sellerBroker ? item.sellerBroker->id : "";
-    cells.push_back(brokerTag(item.buyerBroker, !b.empty() && filters.buyerBroker == b,
-                              [view, b] { view->filterBy(b, std::nullopt); }));
-    cells.push_back(brokerTag(item.sellerBroker, !s.empty() && filters.sellerBroker == s,
-                              [view, s] { view->filterBy(std::nullopt, s); }));
+    // A side without a broker number is no filter: its tag takes no clicks.
+    cells.push_back(brokerTag(
+        item.buyerBroker, !b.empty() && filters.buyerBroker == b,
+        b.empty() ? std::function<void()>() : [view, b] { view->filterBy(b, std::nullopt); }));
+    cells.push_back(brokerTag(
+        item.sellerBroker, !s.empty() && filters.sellerBroker == s,
+        s.empty() ? std::function<void()>() : [view, s] { view->filterBy(std::nullopt, s); }));
     auto number = [&](const std::string& text, const AppTextStyle& style) {
       auto* l = ui::text(text, style);
       l->set_xalign(1.0f);
