@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -26,32 +27,34 @@ namespace {
 Gtk::Widget* stateLayout(const std::string& icon, const std::string& title,
                          const std::string& message, std::function<void()> onAction,
                          const std::string& actionLabel) {
+  // Sizes in the phone design's scaled units; the texts keep their logical sizes.
   ui::Children kids = {
-      ui::center(ui::icon(icon, 64, AppColors::textTertiary())),
-      ui::gap(16),
+      ui::center(ui::icon(icon, scaledPx(64), AppColors::textTertiary())),
+      ui::gap(scaledPx(16)),
       ui::text(title, AppTextStyle().size(16).medium().textPrimary(),
                {.align = ui::TextAlign::center}),
-      ui::gap(8),
+      ui::gap(scaledPx(8)),
       ui::text(message, AppTextStyle().size(14).regular().textTertiary(),
                {.align = ui::TextAlign::center}),
   };
   if (onAction && !actionLabel.empty()) {
-    kids.push_back(ui::gap(24));
+    kids.push_back(ui::gap(scaledPx(24)));
     auto* button = ui::tap(
         ui::text(actionLabel, AppTextStyle().size(14).medium().textPrimary(), {.maxLines = 1}),
         std::move(onAction),
-        {.style = InteractiveStyle{.box = BoxStyle{.color = kBrandGreen,
-                                                   .radius = 8,
-                                                   .padding = Insets::symmetric(24, 12)},
-                                   .hoverOverlay = Color::hex(0xFFFFFF).withOpacityFactor(0.08),
-                                   .pressedOverlay = Color::hex(0x000000).withOpacityFactor(0.1)},
+        {.style =
+             InteractiveStyle{.box = BoxStyle{.color = kBrandGreen,
+                                              .radius = scaled(8),
+                                              .padding = Insets::symmetric(scaled(24), scaled(12))},
+                              .hoverOverlay = Color::hex(0xFFFFFF).withOpacityFactor(0.08),
+                              .pressedOverlay = Color::hex(0x000000).withOpacityFactor(0.1)},
          .name = actionLabel});
     button->set_halign(Gtk::ALIGN_CENTER);
     kids.push_back(button);
   }
   auto* col = ui::column(kids, {.main = ui::MainAxis::center});
   col->set_valign(Gtk::ALIGN_CENTER);
-  return ui::padding(col, Insets::all(24));
+  return ui::padding(col, Insets::all(scaled(24)));
 }
 
 int gRunningShimmers = 0;
@@ -224,7 +227,7 @@ Gtk::Widget* emptyWidget(const std::string& title, const std::string& message,
                          const std::string& icon) {
   auto* col = ui::column(
       {
-          ui::center(ui::icon(icon, 70, kBrandViolet)),
+          ui::center(ui::icon(icon, scaledPx(70), kBrandViolet)),
           ui::gap(10),
           ui::text(title, AppTextStyle::text16Bold().textPrimary().poppins(),
                    {.align = ui::TextAlign::center}),
@@ -234,7 +237,7 @@ Gtk::Widget* emptyWidget(const std::string& title, const std::string& message,
       },
       {.main = ui::MainAxis::center});
   col->set_valign(Gtk::ALIGN_CENTER);
-  return ui::named(ui::scroll(ui::padding(col, Insets::all(16))), "EmptyWidget");
+  return ui::named(ui::scroll(ui::padding(col, Insets::all(scaled(16)))), "EmptyWidget");
 }
 
 Gtk::Widget* appShimmer(int width, int height, ShimmerOptions options) {
@@ -264,19 +267,21 @@ Gtk::Widget* shimmerShare(int height, double share, ShimmerOptions options) {
 Gtk::Widget* listLoadingWidget(int rows, int rowHeight, int firstLineWidth, int secondLineWidth) {
   ui::Children cards;
   for (int i = 0; i < rows; ++i) {
-    auto* lines =
-        ui::column({shimmerText(16, firstLineWidth), ui::gap(8), shimmerText(12, secondLineWidth)},
-                   {.main = ui::MainAxis::center, .cross = ui::CrossAxis::start});
-    auto* circle = appShimmer(44, 44, {.radius = 22});
-    auto* body = ui::row({ui::expanded(lines), ui::gap(12), circle});
-    body->set_size_request(-1, rowHeight);
+    // Heights, widths and spacing in the phone design's scaled units.
+    auto* lines = ui::column({shimmerText(scaledPx(16), scaledPx(firstLineWidth)), ui::gap(8),
+                              shimmerText(scaledPx(12), scaledPx(secondLineWidth))},
+                             {.main = ui::MainAxis::center, .cross = ui::CrossAxis::start});
+    auto* circle = appShimmer(scaledPx(44), scaledPx(44), {.radius = scaled(22)});
+    auto* body = ui::row({ui::expanded(lines), ui::gap(scaledPx(12)), circle});
+    body->set_size_request(-1, scaledPx(rowHeight));
     auto* card = customContainer(
-        body, {.padding = Insets::all(16), .radius = 12, .color = AppColors::card()});
+        body,
+        {.padding = Insets::all(scaled(16)), .radius = scaled(12), .color = AppColors::card()});
     ui::named(card, "ListLoadingRow");
     cards.push_back(card);
-    cards.push_back(ui::gap(12));  // every card has its space below, the last one too
+    cards.push_back(ui::gap(scaledPx(12)));  // every card has its space below, the last one too
   }
-  return ui::named(ui::scroll(ui::padding(ui::column(cards), Insets::all(12))),
+  return ui::named(ui::scroll(ui::padding(ui::column(cards), Insets::all(scaled(12)))),
                    "ListLoadingWidget");
 }
 
@@ -349,7 +354,7 @@ void AnimatedScaffold::setBody(Gtk::Widget* body) {
 Gtk::Widget* notFoundPage(std::function<void()> goHome) {
   auto* col = ui::column(
       {
-          ui::center(ui::icon("compass", 64, kBrandGreen)),
+          ui::center(ui::icon("compass", scaledPx(64), kBrandGreen)),
           ui::gap(20),
           ui::text("Hmm, we couldn't open that",
                    AppTextStyle::text18Bold().textPrimary().spaceGrotesk(),
@@ -362,15 +367,15 @@ Gtk::Widget* notFoundPage(std::function<void()> goHome) {
           ui::gap(32),
           customButton({.label = "Go to Home",
                         .onPressed = std::move(goHome),
-                        .height = 46,
+                        .height = scaledPx(46),
                         .width = kFullWidth,
                         .labelStyle = AppTextStyle::text14SemiBold().white().poppins(),
                         .color = kBrandGreen,
-                        .radius = 12}),
+                        .radius = scaled(12)}),
       },
       {.main = ui::MainAxis::center});
   col->set_valign(Gtk::ALIGN_CENTER);
-  return ui::named(ui::box(ui::padding(col, Insets::symmetric(28, 0)),
+  return ui::named(ui::box(ui::padding(col, Insets::symmetric(scaled(28), 0)),
                            BoxStyle{.color = AppColors::background()}),
                    "NotFoundPage");
 }

@@ -113,9 +113,13 @@ Gtk::Widget* grid(const ui::Children& tiles, int columns) {
 
 Gtk::Widget* sectionTitle(const std::string& title, std::size_t count) {
   const DeskPalette& p = DeskPalette::of();
+  // The count keeps its own lead and sits on the title's bottom.
   Gtk::Widget* row =
-      ui::row({ui::text(title, DeskText::title(p).size(14), {.maxLines = 1}), ui::gap(8),
-               DeskCount{.count = static_cast<long long>(count)}.build()});
+      ui::row({ui::named(ui::text(title, DeskText::title(p).size(14), {.maxLines = 1}),
+                         "sector-section-title"),
+               ui::named(DeskCount{.count = static_cast<long long>(count)}.build(),
+                         "sector-section-count")},
+              {.cross = ui::CrossAxis::end});
   row->set_valign(Gtk::ALIGN_END);
   auto* box = ui::padding(row, Insets::only(0, 0, 8, 0));
   box->set_size_request(-1, 32);

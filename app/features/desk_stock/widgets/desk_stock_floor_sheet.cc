@@ -200,7 +200,8 @@ struct FloorSheetView {
 Gtk::Entry* brokerEntry(const std::string& name) {
   auto* entry = Gtk::make_managed<Gtk::Entry>();
   entry->set_width_chars(4);
-  entry->set_has_frame(false);
+  // The number style at 12.5 px with the brand-green caret, on no frame of its own.
+  deskPlainEntry(entry, DeskText::number(DeskPalette::of()).size(12.5));
   entry->set_placeholder_text("Any");
   entry->set_name(name);
   // What is typed or pasted stays as typed; the line under the toolbar names the rule of a text
@@ -239,7 +240,10 @@ Gtk::Widget* brokerField(const std::shared_ptr<FloorSheetView>& view, bool isBuy
   box->set_name(isBuyer ? "floor-buyer-box" : "floor-seller-box");
   entry->signal_changed().connect(
       sigc::track_obj([box, look] { ui::restyled(box, look()); }, *box));
-  return ui::sized(box, 108, 30);
+  // 108 px whatever the toolbar's room: the entry's own wish to grow stops at the box.
+  Gtk::Widget* field = ui::sized(box, 108, 30);
+  field->set_hexpand(false);
+  return field;
 }
 
 // The trading day shown, which opens the Bikram Sambat picker; a picked day has a clear button
@@ -398,10 +402,13 @@ Gtk::Widget* table(const std::shared_ptr<FloorSheetView>& view, const FloorSheet
     }
     const std::string b = item.buyerBroker ? item.buyerBroker->id : "";
     const std::string s = item.sellerBroker ? item.sellerBroker->id : "";
-    cells.push_back(brokerTag(item.buyerBroker, !b.empty() && filters.buyerBroker == b,
-                              [view, b] { view->filterBy(b, std::nullopt); }));
-    cells.push_back(brokerTag(item.sellerBroker, !s.empty() && filters.sellerBroker == s,
-                              [view, s] { view->filterBy(std::nullopt, s); }));
+    // A side without a broker number is no filter: its tag takes no clicks.
+    cells.push_back(brokerTag(
+        item.buyerBroker, !b.empty() && filters.buyerBroker == b,
+        b.empty() ? std::function<void()>() : [view, b] { view->filterBy(b, std::nullopt); }));
+    cells.push_back(brokerTag(
+        item.sellerBroker, !s.empty() && filters.sellerBroker == s,
+        s.empty() ? std::function<void()>() : [view, s] { view->filterBy(std::nullopt, s); }));
     auto number = [&](const std::string& text, const AppTextStyle& style) {
       auto* l = ui::text(text, style);
       l->set_xalign(1.0f);

@@ -30,6 +30,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_scan_kit.h"
 #include "app/desk_kit/widgets/desk_states.h"
@@ -180,7 +181,8 @@ Gtk::Widget* signalCard(const EmaScannerRow& r, std::function<void()> onTap) {
   sector->set_visible(!r.sector.empty());
   left.push_back(sector);
   const Color gapColor = r.gapPct >= 0 ? kEmaFastColor : AppColors::loss();
-  Gtk::Widget* averages = ui::row(
+  // The two averages shrink as one to the width the gap leaves them on a narrow card.
+  Gtk::Widget* pair = ui::row(
       {ui::box(ui::sized(ui::gap(0), 8, 8), BoxStyle{.color = kEmaFastColor, .radius = 4}),
        ui::gap(4), ui::text("EMA9 ", tertiary),
        ui::text(phonePrice(r.fast), AppTextStyle::text11SemiBold().textPrimary()), ui::gap(6),
@@ -188,10 +190,13 @@ Gtk::Widget* signalCard(const EmaScannerRow& r, std::function<void()> onTap) {
        ui::box(ui::sized(ui::gap(0), 8, 8),
                BoxStyle{.color = AppColors::textTertiary(), .radius = 4}),
        ui::gap(4), ui::text("EMA30 ", tertiary),
-       ui::text(phonePrice(r.slow), AppTextStyle::text11SemiBold().textPrimary()), ui::spacer(),
+       ui::text(phonePrice(r.slow), AppTextStyle::text11SemiBold().textPrimary())});
+  Gtk::Widget* averages = ui::row(
+      {ui::expanded(ui::named(Gtk::make_managed<DeskScaleDown>(pair), "ema-averages")), ui::gap(8),
        ui::icon(r.gapPct >= 0 ? "trending-up" : "trending-down", 12, gapColor), ui::gap(3),
-       ui::text(plainFixed(std::fabs(r.gapPct), 2) + "% gap",
-                AppTextStyle::text11SemiBold().color(gapColor))});
+       ui::named(ui::text(plainFixed(std::fabs(r.gapPct), 2) + "% gap",
+                          AppTextStyle::text11SemiBold().color(gapColor)),
+                 "ema-gap")});
   Gtk::Widget* signalPrice =
       ui::text(r.signalPrice ? "Rs. " + phonePrice(*r.signalPrice) : std::string(),
                AppTextStyle::text12SemiBold().textPrimary());

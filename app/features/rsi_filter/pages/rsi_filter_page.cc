@@ -241,6 +241,7 @@ bool RsiFilterPage::refresh() {
 // The list moves to the results while the scan runs and once more when it is in.
 void RsiFilterPage::applyFilter() {
   if (container_ == nullptr) return;
+  ui::Haptics::mediumImpact();
   Gtk::Widget* anchor = host();
   container_->notifier(rsiFilterProvider)
       .scan(false, [this, pc = container_, anchor, alive = lifetime()] {
@@ -249,6 +250,7 @@ void RsiFilterPage::applyFilter() {
         const auto& s = pc->read(rsiFilterProvider);
         if (s.scanError && anchor != nullptr)
           SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *s.scanError);
+        ui::Haptics::lightImpact();
       });
   scrollToResults();
 }
@@ -605,6 +607,7 @@ Gtk::Widget* rsiCustomRangeTile(ui::BuildContext& bc) {
 // The advanced settings: a custom range, the period, a divergence signal and, live, the
 // liquidity floor. They change the query only; "Show results" and "Reset" scan.
 void showAdvancedSheet(ui::BuildContext& ctx) {
+  ui::Haptics::selectionClick();
   ui::BuildContext bc = ctx;
   ctx.overlay().showSheet(
       [bc](ui::ModalRef modal) mutable -> Gtk::Widget* {
@@ -884,7 +887,10 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* bar = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const bool live = c.watch(rsiFilterProvider).query.isLive;
     auto* about = ui::tap(ui::icon("info", 20, AppColors::textPrimary()),
-                          [this] { showPremiumDisclaimerBottomSheet(host(), kAboutText, false); },
+                          [this] {
+                            ui::Haptics::selectionClick();
+                            showPremiumDisclaimerBottomSheet(host(), kAboutText, false);
+                          },
                           {.tooltip = "About this scanner", .name = "rsi-about"});
     return customAppBar({.title = "RSI Filter",
                          .subtitle = live ? "Live intraday RSI" : "Scan by RSI zone",
@@ -1145,7 +1151,11 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
   ProviderContainer* pc = container_;
   Gtk::Widget* scroller = resultsScroller(body, results_.scroller, results_.alive);
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
-    pc->notifier(rsiFilterProvider).refreshScan(done);
+    ui::Haptics::mediumImpact();
+    pc->notifier(rsiFilterProvider).refreshScan([done] {
+      ui::Haptics::lightImpact();
+      done();
+    });
   });
   return ui::column({bar, ui::expanded(list)});
 }

@@ -6,6 +6,7 @@
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/services/remote_config_service.h"
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
@@ -14,6 +15,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
+#include "app/core/widgets/festive_decorations.h"
 #include "app/features/services/notifiers/trading_desk_notifier.h"
 #include "app/features/services/utils/open_service_tool.h"
 #include "app/features/services/utils/services_layout.h"
@@ -224,8 +226,11 @@ Gtk::Widget* ServicesScreen::buildPhone(ui::BuildContext& ctx) {
     auto* searchButton =
         ui::tap(ui::padding(ui::icon("search", 22, AppColors::iconColor()), Insets::all(8)),
                 [this] { startSearch(); }, {.tooltip = "Search", .name = "Search"});
-    return ui::column({customAppBar({.title = "Services", .actions = {searchButton}}),
-                       ui::expanded(normalBody(c))});
+    // The festive band lies over the catalogue while the season is on (not over the search).
+    const bool* festive = c.watch(dashainSeasonProvider).data();
+    return ui::column(
+        {customAppBar({.title = "Services", .actions = {searchButton}}),
+         ui::expanded(dashainBandOverlay(normalBody(c), festive != nullptr && *festive))});
   });
   return ui::box(page, BoxStyle{.color = AppColors::background()});
 }

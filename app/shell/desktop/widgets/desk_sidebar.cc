@@ -8,6 +8,7 @@
 
 #include "app/core/gen/assets.h"
 #include "app/core/router/navigator_state.h"
+#include "app/core/services/remote_config_service.h"
 #include "app/core/state/async.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
@@ -16,6 +17,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/ui_probe.h"
 #include "app/core/utils/text.h"
+#include "app/core/widgets/festive_decorations.h"
 #include "app/core/widgets/overlay_access.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -321,7 +323,10 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
     footer = ui::padding(ui::column({settings, ui::gap(6), account}), Insets::only(10, 12, 12, 12));
   }
 
-  Gtk::Widget* rail = ui::column({brand, ui::expanded(scroller), footer});
+  // The festive band lies along the foot of the scrolling list while the season is on.
+  const bool* festive = container.read(dashainSeasonProvider).data();
+  Gtk::Widget* entries = dashainBandOverlay(scroller, festive != nullptr && *festive);
+  Gtk::Widget* rail = ui::column({brand, ui::expanded(entries), footer});
   rail = ui::box(rail, BoxStyle{.color = p.sunken});
   rail->set_size_request(deskSidebarWidth(collapsed), -1);
   return ui::named(rail, "desk-sidebar");

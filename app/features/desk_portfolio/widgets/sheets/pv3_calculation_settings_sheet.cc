@@ -4,6 +4,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 #include "app/features/portfolio_v3/utils/pv3_card_texts.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
@@ -103,6 +104,7 @@ void Pv3CalculationSettingsSheet::show(ui::BuildContext& ctx) {
       const std::vector<Holding>& holdings = c.watch(holdingsProvider);
       const CalculationSettings& d = draft->settings;
       auto set = [draft, body](CalculationSettings next) {
+        pv3SelectionHaptic();
         draft->settings = next;
         body->rebuild();
       };
@@ -178,6 +180,7 @@ void Pv3CalculationSettingsSheet::show(ui::BuildContext& ctx) {
                                draft->saving = true;
                                // The settings apply at once; the store write follows.
                                c.notifier(calculationSettingsProvider).update(draft->settings);
+                               ui::Haptics::mediumImpact();
                                modal.close();
                              },
                          .name = "save-settings"})

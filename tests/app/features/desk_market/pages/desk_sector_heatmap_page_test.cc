@@ -60,6 +60,18 @@ TEST(DeskSectorHeatmapPage, SectionsOrderBreadthAndSectorTiles) {
   EXPECT_NE(t.find("sector-tile-" + std::to_string(subs.front().id) + "-" + subs.front().index),
             nullptr);
   t.settle();
+  // A section's title is followed by its count, the two standing on one bottom line.
+  {
+    Gtk::Widget* title = t.find("sector-section-title");
+    Gtk::Widget* count = t.find("sector-section-count");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(count, nullptr);
+    int tx = 0, ty = 0, cx = 0, cy = 0;
+    ASSERT_TRUE(title->translate_coordinates(t.window(), 0, 0, tx, ty));
+    ASSERT_TRUE(count->translate_coordinates(t.window(), 0, 0, cx, cy));
+    EXPECT_EQ(ty + title->get_allocated_height(), cy + count->get_allocated_height());
+    EXPECT_EQ(cx, tx + title->get_allocated_width() + 6);
+  }
   t.screenshot("desk-sector-heatmap-1280-light");
 
   ASSERT_TRUE(t.tap("Biggest fall"));

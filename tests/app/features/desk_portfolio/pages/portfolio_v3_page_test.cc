@@ -442,6 +442,14 @@ TEST_F(PortfolioV3Journey, HoldingSheetsLogSettingsSortAndRemoval) {
   ASSERT_TRUE(t.tap("menu-How we calculate"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("settings-done") != nullptr; }));
   EXPECT_TRUE(t.hasText("You would get"));
+  // Every choice, a tile already chosen too, gives a selection haptic.
+  int choiceHaptics = 0;
+  pv3SelectionHapticListener() = [&] { ++choiceHaptics; };
+  struct UnlistenChoices {
+    ~UnlistenChoices() { pv3SelectionHapticListener() = nullptr; }
+  } unlistenChoices;
+  ASSERT_TRUE(t.tap("taxpayer-Individual"));
+  EXPECT_EQ(choiceHaptics, 1);
   ASSERT_TRUE(t.tap("taxpayer-Institution"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Not used: institutions pay a flat 10%."); }));
   ASSERT_NE(t.find("save-settings"), nullptr);
@@ -449,6 +457,7 @@ TEST_F(PortfolioV3Journey, HoldingSheetsLogSettingsSortAndRemoval) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("settings-done") != nullptr; }));
   ASSERT_TRUE(t.tap("toggle-selling-costs"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Market value"); }));
+  EXPECT_EQ(choiceHaptics, 4);
   t.screenshot("pv3-calculation-settings-dark");
   ASSERT_TRUE(t.tap("save-settings"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("How we calculate"); }));

@@ -551,6 +551,13 @@ TEST_F(DesktopStockDetailPageTest, FloorSheetFiltersAfterAPauseAndSortsOnTheBack
   // Two digits typed within 600 ms send one filter, 600 ms after the last.
   auto* buyer = dynamic_cast<Gtk::Entry*>(t.find("floor-buyer"));
   ASSERT_NE(buyer, nullptr);
+  // The field's box is 108 by 30 px, not stretched to the toolbar's room; its text is in the
+  // number style at 12.5 px (9.375 pt).
+  EXPECT_EQ(t.find("floor-buyer-box")->get_allocated_width(), 108);
+  EXPECT_EQ(t.find("floor-buyer-box")->get_allocated_height(), 30);
+  EXPECT_TRUE(t.pumpUntil([&] {
+    return buyer->get_style_context()->get_font().get_size() == 9.375 * PANGO_SCALE;
+  })) << buyer->get_style_context()->get_font().to_string();
   // The field's box is tinted while it holds text.
   auto looks = [&] {
     std::vector<std::string> out;

@@ -149,9 +149,10 @@ TEST_F(EmaScannerPageTest, PhoneTabsSearchAndSheet) {
 }
 
 // The whole market's cards are a virtual list: only the cards in view are built, every card fits
-// its slot, and a new scan rebinds the cards where the user left the list.
+// its slot (on a 320 px phone the averages shrink to leave the gap inside the card), and a new
+// scan rebinds the cards where the user left the list.
 TEST_F(EmaScannerPageTest, PhoneListBuildsTheCardsInViewAndKeepsItsPlace) {
-  test::UiTester t({.width = 420, .height = 900, .dark = true});
+  test::UiTester t({.width = 320, .height = 900, .dark = true});
   mount(t);
   ASSERT_TRUE(loaded(t));
   const std::size_t all = state(t).response->results.size();
@@ -177,6 +178,20 @@ TEST_F(EmaScannerPageTest, PhoneListBuildsTheCardsInViewAndKeepsItsPlace) {
       EXPECT_LE(a.get_width() + 32, list->get_allocated_width()) << i;
     }
   }
+  // The gap figure of every card stays on one line and ends inside the card's padding.
+  const auto gaps = t.findAll([](Gtk::Widget* w) { return w->get_name() == "ema-gap"; });
+  ASSERT_FALSE(gaps.empty());
+  for (Gtk::Widget* gap : gaps) {
+    if (!gap->get_is_drawable()) continue;
+    Gtk::Widget* card = gap;
+    while (card != nullptr && card->get_name().raw().rfind("ema-card-", 0) != 0)
+      card = card->get_parent();
+    ASSERT_NE(card, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(gap->translate_coordinates(*card, 0, 0, x, y));
+    EXPECT_LE(x + gap->get_allocated_width(), card->get_allocated_width() - 14) << card->get_name();
+    EXPECT_EQ(static_cast<Gtk::Label*>(gap)->get_layout()->get_line_count(), 1) << card->get_name();
+  }
 
   list->get_vadjustment()->set_value(20.0 * list->rowHeight());
   t.settle();
@@ -188,7 +203,7 @@ TEST_F(EmaScannerPageTest, PhoneListBuildsTheCardsInViewAndKeepsItsPlace) {
   EXPECT_EQ(dynamic_cast<ui::VirtualList*>(t.find("ema-list")), list);
   EXPECT_DOUBLE_EQ(list->get_vadjustment()->get_value(), 20.0 * list->rowHeight());
   EXPECT_EQ(list->shownRange().first, firstShown);
-  t.screenshot("ema-420-dark-list-scrolled");
+  t.screenshot("ema-320-dark-list-scrolled");
 
   // A tab narrows the same list.
   t.container().notifier(emaScannerProvider).setFilter(EmaSignalFilter::buy);

@@ -15,6 +15,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
+#include "app/core/ui/assets.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/features/fundamental_scanner/models/fundamental_views.h"
 #include "app/features/fundamental_scanner/notifiers/fundamental_scanner_notifier.h"
@@ -68,6 +69,8 @@ TEST_F(FundamentalScannerPageTest, PhoneQuickScanRangeSheetAndPreview) {
   EXPECT_TRUE(t.pumpUntil(
       [&] { return t.hasText(std::to_string(state(t).response->meta.total) + " matching"); }));
   EXPECT_TRUE(t.hasText("MCap ↓"));
+  // Every quick scan's chip draws an icon of the app's set, not the missing-icon box.
+  for (const ScannerPreset& p : scannerPresets()) EXPECT_TRUE(ui::hasIcon(p.icon)) << p.key;
 
   ASSERT_TRUE(t.tap("Cheap banks"));
   ASSERT_TRUE(scanned(t));

@@ -7,6 +7,7 @@
 
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
+#include "app/core/services/remote_config_service.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/services/notifiers/desk_services_section.h"
@@ -26,13 +27,23 @@ struct ServicesScreenTest : ::testing::Test {
       std::make_shared<test::MemorySecureStorage>();
   Router router{appRouterConfig([] { return true; })};
 
-  void mount(test::UiTester& t) {
+  // The festive season switched on.
+  struct FestiveSeason : DashainSeasonNotifier {
+    AppState<bool> build() override { return AppState<bool>::success(true); }
+  };
+
+  void mount(test::UiTester& t, bool festive = false) {
     router.start();
-    t.mountPage(std::make_unique<ServicesScreen>(&router),
-                {tradingDeskStorageProvider.overrideWithValue(
-                     std::static_pointer_cast<SecureStorage>(storage)),
-                 marketSummaryStreamProvider.overrideWith(
-                     [] { return std::make_unique<test::ServicesOpenMarket>(); })});
+    std::vector<Override> overrides{tradingDeskStorageProvider.overrideWithValue(
+                                        std::static_pointer_cast<SecureStorage>(storage)),
+                                    marketSummaryStreamProvider.overrideWith([] {
+                                      return std::make_unique<test::ServicesOpenMarket>();
+                                    })};
+    if (festive) {
+      overrides.push_back(
+          dashainSeasonProvider.overrideWith([] { return std::make_unique<FestiveSeason>(); }));
+    }
+    t.mountPage(std::make_unique<ServicesScreen>(&router), overrides);
   }
   static std::size_t shown(test::UiTester& t, const std::string& name) {
     return t.findAll([&](Gtk::Widget* w) { return w->get_name() == name; }).size();
@@ -140,6 +151,19 @@ TEST_F(ServicesScreenTest, HubSearchesPinsByLongPressAndKeepsThePinsAcrossAResta
 
 // A category's tiles stand in a grid of their own width, centred in the pane: clear of the
 // category pane and of the window's edge at every desktop width.
+// While the festive season is on the band lies along the foot of the catalogue; the search's
+// results are shown without it.
+TEST_F(ServicesScreenTest, TheFestiveBandLiesOverTheCatalogueButNotItsSearch) {
+  test::UiTester t({.width = 420, .height = 800, .dark = true});
+  mount(t, true);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Your Trading Desk"); }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("DashainBand") != nullptr; }));
+  EXPECT_TRUE(t.find("DashainBand")->is_visible());
+  ASSERT_TRUE(t.tap("Search"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("services-search") != nullptr; }));
+  EXPECT_EQ(t.find("DashainBand"), nullptr);
+}
+
 TEST_F(ServicesScreenTest, DesktopTileGridsStandCentredInThePane) {
   for (int width : {1280, 1100, 960}) {
     SCOPED_TRACE(std::to_string(width) + " px");

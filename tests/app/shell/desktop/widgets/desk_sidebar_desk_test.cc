@@ -7,6 +7,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "app/core/models/user_model.h"
+#include "app/core/services/remote_config_service.h"
 #include "app/core/ui/page.h"
 #include "app/features/services/notifiers/trading_desk_notifier.h"
 #include "app/shell/desktop/widgets/desk_sidebar.h"
@@ -33,6 +34,19 @@ class RailPage : public ui::Page {
 std::string labelText(Gtk::Widget* widget) {
   auto* label = dynamic_cast<Gtk::Label*>(widget);
   return label != nullptr ? std::string(label->get_text()) : std::string();
+}
+
+// While the festive season is on the band lies along the foot of the rail's list.
+TEST(DeskSidebarTest, TheFestiveBandLiesAlongTheListInTheSeason) {
+  struct FestiveSeason : DashainSeasonNotifier {
+    AppState<bool> build() override { return AppState<bool>::success(true); }
+  };
+  test::UiTester t({.width = 1280, .height = 800, .dark = true});
+  t.mountPage(
+      std::make_unique<RailPage>(),
+      {dashainSeasonProvider.overrideWith([] { return std::make_unique<FestiveSeason>(); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-sidebar") != nullptr; }));
+  EXPECT_NE(t.find("DashainBand"), nullptr);
 }
 
 TEST(DeskSidebarTest, FooterShowsTheUserAndTheEntriesTheirPictures) {
