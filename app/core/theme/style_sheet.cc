@@ -230,8 +230,8 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
       << "; border-radius: 8px; box-shadow: none; min-height: 34px; padding: 0 12px; }\n";
   css << ".vx-root entry:focus { border-color: " << brand << "; }\n";
   css << ".vx-root entry image { color: " << p.textSecondary.css() << "; }\n";
-  css << ".vx-root entry placeholder, .vx-root entry .dim-label { color: " << p.textTertiary.css()
-      << "; }\n";
+  // The toolkit draws an entry's hint in this named colour (a field may give its own).
+  css << "@define-color placeholder_text_color " << p.textTertiary.css() << ";\n";
   css << ".vx-root selection, .vx-root entry selection { background-color: "
       << t.primary.withOpacityFactor(0.35).css() << "; color: " << p.textPrimary.css() << "; }\n";
   // Scroll bars: thin, on the page colour.

@@ -1,6 +1,9 @@
 #include "app/core/ui/entry_hint.h"
 
 #include <gtk/gtk.h>
+#include <gtkmm/cssprovider.h>
+
+#include <map>
 
 #include "app/core/ui/drawn_text.h"
 
@@ -55,7 +58,31 @@ gboolean drawEntryWithHint(GtkWidget* widget, cairo_t* cr) {
   return handled;
 }
 
+constexpr const char* kHintProviderKey = "vx-hint-colour";
+
 }  // namespace
+
+void setHintColour(Gtk::Entry& entry, const Color& colour) {
+  // The toolkit reads the hint colour as a named colour of the entry's style, so a colour of its
+  // own is a one-line sheet on that entry: one sheet a colour, shared by the entries that use it.
+  static std::map<std::string, Glib::RefPtr<Gtk::CssProvider>> sheets;
+  const std::string css = colour.css();
+  auto& sheet = sheets[css];
+  if (!sheet) {
+    sheet = Gtk::CssProvider::create();
+    sheet->load_from_data("@define-color placeholder_text_color " + css + ";");
+  }
+  GtkStyleContext* context = gtk_widget_get_style_context(GTK_WIDGET(entry.gobj()));
+  if (auto* shown = static_cast<GtkStyleProvider*>(
+          g_object_get_data(G_OBJECT(entry.gobj()), kHintProviderKey))) {
+    if (shown == GTK_STYLE_PROVIDER(sheet->gobj())) return;
+    gtk_style_context_remove_provider(context, shown);
+  }
+  gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(sheet->gobj()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 2);
+  g_object_set_data(G_OBJECT(entry.gobj()), kHintProviderKey, sheet->gobj());
+  entry.queue_draw();
+}
 
 void keepEntryHintsWhileFocused() {
   if (toolkitEntryDraw != nullptr) return;

@@ -19,6 +19,7 @@
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/entry_hint.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/utils/market_time.h"
 #include "app/core/widgets/date_picker_sheet.h"
@@ -162,6 +163,7 @@ void CustomFormField::build() {
     auto* entry = Gtk::make_managed<Gtk::Entry>();
     entry->set_has_frame(false);
     entry->set_placeholder_text(o_.hint);
+    ui::setHintColour(*entry, AppColors::textSecondary());
     entry->set_text(o_.controller->text());
     entry->set_editable(!readOnly);
     entry->set_can_focus(!picker);
@@ -434,6 +436,9 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
   auto* entry = Gtk::make_managed<Gtk::Entry>();
   entry->set_has_frame(false);
   entry->set_placeholder_text(o.hint);
+  // A soft grey at 70 % over the field's fill (the toolkit draws a hint without transparency).
+  if (o.look == AppTextFieldLook::standard)
+    ui::setHintColour(*entry, AppColors::card().mix(Color::hex(0x9CA3AF), 0.7));
   entry->set_text(controller->text());
   entry->set_sensitive(o.enabled);
   entry->set_activates_default(false);

@@ -17,6 +17,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/entry_hint.h"
 #include "app/core/ui/focus_guard.h"
 #include "app/core/ui/patch.h"
 #include "app/core/ui/plain_stack.h"
@@ -51,6 +52,8 @@ void plainEntry(Gtk::Entry* entry, const AppTextStyle& text) {
                     "background: none; border: none; box-shadow: none; padding: 0;"
                     " min-height: 0; caret-color: " +
                     DeskPalette::brandGreen.css() + ";");
+  // The desktop's hints are in the muted text colour.
+  ui::setHintColour(*entry, DeskPalette::of().textMuted);
   entry->set_hexpand(true);
   entry->set_valign(Gtk::ALIGN_CENTER);
 }

@@ -426,6 +426,59 @@ TEST(FormFieldsTest, OptionMarksScaleWithTheScreen) {
   EXPECT_LE(buy->get_allocated_height(), 34);
 }
 
+// The colour an empty entry draws its hint in: its most opaque pixel, un-premultiplied.
+Color drawnHintColour(Gtk::Entry& entry) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, entry.get_allocated_width(),
+                                             entry.get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(GTK_WIDGET(entry.gobj()), cr->cobj());
+  surface->flush();
+  const unsigned char* data = surface->get_data();
+  std::uint32_t best = 0;
+  for (int y = 0; y < surface->get_height(); ++y) {
+    for (int x = 0; x < surface->get_width(); ++x) {
+      const auto px =
+          *reinterpret_cast<const std::uint32_t*>(data + y * surface->get_stride() + x * 4);
+      if ((px >> 24) > (best >> 24)) best = px;
+    }
+  }
+  const double a = (best >> 24) / 255.0;
+  auto channel = [&](int shift) {
+    return a > 0 ? static_cast<int>(std::lround(((best >> shift) & 0xFF) / a)) : 0;
+  };
+  return Color::argb((static_cast<std::uint32_t>(best >> 24) << 24) |
+                     (static_cast<std::uint32_t>(channel(16)) << 16) |
+                     (static_cast<std::uint32_t>(channel(8)) << 8) |
+                     static_cast<std::uint32_t>(channel(0)));
+}
+
+// Each field draws its hint in its own colour: a form field's in the secondary text colour, a
+// plain text field's in a soft grey at 70 % over its fill, the search field's in the tertiary
+// colour (the toolkit drew every hint in its own mid grey).
+TEST(FormFieldsTest, EachFieldDrawsItsHintInItsColour) {
+  test::UiTester t({.width = 400, .height = 300});
+  auto form = CustomFormField::create({.label = "Symbol", .hint = "NABIL", .name = "form"});
+  t.mount(ui::align(ui::column({form->widget(), appTextField({.hint = "WWWWWWWW", .name = "plain"}),
+                                customSearch({.hint = "WWWWWWWW"})}),
+                    ui::Alignment::topLeft));
+  t.settle();
+  std::vector<Gtk::Entry*> entries;
+  for (Gtk::Widget* w :
+       t.findAll([](Gtk::Widget* w) { return dynamic_cast<Gtk::Entry*>(w) != nullptr; }))
+    entries.push_back(static_cast<Gtk::Entry*>(w));
+  ASSERT_EQ(entries.size(), 3u);
+  const Color expected[] = {AppColors::textSecondary(),
+                            AppColors::card().mix(Color::hex(0x9CA3AF), 0.7),
+                            AppColors::textTertiary()};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Color drawn = drawnHintColour(*entries[i]);
+    EXPECT_NEAR(drawn.red(), expected[i].red(), 14);
+    EXPECT_NEAR(drawn.green(), expected[i].green(), 14);
+    EXPECT_NEAR(drawn.blue(), expected[i].blue(), 14);
+  }
+}
+
 TEST(TablesTest, HeaderTapsSortAndClearRestoresOrder) {
   SortableUniversalTable* table = nullptr;
   std::vector<std::pair<std::optional<int>, TableSortOrder>> reports;
