@@ -2,6 +2,7 @@
 
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
 
 #include <algorithm>
 #include <cmath>
@@ -160,6 +161,17 @@ const char* const kSectionGridKey = "services-section-grid";
 
 // Shows a search's matches in `sections`, a section for each category with matches, kept by
 // category, each with its tiles kept by tool.
+// The label under `root` that shows `text`, or null.
+Gtk::Label* labelWithText(Gtk::Widget& root, const std::string& text) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&root); label && label->get_text() == text)
+    return label;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&root)) {
+    for (Gtk::Widget* child : container->get_children())
+      if (Gtk::Label* found = labelWithText(*child, text)) return found;
+  }
+  return nullptr;
+}
+
 void showSearch(ui::KeyedRows& sections, const ui::BuildContext& ctx, const Catalog& catalog,
                 const DeskGridMetrics& m, const ServiceList& results, const GridActions& actions) {
   const auto groups = deskSearchGroups(results);
@@ -452,28 +464,37 @@ Gtk::Widget* DesktopServicesPage::content(ui::BuildContext& ctx) {
     if (!q.empty()) {
       key = "search";
       const ServiceList results = ServicesData::searchServices(q);
-      // Another key of a search that had matches shows the new ones in the sections shown.
+      // Another key of a search shows its matches in the sections shown, or the message that
+      // nothing matches in their place: what the keys change is patched, not built anew.
       Gtk::Widget* kept = searchView_.get();
       ui::KeyedRows* sections = searchSections_.get();
-      if (!results.empty() && kept != nullptr && sections != nullptr &&
+      Gtk::Label* noMatchTitle = searchNoMatchTitle_.get();
+      Gtk::Widget* noMatch = searchNoMatch_.get();
+      if (kept != nullptr && sections != nullptr && noMatch != nullptr && noMatchTitle != nullptr &&
           kept->get_parent() == c.region() && !ui::discardedTree(*kept)) {
         showSearch(*sections, c, catalog, m, results, actions);
+        ui::setText(noMatchTitle, deskNoToolsMatchTitle(q));
+        noMatch->set_visible(results.empty());
         return kept;
       }
-      if (results.empty()) {
-        parts.push_back(ui::gap(60));
-        parts.push_back(DeskEmpty{
-            .icon = "search",
-            .title = deskNoToolsMatchTitle(q),
-            .actionLabel = std::string("Clear search"),
-            .onAction = [this] {
-              clearSearch();
-            }}.build());
-      } else {
-        sections = ui::keyedRows();
-        showSearch(*sections, c, catalog, m, results, actions);
-        parts.push_back(sections);
-      }
+      const std::string title = deskNoToolsMatchTitle(q);
+      Gtk::Widget* empty = DeskEmpty{
+          .icon = "search",
+          .title = title,
+          .actionLabel = std::string("Clear search"),
+          .onAction = [this] {
+            clearSearch();
+          }}.build();
+      empty->show_all();
+      auto* message = ui::column({ui::gap(60), empty});
+      message->set_no_show_all(true);
+      message->set_visible(results.empty());
+      searchNoMatch_.set(message);
+      searchNoMatchTitle_.set(labelWithText(*empty, title));
+      sections = ui::keyedRows();
+      showSearch(*sections, c, catalog, m, results, actions);
+      parts.push_back(message);
+      parts.push_back(sections);
     } else if (!section) {
       key = "all";
       int above = 24;

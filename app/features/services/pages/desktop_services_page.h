@@ -16,6 +16,7 @@
 #include "app/features/tool_catalogue/constants/services_data.h"
 
 namespace Gtk {
+class Label;
 class Widget;
 class Entry;
 }  // namespace Gtk
@@ -60,6 +61,9 @@ class DesktopServicesPage {
   // The search's matches shown (none while another view shows): a key shows its matches in them.
   ui::detail::ShownWidget<Gtk::Widget> searchView_;
   ui::detail::ShownWidget<ui::KeyedRows> searchSections_;
+  // The search's message that nothing matches (shown in place of the sections), and its title.
+  ui::detail::ShownWidget<Gtk::Widget> searchNoMatch_;
+  ui::detail::ShownWidget<Gtk::Label> searchNoMatchTitle_;
   WeakWidgetRef field_;
   WeakWidgetRef pageFocus_;
 };

@@ -263,6 +263,20 @@ TEST_F(ServicesScreenTest, DesktopToolsPageByMouseAndKeyboard) {
   ASSERT_TRUE(t.enter("services-search", "zzzz"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No tools match \"zzzz\""); }));
   EXPECT_EQ(label(t, "services-result-count"), "0 tools");
+  // Further keys patch the search shown, the message included, and a match comes back in it.
+  Gtk::Label* message = t.findText("No tools match \"zzzz\"");
+  ASSERT_NE(message, nullptr);
+  ASSERT_TRUE(t.enter("services-search", "zzzzy"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No tools match \"zzzzy\""); }));
+  EXPECT_EQ(t.findText("No tools match \"zzzzy\""), message);
+  ASSERT_TRUE(t.enter("services-search", "rsi filter"));
+  ASSERT_TRUE(t.pumpUntil([&] { return label(t, "services-result-count") == "1 tool"; }));
+  EXPECT_FALSE(message->is_visible() && message->get_mapped() &&
+               t.hasText("No tools match \"rsi filter\""));
+  EXPECT_NE(t.find("stockScanner/RSI Filter"), nullptr);
+  ASSERT_TRUE(t.enter("services-search", "zzzz"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No tools match \"zzzz\""); }));
+  EXPECT_EQ(t.findText("No tools match \"zzzz\""), message);
   ASSERT_TRUE(t.tap("Clear search"));
   ASSERT_TRUE(t.pumpUntil([&] { return field->get_text().empty(); }));
 
