@@ -129,5 +129,101 @@ TEST(TrayManagerTest, AMenuWithTheSameRowsIsUpdatedInPlace) {
   EXPECT_EQ(clicked, std::vector<std::string>{"watch:HBL"});
 }
 
+// The indicator's title as the tray reads it from the bus, or "" while it has no object there.
+std::string busTitle() {
+  GDBusConnection* own = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  GDBusConnection* reader = g_dbus_connection_new_for_address_sync(
+      address,
+      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, nullptr);
+  g_free(address);
+  struct Read {
+    bool done = false;
+    std::string title;
+  } read;
+  // Asked without blocking: the answer comes from this thread's own main loop.
+  g_dbus_connection_call(
+      reader, g_dbus_connection_get_unique_name(own),
+      "/org/ayatana/NotificationItem/app_zembrak_veltaro", "org.freedesktop.DBus.Properties", "Get",
+      g_variant_new("(ss)", "org.kde.StatusNotifierItem", "Title"), G_VARIANT_TYPE("(v)"),
+      G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* read = static_cast<Read*>(data);
+        GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+        if (reply != nullptr) {
+          GVariant* value = nullptr;
+          g_variant_get(reply, "(v)", &value);
+          if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
+            read->title = g_variant_get_string(value, nullptr);
+          }
+          g_variant_unref(value);
+          g_variant_unref(reply);
+        }
+        read->done = true;
+      },
+      &read);
+  EXPECT_TRUE(pumpUntil([&] { return read.done; }));
+  g_dbus_connection_close_sync(reader, nullptr, nullptr);
+  g_object_unref(reader);
+  g_object_unref(own);
+  return read.title;
+}
+
+// The app sets the icon's title with the icon and again as the index moves, before its first
+// menu. The indicator is on the bus only once it has a menu: a title sent earlier would be a bus
+// signal with no object path (a GLib critical). The plug-in keeps the newest title until the
+// first menu and sends it then.
+TEST(TrayManagerTest, ATitleBeforeTheFirstMenuWaitsForTheIndicatorOnTheBus) {
+  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus == nullptr) GTEST_SKIP() << "no session bus";
+  int criticals = 0;
+  const guint handler = g_log_set_handler(
+      "GLib-GIO", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_FLAG_FATAL),
+      +[](const gchar*, GLogLevelFlags, const gchar*, gpointer count) {
+        ++*static_cast<int*>(count);
+      },
+      &criticals);
+  auto settle = [] {
+    // The indicator takes the bus connection in a reply on the main loop.
+    for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+  };
+  {
+    PluginChannel channel(veltaro_tray_manager_plugin_register_with_registrar);
+    ASSERT_EQ(channel
+                  .call(VELTARO_TRAY_CHANNEL, "setIcon",
+                        {{"icon", "application-x-executable"}, {"tooltip", "Veltaro"}})
+                  .kind,
+              VELTARO_REPLY_SUCCESS);
+    settle();
+    for (const char* title : {"NEPSE 2,100.5", "NEPSE 2,101.0"}) {
+      ASSERT_EQ(channel.call(VELTARO_TRAY_CHANNEL, "setToolTip", {{"tooltip", title}}).kind,
+                VELTARO_REPLY_SUCCESS);
+      settle();
+    }
+    EXPECT_EQ(criticals, 0);
+    EXPECT_EQ(busTitle(), "");
+
+    ASSERT_EQ(
+        channel.call(VELTARO_TRAY_CHANNEL, "setContextMenu", menuOf("NEPSE 2,101.0", "NABIL 500"))
+            .kind,
+        VELTARO_REPLY_SUCCESS);
+    settle();
+    EXPECT_EQ(busTitle(), "NEPSE 2,101.0");
+    ASSERT_EQ(channel.call(VELTARO_TRAY_CHANNEL, "setToolTip", {{"tooltip", "NEPSE 2,102.0"}}).kind,
+              VELTARO_REPLY_SUCCESS);
+    settle();
+    EXPECT_EQ(busTitle(), "NEPSE 2,102.0");
+    EXPECT_EQ(criticals, 0);
+    ASSERT_EQ(channel.call(VELTARO_TRAY_CHANNEL, "destroy", nlohmann::json::object()).kind,
+              VELTARO_REPLY_SUCCESS);
+  }
+  g_log_remove_handler("GLib-GIO", handler);
+  g_object_unref(bus);
+}
+
 }  // namespace
 }  // namespace veltaro::test

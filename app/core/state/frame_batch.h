@@ -57,6 +57,10 @@ class FrameBatch {
   void settle(const void* key);
   // Runs every waiting apply now.
   void flush();
+  // Within the applies of a frame: `fn` runs once they all have, in the same turn of the main loop
+  // (under `key` once, the newest given), so work that follows what a frame changed needs no
+  // wake of its own. Outside a frame's applies: false, and `fn` is dropped.
+  bool afterApplies(const void* key, std::function<void()> fn);
   // Tests: the clock frames are counted on (null: the main loop's). Runs what waits first.
   void setTimers(std::shared_ptr<TimerSource> timers);
 
@@ -85,6 +89,9 @@ class FrameBatch {
 
   std::vector<Waiting> waiting_;
   std::vector<Expected> expected_;
+  // While a frame's applies run: what runs after them.
+  bool applying_ = false;
+  std::vector<std::pair<const void*, std::function<void()>>> after_;
   // Keys whose data has been applied at least once (until they are cancelled).
   std::vector<const void*> applied_;
   std::shared_ptr<TimerSource> timers_;
@@ -187,8 +194,21 @@ inline void FrameBatch::settle(const void* key) {
   resumeIfComplete();
 }
 
+inline bool FrameBatch::afterApplies(const void* key, std::function<void()> fn) {
+  if (!applying_) return false;
+  auto it =
+      std::find_if(after_.begin(), after_.end(), [key](const auto& a) { return a.first == key; });
+  if (it != after_.end()) {
+    it->second = std::move(fn);
+  } else {
+    after_.emplace_back(key, std::move(fn));
+  }
+  return true;
+}
+
 inline void FrameBatch::cancel(const void* key) {
   std::erase_if(waiting_, [key](const Waiting& w) { return w.key == key; });
+  std::erase_if(after_, [key](const auto& a) { return a.first == key; });
   std::erase_if(expected_, [key](const Expected& e) { return e.key == key; });
   std::erase(applied_, key);
   if (waiting_.empty()) {
@@ -213,6 +233,16 @@ inline void FrameBatch::flush() {
     }
   }
   std::exception_ptr failure;
+  auto run = [&failure](const std::function<void()>& fn) {
+    try {
+      fn();
+    } catch (...) {
+      // One source's failure does not hold back the others' data.
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  const bool outer = !applying_;
+  applying_ = true;
   for (auto& w : due) {
     if (w.readAt && probeCountsEnabled()) {
       const auto lag = std::chrono::steady_clock::now() - *w.readAt;
@@ -220,12 +250,11 @@ inline void FrameBatch::flush() {
                     std::chrono::duration_cast<std::chrono::microseconds>(lag).count());
       countProbeEvent("live:lag:n");
     }
-    try {
-      w.apply();
-    } catch (...) {
-      // One source's failure does not hold back the others' data.
-      if (!failure) failure = std::current_exception();
-    }
+    run(w.apply);
+  }
+  if (outer) {
+    applying_ = false;
+    for (auto& [key, fn] : std::exchange(after_, {})) run(fn);
   }
   if (failure) std::rethrow_exception(failure);
 }

@@ -1,6 +1,7 @@
 #include "app/shell/desktop/desk_tray_host.h"
 
 #include "app/core/state/connection_state.h"
+#include "app/core/state/frame_batch.h"
 
 #include "app/core/gen/assets.h"
 #include "app/core/notifiers/user_notifier.h"
@@ -57,6 +58,7 @@ DeskTrayHost::DeskTrayHost(ProviderContainer& container) : container_(container)
 }
 
 DeskTrayHost::~DeskTrayHost() {
+  FrameBatch::app().cancel(this);
   alive_.end();
   MethodChannel(kChannel).setMethodCallHandler(nullptr);
 }
@@ -114,8 +116,11 @@ void DeskTrayHost::changed() {
   // No tray to show it: worked out when the tray is there (its icon's arrival builds it).
   if (!processState().trayReady || trailing_.pending()) return;
   // The figures move with every push; the tray follows them at a calmer pace: once the push's
-  // other sources have landed, and no sooner than the interval after the last rebuild.
+  // other sources have landed, and no sooner than the interval after the last rebuild. A push
+  // applied in one frame has landed at the frame's end.
   const auto now = TimerSource::app()->now();
+  const bool intervalOver = !lastApplied_ || now >= *lastApplied_ + kMinInterval;
+  if (intervalOver && FrameBatch::app().afterApplies(this, [this] { rebuild(); })) return;
   auto due = now + kSettle;
   if (lastApplied_ && *lastApplied_ + kMinInterval > due) due = *lastApplied_ + kMinInterval;
   trailing_.start(std::chrono::ceil<std::chrono::milliseconds>(due - now), [this] { rebuild(); });

@@ -25,7 +25,8 @@ std::vector<DeskTrayWatchItem> deskTrayItemsOf(const std::vector<WatchlistItem>&
 // figures of that moment), and a chosen entry brings the window forward and opens its page.
 // A push reaches the tray's sources one after another (the summary, the indices, the stock
 // list): what it shows is gathered `kSettle` after the first of them, so a push builds the menu
-// once, with all of its figures.
+// once, with all of its figures; sources that change within one frame of the live data
+// (`FrameBatch`) are gathered at that frame's end.
 class DeskTrayHost {
  public:
   static constexpr const char* kChannel = "veltaro/tray";

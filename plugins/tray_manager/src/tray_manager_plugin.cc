@@ -2,6 +2,7 @@
 
 #include <libayatana-appindicator/app-indicator.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct Plugin {
   // The menu set last and its rows (a separator is a null item), owned by the indicator.
   GtkWidget* menu = nullptr;
   std::vector<GtkWidget*> items;
+  // The indicator puts its object on the bus with its first menu; a title sent before it would
+  // be a signal with no object path. Until then the newest title waits here.
+  bool hasMenu = false;
+  std::optional<std::string> heldTitle;
 };
 
 // Forgets the menu once the indicator has let it go.
@@ -43,6 +48,15 @@ AppIndicator* ensure_indicator(Plugin* plugin) {
                                           APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
   }
   return plugin->indicator;
+}
+
+// Sets the indicator's title now, or once its first menu has put it on the bus.
+void set_title(Plugin* plugin, const std::string& title) {
+  if (!plugin->hasMenu) {
+    plugin->heldTitle = title;
+    return;
+  }
+  app_indicator_set_title(ensure_indicator(plugin), title.c_str());
 }
 
 void on_item_activate(GtkMenuItem* item, gpointer data) {
@@ -123,6 +137,11 @@ void set_menu(Plugin* plugin, VeltaroMethodCall* call, const nlohmann::json& arg
   AppIndicator* indicator = ensure_indicator(plugin);
   app_indicator_set_menu(indicator, GTK_MENU(menu));
   app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
+  plugin->hasMenu = true;
+  if (plugin->heldTitle) {
+    app_indicator_set_title(indicator, plugin->heldTitle->c_str());
+    plugin->heldTitle.reset();
+  }
   respond(call, nullptr);
 }
 
@@ -136,12 +155,13 @@ void handle(VeltaroMethodCall* call, gpointer data) {
     AppIndicator* indicator = ensure_indicator(plugin);
     auto tooltip = string_arg(args, "tooltip");
     app_indicator_set_icon_full(indicator, icon->c_str(), tooltip ? tooltip->c_str() : "Veltaro");
-    if (tooltip) app_indicator_set_title(indicator, tooltip->c_str());
+    if (tooltip) set_title(plugin, *tooltip);
     respond(call, nullptr);
   } else if (is_method(call, "setToolTip")) {
     auto tooltip = string_arg(args, "tooltip");
     if (!tooltip) return respond_error(call, "bad-arguments", "tooltip is required");
-    app_indicator_set_title(ensure_indicator(plugin), tooltip->c_str());
+    ensure_indicator(plugin);
+    set_title(plugin, *tooltip);
     respond(call, nullptr);
   } else if (is_method(call, "setContextMenu")) {
     set_menu(plugin, call, args);
@@ -151,6 +171,8 @@ void handle(VeltaroMethodCall* call, gpointer data) {
       clear_menu(plugin);
       g_clear_object(&plugin->indicator);
     }
+    plugin->hasMenu = false;
+    plugin->heldTitle.reset();
     respond(call, nullptr);
   } else {
     veltaro_method_call_respond_not_implemented(call);

@@ -165,5 +165,25 @@ TEST(FrameBatchTest, AHoldIsBoundedAndNeverDelaysFirstDataOrOutlivesItsSource) {
   EXPECT_EQ(h.applied, (std::vector<std::string>{"summary", "indices"}));
 }
 
+// Work that follows a frame's applies runs once at its end, the newest given under a key; outside
+// the applies it is refused, and a cancelled key's is dropped.
+TEST(FrameBatchTest, WorkAfterTheAppliesRunsOnceAtTheFramesEnd) {
+  HeldFrames h;
+  const int tray = 0, gone = 0;
+  EXPECT_FALSE(h.batch.afterApplies(&tray, [&] { h.applied.push_back("outside"); }));
+  h.batch.post(h.stocks, [&] {
+    h.applied.push_back("stocks");
+    h.batch.afterApplies(&tray, [&] { h.applied.push_back("tray (older)"); });
+    h.batch.afterApplies(&gone, [&] { h.applied.push_back("gone"); });
+  });
+  h.batch.post(h.indices, [&] {
+    h.applied.push_back("indices");
+    h.batch.afterApplies(&tray, [&] { h.applied.push_back("tray"); });
+    h.batch.cancel(&gone);
+  });
+  h.clock->advance(FrameBatch::kFrame);
+  EXPECT_EQ(h.applied, (std::vector<std::string>{"stocks", "indices", "tray"}));
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/platform/platform_channel.h"
+#include "app/core/state/frame_batch.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "tests/support/fake_clock.h"
@@ -157,6 +158,39 @@ TEST_F(DeskTrayHostTest, APushsSourcesLandingOneAfterAnotherBuildTheMenuOnce) {
   ASSERT_TRUE(test::pumpUntil([&] { return menus.size() == 2; }));
   EXPECT_NE(menus[1].find("Market open"), std::string::npos) << menus[1];
   EXPECT_NE(menus[1].find("2,801.25"), std::string::npos) << menus[1];
+}
+
+// A push whose sources the live data's frame applies together is gathered at that frame's end:
+// one menu, with no timer of its own; within the interval after it the tray still waits.
+TEST_F(DeskTrayHostTest, APushAppliedInOneFrameBuildsTheMenuAtTheFramesEnd) {
+  FrameBatch::app().setTimers(clock);
+  DeskTrayHost host(container);
+  ASSERT_TRUE(test::pumpUntil([&] { return menus.size() == 1 && tooltips.size() == 1; }));
+  const int built = host.builds();
+  int keys[2];
+  auto push = [&](double nepse) {
+    MarketSummary open;
+    open.marketStatus = "open";
+    FrameBatch::app().post(&keys[0], [this, open] { summary().push(open); });
+    FrameBatch::app().post(&keys[1], [this, nepse] { indices().push(FakeIndices::list(nepse)); });
+  };
+
+  clock->advance(std::chrono::milliseconds(5000));
+  const std::size_t timers = clock->pending();
+  push(2801.25);
+  clock->advance(FrameBatch::kFrame);
+  EXPECT_EQ(host.builds(), built + 1);
+  EXPECT_EQ(clock->pending(), timers);
+  ASSERT_TRUE(test::pumpUntil([&] { return menus.size() == 2; }));
+  EXPECT_NE(menus[1].find("Market open"), std::string::npos) << menus[1];
+  EXPECT_NE(menus[1].find("2,801.25"), std::string::npos) << menus[1];
+
+  push(2802.5);
+  clock->advance(FrameBatch::kFrame);
+  EXPECT_EQ(host.builds(), built + 1);
+  clock->advance(DeskTrayHost::kMinInterval);
+  EXPECT_EQ(host.builds(), built + 2);
+  FrameBatch::app().setTimers(nullptr);
 }
 
 }  // namespace

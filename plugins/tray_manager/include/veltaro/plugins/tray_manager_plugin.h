@@ -4,7 +4,10 @@
 //   setIcon {"icon": name or absolute path, "tooltip": text?} -> null
 //   setContextMenu {"items": [{"key": k, "label": text, "disabled": bool?}
 //                             | {"separator": true}]}        -> null
+//   setToolTip {"tooltip": text} -> null
 //   destroy {} -> null (removes the icon)
+// A title (the tooltip) given before the first menu is set with that menu: the indicator is on
+// the bus only once it has one.
 // A click on a menu item calls "onMenuItemClick" {"key": k} on the app's handler of the channel.
 #pragma once
 
