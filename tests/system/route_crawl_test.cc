@@ -1719,6 +1719,11 @@ class Crawler {
         if (k == key) return &v.widgets[i];
       return nullptr;
     };
+    if (fields.empty()) return;
+    // A key's work is counted when the next key is pressed: a press of its own first ends the
+    // work of the key that opened the page (a choice in the palette), which is not the typing's.
+    app_->key("Shift_L");
+    const WindowView counted = app_->view();
     std::vector<Typed> typed;
     WindowView now = opened;
     for (const auto& [key, index] : fields) {
@@ -1766,20 +1771,20 @@ class Crawler {
     // size moved under the typing): the keys' rebuilds are the host's, not the page's; said, so a
     // run that meets it tells what moved.
     const long long hostBuilds =
-        later.count("pages:rebuilt-all") - opened.count("pages:rebuilt-all");
+        later.count("pages:rebuilt-all") - counted.count("pages:rebuilt-all");
     if (hostBuilds > 0) {
       std::printf(
           "crawl: %s: the page host built every page anew %lld times while typing at %d px "
           "(%lld for a new layout, %lld for a new phone scale), window %dx%d\n",
           stop.path.c_str(), hostBuilds, later.width,
-          later.count("pages:rebuilt-all:layout") - opened.count("pages:rebuilt-all:layout"),
-          later.count("pages:rebuilt-all:scale") - opened.count("pages:rebuilt-all:scale"),
+          later.count("pages:rebuilt-all:layout") - counted.count("pages:rebuilt-all:layout"),
+          later.count("pages:rebuilt-all:scale") - counted.count("pages:rebuilt-all:scale"),
           later.width, later.height);
     }
-    if (const long long keys = later.count("keys:rebuilt") - opened.count("keys:rebuilt");
+    if (const long long keys = later.count("keys:rebuilt") - counted.count("keys:rebuilt");
         hostBuilds == 0 && keys > 1) {
       const long long widgets =
-          later.count("keys:rebuilt-widgets") - opened.count("keys:rebuilt-widgets");
+          later.count("keys:rebuilt-widgets") - counted.count("keys:rebuilt-widgets");
       std::string into;
       for (const Typed& t : typed) into += (into.empty() ? "" : ", ") + t.key;
       // Where the program put each such key's biggest new subtree, and whether all of them lie
@@ -1791,7 +1796,7 @@ class Crawler {
       bool below = topName.starts_with("page-");
       for (const auto& [name, n] : later.counts) {
         if (!name.starts_with("keys:rebuilt-at:")) continue;
-        const long long more = n - opened.count(name);
+        const long long more = n - counted.count(name);
         if (more <= 0) continue;
         const std::string at = name.substr(16);
         where += (where.empty() ? "" : ", ") + at + " (" + std::to_string(more) + ")";
