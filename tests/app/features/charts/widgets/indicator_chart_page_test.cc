@@ -222,6 +222,7 @@ TEST_F(IndicatorChartPageTest, AnUnknownStockShowsTheFailureWithTryAgain) {
 // The RSI scale's labels are centred on their levels: the 100 label straddles the panel's top
 // edge, so part of it lies above the panel, in the gap under the price plot.
 TEST(IndicatorChartLabelsTest, RsiEdgeLabelsStraddleThePanelEdges) {
+  test::UiTester t;  // the toolkit set up: the labels are laid out with its text classes
   ChartLayout l{.width = 300, .height = 300, .subPanelHeight = 100, .subPanelGap = 20};
   l.endIndex = 9;
   const std::vector<RsiSeriesPoint> points(10);  // no values yet: zones, lines and labels
