@@ -5,8 +5,8 @@ namespace veltaro {
 DeskMarketView deskMarketView(const AppState<IndexListPtr>& indices,
                               const std::optional<MarketSummary>& summary) {
   DeskMarketView view;
-  if (const auto* data = indices.data(); data != nullptr && *data) view.indices = **data;
-  view.nepse = nepseIndexIn(view.indices);
+  if (const auto* data = indices.data(); data != nullptr && *data) view.indexList = *data;
+  view.nepse = nepseIndexIn(view.indices());
   view.summary = summary;
   view.open = summary && summary->isOpen();
   view.asOf = marketAsOf(view.nepse, summary);

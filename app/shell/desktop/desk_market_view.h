@@ -15,13 +15,19 @@ namespace veltaro {
 // its NEPSE index, the last market summary (none until the first one), whether it says open, and
 // the "as of" text.
 struct DeskMarketView {
-  std::vector<MarketIndexModel> indices;
+  // The index list as the stock hub shares it (none until the first one): read, never copied,
+  // at each push.
+  IndexListPtr indexList;
   std::optional<MarketIndexModel> nepse;
   std::optional<MarketSummary> summary;
   bool open = false;
   std::optional<std::string> asOf;
 
   bool hasSummary() const { return summary.has_value(); }
+  const std::vector<MarketIndexModel>& indices() const {
+    static const std::vector<MarketIndexModel> none;
+    return indexList ? *indexList : none;
+  }
 };
 
 DeskMarketView deskMarketView(const AppState<IndexListPtr>& indices,

@@ -133,7 +133,7 @@ void DeskTrayHost::rebuild() {
   DeskTrayInput input;
   const DeskMarketView market = deskMarketView(container_.read(marketIndicesProvider),
                                                container_.read(marketSummaryStreamProvider));
-  input.indices = deskTrayOtherIndices(market.indices);
+  input.indices = deskTrayOtherIndices(market.indices());
   input.nepse = market.nepse;
   input.stateLine =
       deskTrayStateLine(market.summary ? std::optional(market.summary->marketStatus) : std::nullopt,

@@ -250,8 +250,8 @@ StatusView statusViewOf(const DeskMarketView& market, const ConnectionStatus& co
                .hasSummary = market.hasSummary(),
                .connection = connection,
                .asOf = market.asOf,
-               .indexCount = market.indices.size()};
-  for (const auto& idx : deskMainIndices(market.indices, market.nepse)) {
+               .indexCount = market.indices().size()};
+  for (const auto& idx : deskMainIndices(market.indices(), market.nepse)) {
     v.chips.push_back({deskIndexChipName(idx.index), DeskFormat::price(idx.currentValue),
                        DeskFormat::percent(idx.perChange), idx.perChange});
   }

@@ -113,7 +113,7 @@ TEST(DeskMarketView, FindsNepseAndReadsTheSummary) {
   summary.marketStatus = "open";
   summary.asOf = "2:45 PM";
   view = deskMarketView(AppState<IndexListPtr>::loading(), summary);
-  EXPECT_TRUE(view.indices.empty());
+  EXPECT_TRUE(view.indices().empty());
   EXPECT_TRUE(view.open);
   EXPECT_EQ(view.asOf, "2:45 PM");
 
