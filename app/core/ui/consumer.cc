@@ -74,7 +74,6 @@ class RebuildScheduler {
     // of a pass; a region made dirty during the pass starts a new one, so an outer region is
     // still never rebuilt after one inside it.
     std::vector<std::pair<int, Region*>> order;
-    bool rebuilt = false;
     while (!dirty_.empty()) {
       order.clear();
       for (Region* r : dirty_) {
@@ -98,7 +97,6 @@ class RebuildScheduler {
         // This runs from the toolkit's frame clock and idle callbacks: an exception must never
         // unwind through their C frames (that leaves the toolkit's signal state corrupted). A
         // region whose build fails keeps what it showed.
-        rebuilt = true;
         try {
           next->rebuild();
         } catch (...) {
@@ -110,7 +108,8 @@ class RebuildScheduler {
     // was built: left to their idle turn, after the frame, the new widgets would be laid out and
     // drawn once without their padding, border and colours, and a box measured so could be
     // placed in less room than its padding when its rule then came in.
-    if (rebuilt) StyleRegistry::instance().flush();
+    // (Nothing to place costs a comparison.)
+    StyleRegistry::instance().flush();
     if (started != 0) addProbeCount("ui-us:rebuilds", threadCpuMicros() - started);
   }
 

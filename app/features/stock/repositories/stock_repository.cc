@@ -181,6 +181,27 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   // Where a list from the backend came from.
   enum class Source { rest, live };
 
+  // The newest list from the backend shown so far, by its source and the moment it stands for.
+  // A list is older than it by the records' own time where both carry one; else a REST reply
+  // that lands after a live list is the older of the two (the live events always carry the
+  // whole current list).
+  struct NewestShown {
+    std::optional<Source> source;  // none: nothing from the backend shown yet
+    std::optional<Moment> asOf;
+
+    // False for a list older than the one shown; else it is the newest now.
+    bool take(Source from, const std::optional<Moment>& at) {
+      if (source) {
+        const bool olderByTime = at && asOf && *at < *asOf;
+        const bool olderBySource = !(at && asOf) && from == Source::rest && source == Source::live;
+        if (olderByTime || olderBySource) return false;
+      }
+      source = from;
+      asOf = at;
+      return true;
+    }
+  };
+
   // The REST read; calls `done` with the list to emit, or nothing on a failure (logged).
   virtual void fetchRest(std::function<void(ListPtr)> done) = 0;
   // Decodes live events' data, in the order they came, into one ready list: the newest list
@@ -230,7 +251,7 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
           auto self = weak.lock();
           if (!self || self->disposed_ || !kept) return;
           // A list from the backend that landed while the snapshot was decoding is newer.
-          if (self->fromBackend_) {
+          if (self->newest_.source) {
             stockLogInfo(self->name_ + ": cache older than the list shown, skipped");
             return;
           }
@@ -313,25 +334,14 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
                     }));
   }
 
-  // A list from the backend is shown and stored unless the one shown is newer: by the records'
-  // own time where both lists carry one; else a REST reply that lands after a live list is the
-  // older of the two (the live events always carry the whole current list).
+  // A list from the backend is shown and stored unless the one shown is newer (`NewestShown`).
   void emitFromBackend(ListPtr list, Source source,
                        std::optional<std::chrono::steady_clock::time_point> readAt = std::nullopt) {
     if (disposed_) return;
-    const std::optional<Moment> asOf = asOfOf(*list);
-    if (fromBackend_) {
-      const bool olderByTime = asOf && latestAsOf_ && *asOf < *latestAsOf_;
-      const bool olderBySource =
-          !(asOf && latestAsOf_) && source == Source::rest && latestSource_ == Source::live;
-      if (olderByTime || olderBySource) {
-        stockLogInfo(name_ + ": older than the list shown, dropped");
-        return;
-      }
+    if (!newest_.take(source, asOfOf(*list))) {
+      stockLogInfo(name_ + ": older than the list shown, dropped");
+      return;
     }
-    fromBackend_ = true;
-    latestSource_ = source;
-    latestAsOf_ = asOf;
     emit(std::move(list), true, readAt);
   }
 
@@ -457,12 +467,10 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   std::vector<std::string> waiting_;
   std::optional<std::chrono::steady_clock::time_point> waitingReadAt_;
   // Whether `latest_` came from the backend, from which source and for which moment.
-  bool fromBackend_ = false;
-  Source latestSource_ = Source::rest;
+  NewestShown newest_;
   // The list read from the disk copy, and when that copy was kept.
   std::weak_ptr<const List> keptList_;
   std::chrono::system_clock::time_point keptAt_;
-  std::optional<Moment> latestAsOf_;
   bool started_ = false;
   bool disposed_ = false;
   Lifetime lifetime_;
@@ -743,21 +751,12 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
   }
 
   // Like the lists, a new sector list reaches the listeners at the next frame.
-  // Like the top list, a sector list is shown unless the one shown is newer: by the records'
-  // time where both carry one, else a REST reply landing after a live list is the older.
+  // Like the top list, a sector list is shown unless the one shown is newer.
   void publishSectors(IndexListPtr list, Source source) {
-    const std::optional<Moment> asOf = asOfOf(*list);
-    if (sectorsSource_) {
-      const bool olderByTime = asOf && sectorsAsOf_ && *asOf < *sectorsAsOf_;
-      const bool olderBySource =
-          !(asOf && sectorsAsOf_) && source == Source::rest && *sectorsSource_ == Source::live;
-      if (olderByTime || olderBySource) {
-        stockLogInfo(name() + ": sectors older than the ones shown, dropped");
-        return;
-      }
+    if (!newestSectors_.take(source, asOfOf(*list))) {
+      stockLogInfo(name() + ": sectors older than the ones shown, dropped");
+      return;
     }
-    sectorsSource_ = source;
-    sectorsAsOf_ = asOf;
     FrameBatch::app().post(&sectorController_,
                            [weak = std::weak_ptr<IndicesHub>(
                                 std::static_pointer_cast<IndicesHub>(this->shared_from_this())),
@@ -771,9 +770,8 @@ class IndicesHub final : public ListHub<MarketIndexModel> {
 
   BroadcastStream<IndexListPtr> sectorController_;
   IndexListPtr sectors_;
-  // Where the newest sector list published came from, and the moment it stands for.
-  std::optional<Source> sectorsSource_;
-  std::optional<Moment> sectorsAsOf_;
+  // The newest sector list published.
+  NewestShown newestSectors_;
   // A REST read is out; who waits to hear how it ended.
   bool reading_ = false;
   std::vector<std::function<void(Outcome<void>)>> waiters_;
