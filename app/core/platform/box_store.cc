@@ -84,11 +84,11 @@ bool Box::reportFailure(BoxStore* store, const LifetimeToken& alive, const std::
 }
 
 void Box::write(std::function<void(BoxFile&)> op, BoxWriteDone done) {
-  ++writes_;
   if (!done) {
     writeUnwaited(std::move(op), nullptr);
     return;
   }
+  ++writes_;
   store_->worker_.run(
       LifetimeToken::always(), [file = file_, op = std::move(op)] { op(*file); },
       [store = store_, alive = store_->lifetime_.token(), done = std::move(done),
@@ -115,11 +115,16 @@ void Box::put(const std::string& key, nlohmann::json value, BoxWriteDone done) {
   putShared(key, std::make_shared<const nlohmann::json>(std::move(value)), std::move(done));
 }
 
+std::shared_ptr<const nlohmann::json> Box::remember(const std::string& key,
+                                                    std::shared_ptr<const nlohmann::json>& value) {
+  if (!value) value = std::make_shared<const nlohmann::json>();
+  return std::exchange(entries_[key], value);
+}
+
 // The replaced values ride along with the write, whose captures die on the worker.
 std::function<void(BoxFile&)> Box::keep(const std::string& key,
                                         std::shared_ptr<const nlohmann::json> value) {
-  if (!value) value = std::make_shared<const nlohmann::json>();
-  std::shared_ptr<const nlohmann::json> replaced = std::exchange(entries_[key], value);
+  std::shared_ptr<const nlohmann::json> replaced = remember(key, value);
   return [key, value = std::move(value), replaced = std::move(replaced)](BoxFile& f) {
     f.put(key, value->dump());
   };
@@ -132,8 +137,7 @@ void Box::putShared(const std::string& key, std::shared_ptr<const nlohmann::json
 
 void Box::putUnwaited(const std::string& key, std::shared_ptr<const nlohmann::json> value,
                       std::function<void(std::exception_ptr)> failed) {
-  if (!value) value = std::make_shared<const nlohmann::json>();
-  std::shared_ptr<const nlohmann::json> replaced = std::exchange(entries_[key], value);
+  std::shared_ptr<const nlohmann::json> replaced = remember(key, value);
   if (unwaited_ && unwaitedKey_ == key && unwaitedAt_ == writes_) {
     std::unique_lock lock(unwaited_->mutex);
     if (!unwaited_->started) {

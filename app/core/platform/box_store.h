@@ -60,6 +60,9 @@ class Box {
   friend class BoxStore;
   Box(std::string name, std::shared_ptr<BoxFile> file, BoxStore* store,
       std::map<std::string, nlohmann::json> entries);
+  // Puts `value` (none: null) in memory; the value it replaced.
+  std::shared_ptr<const nlohmann::json> remember(const std::string& key,
+                                                 std::shared_ptr<const nlohmann::json>& value);
   // Puts `value` in memory; the write that takes it to the disk.
   std::function<void(BoxFile&)> keep(const std::string& key,
                                      std::shared_ptr<const nlohmann::json> value);
