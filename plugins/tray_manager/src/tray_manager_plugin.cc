@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "veltaro/plugins/plugin_call.h"
@@ -138,10 +139,7 @@ void set_menu(Plugin* plugin, VeltaroMethodCall* call, const nlohmann::json& arg
   app_indicator_set_menu(indicator, GTK_MENU(menu));
   app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
   plugin->hasMenu = true;
-  if (plugin->heldTitle) {
-    app_indicator_set_title(indicator, plugin->heldTitle->c_str());
-    plugin->heldTitle.reset();
-  }
+  if (auto held = std::exchange(plugin->heldTitle, std::nullopt)) set_title(plugin, *held);
   respond(call, nullptr);
 }
 
