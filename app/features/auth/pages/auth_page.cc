@@ -73,6 +73,12 @@ void focusLater(Gtk::Entry* entry) {
       *entry));
 }
 
+// Lets go of the keyboard focus of the window `inside` is in.
+void dropFocus(Gtk::Widget* inside) {
+  if (inside == nullptr) return;
+  if (auto* window = dynamic_cast<Gtk::Window*>(inside->get_toplevel())) window->unset_focus();
+}
+
 // The page's text transition: the new text fades in while rising from 6 % of its height below
 // its place, the old one fades out the same way back.
 Gtk::Widget* fadeSlide(const std::string& key, Gtk::Widget* child,
@@ -581,11 +587,15 @@ Gtk::Widget* AuthPage::buildDeskReset(ui::BuildContext& ctx) {
 }
 
 void AuthPage::openReset() {
+  if (!deskFields_.empty()) {
+    if (auto field = deskFields_.front().lock()) dropFocus(field->entry());
+  }
   setState([this] { resetPanel_ = true; });
 }
 
 void AuthPage::sendReset() {
   if (!validateDeskAuthFields({resetField_})) return;
+  if (auto field = resetField_.lock()) dropFocus(field->entry());
   container_->notifier(forgotPasswordProvider).sendPasswordResetEmail(trimmed(email_->text()));
 }
 

@@ -122,7 +122,10 @@ TEST_P(DeskAuthViewTest, ResetPanelSharesTheAddressAndReturnsAfterSending) {
   // A sent link brings the sign-in panel back with its own sentence.
   ASSERT_TRUE(tester->tap("desk-forgot"));
   ASSERT_TRUE(tester->pumpUntil([&] { return entry("desk-reset-email") != nullptr; }));
-  ASSERT_TRUE(tester->tap("desk-send-reset"));
+  // Sending lets go of the keyboard focus while the request runs.
+  ASSERT_TRUE(tester->pumpUntil([&] { return entry("desk-reset-email")->is_focus(); }));
+  entry("desk-reset-email")->activate();
+  EXPECT_FALSE(entry("desk-reset-email")->is_focus());
   EXPECT_TRUE(shows("Reset link sent. Check your email."));
   EXPECT_TRUE(tester->pumpUntil([&] { return entry("desk-email") != nullptr; }));
 }
