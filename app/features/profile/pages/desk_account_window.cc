@@ -12,6 +12,7 @@
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/ui/widget_lifetime.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -673,10 +674,18 @@ Gtk::Widget* DeskAccountWindow::about() {
                       "about-version"),
             nullptr),
        group(std::nullopt, {Row{.label = "Terms and conditions",
-                                .onTap = [] { openLegalDocument(LegalDocument::terms); },
+                                .onTap =
+                                    [] {
+                                      ui::Haptics::mediumImpact();
+                                      openLegalDocument(LegalDocument::terms);
+                                    },
                                 .icon = kExternalIcon},
                             Row{.label = "Privacy policy",
-                                .onTap = [] { openLegalDocument(LegalDocument::privacy); },
+                                .onTap =
+                                    [] {
+                                      ui::Haptics::mediumImpact();
+                                      openLegalDocument(LegalDocument::privacy);
+                                    },
                                 .icon = kExternalIcon},
                             Row{.label = "About us", .onTap = [] { AboutUsRoute().push(); }}})},
       {.spacing = 24});

@@ -18,6 +18,7 @@
 #include "app/core/ui/motion_bin.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/ui/widget_lifetime.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
@@ -150,6 +151,21 @@ Gtk::Widget* SettingsScreen::buildPhone(ui::BuildContext& ctx) {
          .icon = "info",
          .onTap = [] { AboutUsRoute().push(); }},
     };
+    // Every entry's tap starts with a medium haptic; the two entries that only show a value give
+    // a selection click and nothing else.
+    for (auto* section : {&preferences, &account, &about}) {
+      for (ProfileMenuAction& action : *section) {
+        const bool valueOnly = action.label == "Sign-in method" || action.label == "App version";
+        action.onTap = [valueOnly, tap = std::move(action.onTap)] {
+          if (valueOnly) {
+            ui::Haptics::selectionClick();
+            return;
+          }
+          ui::Haptics::mediumImpact();
+          if (tap) tap();
+        };
+      }
+    }
     const bool animate = !entered_;
     entered_ = true;
     return ui::padding(
