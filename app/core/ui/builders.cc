@@ -238,8 +238,24 @@ Gtk::Widget* stack(Children children) {
   return overlay;
 }
 
+void GrowingScroll::get_preferred_height_for_width_vfunc(int width, int& minimum,
+                                                         int& natural) const {
+  Gtk::ScrolledWindow::get_preferred_height_for_width_vfunc(width, minimum, natural);
+  if (!get_propagate_natural_height()) return;
+  const Gtk::Widget* content = get_child();
+  if (auto* viewport = dynamic_cast<const Gtk::Viewport*>(content)) content = viewport->get_child();
+  if (content == nullptr || !content->get_visible()) return;
+  int contentMinimum = 0, contentNatural = 0;
+  content->get_preferred_height_for_width(std::max(1, width), contentMinimum, contentNatural);
+  const int bound = get_max_content_height();
+  if (bound >= 0) contentNatural = std::min(contentNatural, bound);
+  natural = std::max({minimum, contentNatural, get_min_content_height()});
+}
+
 Gtk::Widget* scroll(Gtk::Widget* child, ScrollOptions o) {
-  auto* sw = Gtk::make_managed<Gtk::ScrolledWindow>();
+  auto* sw = o.maxHeight > 0 && o.vertical && !o.horizontal
+                 ? Gtk::make_managed<GrowingScroll>()
+                 : Gtk::make_managed<Gtk::ScrolledWindow>();
   sw->set_policy(o.horizontal ? Gtk::POLICY_AUTOMATIC : Gtk::POLICY_NEVER,
                  o.vertical ? Gtk::POLICY_AUTOMATIC : Gtk::POLICY_NEVER);
   sw->set_shadow_type(Gtk::SHADOW_NONE);

@@ -18,6 +18,7 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/widget.h>
 
 #include <functional>
@@ -84,6 +85,19 @@ struct ScrollOptions {
   int maxHeight = -1;
 };
 Gtk::Widget* scroll(Gtk::Widget* child, ScrollOptions options = {});
+
+// A vertical scroller that grows with its content up to its maximum content height. The
+// toolkit's own measures its content's natural height without a width, which for wrapping text
+// is the height at a guessed width, far wider than the box: a paragraph showed a line or two and
+// scrolled the rest in a box with room to spare. This one asks the content how tall it is at the
+// width it is given. `scroll` with a `maxHeight` makes one; sheets hold their content in one.
+class GrowingScroll : public Gtk::ScrolledWindow {
+ protected:
+  Gtk::SizeRequestMode get_request_mode_vfunc() const override {
+    return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
+};
 
 // Where a new size asked for deep inside a container cannot move anything outside it (a body
 // that asks for no size of its own, a cell of fixed size), the toolkit still measures and lays

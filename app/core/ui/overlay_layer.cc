@@ -88,7 +88,7 @@ struct OverlayEntry::State {
 namespace {
 
 Gtk::ScrolledWindow* cappedScroller(Gtk::Widget* content) {
-  auto* sw = Gtk::make_managed<Gtk::ScrolledWindow>();
+  auto* sw = Gtk::make_managed<ui::GrowingScroll>();
   sw->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   sw->set_shadow_type(Gtk::SHADOW_NONE);
   sw->set_propagate_natural_height(true);

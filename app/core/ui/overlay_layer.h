@@ -242,6 +242,8 @@ class OverlayLayer {
   // it with its layout; content that draws a sheet's own handle asks it.
   void setDesktop(bool desktop) { desktop_ = desktop; }
   bool desktop() const { return desktop_; }
+  // The height the layer was last laid out at (0 before that): what a sheet's height is a share of.
+  int height() const { return height_; }
 
  private:
   friend class ModalRef;

@@ -1,5 +1,7 @@
 #include "app/features/notification_views/widgets/notification_widgets.h"
 
+#include <algorithm>
+
 #include <glibmm/markup.h>
 
 #include "app/core/notifiers/notification_notifier.h"
@@ -82,10 +84,14 @@ Gtk::Widget* linkedNotificationText(ui::BuildContext& ctx, const std::string& te
 void NotificationDetailSheet::show(ui::BuildContext& ctx, const std::string& title,
                                    const std::string& body, const nlohmann::json& data) {
   ui::BuildContext context = ctx;
+  // The text scrolls in what is left of 80 % of the window once the handle, the insets and the
+  // action have their room, so the action stays in view under a long body.
+  const int layerHeight = ctx.overlay().height() > 0 ? ctx.overlay().height() : 800;
+  const int textRoom = std::max(120, static_cast<int>(layerHeight * 0.8) - 20 - 24 - 64);
   auto modal = std::make_shared<ui::ModalRef>();
   auto close = [modal] { modal->close(); };
   *modal = ctx.overlay().showSheet(
-      [context, title, body, data, close](ui::ModalRef) mutable -> Gtk::Widget* {
+      [context, title, body, data, close, textRoom](ui::ModalRef) mutable -> Gtk::Widget* {
         auto* action =
             ui::consumer(context, [title, body, data, close](ui::BuildContext& c) -> Gtk::Widget* {
               const auto& listed = c.watch(listedSymbolsProvider);
@@ -109,7 +115,7 @@ void NotificationDetailSheet::show(ui::BuildContext& ctx, const std::string& tit
                  context, body,
                  AppTextStyle().size(14).color(AppColors::textSecondary()).height(1.45), data,
                  {.beforeNavigate = close, .name = "detail-body"})});
-        return ui::padding(ui::column({ui::scroll(content, {.maxHeight = 480}), action}),
+        return ui::padding(ui::column({ui::scroll(content, {.maxHeight = textRoom}), action}),
                            Insets::only(4, 20, 20, 20));
       },
       {.scrollControlled = true,

@@ -168,6 +168,38 @@ TEST(NotificationInboxPage, AFiredAlertArrivesInBothLayouts) {
   t.screenshot("inbox-detail-sheet-420-light");
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("detail-body") == nullptr; }));
+  // A very long body scrolls inside the sheet, which stays within 80 % of the window's height
+  // and keeps its action in view, on a short window and on a tall one.
+  for (int height : {560, 1000}) {
+    t.resize(420, height);
+    std::string longBody;
+    for (int i = 0; i < 60; ++i) longBody += "Run the scan again and compare the readings. ";
+    NotificationDetailSheet::show(ctx, "Momentum check", longBody, {{"feature", "rsi_filter"}});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("detail-body") != nullptr; }));
+    t.settle();
+    t.screenshot("inbox-detail-long-" + std::to_string(height));
+    Gtk::Widget* body = t.find("detail-body");
+    auto* scroller =
+        dynamic_cast<Gtk::ScrolledWindow*>(body->get_ancestor(Gtk::ScrolledWindow::get_type()));
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_GT(scroller->get_vadjustment()->get_upper(),
+              scroller->get_vadjustment()->get_page_size());
+    Gtk::Label* action = t.findText("Open RSI Filter");
+    ASSERT_NE(action, nullptr);
+    int x = 0, actionTop = 0, scrollTop = 0;
+    ASSERT_TRUE(action->translate_coordinates(t.window(), 0, 0, x, actionTop));
+    ASSERT_TRUE(scroller->translate_coordinates(t.window(), 0, 0, x, scrollTop));
+    EXPECT_LE(actionTop + action->get_allocated_height(), height) << height;
+    // The sheet's top (handle above the scroller) stays at or below a fifth of the window.
+    EXPECT_GE(scrollTop, height / 5) << height;
+    // On the tall window the body takes the room there is rather than a fixed box.
+    if (height == 1000) {
+      EXPECT_GT(scroller->get_allocated_height(), 560);
+    }
+    t.key(GDK_KEY_Escape);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("detail-body") == nullptr; }));
+  }
+  t.resize(420, 820);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(symbol + " alert"); }));
 
   // Desktop: three panes; the first entry is shown in the detail pane with its action. At
