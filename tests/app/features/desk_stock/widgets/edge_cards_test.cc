@@ -134,7 +134,7 @@ TEST(EdgeCardsTest, FoldedVotesLeaveTwelveAboveTheContextDivider) {
 // 18 x 1.3 above the bottom, not 18.
 TEST(EdgeCardsTest, TheProofChartsMarginsFollowTheScale) {
   test::UiTester t({.width = 420, .height = 400});
-  auto baselineRow = [&](double factor) {
+  auto baselineRise = [&](double factor) {
     const double before = ScreenScale::factor();
     ScreenScale::set(factor);
     Gtk::Widget* chart =
@@ -154,10 +154,10 @@ TEST(EdgeCardsTest, TheProofChartsMarginsFollowTheScale) {
     for (int y = 0; y < h; ++y) {
       if (surface->get_data()[y * surface->get_stride() + (w / 2) * 4 + 3] > 20) lowest = y;
     }
-    return lowest;
+    return h - lowest;  // how far above the bottom
   };
-  EXPECT_EQ(baselineRow(1.0), 158);
-  EXPECT_EQ(baselineRow(1.3), 153);
+  EXPECT_EQ(baselineRise(1.0), 18);
+  EXPECT_EQ(baselineRise(1.3), 24);  // 23.4, in the row it lies on
 }
 
 // A pattern's date comes right after its name, whether the name is short or cut to make room.
