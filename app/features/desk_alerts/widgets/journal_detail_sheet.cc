@@ -99,29 +99,30 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
   const TradingJournalModel& j = journal;
   const Color stage = journalStatusColor(j.status);
 
+  // Heading: above the scrolling body, so the edit button stays in reach.
+  Gtk::Widget* heading = ui::padding(
+      ui::column({ui::row({ui::box(ui::center(ui::text(journalInitials(j.stockSymbol),
+                                                       AppTextStyle::text14Bold().color(stage))),
+                                   BoxStyle{.color = stage.withOpacityFactor(0.15),
+                                            .radius = 24,
+                                            .minWidth = 48,
+                                            .minHeight = 48}),
+                           ui::expanded(ui::column(
+                               {ui::text(j.stockSymbol, AppTextStyle::text16Bold().textPrimary()),
+                                ui::text(j.title.empty() ? j.stockName : j.title,
+                                         AppTextStyle::text12Regular().textSecondary(),
+                                         {.maxLines = 1})})),
+                           badge(journalStatusLabel(j.status), stage),
+                           ui::tap(ui::icon("pencil", 18, kBrandGreen),
+                                   [weak, onEdit] {
+                                     if (auto s = weak.lock()) s->modal.close();
+                                     if (onEdit) onEdit();
+                                   },
+                                   {.tooltip = "Edit", .name = "journal-edit"})},
+                          {.spacing = 10}),
+                  ui::gap(10), ui::divider()}),
+      Insets::only(4, 18, 0, 18));
   ui::Children body;
-  // Heading.
-  body.push_back(
-      ui::row({ui::box(ui::center(ui::text(journalInitials(j.stockSymbol),
-                                           AppTextStyle::text14Bold().color(stage))),
-                       BoxStyle{.color = stage.withOpacityFactor(0.15),
-                                .radius = 24,
-                                .minWidth = 48,
-                                .minHeight = 48}),
-               ui::expanded(ui::column(
-                   {ui::text(j.stockSymbol, AppTextStyle::text16Bold().textPrimary()),
-                    ui::text(j.title.empty() ? j.stockName : j.title,
-                             AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
-               badge(journalStatusLabel(j.status), stage),
-               ui::tap(ui::icon("pencil", 18, kBrandGreen),
-                       [weak, onEdit] {
-                         if (auto s = weak.lock()) s->modal.close();
-                         if (onEdit) onEdit();
-                       },
-                       {.tooltip = "Edit", .name = "journal-edit"})},
-              {.spacing = 10}));
-  body.push_back(ui::gap(10));
-  body.push_back(ui::divider());
   // Position summary.
   body.push_back(ui::gap(12));
   body.push_back(detailCard(
@@ -214,7 +215,7 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
       ui::text("Created " + journalDate(j.createdAt, JournalDatePattern::dayMonthYearTime24) +
                    "  \u00b7  Updated " + journalDate(j.updatedAt, JournalDatePattern::dayMonth),
                AppTextStyle::text11Regular().color(AppColors::textTertiary())));
-  Gtk::Widget* content = ui::padding(ui::column(body), Insets::only(4, 18, 24, 18));
+  Gtk::Widget* content = ui::padding(ui::column(body), Insets::only(0, 18, 24, 18));
 
   ui::SheetOptions options;
   // Opens at 78 % of the height and is dragged between 50 % and 95 %.
@@ -222,6 +223,7 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
   options.color = AppColors::background();
   options.radius = Corners::top(18);
   options.handleColor = Color::hex(0x9CA3AF).withOpacityFactor(0.3);
+  options.header = [heading](ui::ModalRef) { return heading; };
   options.onClosed = [state](std::any) {};
   state->modal = overlay->showSheet([content](ui::ModalRef) { return content; }, options);
 }

@@ -1,6 +1,7 @@
 // The journal against the embedded cloud and the sample backend: a plan is made in the editor,
 // activated with a price alert, listed, and deleted after the warning.
 #include <gtest/gtest.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/textview.h>
 
@@ -160,6 +161,17 @@ TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
   EXPECT_TRUE(t.hasText("Exit Strategy"));
   EXPECT_TRUE(t.hasText("Rs 50,212.50"));  // the entry's total cost
   t.screenshot("journal-detail-" + std::string("dark"));
+  {
+    // The heading with its edit button stays above the body as the body scrolls.
+    Gtk::Widget* edit = t.find("journal-edit");
+    ASSERT_NE(edit, nullptr);
+    Gtk::ScrolledWindow* body = nullptr;
+    for (Gtk::Widget* w = t.find("stage-completed"); w != nullptr && body == nullptr;
+         w = w->get_parent())
+      body = dynamic_cast<Gtk::ScrolledWindow*>(w);
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(edit->is_ancestor(*body));
+  }
   ASSERT_TRUE(t.tap("stage-completed"));
   ASSERT_TRUE(t.pumpUntil(
       [&] {
