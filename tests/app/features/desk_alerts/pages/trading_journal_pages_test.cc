@@ -1,8 +1,8 @@
 // The journal against the embedded cloud and the sample backend: a plan is made in the editor,
 // activated with a price alert, listed, and deleted after the warning.
 #include <gtest/gtest.h>
-#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
 #include <array>
