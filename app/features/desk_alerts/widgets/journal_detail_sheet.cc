@@ -1,5 +1,7 @@
 #include "app/features/desk_alerts/widgets/journal_detail_sheet.h"
 
+#include <gtkmm/box.h>
+
 #include <memory>
 
 #include "app/core/theme/app_colors.h"
@@ -69,6 +71,15 @@ Gtk::Widget* sectionTitle(const std::string& text) {
                      Insets::only(14, 0, 6, 0));
 }
 
+// A row whose children share its width equally, whatever their content.
+Gtk::Widget* equalRow(const ui::Children& children, int spacing = 0) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, spacing);
+  row->set_homogeneous(true);
+  for (Gtk::Widget* child : children) row->pack_start(*child, true, true);
+  row->show();
+  return row;
+}
+
 struct SheetState {
   ui::ModalRef modal;
 };
@@ -126,13 +137,12 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
   // Position summary.
   body.push_back(ui::gap(12));
   body.push_back(detailCard(
-      {ui::row(
-           {ui::expanded(statCell("Total Qty", journalGrouped(j.totalBuyUnits(), 0) + " units")),
-            ui::expanded(statCell("Capital (incl. fees)",
-                                  "Rs " + journalGrouped(j.totalBuyValue() + j.totalBuyFees(), 0),
-                                  kBrandGreen))}),
-       ui::row({ui::expanded(statCell("WACC (incl. fees)", rs2(j.weightedAverageCost()))),
-                ui::expanded(statCell("Fees Paid", rs2(j.totalBuyFees()), AppColors::loss()))})}));
+      {equalRow({statCell("Total Qty", journalGrouped(j.totalBuyUnits(), 0) + " units"),
+                 statCell("Capital (incl. fees)",
+                          "Rs " + journalGrouped(j.totalBuyValue() + j.totalBuyFees(), 0),
+                          kBrandGreen)}),
+       equalRow({statCell("WACC (incl. fees)", rs2(j.weightedAverageCost())),
+                 statCell("Fees Paid", rs2(j.totalBuyFees()), AppColors::loss())})}));
   // Stage selector.
   body.push_back(sectionTitle("Status"));
   ui::Children pills;
@@ -140,7 +150,7 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
                           JournalStatus::stoppedOut}) {
     const bool current = s == j.status;
     const Color c = journalStatusColor(s);
-    pills.push_back(ui::expanded(ui::tap(
+    pills.push_back(ui::tap(
         ui::box(
             ui::center(ui::text(journalStatusLabel(s),
                                 AppTextStyle::text12SemiBold().color(
@@ -154,9 +164,10 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
           if (onStatusChanged) onStatusChanged(s);
           if (auto st = weak.lock()) st->modal.close();
         },
-        {.name = "stage-" + journalStatusName(s)})));
+        {.name = "stage-" + journalStatusName(s)}));
   }
-  body.push_back(ui::row(pills, {.spacing = 6}));
+  // Four pills of one width.
+  body.push_back(equalRow(pills, 6));
   if (!j.buyingEntries.empty()) {
     body.push_back(sectionTitle("Entry Plan"));
     for (std::size_t i = 0; i < j.buyingEntries.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -171,6 +172,24 @@ TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
       body = dynamic_cast<Gtk::ScrolledWindow*>(w);
     ASSERT_NE(body, nullptr);
     EXPECT_FALSE(edit->is_ancestor(*body));
+    // The four stage pills share their row equally, and the summary's second column starts at
+    // one place in both its rows.
+    std::vector<int> widths;
+    for (const char* stage : {"draft", "active", "completed", "stoppedOut"}) {
+      Gtk::Widget* pill = t.find(std::string("stage-") + stage);
+      ASSERT_NE(pill, nullptr) << stage;
+      widths.push_back(pill->get_allocated_width());
+    }
+    EXPECT_LE(*std::max_element(widths.begin(), widths.end()) -
+                  *std::min_element(widths.begin(), widths.end()),
+              1);
+    Gtk::Widget* origin = t.findText("Total Qty");
+    ASSERT_NE(origin, nullptr);
+    int capitalX = 0, capitalY = 0, feesX = 0, feesY = 0;
+    ASSERT_TRUE(t.findText("Capital (incl. fees)")
+                    ->translate_coordinates(*origin, 0, 0, capitalX, capitalY));
+    ASSERT_TRUE(t.findText("Fees Paid")->translate_coordinates(*origin, 0, 0, feesX, feesY));
+    EXPECT_EQ(capitalX, feesX);
   }
   ASSERT_TRUE(t.tap("stage-completed"));
   ASSERT_TRUE(t.pumpUntil(
