@@ -189,10 +189,11 @@ AppState<std::vector<IpoPipelineModel>> IpoPipelineNotifier::build() {
 
 void IpoPipelineNotifier::load() {
   auto alive = lifetime();
+  auto ticket = loads_.next();
   ref()
       .read(ipoPipelineRepositoryProvider)
-      ->getAll([this, alive](Outcome<std::vector<IpoPipelineModel>> list) {
-        if (!alive.alive()) return;
+      ->getAll([this, alive, ticket](Outcome<std::vector<IpoPipelineModel>> list) {
+        if (!alive.alive() || !ticket.current()) return;
         setState(list.ok()
                      ? AppState<std::vector<IpoPipelineModel>>::success(std::move(list).value())
                      : AppState<std::vector<IpoPipelineModel>>::error(apiErrorOf(list.error())));
@@ -256,8 +257,9 @@ void IpoPipelinePaginatedNotifier::load() {
     std::optional<Outcome<IpoPipelineClosedPage>> closed;
   };
   auto pending = std::make_shared<Pending>();
-  auto settle = [this, alive, pending] {
-    if (!alive.alive() || !pending->active || !pending->closed) return;
+  auto ticket = loads_.next();
+  auto settle = [this, alive, ticket, pending] {
+    if (!alive.alive() || !ticket.current() || !pending->active || !pending->closed) return;
     if (!pending->active->ok()) return setState(S::error(apiErrorOf(pending->active->error())));
     if (!pending->closed->ok()) return setState(S::error(apiErrorOf(pending->closed->error())));
     IpoPipelinePaginatedState state;
@@ -292,11 +294,12 @@ void IpoPipelinePaginatedNotifier::loadMoreClosed() {
   loading.isLoadingMore = true;
   setState(S::success(loading));
   auto alive = lifetime();
+  auto ticket = loads_.next();
   ref()
       .read(ipoPipelineRepositoryProvider)
-      ->getClosedPage(before.closedCursor, [this, alive,
+      ->getClosedPage(before.closedCursor, [this, alive, ticket,
                                             before](Outcome<IpoPipelineClosedPage> page) {
-        if (!alive.alive()) return;
+        if (!alive.alive() || !ticket.current()) return;
         if (!page.ok()) return setState(S::error(apiErrorOf(page.error())));
         IpoPipelinePaginatedState next;
         next.active = before.active;

@@ -12,6 +12,7 @@
 #include "app/core/state/app_state.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/request_generation.h"
 #include "app/features/depository/models/ipo_pipeline_model.h"
 
 namespace veltaro {
@@ -29,8 +30,7 @@ class IpoPipelineRepository {
   template <typename T>
   using Done = std::function<void(Outcome<T>)>;
 
-  explicit IpoPipelineRepository(CloudServices cloud,
-                                 std::function<DateTime()> now = DateTime::now,
+  explicit IpoPipelineRepository(CloudServices cloud, std::function<DateTime()> now = DateTime::now,
                                  std::function<std::string()> newId = {});
 
   void getAll(Done<std::vector<IpoPipelineModel>> done) const;
@@ -62,6 +62,7 @@ class IpoPipelineNotifier : public Notifier<AppState<std::vector<IpoPipelineMode
 
  private:
   void load();
+  RequestGeneration loads_;  // a reload overtakes the one before it
 };
 extern const NotifierProvider<IpoPipelineNotifier> ipoPipelineProvider;
 
@@ -82,6 +83,8 @@ class IpoPipelinePaginatedNotifier : public Notifier<AppState<IpoPipelinePaginat
 
  private:
   void load();
+  // A refresh overtakes a closed page still on its way: that page belongs to the list before it.
+  RequestGeneration loads_;
 };
 extern const NotifierProvider<IpoPipelinePaginatedNotifier> ipoPipelinePaginatedProvider;
 

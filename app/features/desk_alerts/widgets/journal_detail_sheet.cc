@@ -1,5 +1,7 @@
 #include "app/features/desk_alerts/widgets/journal_detail_sheet.h"
 
+#include <gtkmm/box.h>
+
 #include <memory>
 
 #include "app/core/theme/app_colors.h"
@@ -69,6 +71,15 @@ Gtk::Widget* sectionTitle(const std::string& text) {
                      Insets::only(14, 0, 6, 0));
 }
 
+// A row whose children share its width equally, whatever their content.
+Gtk::Widget* equalRow(const ui::Children& children, int spacing = 0) {
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, spacing);
+  row->set_homogeneous(true);
+  for (Gtk::Widget* child : children) row->pack_start(*child, true, true);
+  row->show();
+  return row;
+}
+
 struct SheetState {
   ui::ModalRef modal;
 };
@@ -99,39 +110,39 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
   const TradingJournalModel& j = journal;
   const Color stage = journalStatusColor(j.status);
 
+  // Heading: above the scrolling body, so the edit button stays in reach.
+  Gtk::Widget* heading = ui::padding(
+      ui::column({ui::row({ui::box(ui::center(ui::text(journalInitials(j.stockSymbol),
+                                                       AppTextStyle::text14Bold().color(stage))),
+                                   BoxStyle{.color = stage.withOpacityFactor(0.15),
+                                            .radius = 24,
+                                            .minWidth = 48,
+                                            .minHeight = 48}),
+                           ui::expanded(ui::column(
+                               {ui::text(j.stockSymbol, AppTextStyle::text16Bold().textPrimary()),
+                                ui::text(j.title.empty() ? j.stockName : j.title,
+                                         AppTextStyle::text12Regular().textSecondary(),
+                                         {.maxLines = 1})})),
+                           badge(journalStatusLabel(j.status), stage),
+                           ui::tap(ui::icon("pencil", 18, kBrandGreen),
+                                   [weak, onEdit] {
+                                     if (auto s = weak.lock()) s->modal.close();
+                                     if (onEdit) onEdit();
+                                   },
+                                   {.tooltip = "Edit", .name = "journal-edit"})},
+                          {.spacing = 10}),
+                  ui::gap(10), ui::divider()}),
+      Insets::only(4, 18, 0, 18));
   ui::Children body;
-  // Heading.
-  body.push_back(
-      ui::row({ui::box(ui::center(ui::text(journalInitials(j.stockSymbol),
-                                           AppTextStyle::text14Bold().color(stage))),
-                       BoxStyle{.color = stage.withOpacityFactor(0.15),
-                                .radius = 24,
-                                .minWidth = 48,
-                                .minHeight = 48}),
-               ui::expanded(ui::column(
-                   {ui::text(j.stockSymbol, AppTextStyle::text16Bold().textPrimary()),
-                    ui::text(j.title.empty() ? j.stockName : j.title,
-                             AppTextStyle::text12Regular().textSecondary(), {.maxLines = 1})})),
-               badge(journalStatusLabel(j.status), stage),
-               ui::tap(ui::icon("pencil", 18, kBrandGreen),
-                       [weak, onEdit] {
-                         if (auto s = weak.lock()) s->modal.close();
-                         if (onEdit) onEdit();
-                       },
-                       {.tooltip = "Edit", .name = "journal-edit"})},
-              {.spacing = 10}));
-  body.push_back(ui::gap(10));
-  body.push_back(ui::divider());
   // Position summary.
   body.push_back(ui::gap(12));
   body.push_back(detailCard(
-      {ui::row(
-           {ui::expanded(statCell("Total Qty", journalGrouped(j.totalBuyUnits(), 0) + " units")),
-            ui::expanded(statCell("Capital (incl. fees)",
-                                  "Rs " + journalGrouped(j.totalBuyValue() + j.totalBuyFees(), 0),
-                                  kBrandGreen))}),
-       ui::row({ui::expanded(statCell("WACC (incl. fees)", rs2(j.weightedAverageCost()))),
-                ui::expanded(statCell("Fees Paid", rs2(j.totalBuyFees()), AppColors::loss()))})}));
+      {equalRow({statCell("Total Qty", journalGrouped(j.totalBuyUnits(), 0) + " units"),
+                 statCell("Capital (incl. fees)",
+                          "Rs " + journalGrouped(j.totalBuyValue() + j.totalBuyFees(), 0),
+                          kBrandGreen)}),
+       equalRow({statCell("WACC (incl. fees)", rs2(j.weightedAverageCost())),
+                 statCell("Fees Paid", rs2(j.totalBuyFees()), AppColors::loss())})}));
   // Stage selector.
   body.push_back(sectionTitle("Status"));
   ui::Children pills;
@@ -139,7 +150,7 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
                           JournalStatus::stoppedOut}) {
     const bool current = s == j.status;
     const Color c = journalStatusColor(s);
-    pills.push_back(ui::expanded(ui::tap(
+    pills.push_back(ui::tap(
         ui::box(
             ui::center(ui::text(journalStatusLabel(s),
                                 AppTextStyle::text12SemiBold().color(
@@ -153,9 +164,10 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
           if (onStatusChanged) onStatusChanged(s);
           if (auto st = weak.lock()) st->modal.close();
         },
-        {.name = "stage-" + journalStatusName(s)})));
+        {.name = "stage-" + journalStatusName(s)}));
   }
-  body.push_back(ui::row(pills, {.spacing = 6}));
+  // Four pills of one width.
+  body.push_back(equalRow(pills, 6));
   if (!j.buyingEntries.empty()) {
     body.push_back(sectionTitle("Entry Plan"));
     for (std::size_t i = 0; i < j.buyingEntries.size(); ++i) {
@@ -214,7 +226,7 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
       ui::text("Created " + journalDate(j.createdAt, JournalDatePattern::dayMonthYearTime24) +
                    "  \u00b7  Updated " + journalDate(j.updatedAt, JournalDatePattern::dayMonth),
                AppTextStyle::text11Regular().color(AppColors::textTertiary())));
-  Gtk::Widget* content = ui::padding(ui::column(body), Insets::only(4, 18, 24, 18));
+  Gtk::Widget* content = ui::padding(ui::column(body), Insets::only(0, 18, 24, 18));
 
   ui::SheetOptions options;
   // Opens at 78 % of the height and is dragged between 50 % and 95 %.
@@ -222,6 +234,7 @@ void JournalDetailBottomSheet::show(Gtk::Widget* context, const TradingJournalMo
   options.color = AppColors::background();
   options.radius = Corners::top(18);
   options.handleColor = Color::hex(0x9CA3AF).withOpacityFactor(0.3);
+  options.header = [heading](ui::ModalRef) { return heading; };
   options.onClosed = [state](std::any) {};
   state->modal = overlay->showSheet([content](ui::ModalRef) { return content; }, options);
 }

@@ -13,6 +13,7 @@
 #include <gtkmm/switch.h>
 #include <sigc++/adaptors/track_obj.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/state/lifetime.h"
 #include "app/core/theme/app_colors.h"
@@ -477,15 +478,16 @@ Gtk::Widget* wlStaggered(const std::shared_ptr<WlSheetMotion>& motion, int index
   return motionEntrance(child, 500, frame, play);
 }
 
+// The chart's states and the chart itself are sized in the phone design's scaled units.
 Gtk::Widget* chartUnavailable() {
   return ui::sized(
       ui::center(ui::column(
-          {ui::center(ui::icon("chart-area", 26, AppColors::textTertiary())),
+          {ui::center(ui::icon("chart-area", scaledPx(26), AppColors::textTertiary())),
            ui::text("Not enough price history to chart.\nThe factor scores below still apply.",
                     AppTextStyle::text12Regular().textTertiary().height(1.4),
                     {.align = ui::TextAlign::center})},
-          {.spacing = 10})),
-      -1, 130);
+          {.spacing = scaledPx(10)})),
+      -1, scaledPx(130));
 }
 
 void setRgba(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double a) {
@@ -594,7 +596,10 @@ Gtk::Widget* priceChart(const OhlcSeries& series, const std::shared_ptr<WlSheetM
                         Gtk::Widget* root) {
   if (completeBars(series).size() < 3) return chartUnavailable();
   Gtk::DrawingArea* area = WatchlistPriceChart{
-      .series = series, .sma = simpleMovingAverage(series), .height = 200, .progress = [motion] {
+      .series = series,
+      .sma = simpleMovingAverage(series),
+      .height = scaledPx(200),
+      .progress = [motion] {
         return applyCurve(Curve::easeOutCubic, motion->chart.t());
       }}.build();
   area->set_name("wl-price-chart");
@@ -732,7 +737,8 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                        wlPanel(charted ? priceChart(*candles.value(), motion, root)
                                : candles.hasError()
                                    ? chartUnavailable()
-                                   : ui::sized(ui::center(ui::spinner(24, kBrandGreen)), -1, 200))},
+                                   : ui::sized(ui::center(ui::spinner(scaledPx(24), kBrandGreen)),
+                                               -1, scaledPx(200)))},
                       {.spacing = 12}))};
   if (boost != 0) {
     ui::Children lines;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
@@ -70,7 +71,9 @@ Gtk::Widget* proofChartPainter(std::vector<ProofChartPoint> points, std::vector<
   return ui::paint(
       [points = std::move(points), levels = std::move(levels), lineColor, baseline, dateColor](
           const Cr& cr, double w, double h) {
-        const double top = 8, plot = h - top - 18;
+        // The margins, the label slot and the chips' inset follow the phone design's scale.
+        const double top = scaled(8), plot = h - top - scaled(18);
+        const double edgeInset = scaled(7), leaderX = scaled(2);
         if (w <= 0 || plot <= 0 || points.size() < 2) return;
         const double base = top + plot;
         double lo = std::numeric_limits<double>::infinity(), hi = -lo;
@@ -124,14 +127,14 @@ Gtk::Widget* proofChartPainter(std::vector<ProofChartPoint> points, std::vector<
           cr->set_line_width(1.2);
           dashed(cr, 0, w, y(l.price), 4, 7);
         }
-        const auto centres = proofLabelCentres(ys, top, base);
+        const auto centres = proofLabelCentres(ys, top, base, scaled(16));
         for (size_t i = 0; i < drawn.size(); ++i) {
           const Color c = drawn[i]->color();
           if (std::fabs(centres[i] - ys[i]) > 1.5) {
             setColor(cr, c, 0.5);
             cr->set_line_width(1);
-            cr->move_to(2, ys[i]);
-            cr->line_to(2, centres[i]);
+            cr->move_to(leaderX, ys[i]);
+            cr->line_to(leaderX, centres[i]);
             cr->stroke();
           }
           const Text t = layOut(cr, drawn[i]->label + "  " + shortPrice(drawn[i]->price), 700, 9);
@@ -150,7 +153,7 @@ Gtk::Widget* proofChartPainter(std::vector<ProofChartPoint> points, std::vector<
         cr->arc(w, lastY, 3.5, 0, 2 * M_PI);
         cr->fill();
         const Text edge = layOut(cr, shortPrice(points.back().value), 700, 9);
-        const double cy = std::clamp(lastY, top + 7, base - 7);
+        const double cy = std::clamp(lastY, top + edgeInset, base - edgeInset);
         setColor(cr, lineColor);
         roundedRect(cr, w - edge.width - 6, cy - edge.height / 2.0 - 1.5, edge.width + 6,
                     edge.height + 3, 4);

@@ -5,6 +5,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/navigator_state.h"
 #include "app/core/router/router.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/utils/text.h"
 
 namespace veltaro {
@@ -122,6 +123,7 @@ bool deskOpenNotificationTarget(const AppNotification& notification) {
   const NotificationTapAction action = notificationTapAction(notification);
   const bool story = action.kind == Kind::news || action.kind == Kind::newsRecap;
   if (story && !storyOpener()) return false;
+  ui::Haptics::lightImpact();
   // Without a root navigator (e.g. during start-up) a tap does nothing.
   if (!rootNavigatorMounted()) return true;
   if (story) storyOpener()(notification);

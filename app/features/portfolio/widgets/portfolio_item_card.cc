@@ -7,6 +7,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/portfolio/utils/portfolio_cards_view.h"
 #include "app/features/portfolio/widgets/add_transaction_sheet.h"
 
@@ -22,9 +23,11 @@ Gtk::Widget* cell(const ClassicFigure& f) {
   if (f.label.empty()) return ui::gap(0);
   AppTextStyle value = AppTextStyle::text13SemiBold().textPrimary();
   if (f.gain) value = value.color(tone(*f.gain));
+  // A figure wider than its third of the row is drawn smaller, never cut.
   return ui::column(
       {ui::text(f.label, AppTextStyle::text11Regular().textSecondary(), {.maxLines = 1}),
-       ui::gap(3), ui::text(f.value, value, {.maxLines = 1})});
+       ui::gap(3),
+       Gtk::make_managed<DeskScaleDown>(ui::text(f.value, value, {.maxLines = 1, .wrap = false}))});
 }
 
 Gtk::Widget* figureRows(const std::vector<std::vector<ClassicFigure>>& rows) {

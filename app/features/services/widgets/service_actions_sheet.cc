@@ -118,16 +118,23 @@ ui::ModalRef ServiceActionsSheet::show(ui::BuildContext& ctx, const ServiceItem&
 
 ui::ModalRef TradingDeskEditBottomSheet::show(ui::BuildContext& ctx) {
   ui::BuildContext page = ctx;
+  // The title and its close button stay above the list, which scrolls under them; the title
+  // starts where the list's rows do.
+  auto header = [](ui::ModalRef modal) -> Gtk::Widget* {
+    auto* row = ui::row(
+        {ui::expanded(ui::column(
+             {ui::text("Customize Trading Desk", AppTextStyle().text16().bold().textPrimary()),
+              ui::gap(2),
+              ui::text("Add shortcuts to your Trading Desk",
+                       AppTextStyle::text12Regular().color(AppColors::textTertiary()))})),
+         ui::tap(ui::padding(ui::icon("x", 20, AppColors::textSecondary()), Insets::all(6)),
+                 [modal]() mutable { modal.close(); }, {.tooltip = "Close", .name = "Close"})});
+    return ui::column({ui::padding(row, Insets::only(0, scaled(14), scaled(12), scaled(20))),
+                       ui::divider({.thickness = 1,
+                                    .color = AppColors::textTertiary().withOpacityFactor(0.15)})});
+  };
   return ctx.overlay().showSheet(
-      [page](ui::ModalRef modal) -> Gtk::Widget* {
-        auto* header = ui::row(
-            {ui::expanded(ui::column(
-                 {ui::text("Customize Trading Desk", AppTextStyle().text16().bold().textPrimary()),
-                  ui::gap(2),
-                  ui::text("Add shortcuts to your Trading Desk",
-                           AppTextStyle::text12Regular().color(AppColors::textTertiary()))})),
-             ui::tap(ui::padding(ui::icon("x", 20, AppColors::textSecondary()), Insets::all(6)),
-                     [modal]() mutable { modal.close(); }, {.tooltip = "Close", .name = "Close"})});
+      [page](ui::ModalRef) -> Gtk::Widget* {
         auto* list = ui::consumer(page, [page](ui::BuildContext& c) {
           const auto& pinned = c.watch(tradingDeskProvider);
           const Color tertiary = AppColors::textTertiary();
@@ -168,18 +175,15 @@ ui::ModalRef TradingDeskEditBottomSheet::show(ui::BuildContext& ctx) {
           }
           return ui::column(rows);
         });
-        return ui::column(
-            {ui::padding(header, Insets::only(0, scaled(20), scaled(12), scaled(12))),
-             ui::divider(
-                 {.thickness = 1, .color = AppColors::textTertiary().withOpacityFactor(0.15)}),
-             ui::padding(list, Insets::only(0, scaled(20), scaled(20), scaled(20)))});
+        return ui::padding(list, Insets::only(0, scaled(20), scaled(20), scaled(20)));
       },
       // Opens at 70 % of the height and is dragged between 40 % and 90 %.
       ui::SheetOptions{.handleWidth = static_cast<int>(scaled(40)),
                        .handleColor = AppColors::textTertiary().withOpacityFactor(0.3),
                        .color = AppColors::card(),
                        .radius = Corners::top(scaled(16)),
-                       .drag = SheetDrag{.initial = 0.7, .min = 0.4, .max = 0.9}});
+                       .drag = SheetDrag{.initial = 0.7, .min = 0.4, .max = 0.9},
+                       .header = header});
 }
 
 }  // namespace veltaro

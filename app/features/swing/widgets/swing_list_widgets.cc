@@ -526,10 +526,13 @@ Gtk::Widget* swingMarketPulse(const SwingScanResult& result,
     a11y += (i ? ", " : "") + std::to_string(counts[i]) + " " + label;
   }
   bar->set_tooltip_text(a11y);
+  if (auto atk = bar->get_accessible()) atk->set_name(a11y);
   auto press = Gtk::GestureMultiPress::create(*bar);
   press->signal_released().connect([bar, counts, setups, onOpen, press](int, double x, double) {
     const auto hit = swingPulseSegmentAt(counts, bar->get_allocated_width(), x);
-    if (hit) onOpen(setups[*hit]);
+    if (!hit) return;
+    ui::Haptics::selectionClick();
+    onOpen(setups[*hit]);
   });
   bar->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   // The gesture lives as long as the bar.
@@ -543,7 +546,10 @@ Gtk::Widget* swingMarketPulse(const SwingScanResult& result,
     key.push_back(ui::tap(ui::row({ui::align(dot, ui::Alignment::center), ui::gap(5),
                                    ui::text(std::to_string(counts[i]) + " " + swingSetupLabel(s),
                                             AppTextStyle::text11Medium().textSecondary())}),
-                          [onOpen, s] { onOpen(s); },
+                          [onOpen, s] {
+                            ui::Haptics::selectionClick();
+                            onOpen(s);
+                          },
                           {.name = "swing-pulse-" + swingSetupLabel(s)}));
   }
   return swingPanel(ui::column(

@@ -12,6 +12,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/ui/widget_lifetime.h"
 #include "app/core/utils/plain_number.h"
@@ -51,7 +52,9 @@ class CloseSlider {
     scale_->set_draw_value(false);
     scale_->set_name("swing-slider-" + target_);
     scale_->signal_value_changed().connect([this, onChanged] {
-      if (!setting_) onChanged(std::round(scale_->get_value() * 10) / 10);
+      if (setting_) return;
+      ui::Haptics::selectionClick();
+      onChanged(std::round(scale_->get_value() * 10) / 10);
     });
     scale_->show();
     heading_ = ui::text("", AppTextStyle::text13SemiBold().textPrimary());
@@ -172,6 +175,7 @@ Gtk::Widget* settingsBody(ProviderContainer* c) {
 }  // namespace
 
 void showSwingSettingsSheet(ui::BuildContext& ctx) {
+  ui::Haptics::selectionClick();
   ProviderContainer* c = &ctx.container();
   ctx.overlay().showSheet(
       [c](ui::ModalRef modal) -> Gtk::Widget* {
@@ -179,7 +183,11 @@ void showSwingSettingsSheet(ui::BuildContext& ctx) {
         SwingNotifier* n = &c->notifier(swingProvider);
         return ui::column({sheetHeader("sliders-horizontal", "What to look for"), ui::divider(),
                            ui::expanded(ui::scroll(ui::padding(body, Insets::all(18)))),
-                           ScannerSheetActionBar{.onReset = [n] { n->resetSettings(); },
+                           ScannerSheetActionBar{.onReset =
+                                                     [n] {
+                                                       n->resetSettings();
+                                                       ui::Haptics::lightImpact();
+                                                     },
                                                  .onApply = [modal] { modal.close(); }}
                                .build()});
       },
@@ -190,6 +198,7 @@ void showSwingSettingsSheet(ui::BuildContext& ctx) {
 }
 
 void showSwingSortSheet(ui::BuildContext& ctx) {
+  ui::Haptics::selectionClick();
   ProviderContainer* c = &ctx.container();
   ctx.overlay().showSheet(
       [c](ui::ModalRef modal) -> Gtk::Widget* {
@@ -215,6 +224,7 @@ void showSwingSortSheet(ui::BuildContext& ctx) {
           tiles.push_back(
               ui::padding(ui::tap(swingLook("swing-sort-" + swingSortTitle(sort), on, tile, 170),
                                   [n, sort, modal] {
+                                    ui::Haptics::selectionClick();
                                     n->setSort(sort);
                                     modal.close();
                                   },

@@ -114,6 +114,35 @@ TEST_F(IpoPipelineRepositoryTest, ClosedIssuesComeInPagesOfThirty) {
   }
 }
 
+// A refresh while a closed page is on its way: that page belongs to the list before the refresh
+// and never shows over it.
+TEST_F(IpoPipelineRepositoryTest, ARefreshDropsAClosedPageStillOnItsWay) {
+  for (int i = 0; i < 31; ++i)
+    put("c" + std::to_string(i), daysFromNow(-1 - i), "C" + std::to_string(i));
+  ProviderContainer container({cloudServicesProvider.overrideWithValue(env.cloud.services),
+                               ipoPipelineRepositoryProvider.overrideWithValue(repo())});
+  std::vector<std::size_t> shownAfterRefresh;
+  bool refreshed = false;
+  auto sub = container.listen(ipoPipelinePaginatedProvider, [&](const auto& v) {
+    if (refreshed && v.data() != nullptr) shownAfterRefresh.push_back(v.data()->closed.size());
+  });
+  ASSERT_TRUE(test::pumpUntil(
+      [&] { return container.read(ipoPipelinePaginatedProvider).isSuccess(); }, 20000));
+  auto& n = container.notifier(ipoPipelinePaginatedProvider);
+  n.loadMoreClosed();
+  refreshed = true;
+  n.refresh();
+  ASSERT_TRUE(test::pumpUntil(
+      [&] { return container.read(ipoPipelinePaginatedProvider).isSuccess(); }, 20000));
+  // Let any reply still on its way arrive.
+  test::pumpUntil([] { return false; }, 300);
+  EXPECT_EQ(shownAfterRefresh, std::vector<std::size_t>{30});
+  const auto* s = container.read(ipoPipelinePaginatedProvider).data();
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->hasMoreClosed);
+  EXPECT_FALSE(s->isLoadingMore);
+}
+
 TEST_F(IpoPipelineRepositoryTest, WritesReloadTheListInTheBackground) {
   ProviderContainer container({cloudServicesProvider.overrideWithValue(env.cloud.services),
                                ipoPipelineRepositoryProvider.overrideWithValue(repo())});

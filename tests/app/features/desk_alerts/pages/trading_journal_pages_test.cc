@@ -2,8 +2,10 @@
 // activated with a price alert, listed, and deleted after the warning.
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -160,6 +162,35 @@ TEST(TradingJournalPagesTest, APlanIsActivatedListedAndDeleted) {
   EXPECT_TRUE(t.hasText("Exit Strategy"));
   EXPECT_TRUE(t.hasText("Rs 50,212.50"));  // the entry's total cost
   t.screenshot("journal-detail-" + std::string("dark"));
+  {
+    // The heading with its edit button stays above the body as the body scrolls.
+    Gtk::Widget* edit = t.find("journal-edit");
+    ASSERT_NE(edit, nullptr);
+    Gtk::ScrolledWindow* body = nullptr;
+    for (Gtk::Widget* w = t.find("stage-completed"); w != nullptr && body == nullptr;
+         w = w->get_parent())
+      body = dynamic_cast<Gtk::ScrolledWindow*>(w);
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(edit->is_ancestor(*body));
+    // The four stage pills share their row equally, and the summary's second column starts at
+    // one place in both its rows.
+    std::vector<int> widths;
+    for (const char* stage : {"draft", "active", "completed", "stoppedOut"}) {
+      Gtk::Widget* pill = t.find(std::string("stage-") + stage);
+      ASSERT_NE(pill, nullptr) << stage;
+      widths.push_back(pill->get_allocated_width());
+    }
+    EXPECT_LE(*std::max_element(widths.begin(), widths.end()) -
+                  *std::min_element(widths.begin(), widths.end()),
+              1);
+    Gtk::Widget* origin = t.findText("Total Qty");
+    ASSERT_NE(origin, nullptr);
+    int capitalX = 0, capitalY = 0, feesX = 0, feesY = 0;
+    ASSERT_TRUE(t.findText("Capital (incl. fees)")
+                    ->translate_coordinates(*origin, 0, 0, capitalX, capitalY));
+    ASSERT_TRUE(t.findText("Fees Paid")->translate_coordinates(*origin, 0, 0, feesX, feesY));
+    EXPECT_EQ(capitalX, feesX);
+  }
   ASSERT_TRUE(t.tap("stage-completed"));
   ASSERT_TRUE(t.pumpUntil(
       [&] {

@@ -428,6 +428,9 @@ TEST(AiWatchlistPageTest, GaugesAndTheSheetCountUpOnTheAnimationTime) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-price-chart") != nullptr; }, kSlow));
   EXPECT_EQ(charts->requests, 1);
   EXPECT_GT(tallestMark(), 20);
+  // The chart is 200 high in the phone design's units: taller on this window's scale.
+  ASSERT_GT(ScreenScale::factor(), 1.05);
+  EXPECT_EQ(t.find("wl-price-chart")->get_allocated_height(), scaledPx(200));
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return texts("wl-score-count").empty(); }));
   // Reopened two minutes later: the chart at once, without asking again.

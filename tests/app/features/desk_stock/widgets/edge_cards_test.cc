@@ -6,8 +6,10 @@
 #include <gtkmm/container.h>
 #include <gtkmm/label.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/style_registry.h"
+#include "app/features/desk_stock/widgets/edge_paint.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro::technicals {
@@ -126,6 +128,36 @@ TEST(EdgeCardsTest, FoldedVotesLeaveTwelveAboveTheContextDivider) {
   }
   ASSERT_TRUE(dividerTop);
   EXPECT_EQ(*dividerTop - below, 12);
+}
+
+// The proof chart's margins grow with the phone design's scale: at 1.3 the baseline sits
+// 18 x 1.3 above the bottom, not 18.
+TEST(EdgeCardsTest, TheProofChartsMarginsFollowTheScale) {
+  test::UiTester t({.width = 420, .height = 400});
+  auto baselineRise = [&](double factor) {
+    const double before = ScreenScale::factor();
+    ScreenScale::set(factor);
+    Gtk::Widget* chart =
+        proofChartPainter({{10, ""}, {12, ""}, {11, ""}, {13, ""}}, {}, Color::hex(0x009E72), 176);
+    t.mount(ui::sized(chart, 300, 176));
+    t.pump();
+    const int w = chart->get_allocated_width(), h = chart->get_allocated_height();
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+    {
+      auto cr = Cairo::Context::create(surface);
+      gtk_widget_draw(chart->gobj(), cr->cobj());
+    }
+    surface->flush();
+    ScreenScale::set(before);
+    // The lowest row with paint in the middle column is the baseline.
+    int lowest = -1;
+    for (int y = 0; y < h; ++y) {
+      if (surface->get_data()[y * surface->get_stride() + (w / 2) * 4 + 3] > 20) lowest = y;
+    }
+    return h - lowest;  // how far above the bottom
+  };
+  EXPECT_EQ(baselineRise(1.0), 18);
+  EXPECT_EQ(baselineRise(1.3), 24);  // 23.4, in the row it lies on
 }
 
 // A pattern's date comes right after its name, whether the name is short or cut to make room.

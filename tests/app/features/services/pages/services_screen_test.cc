@@ -111,6 +111,19 @@ TEST_F(ServicesScreenTest, HubSearchesPinsByLongPressAndKeepsThePinsAcrossAResta
     EXPECT_FALSE(t.tap("action:Always on your desk"));
     ASSERT_TRUE(t.tap("action:Edit Trading Desk"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Customize Trading Desk"); }));
+    {
+      // The title and its close button stay put while the list scrolls.
+      Gtk::ScrolledWindow* list = nullptr;
+      for (Gtk::Widget* w = t.find("desk-edit:Calculator"); w != nullptr && list == nullptr;
+           w = w->get_parent())
+        list = dynamic_cast<Gtk::ScrolledWindow*>(w);
+      ASSERT_NE(list, nullptr);
+      Gtk::Widget* close = t.find("Close");
+      ASSERT_NE(close, nullptr);
+      EXPECT_FALSE(close->is_ancestor(*list));
+      t.settle();
+      t.screenshot("services_desk_editor_900");
+    }
     ASSERT_TRUE(t.tap("desk-edit:Calculator"));
     ASSERT_TRUE(t.pumpUntil(
         [&] { return storage->value(kDeskKey) == std::string(R"(["RSI Filter","Calculator"])"); }));

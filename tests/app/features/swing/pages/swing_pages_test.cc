@@ -133,6 +133,8 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
       return w->get_tooltip_text().find(" rising, ") != Glib::ustring::npos;
     });
     ASSERT_EQ(bars.size(), 1u);
+    // A screen reader hears the four counts the bar draws.
+    EXPECT_EQ(bars[0]->get_accessible()->get_name(), bars[0]->get_tooltip_text());
     Gtk::ScrolledWindow* list = nullptr;
     for (Gtk::Widget* w = bars[0]; w != nullptr && list == nullptr; w = w->get_parent())
       list = dynamic_cast<Gtk::ScrolledWindow*>(w);
