@@ -3,8 +3,6 @@
 #include <any>
 #include <cmath>
 
-#include <gtkmm/box.h>
-
 #include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -13,6 +11,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/wrap_box.h"
 #include "app/core/utils/plain_number.h"
 #include "app/features/breakout_signals/utils/dow_texts.h"
 #include "app/features/breakout_signals/widgets/dow_signal_chart.h"
@@ -55,9 +54,10 @@ Gtk::Widget* bigStat(const std::string& caption, const std::string& value, Color
 }
 
 // A row of cells of one width each, whatever their texts would like.
-Gtk::Widget* equalCells(ui::Children cells, int spacing) {
-  Gtk::Widget* row = ui::row(std::move(cells), {.spacing = spacing});
-  if (auto* box = dynamic_cast<Gtk::Box*>(row)) box->set_homogeneous(true);
+Gtk::Widget* equalCells(const ui::Children& cells, int spacing) {
+  auto* row = Gtk::make_managed<ui::ShareRow>(std::vector<int>(cells.size(), 1), spacing);
+  for (Gtk::Widget* cell : cells) row->append(*cell);
+  row->show();
   return row;
 }
 
@@ -76,7 +76,7 @@ Gtk::Widget* statGrid(const std::vector<DowStat>& cells) {
                  .padding = Insets::all(10),
                  .border = Border{1, AppColors::border()}}));
   }
-  return equalCells(std::move(row), scaledPx(8));
+  return equalCells(row, scaledPx(8));
 }
 
 Gtk::Widget* infoNote(const std::string& text) {

@@ -1,7 +1,5 @@
 #include "app/features/broker_views/widgets/broker_tab_kit.h"
 
-#include <gtkmm/box.h>
-
 #include <algorithm>
 #include <cctype>
 
@@ -10,6 +8,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/wrap_box.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
@@ -106,8 +105,7 @@ Gtk::Widget* fsHeadline(const std::string& value, const std::string& caption,
 
 Gtk::Widget* fsStatRow(const std::vector<std::pair<std::string, std::string>>& items) {
   // Equal columns whatever their figures; each but the first starts with its divider.
-  auto* columns = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
-  columns->set_homogeneous(true);
+  auto* columns = Gtk::make_managed<ui::ShareRow>(std::vector<int>(items.size(), 1), 0);
   for (std::size_t i = 0; i < items.size(); ++i) {
     // A figure wider than its column is drawn smaller, not cut.
     Gtk::Widget* column = ui::column(
@@ -123,7 +121,7 @@ Gtk::Widget* fsStatRow(const std::vector<std::pair<std::string, std::string>>& i
                                   scaledPx(26)),
                         ui::expanded(column)});
     }
-    columns->pack_start(*column, true, true);
+    columns->append(*column);
   }
   columns->show();
   return columns;

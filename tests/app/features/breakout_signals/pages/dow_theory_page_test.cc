@@ -4,7 +4,6 @@
 // inspector's facts, a discovery that fails, and the results that fit their contents at 1280
 // and 1100 px.
 #include <gtest/gtest.h>
-#include <gtkmm/box.h>
 
 #include <gtkmm/scrolledwindow.h>
 
@@ -13,6 +12,7 @@
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/wrap_box.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
 #include "app/features/breakout_signals/pages/dow_theory_page.h"
@@ -207,8 +207,7 @@ TEST_F(DowTheoryPageTest, PhoneCardsCaptionsAndTheSortSheetsMark) {
     t.settle();
     auto third = [&](const std::string& text) -> Gtk::Widget* {
       for (Gtk::Widget* w = t.findText(text); w != nullptr; w = w->get_parent()) {
-        auto* box = dynamic_cast<Gtk::Box*>(w->get_parent());
-        if (box != nullptr && box->get_homogeneous()) return w;
+        if (dynamic_cast<ui::ShareRow*>(w->get_parent()) != nullptr) return w;
       }
       return nullptr;
     };

@@ -3,10 +3,10 @@
 #include "app/features/broker_views/widgets/broker_tab_kit.h"
 
 #include <gtest/gtest.h>
-#include <gtkmm/box.h>
 #include <gtkmm/image.h>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/wrap_box.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -38,8 +38,7 @@ TEST(BrokerTabKitTest, AStatFigureWiderThanItsColumnShrinksWhole) {
   // Equal columns, the short figure in the middle of its own.
   auto columnOf = [](Gtk::Widget* w) {
     while (w->get_parent() != nullptr) {
-      auto* box = dynamic_cast<Gtk::Box*>(w->get_parent());
-      if (box != nullptr && box->get_homogeneous()) return w;
+      if (dynamic_cast<ui::ShareRow*>(w->get_parent()) != nullptr) return w;
       w = w->get_parent();
     }
     return static_cast<Gtk::Widget*>(nullptr);
