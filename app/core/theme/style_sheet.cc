@@ -211,13 +211,19 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
   // Their padding holds under the pointer and the focus too, which the reset clears.
   css << ".vx-menu-item, .vx-menu-item:hover, .vx-menu-item:active, .vx-menu-item:focus {"
          " padding: 0 16px; min-height: 0; }\n";
-  css << ".vx-menu.vx-menu-compact { padding: 5px 0; }\n";
+  // The desktop's menus: 5 px round the list, entries 10 px in at each side with rounded
+  // corners, lit in the brand green under the pointer and while pressed.
+  css << ".vx-menu.vx-menu-compact { padding: 5px; }\n";
   css << ".vx-menu-item.vx-menu-compact, .vx-menu-item.vx-menu-compact:hover,"
          " .vx-menu-item.vx-menu-compact:active, .vx-menu-item.vx-menu-compact:focus {"
-         " padding: 0 12px; }\n";
+         " padding: 0 10px; border-radius: 6px; }\n";
   css << ".vx-menu-item:hover { background-image: linear-gradient("
       << p.textPrimary.withOpacityFactor(0.06).css() << ", "
       << p.textPrimary.withOpacityFactor(0.06).css() << "); }\n";
+  css << ".vx-menu-item.vx-menu-compact:hover, .vx-menu-item.vx-menu-compact:active {"
+         " background-image: linear-gradient("
+      << Color::hex(0x009E72).withOpacityFactor(0.16).css() << ", "
+      << Color::hex(0x009E72).withOpacityFactor(0.16).css() << "); }\n";
   css << ".vx-menu-item.vx-selected { background-image: linear-gradient("
       << t.primary.withOpacityFactor(0.14).css() << ", " << t.primary.withOpacityFactor(0.14).css()
       << "); }\n";

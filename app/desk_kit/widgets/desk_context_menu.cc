@@ -24,8 +24,9 @@ void paintMenu(const DeskPalette& p, const std::vector<std::optional<DeskMenuEnt
   o.textStyle = DeskText::body(p).weight(500).color(p.text);
   o.iconColor = p.textSecondary;
   o.borderColor = p.border;
+  // Raised 8: black at 60 % on the dark theme, 20 % on the light.
   o.shadows = {Shadow{
-      .color = Color::hex(0x000000).withOpacityFactor(p.isDark ? 0.5 : 0.1), .dy = 3, .blur = 12}};
+      .color = Color::hex(0x000000).withOpacityFactor(p.isDark ? 0.6 : 0.2), .dy = 4, .blur = 16}};
   for (std::size_t i = 0; i < entries.size() && i < items.size(); ++i) {
     const auto& e = entries[i];
     if (!e) continue;

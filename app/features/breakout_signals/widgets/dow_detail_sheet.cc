@@ -3,12 +3,15 @@
 #include <any>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/ui/wrap_box.h"
 #include "app/core/utils/plain_number.h"
 #include "app/features/breakout_signals/utils/dow_texts.h"
 #include "app/features/breakout_signals/widgets/dow_signal_chart.h"
@@ -27,7 +30,7 @@ std::string fixed(double v, int decimals) {
 
 Gtk::Widget* panel(Gtk::Widget* child, Insets padding = Insets::all(12)) {
   return ui::box(child, BoxStyle{.color = AppColors::card(),
-                                 .radius = Corners(16),
+                                 .radius = Corners(scaled(16)),
                                  .padding = padding,
                                  .border = Border{1, AppColors::border()}});
 }
@@ -44,16 +47,24 @@ Gtk::Widget* softDivider() {
 }
 
 Gtk::Widget* bigStat(const std::string& caption, const std::string& value, Color color) {
-  return ui::expanded(
-      ui::column({ui::text(caption, AppTextStyle::text10Medium().textTertiary().letterSpacing(0.6)),
-                  ui::text(value, AppTextStyle::text15Bold().color(color), {.maxLines = 1})},
-                 {.spacing = 4, .cross = ui::CrossAxis::center}));
+  return ui::column(
+      {ui::text(caption, AppTextStyle::text10Medium().textTertiary().letterSpacing(0.6)),
+       ui::text(value, AppTextStyle::text15Bold().color(color), {.maxLines = 1})},
+      {.spacing = 4, .cross = ui::CrossAxis::center});
+}
+
+// A row of cells of one width each, whatever their texts would like.
+Gtk::Widget* equalCells(const ui::Children& cells, int spacing) {
+  auto* row = Gtk::make_managed<ui::ShareRow>(std::vector<int>(cells.size(), 1), spacing);
+  for (Gtk::Widget* cell : cells) row->append(*cell);
+  row->show();
+  return row;
 }
 
 Gtk::Widget* statGrid(const std::vector<DowStat>& cells) {
   ui::Children row;
   for (const DowStat& cell : cells) {
-    row.push_back(ui::expanded(ui::box(
+    row.push_back(ui::box(
         ui::column(
             {ui::text(dowCaption(cell.caption),
                       AppTextStyle::text10Medium().textTertiary().letterSpacing(0.6),
@@ -63,9 +74,9 @@ Gtk::Widget* statGrid(const std::vector<DowStat>& cells) {
         BoxStyle{.color = AppColors::surface(),
                  .radius = Corners(12),
                  .padding = Insets::all(10),
-                 .border = Border{1, AppColors::border()}})));
+                 .border = Border{1, AppColors::border()}}));
   }
-  return ui::row(row, {.spacing = 8});
+  return equalCells(row, scaledPx(8));
 }
 
 Gtk::Widget* infoNote(const std::string& text) {
@@ -103,7 +114,7 @@ Gtk::Widget* linePointRow(const std::string& mark, const std::string& title,
   return ui::row(
       {ui::sized(ui::box(ui::center(ui::text(mark, AppTextStyle::text13Bold().color(c))),
                          BoxStyle{.color = c.withOpacityFactor(0.14), .radius = Corners(8)}),
-                 28, 28),
+                 scaledPx(28), scaledPx(28)),
        ui::gap(10), ui::expanded(ui::column(titles)),
        ui::text(dowRs(price), AppTextStyle::text14SemiBold().color(
                                   highlight ? kLineGreen : AppColors::textPrimary()))},
@@ -224,8 +235,11 @@ Gtk::Widget* sheetBody(const ui::BuildContext& ctx, DowKind kind, const DowRow& 
 
   const double change = row.changePct();
   const DowStat third = dowDetailThirdStat(kind, row);
-  auto rule = [] {
-    return ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::border()}), 1, 32);
+  // Three equal stats, a rule of 1 by 32 before the second and the third.
+  auto ruled = [](Gtk::Widget* stat) {
+    return ui::row({ui::sized(ui::box(ui::gap(0), BoxStyle{.color = AppColors::border()}), 1, 32),
+                    ui::expanded(stat)},
+                   {.cross = ui::CrossAxis::center});
   };
   ui::Children list{
       FeatureChartCard{
@@ -233,11 +247,11 @@ Gtk::Widget* sheetBody(const ui::BuildContext& ctx, DowKind kind, const DowRow& 
           .symbol = symbol,
           .height = 232}
           .build(ctx),
-      panel(ui::row({bigStat("PRICE", dowPriceOrDash(row.ltp()), AppColors::textPrimary()), rule(),
-                     bigStat("CHANGE", dowChangeText(change),
-                             change >= 0 ? AppColors::gain() : AppColors::loss()),
-                     rule(), bigStat(third.caption, third.value, signal)},
-                    {.cross = ui::CrossAxis::center})),
+      panel(equalCells({bigStat("PRICE", dowPriceOrDash(row.ltp()), AppColors::textPrimary()),
+                        ruled(bigStat("CHANGE", dowChangeText(change),
+                                      change >= 0 ? AppColors::gain() : AppColors::loss())),
+                        ruled(bigStat(third.caption, third.value, signal))},
+                       0)),
       dowSignalChartCard(ctx, kind, row, signal)};
   for (Gtk::Widget* w : kindSection(kind, row)) list.push_back(w);
   list.push_back(ScannerPrimaryButton{.label = dowOpenDetailsLabel(symbol),
@@ -254,10 +268,11 @@ Gtk::Widget* sheetBody(const ui::BuildContext& ctx, DowKind kind, const DowRow& 
 void showDowDetailSheet(const ui::BuildContext& ctx, DowKind kind, const DowRow& row) {
   const std::string symbol = row.symbol();
   ui::BuildContext bc = ctx;
+  ui::Haptics::mediumImpact();
   ctx.overlay().showSheet(
       [bc, kind, row](ui::ModalRef ref) { return sheetBody(bc, kind, row, ref); },
       ui::SheetOptions{.color = AppColors::background(),
-                       .radius = Corners::top(22),
+                       .radius = Corners::top(scaled(22)),
                        .outline = true,
                        // The stock's page opens only while the scanner page that asked lives.
                        .onClosed =

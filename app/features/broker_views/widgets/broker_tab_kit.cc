@@ -7,9 +7,13 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/ui/wrap_box.h"
 #include "app/core/widgets/custom_tab_bar.h"
 #include "app/core/widgets/paint_helpers.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/brokers/models/broker_formats.h"
+#include "app/features/brokers/widgets/broker_tool_kit.h"
 
 namespace veltaro {
 
@@ -80,7 +84,7 @@ void fillRoundedRect(const Cairo::RefPtr<Cairo::Context>& cr, double x, double y
 Gtk::Widget* fsCard(Gtk::Widget* child) {
   return ui::box(child, BoxStyle{.color = AppColors::card(),
                                  .radius = 14,
-                                 .padding = Insets::all(12),
+                                 .padding = Insets::all(scaled(12)),
                                  .border = Border{1, AppColors::border()}});
 }
 
@@ -100,22 +104,27 @@ Gtk::Widget* fsHeadline(const std::string& value, const std::string& caption,
 }
 
 Gtk::Widget* fsStatRow(const std::vector<std::pair<std::string, std::string>>& items) {
-  ui::Children columns;
+  // Equal columns whatever their figures; each but the first starts with its divider.
+  auto* columns = Gtk::make_managed<ui::ShareRow>(std::vector<int>(items.size(), 1), 0);
   for (std::size_t i = 0; i < items.size(); ++i) {
+    // A figure wider than its column is drawn smaller, not cut.
+    Gtk::Widget* column = ui::column(
+        {ui::center(Gtk::make_managed<DeskFitText>(
+             items[i].first, AppTextStyle().text15().weight(600).color(AppColors::textPrimary()),
+             false)),
+         ui::gap(2),
+         ui::text(items[i].second,
+                  AppTextStyle().text11().regular().color(AppColors::textTertiary()),
+                  {.align = ui::TextAlign::center})});
     if (i > 0) {
-      columns.push_back(
-          ui::sized(ui::divider({.color = AppColors::border(), .vertical = true}), 1, 26));
+      column = ui::row({ui::sized(ui::divider({.color = AppColors::border(), .vertical = true}), 1,
+                                  scaledPx(26)),
+                        ui::expanded(column)});
     }
-    columns.push_back(ui::expanded(
-        ui::column({ui::text(items[i].first,
-                             AppTextStyle().text15().weight(600).color(AppColors::textPrimary()),
-                             {.maxLines = 1, .align = ui::TextAlign::center}),
-                    ui::gap(2),
-                    ui::text(items[i].second,
-                             AppTextStyle().text11().regular().color(AppColors::textTertiary()),
-                             {.align = ui::TextAlign::center})})));
+    columns->append(*column);
   }
-  return ui::row(columns);
+  columns->show();
+  return columns;
 }
 
 Gtk::Widget* fsBrokerTile(const std::string& label, Color color, const std::string& icon,
@@ -157,7 +166,11 @@ Gtk::Widget* fsPillButton(const std::string& label, const std::string& icon,
                                                   .radius = 99,
                                                   .padding = Insets::symmetric(10, 5),
                                                   .border = Border{1, AppColors::border()}}),
-                 std::move(onTap), {.name = label});
+                 [onTap = std::move(onTap)] {
+                   ui::Haptics::selectionClick();
+                   if (onTap) onTap();
+                 },
+                 {.name = label});
 }
 
 Gtk::Widget* fsSectionLabel(const std::string& text) {
@@ -187,12 +200,13 @@ Gtk::Widget* dealSide(const std::string& label, const std::string& number, const
 
 Gtk::Widget* fsDealSides(const BulkTransactionModel& deal, const std::string& unnamed) {
   return ui::box(
-      ui::row({ui::expanded(dealSide("Buyer", deal.buyerBrokerId, deal.buyerBrokerName,
-                                     AppColors::success(), false, unnamed)),
-               ui::padding(ui::icon("arrow-right", 14, AppColors::textTertiary()),
-                           Insets::symmetric(8, 0)),
-               ui::expanded(dealSide("Seller", deal.sellerBrokerId, deal.sellerBrokerName,
-                                     kBrokerRed, true, unnamed))}),
+      // Two equal sides whatever their names, the arrow in the middle with 8 px either side.
+      ui::stack({evenRow({dealSide("Buyer", deal.buyerBrokerId, deal.buyerBrokerName,
+                                   AppColors::success(), false, unnamed),
+                          dealSide("Seller", deal.sellerBrokerId, deal.sellerBrokerName, kBrokerRed,
+                                   true, unnamed)},
+                         8 + 14 + 8),
+                 ui::center(ui::icon("arrow-right", 14, AppColors::textTertiary()))}),
       BoxStyle{
           .color = AppColors::background(), .radius = 10, .padding = Insets::symmetric(10, 8)});
 }

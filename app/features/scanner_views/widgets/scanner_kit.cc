@@ -248,7 +248,9 @@ Gtk::Widget* ScannerSegmentBar::build() const {
   }
   auto* overlay = Gtk::make_managed<Gtk::Overlay>();
   overlay->add(*thumb);
+  // Equal segments whatever their labels, so that each lies under its share of the thumb's track.
   auto* row = ui::row(std::move(segments));
+  if (auto* box = dynamic_cast<Gtk::Box*>(row)) box->set_homogeneous(true);
   overlay->add_overlay(*row);
   overlay->set_overlay_pass_through(*row, false);
   overlay->show_all();

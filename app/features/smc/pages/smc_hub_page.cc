@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/core/gen/assets.h"
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -51,8 +52,14 @@ void SmcHubPage::selectTab(int index, bool tapped) {
 
 namespace {
 
-// The tab bar's height with the rule under it, at every scroll position.
-constexpr int kTabBarHeight = 47;
+// The tab bar's height with the rule under it, at every scroll position, and a tab's: sizes of
+// the screen's scale.
+int tabBarHeight() {
+  return scaledPx(47);
+}
+int tabHeight() {
+  return scaledPx(46);
+}
 
 // The introduction and the tab bar, drawn over the top of the tab's list: the introduction goes
 // up with the list's scrolling until it is gone, the tab bar rides under it and then stays at the
@@ -85,11 +92,11 @@ class SmcNestedHeader : public Gtk::Layout {
     if (allocation.get_width() != width_) {
       width_ = allocation.get_width();
       hero_->set_size_request(width_, -1);
-      tabBar_->set_size_request(width_, kTabBarHeight);
+      tabBar_->set_size_request(width_, tabBarHeight());
       int minimum = 0, natural = 0;
       hero_->get_preferred_height_for_width(width_, minimum, natural);
       heroHeight_ = minimum;
-      overlap_->set_size_request(-1, heroHeight_ + kTabBarHeight);
+      overlap_->set_size_request(-1, heroHeight_ + tabBarHeight());
       place();
     }
   }
@@ -108,7 +115,7 @@ class SmcNestedHeader : public Gtk::Layout {
     shown_ = heroHeight_;
     move(*hero_, 0, -offset_);
     move(*tabBar_, 0, heroHeight_ - offset_);
-    set_size_request(-1, heroHeight_ - offset_ + kTabBarHeight);
+    set_size_request(-1, heroHeight_ - offset_ + tabBarHeight());
   }
 
   Gtk::Widget* hero_;
@@ -175,7 +182,7 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
                  BoxStyle{
                      .color = on ? kSmcGreen : Color::transparent(), .radius = 2, .minHeight = 2})},
         {});
-    tabs.push_back(ui::tap(ui::sized(ui::padding(face, Insets::symmetric(12, 0)), -1, 46),
+    tabs.push_back(ui::tap(ui::sized(ui::padding(face, Insets::symmetric(12, 0)), -1, tabHeight()),
                            [this, i] { selectTab(i, true); },
                            {.name = "smc-tab-" + SmcConceptX::name(c)}));
     if (on) selected = tabs.back();
@@ -187,7 +194,7 @@ Gtk::Widget* SmcHubPage::buildPhone(ui::BuildContext& ctx) {
       scroller->get_hadjustment()->clamp_page(a.get_x(), a.get_x() + a.get_width());
     });
   }
-  Gtk::Widget* tabBar = ui::box(ui::column({ui::sized(strip, -1, kTabBarHeight - 1),
+  Gtk::Widget* tabBar = ui::box(ui::column({ui::sized(strip, -1, tabBarHeight() - 1),
                                             ui::divider({.color = AppColors::border()})}),
                                 BoxStyle{.color = AppColors::background()});
   Gtk::Widget* overlap = ui::gap(0);

@@ -134,5 +134,24 @@ TEST(DeskContextMenuTest, AnOpenMenuTakesTheNewPalette) {
   EXPECT_EQ(test::styledTextColour(*remove).rgb, light.loss.rgb);
 }
 
+// The list sits 5 px inside the menu's 1 px outline; an entry's icon starts 10 px in and its
+// 15 px icon is followed by a 10 px gap.
+TEST(DeskContextMenuTest, EntriesSitTenPixelsInsideAFivePixelList) {
+  test::UiTester t({.width = 800, .height = 500});
+  t.mountPage(std::make_unique<AnchorPage>());
+  Gtk::Widget* anchor = t.find("anchor");
+  ASSERT_NE(anchor, nullptr);
+  showDeskContextMenu(anchor, {DeskMenuEntry{"Open", "external-link", [] {}}}, {10, 10});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open"); }));
+  Gtk::Label* open = t.findText("Open");
+  Gtk::Widget* menu = menuOf(open);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(t.pumpUntil([&] { return open->get_allocated_width() > 1; }));
+  t.pump();
+  int x = 0, y = 0;
+  ASSERT_TRUE(open->translate_coordinates(*menu, 0, 0, x, y));
+  EXPECT_EQ(x, 1 + 5 + 10 + 15 + 10);
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -7,17 +7,21 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/state_views.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/broker_views/widgets/broker_tab_kit.h"
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/brokers/notifiers/stock_broker_notifiers.h"
+#include "app/features/brokers/widgets/broker_tool_kit.h"
 #include "app/features/stock_detail/repositories/live_stock_record.h"
 
 namespace veltaro {
@@ -74,8 +78,9 @@ Gtk::Widget* dealHints(ui::BuildContext& ctx, const std::string& symbol,
 Gtk::Widget* kv(const std::string& label, const std::string& value) {
   return ui::column(
       {ui::text(label, AppTextStyle::text11Medium().color(AppColors::textSecondary())), ui::gap(4),
-       ui::text(value, AppTextStyle::text13SemiBold().color(AppColors::textPrimary()),
-                {.maxLines = 1})});
+       // A value wider than its column is drawn smaller, not cut.
+       Gtk::make_managed<DeskFitText>(
+           value, AppTextStyle::text13SemiBold().color(AppColors::textPrimary()), false)});
 }
 
 Gtk::Widget* dealCard(const BulkTransactionModel& deal, double dayTotal, Gtk::Widget* hints) {
@@ -86,9 +91,10 @@ Gtk::Widget* dealCard(const BulkTransactionModel& deal, double dayTotal, Gtk::Wi
                 ui::text(deal.tradedTime ? bulkTimeText(*deal.tradedTime) : "-",
                          AppTextStyle::text12Medium().color(AppColors::textSecondary()))}),
        ui::gap(12),
-       ui::row({ui::expanded(kv("Rate", "Rs " + groupedMoney(deal.rate))),
-                ui::expanded(kv("Shares", groupedWhole(deal.quantity))),
-                ui::expanded(kv("Of the day", shareOfTotalText(deal.amount, dayTotal)))}),
+       evenRow(
+           {kv("Rate", "Rs " + groupedMoney(deal.rate)), kv("Shares", groupedWhole(deal.quantity)),
+            kv("Of the day", shareOfTotalText(deal.amount, dayTotal))},
+           0),
        ui::gap(10), fsDealSides(deal, "Shown after 3:10 PM"), hints}));
 }
 
@@ -115,10 +121,9 @@ Gtk::Widget* summaryCard(const std::string& symbol, const std::vector<BulkTransa
                           shareOfTotalText(top->money, day.totalAmount) + " of the money");
     };
     parts.push_back(ui::gap(12));
-    parts.push_back(
-        ui::row({ui::expanded(tile("Top buyer", AppColors::success(), "trending-up", topBuyer)),
-                 ui::expanded(tile("Top seller", kBrokerRed, "trending-down", topSeller))},
-                {.spacing = 8}));
+    parts.push_back(evenRow({tile("Top buyer", AppColors::success(), "trending-up", topBuyer),
+                             tile("Top seller", kBrokerRed, "trending-down", topSeller)},
+                            8));
   }
   const auto hint =
       bulkConcentrationHint(deals, topBuyer ? std::optional(topBuyer->brokerId) : std::nullopt,
@@ -181,12 +186,13 @@ Gtk::Widget* symbolBulkDealsView(ui::BuildContext& ctx, const std::string& symbo
           const BulkTransactionModel& deal = s.transactions[i];
           items.push_back(
               dealCard(deal, day.totalAmount, dealHints(c, symbol, deal, i, daySummary)));
-          items.push_back(ui::gap(10));
+          items.push_back(ui::gap(scaledPx(10)));
         }
         if (s.isLoadingMore) {
-          items.push_back(ui::padding(ui::center(ui::spinner(20)), Insets::symmetric(0, 16)));
+          items.push_back(
+              ui::padding(ui::center(ui::spinner(20)), Insets::symmetric(0, scaled(16))));
         }
-        return ui::padding(ui::column(items), Insets::only(10, 12, 16, 12));
+        return ui::padding(ui::column(items), Insets::only(10, scaled(12), 16, scaled(12)));
       });
   auto* scroller = static_cast<Gtk::ScrolledWindow*>(ui::scroll(content));
   auto adjustment = scroller->get_vadjustment();
@@ -195,7 +201,11 @@ Gtk::Widget* symbolBulkDealsView(ui::BuildContext& ctx, const std::string& symbo
     if (adjustment->get_value() >= maxExtent - 200) container->notifier(provider).loadMore();
   });
   return ui::refreshable(scroller, [container, &provider](std::function<void()> done) {
-    container->notifier(provider).refresh(std::move(done));
+    ui::Haptics::mediumImpact();
+    container->notifier(provider).refresh([done = std::move(done)] {
+      ui::Haptics::lightImpact();
+      if (done) done();
+    });
   });
 }
 

@@ -5,6 +5,7 @@
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animated_size.h"
 #include "app/core/ui/builders.h"
@@ -13,24 +14,26 @@
 
 namespace veltaro {
 
+// Its spaces, corners and the close glyph are sizes of the screen's scale.
 Gtk::Widget* pv3SheetFrame(const Pv3SheetScaffold& s, ui::ModalRef modal) {
   ui::Children titleBlock = {ui::text(s.title, pv3Text(18, 700).textPrimary())};
   if (!s.subtitle.empty()) {
-    titleBlock.push_back(ui::gap(3));
+    titleBlock.push_back(ui::gap(scaledPx(3)));
     titleBlock.push_back(ui::text(s.subtitle, pv3Text(12).textTertiary().height(1.4)));
   }
   Gtk::Widget* close = !s.closeButton ? nullptr
                                       : pv3Pressable(
-                                            ui::icon("x", 15, AppColors::textSecondary()),
+                                            ui::icon("x", scaledPx(15), AppColors::textSecondary()),
                                             [modal] { modal.close(); }, "close-sheet",
                                             BoxStyle{.color = AppColors::surface(),
                                                      .radius = 20,
-                                                     .padding = Insets::all(7),
+                                                     .padding = Insets::all(scaled(7)),
                                                      .border = Border{1, AppColors::border()}});
-  Gtk::Widget* header = ui::padding(ui::row({ui::expanded(ui::column(std::move(titleBlock))),
-                                             s.trailing, s.trailing ? ui::gap(6) : nullptr, close}),
-                                    Insets::only(14, 12, 10, 20));
-  const double side = s.padBody ? 20 : 0;
+  Gtk::Widget* header =
+      ui::padding(ui::row({ui::expanded(ui::column(std::move(titleBlock))), s.trailing,
+                           s.trailing ? ui::gap(scaledPx(6)) : nullptr, close}),
+                  Insets::only(scaled(14), scaled(12), scaled(10), scaled(20)));
+  const double side = s.padBody ? scaled(20) : 0;
   Gtk::Widget* body = s.body ? s.body : ui::gap(0);
   if (s.scrollable) {
     // Only the body scrolls: the header with its close button and the footer with the sheet's
@@ -49,7 +52,7 @@ Gtk::Widget* pv3SheetFrame(const Pv3SheetScaffold& s, ui::ModalRef modal) {
     scroller->set_propagate_natural_height(true);
     scroller->set_propagate_natural_width(true);
     scroller->set_name("sheet-body");
-    scroller->add(*ui::padding(body, Insets::only(0, side, 12, side)));
+    scroller->add(*ui::padding(body, Insets::only(0, side, scaled(12), side)));
     if (auto* vp = dynamic_cast<Gtk::Viewport*>(scroller->get_child())) {
       vp->set_shadow_type(Gtk::SHADOW_NONE);
       vp->show();
@@ -61,7 +64,9 @@ Gtk::Widget* pv3SheetFrame(const Pv3SheetScaffold& s, ui::ModalRef modal) {
     body = ui::padding(body, Insets::only(0, side, 0, side));
   }
   ui::Children col = {header, ui::expanded(body)};
-  col.push_back(s.footer ? ui::padding(s.footer, Insets::only(8, 20, 14, 20)) : ui::gap(8));
+  col.push_back(
+      s.footer ? ui::padding(s.footer, Insets::only(scaled(8), scaled(20), scaled(14), scaled(20)))
+               : ui::gap(scaledPx(8)));
   modal.fitSheet(s.heightFactor, s.expand);
   return ui::column(std::move(col));
 }
@@ -97,10 +102,10 @@ ui::ModalRef showPv3Sheet(ui::BuildContext& ctx,
   options.scrollControlled = true;
   options.maxHeightFactor = 0.9;
   options.color = AppColors::background();
-  options.radius = Corners::top(24);
+  options.radius = Corners::top(scaled(24));
   options.barrierColor = Color::argb(0x8C000000);
   // The frame's header starts 14 under the handle.
-  options.handleWidth = 38;
+  options.handleWidth = scaledPx(38);
   options.handleGap = 0;
   options.handleColor = AppColors::border();
   options.onClosed = [open, onClosed](std::any result) {

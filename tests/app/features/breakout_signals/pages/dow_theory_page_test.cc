@@ -12,6 +12,7 @@
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/wrap_box.h"
 #include "app/core/widgets/state_views.h"
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
 #include "app/features/breakout_signals/pages/dow_theory_page.h"
@@ -196,6 +197,34 @@ TEST_F(DowTheoryPageTest, PhoneCardsCaptionsAndTheSortSheetsMark) {
   ASSERT_FALSE(state(t, DowKind::level).response->listFor("breakout").empty());
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("BOUNCES") && t.hasText("CROSSED"); }));
   EXPECT_FALSE(t.hasText("Bounces"));
+
+  // A card's sheet: its headline stats and its grid cells take equal thirds whatever their
+  // texts.
+  {
+    const DowRow first = state(t, DowKind::level).response->listFor("breakout").front();
+    ASSERT_TRUE(t.tap(first.symbol()));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("PRICE") && t.hasText("WHAT HAPPENED"); }));
+    t.settle();
+    auto third = [&](const std::string& text) -> Gtk::Widget* {
+      for (Gtk::Widget* w = t.findText(text); w != nullptr; w = w->get_parent()) {
+        if (dynamic_cast<ui::ShareRow*>(w->get_parent()) != nullptr) return w;
+      }
+      return nullptr;
+    };
+    for (const auto& [a, b] :
+         {std::pair<std::string, std::string>{"PRICE", "CHANGE"}, {"LEVEL", "BOUNCES"}}) {
+      SCOPED_TRACE(a);
+      Gtk::Widget* left = third(a);
+      Gtk::Widget* right = third(b);
+      ASSERT_NE(left, nullptr);
+      ASSERT_NE(right, nullptr);
+      EXPECT_EQ(left->get_parent(), right->get_parent());
+      EXPECT_EQ(left->get_allocated_width(), right->get_allocated_width());
+    }
+    t.screenshot("dow-phone-level-sheet");
+    t.key(GDK_KEY_Escape);
+    ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("WHAT HAPPENED"); }));
+  }
 
   // The sheet marks the option whose row holds the check.
   auto marked = [&]() -> std::string {

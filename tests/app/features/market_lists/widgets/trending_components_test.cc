@@ -219,6 +219,13 @@ TEST_F(TrendingComponentsTest, FiltersSheetAppliesTheDraftOnlyOnShowResults) {
   EXPECT_FALSE(t.hasText("Enter a number of 0 or more"));
   ASSERT_TRUE(t.tap("Top 50"));
   t.settle();
+  // The four segments are equal, each under its quarter of the thumb's track.
+  for (const char* segment : {"segment:Top 30", "segment:Top 50", "segment:Top 100"}) {
+    // (a homogeneous box hands the odd pixel to one)
+    EXPECT_NEAR(t.find(segment)->get_allocated_width(),
+                t.find("segment:Top 10")->get_allocated_width(), 1)
+        << segment;
+  }
   t.screenshot("trending-filters-420-dark");
   ASSERT_TRUE(t.tap("Show results"));
   ASSERT_TRUE(t.pumpUntil([&] { return repo_->loads.size() == first + 1; }));

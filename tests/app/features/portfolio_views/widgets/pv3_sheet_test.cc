@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/ui/animated_size.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/sheet_body.h"
@@ -113,7 +114,8 @@ Gtk::Widget* shortBody() {
 
 // The sheet's height follows the frame: as tall as a short body, the frame's share of the window
 // for a tall one, exactly that share when it expands; a body that does not scroll in the sheet
-// sits bare under the header. The handle is 38 by 4 with the header 14 under it.
+// sits bare under the header. The handle is 38 by 4 with the header 14 under it, the handle's
+// width, the header's place and the body's inset being sizes of the screen's scale.
 TEST(Pv3Sheet, TheFrameSetsTheSheetsHeightAndTheBodysPlace) {
   test::AnimationsOff still;
   const int height = 600;
@@ -173,12 +175,14 @@ TEST(Pv3Sheet, TheFrameSetsTheSheetsHeightAndTheBodysPlace) {
     }
     int x = 0, y = 0;
     ASSERT_TRUE(body->translate_coordinates(*sheet, 0, 0, x, y));
-    EXPECT_EQ(x, c.frame.padBody ? 20 : 0);
+    // A phone window's sizes are of its scale (900 by 600: 1.1).
+    ASSERT_GT(ScreenScale::factor(), 1.05);
+    EXPECT_EQ(x, c.frame.padBody ? scaledPx(20) : 0);
 
     auto* box = dynamic_cast<Gtk::Container*>(sheet);
     ASSERT_NE(box, nullptr);
     Gtk::Widget* handle = box->get_children().front();
-    EXPECT_EQ(handle->get_allocated_width(), 38);
+    EXPECT_EQ(handle->get_allocated_width(), scaledPx(38));
     EXPECT_EQ(handle->get_allocated_height(), 4);
     int hx = 0, handleY = 0, headerY = 0;
     ASSERT_TRUE(handle->translate_coordinates(*sheet, 0, 0, hx, handleY));
@@ -186,7 +190,7 @@ TEST(Pv3Sheet, TheFrameSetsTheSheetsHeightAndTheBodysPlace) {
     Gtk::Widget* close = t.find("close-sheet");
     ASSERT_NE(close, nullptr);
     ASSERT_TRUE(close->translate_coordinates(*sheet, 0, 0, hx, headerY));
-    EXPECT_EQ(headerY, 10 + 4 + 14);
+    EXPECT_EQ(headerY, 10 + 4 + scaledPx(14));
     modal.close();
     t.pump();
   }

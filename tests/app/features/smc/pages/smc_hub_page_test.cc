@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/layout/screen_layout.h"
+
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
@@ -193,6 +195,9 @@ TEST_F(SmcHubPageTest, TheIntroductionScrollsAwayUnderAPinnedTabBar) {
   Gtk::Widget* tab = t.find("smc-tab-structure");
   ASSERT_NE(header, nullptr);
   ASSERT_NE(tab, nullptr);
+  // The tab and the bar with its rule are sizes of the phone window's scale (900 by 700: 1.1).
+  ASSERT_GT(ScreenScale::factor(), 1.05);
+  EXPECT_EQ(tab->get_allocated_height(), scaledPx(46));
   auto top = [&](Gtk::Widget* w) {
     int x = 0, y = 0;
     w->translate_coordinates(*t.host(), 0, 0, x, y);
@@ -201,7 +206,7 @@ TEST_F(SmcHubPageTest, TheIntroductionScrollsAwayUnderAPinnedTabBar) {
   const int headerTop = top(header);
   const int tabTop = top(tab);
   EXPECT_GT(tabTop - headerTop, 60);  // the introduction above the tabs
-  EXPECT_EQ(header->get_allocated_height(), tabTop - headerTop + 47);
+  EXPECT_EQ(header->get_allocated_height(), tabTop - headerTop + scaledPx(47));
 
   auto* list = dynamic_cast<Gtk::ScrolledWindow*>(t.find("smc-scroll-structure"));
   if (list == nullptr) {
@@ -220,7 +225,7 @@ TEST_F(SmcHubPageTest, TheIntroductionScrollsAwayUnderAPinnedTabBar) {
   adjustment->set_value(400);
   t.settle();
   EXPECT_EQ(top(tab), headerTop);  // the tab bar stays at the top
-  EXPECT_EQ(header->get_allocated_height(), 47);
+  EXPECT_EQ(header->get_allocated_height(), scaledPx(47));
   t.screenshot("smc-900-light-scrolled");
   adjustment->set_value(0);
   t.settle();
