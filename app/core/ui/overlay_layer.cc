@@ -965,8 +965,9 @@ BoxStyle menuLook(const MenuOptions& o) {
 }
 
 // A divider's thin line across the middle of its 9 px.
-Gtk::Widget* menuRule() {
-  Gtk::Widget* rule = padding(divider({.color = AppColors::border()}), Insets::symmetric(0, 4));
+Gtk::Widget* menuRule(const MenuOptions& o) {
+  Gtk::Widget* rule = padding(divider({.color = o.dividerColor.value_or(AppColors::border())}),
+                              Insets::symmetric(0, 4));
   rule->set_valign(Gtk::ALIGN_CENTER);
   return rule;
 }
@@ -1012,7 +1013,7 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
     const MenuItem& item = items[i];
     if (item.divider) {
       auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
-      line->pack_start(*menuRule(), true, true);
+      line->pack_start(*menuRule(o), true, true);
       line->show();
       line->set_size_request(-1, kDividerHeight);
       line->set_name("menu-divider");
@@ -1071,7 +1072,7 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
         const MenuItem& item = nowItems[i];
         if (Gtk::Box* line = parts->lines[i]) {
           discardChildren(*line);
-          line->pack_start(*menuRule(), true, true);
+          line->pack_start(*menuRule(now), true, true);
         }
         if (Gtk::Label* label = parts->labels[i]) {
           setTextStyle(label, item.color ? textNow.color(*item.color) : textNow);

@@ -151,11 +151,12 @@ struct MenuOptions {
   int iconGap = 12;
   // The icon's colour for an entry without a colour of its own (none: the label's).
   std::optional<Color> iconColor;
-  // The compact look: 12 px at an entry's sides and 5 px above and below the list, in place of
-  // 16 and 4.
+  // The compact look (the desktop kit's menus): 10 px at an entry's sides, 5 px around the
+  // list and rounded entries, in place of 16 and 4 above and below.
   bool compact = false;
-  std::optional<Color> borderColor;  // default the theme's border
-  std::vector<Shadow> shadows;       // default the style sheet's
+  std::optional<Color> borderColor;   // default the theme's border
+  std::optional<Color> dividerColor;  // default the theme's border
+  std::vector<Shadow> shadows;        // default the style sheet's
   // An open menu takes the new theme's colours when the theme switches, keeping its entries,
   // its place, its scroll and the entry under the pointer. This sets its colours (`color`,
   // `textStyle`, `iconColor`, `borderColor`, `shadows` and each entry's `color`) for the theme

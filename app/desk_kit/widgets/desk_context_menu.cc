@@ -24,6 +24,7 @@ void paintMenu(const DeskPalette& p, const std::vector<std::optional<DeskMenuEnt
   o.textStyle = DeskText::body(p).weight(500).color(p.text);
   o.iconColor = p.textSecondary;
   o.borderColor = p.border;
+  o.dividerColor = (p.isDark ? Color::hex(0xFFFFFF) : Color::hex(0x0F172A)).withOpacityFactor(0.08);
   // Raised 8: black at 60 % on the dark theme, 20 % on the light.
   o.shadows = {Shadow{
       .color = Color::hex(0x000000).withOpacityFactor(p.isDark ? 0.6 : 0.2), .dy = 4, .blur = 16}};

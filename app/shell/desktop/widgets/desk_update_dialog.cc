@@ -102,7 +102,7 @@ class UpdateDialog {
                      {ui::text("Veltaro " + info_.latest, DeskText::h1(p).size(17)), ui::gap(2),
                       ui::text("You have " + info_.current, DeskText::bodyMuted(p))}))}));
     if (!info_.notes.empty()) {
-      auto* notes = Gtk::make_managed<Gtk::ScrolledWindow>();
+      auto* notes = Gtk::make_managed<ui::GrowingScroll>();
       notes->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
       notes->set_propagate_natural_height(true);
       notes->set_max_content_height(180);

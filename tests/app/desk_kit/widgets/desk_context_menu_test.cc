@@ -6,8 +6,10 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtkmm/container.h>
 #include <gtkmm/label.h>
 
+#include <optional>
 #include <string>
 
 #include "app/core/ui/builders.h"
@@ -26,6 +28,18 @@ class AnchorPage : public ui::Page {
     return ui::named(ui::text("Rows"), "anchor");
   }
 };
+
+// The colour of the line a divider entry draws (its first painted descendant).
+std::optional<Color> dividerColour(Gtk::Widget* w) {
+  if (w == nullptr) return std::nullopt;
+  if (const Color fill = test::styledFill(*w); fill.alpha > 0) return fill;
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      if (auto found = dividerColour(child)) return found;
+    }
+  }
+  return std::nullopt;
+}
 
 Gtk::Widget* menuOf(Gtk::Widget* item) {
   while (item != nullptr && !item->get_style_context()->has_class("vx-menu")) {
@@ -122,6 +136,11 @@ TEST(DeskContextMenuTest, AnOpenMenuTakesTheNewPalette) {
   Gtk::Widget* menu = menuOf(t.findText("Open"));
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(test::styledFill(*menu).rgb, 0x1C2738u);
+  // The separator is white at 8 % on the dark theme, slate at 8 % on the light one.
+  auto line = dividerColour(t.find("menu-divider"));
+  ASSERT_TRUE(line.has_value());
+  EXPECT_EQ(line->rgb, 0xFFFFFFu);
+  EXPECT_NEAR(line->alpha, 0.08, 0.01);
 
   t.setDark(false);
   t.settle();
@@ -132,6 +151,10 @@ TEST(DeskContextMenuTest, AnOpenMenuTakesTheNewPalette) {
   Gtk::Label* remove = t.findText("Remove");
   EXPECT_EQ(test::styledTextColour(*open).rgb, light.text.rgb);
   EXPECT_EQ(test::styledTextColour(*remove).rgb, light.loss.rgb);
+  line = dividerColour(t.find("menu-divider"));
+  ASSERT_TRUE(line.has_value());
+  EXPECT_EQ(line->rgb, 0x0F172Au);
+  EXPECT_NEAR(line->alpha, 0.08, 0.01);
 }
 
 // The list sits 5 px inside the menu's 1 px outline; an entry's icon starts 10 px in and its

@@ -46,7 +46,7 @@ Gtk::Widget* pv3SheetFrame(const Pv3SheetScaffold& s, ui::ModalRef modal) {
                                      .align = ui::AnimatedSizeOptions::Align::top,
                                      .memory = modal.sizeMemory()});
     }
-    auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+    auto* scroller = Gtk::make_managed<ui::GrowingScroll>();
     scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     scroller->set_shadow_type(Gtk::SHADOW_NONE);
     scroller->set_propagate_natural_height(true);

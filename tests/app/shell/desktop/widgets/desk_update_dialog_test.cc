@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -115,6 +116,33 @@ TEST(DeskUpdateDialogTest, OpensOverTheKitBarrierAndFailsOverToTheBrowserLink) {
   EXPECT_TRUE(f.tester.hasText("Later"));
   EXPECT_FALSE(f.tester.hasText("Download"));
   f.tester.screenshot("desk_update_dialog_failed_dark");
+}
+
+// Notes of a few lines show whole: the box grows with them to its bound and scrolls beyond it.
+TEST(DeskUpdateDialogTest, TheNotesShowWholeUpToTheirBound) {
+  for (int sentences : {4, 40}) {
+    UpdateDialogFixture f;
+    std::string notes;
+    for (int i = 0; i < sentences; ++i) notes += "Charts draw faster on large windows. ";
+    showDeskUpdateDialog(*f.layer, {.current = "2.3.0",
+                                    .latest = "2.4.0",
+                                    .notes = notes,
+                                    .url = "http://127.0.0.1:9/Veltaro-latest.zip"});
+    ASSERT_TRUE(f.tester.pumpUntil([&] { return f.tester.hasText(notes); }));
+    f.tester.settle();
+    Gtk::Label* text = f.tester.findText(notes);
+    ASSERT_NE(text, nullptr);
+    auto* box =
+        dynamic_cast<Gtk::ScrolledWindow*>(text->get_ancestor(Gtk::ScrolledWindow::get_type()));
+    ASSERT_NE(box, nullptr);
+    const auto shown = box->get_vadjustment();
+    if (sentences == 4) {
+      EXPECT_GE(shown->get_page_size(), shown->get_upper() - 0.5) << "the notes are cut";
+    } else {
+      EXPECT_EQ(box->get_allocated_height(), 180);
+      EXPECT_GT(shown->get_upper(), shown->get_page_size());
+    }
+  }
 }
 
 }  // namespace
