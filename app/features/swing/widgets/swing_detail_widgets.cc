@@ -644,7 +644,7 @@ Gtk::Widget* swingChartArea(const SwingAnalysis& analysis, const AsyncValue<Cand
   const CandleSeries* series = candles.value();
   if (candles.hasError() && series == nullptr) return message("The chart could not load.", onRetry);
   if (series == nullptr) {
-    return ui::sized(ui::box(ui::center(ui::spinner(18, kBrandGreen)),
+    return ui::sized(ui::box(ui::center(ui::spinner(18, kBrandGreen, 2)),
                              BoxStyle{.color = AppColors::surface().withOpacityFactor(0.5),
                                       .radius = Corners(10)}),
                      -1, height);
