@@ -176,6 +176,17 @@ TEST(Builders, ASpinnerDrawsItsRingAtTheStrokeAsked) {
     ASSERT_TRUE(static_cast<Gtk::Spinner*>(spinner)->property_active().get_value());
     EXPECT_NEAR(ringWidth(spinner), stroke, 1.0);
   }
+  // The ring is drawn again frame after frame while it turns (its box is drawn with it).
+  Gtk::Widget* box = ui::row({ui::spinner(40, kBrandGreen, 2.5)});
+  t.mount(ui::align(box, ui::Alignment::topLeft));
+  int draws = 0;
+  box->signal_draw().connect(
+      [&draws](const Cairo::RefPtr<Cairo::Context>&) {
+        ++draws;
+        return false;
+      },
+      false);
+  EXPECT_TRUE(t.pumpUntil([&] { return draws >= 3; }, 5000));
 }
 
 TEST(Builders, WrapFlowsOntoFurtherLines) {
