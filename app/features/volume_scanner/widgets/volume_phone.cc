@@ -163,6 +163,8 @@ Gtk::Widget* trendCell(const VolumeTrendCell& cell) {
 struct CustomFieldMemory {
   ui::Observable<bool> editing{false};
   bool started = false;
+  // An empty field was submitted: its line says "Enter a number" until the text changes.
+  bool emptySubmitted = false;
   std::string text;
 };
 
@@ -209,9 +211,10 @@ Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemor
         VolumeScannerNotifier* n = &c.notifier(volumeScannerProvider);
         auto text = std::make_shared<TextController>(memory->text);
         // The line under the field names the rule the text breaks as it is typed, and the
-        // outline takes the loss colour with it; an emptied field waits without a line.
-        auto check = [field](const std::string& typed) -> std::string {
-          if (trimmed(typed).empty()) return {};
+        // outline takes the loss colour with it; an emptied field waits without a line until it
+        // is submitted.
+        auto check = [field, memory](const std::string& typed) -> std::string {
+          if (trimmed(typed).empty() && !memory->emptySubmitted) return {};
           return field.submit(typed).error.value_or("");
         };
         // The entry, known once the field is built (Apply goes into it).
@@ -219,7 +222,14 @@ Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemor
         auto submit = [memory, field, threshold, n, entry, text] {
           memory->text = text->text();
           const auto r = field.submit(memory->text);
-          if (!r.value) return;
+          if (!r.value) {
+            // Enter in an empty field: the field checks its text again and says why.
+            if (*entry != nullptr && trimmed(memory->text).empty()) {
+              memory->emptySubmitted = true;
+              g_signal_emit_by_name((*entry)->gobj(), "changed");
+            }
+            return;
+          }
           if (Gtk::Widget* top = *entry != nullptr ? (*entry)->get_toplevel() : nullptr) {
             if (auto* win = dynamic_cast<Gtk::Window*>(top)) win->unset_focus();
           }
@@ -248,6 +258,7 @@ Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemor
         if (!field.decimal) (*entry)->set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
         auto follow = [memory, field, apply, text = text.get()] {
           memory->text = text->text();
+          memory->emptySubmitted = false;
           apply->set_sensitive(field.submit(memory->text).value.has_value());
         };
         text->addListener(follow);

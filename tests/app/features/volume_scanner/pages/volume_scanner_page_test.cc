@@ -147,6 +147,12 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
     EXPECT_EQ(outlineColour(outline), AppColors::loss().rgb) << typed;
     EXPECT_FALSE(t.tap("Apply")) << typed;
   }
+  // Emptied, the field waits without a line; Enter there says what it needs.
+  ASSERT_TRUE(t.enter("volume-custom-threshold", ""));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Enter a number"); }));
+  dynamic_cast<Gtk::Entry*>(t.find("volume-custom-threshold"))->activate();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number"); }));
+  EXPECT_EQ(outlineColour(outline), AppColors::loss().rgb);
   EXPECT_DOUBLE_EQ(state(t).query.threshold, 2.0);
   ASSERT_TRUE(t.enter("volume-custom-threshold", "2.5"));
   EXPECT_FALSE(t.hasText("Must be 1.5 to 20"));
