@@ -4,6 +4,7 @@
 
 #include <gdkmm/cursor.h>
 #include <gdkmm/display.h>
+#include <gdkmm/frameclock.h>
 #include <gdkmm/monitor.h>
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/bin.h>
@@ -721,10 +722,35 @@ Gtk::DrawingArea* paint(PaintFn draw, PaintOptions o) {
 
 // ----- Small helpers -----
 
-Gtk::Widget* spinner(int size, std::optional<Color> color) {
+Gtk::Widget* spinner(int size, std::optional<Color> color, std::optional<double> stroke) {
   auto* spinner = Gtk::make_managed<Gtk::Spinner>();
   if (size > 0) spinner->set_size_request(size, size);
   if (color) styled(spinner, TextStyle{.color = *color});
+  if (stroke && *stroke > 0) {
+    // Three quarters of a ring, its line inside the square. The toolkit's turning restyles the
+    // spinner on every frame while it is active, so each frame draws the ring at the frame's
+    // time; a stopped spinner draws nothing, as the toolkit's does.
+    spinner->signal_draw().connect(
+        [spinner, width = *stroke](const Cairo::RefPtr<Cairo::Context>& cr) {
+          if (!spinner->property_active().get_value()) return true;
+          const double w = spinner->get_allocated_width(), h = spinner->get_allocated_height();
+          const double radius = (std::min(w, h) - width) / 2;
+          if (radius <= 0) return true;
+          double turn = 0;
+          if (auto clock = spinner->get_frame_clock()) {
+            turn = std::fmod(static_cast<double>(clock->get_frame_time()) / 1e6, 1.0);
+          }
+          const double start = turn * 2 * M_PI - M_PI / 2;
+          const Gdk::RGBA c = spinner->get_style_context()->get_color(spinner->get_state_flags());
+          cr->set_source_rgba(c.get_red(), c.get_green(), c.get_blue(), c.get_alpha());
+          cr->set_line_width(width);
+          cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+          cr->arc(w / 2, h / 2, radius, start, start + 1.5 * M_PI);
+          cr->stroke();
+          return true;
+        },
+        false);
+  }
   // An active spinner restyles on every frame of its window: it turns only while it is seen.
   followSight(*spinner, [spinner](bool seen) {
     if (seen) {

@@ -246,8 +246,10 @@ Gtk::DrawingArea* paint(PaintFn draw, PaintOptions options = {});
 // ----- Small helpers -----
 
 // A turning spinner of `size` by `size` pixels (the toolkit's own size when `size` is 0), drawn
-// in `color` or, without one, in the theme's text colour.
-Gtk::Widget* spinner(int size = 0, std::optional<Color> color = std::nullopt);
+// in `color` or, without one, in the theme's text colour. With `stroke`, a ring of that line
+// width with a gap, turning once a second, in place of the toolkit's picture.
+Gtk::Widget* spinner(int size = 0, std::optional<Color> color = std::nullopt,
+                     std::optional<double> stroke = std::nullopt);
 
 // Sets the widget's name (found by `UiTester::find`) and returns it.
 Gtk::Widget* named(Gtk::Widget* widget, const std::string& name);

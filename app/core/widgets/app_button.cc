@@ -69,9 +69,9 @@ Gtk::Widget* customButton(CustomButtonOptions o) {
                .padding = o.padding.value_or(Insets::symmetric(scaled(8), scaled(4)))};
   Gtk::Widget* content;
   if (o.loading) {
-    content = ui::spinner(scaledPx(24), o.labelStyle && o.labelStyle->style().color
-                                            ? *o.labelStyle->style().color
-                                            : kWhite);
+    content = ui::spinner(
+        scaledPx(24),
+        o.labelStyle && o.labelStyle->style().color ? *o.labelStyle->style().color : kWhite, 2.5);
   } else {
     AppTextStyle style =
         o.labelStyle.value_or(AppTextStyle::text16SemiBold().textPrimary().poppins());

@@ -502,7 +502,7 @@ Gtk::Widget* brandedShareButton(const std::string& label, bool compact) {
       const bool busy = scope->busy().value();
       Gtk::Widget* content;
       if (busy) {
-        auto* spinner = ui::spinner(14, kBrandGreen);
+        auto* spinner = ui::spinner(14, kBrandGreen, 2);
         content = spinner;
       } else {
         content = ui::icon("share-2", 15, kBrandGreen);

@@ -533,8 +533,13 @@ Gtk::Widget* appTextField(AppTextFieldOptions o) {
   followController(frame, "vx-text-field", controller, [entry, controller] {
     if (entry->get_text() != controller->text()) entry->set_text(controller->text());
   });
-  if (line == nullptr) return frame;
-  Gtk::Widget* out = ui::column({frame, line});
+  Gtk::Widget* field = frame;
+  if (o.beside != nullptr) {
+    o.beside->set_valign(Gtk::ALIGN_CENTER);
+    field = ui::row({ui::expanded(frame), o.beside}, {.spacing = 8});
+  }
+  if (line == nullptr) return field;
+  Gtk::Widget* out = ui::column({field, line});
   showLine(controller->text());
   return out;
 }

@@ -142,6 +142,9 @@ struct AppTextFieldOptions {
   // and a clear button (managed widgets; none by default).
   Gtk::Widget* leading = nullptr;
   Gtk::Widget* trailing = nullptr;
+  // Shown 8 to the right of the outline, centred on it, with the check's line under both (a
+  // managed widget, e.g. an Apply button; none by default).
+  Gtk::Widget* beside = nullptr;
   // Every edit, typed or set through the controller: the line shown under the field in the loss
   // colour ("" or none: no line), such as the rule a number field's text breaks. The text itself
   // is never changed.

@@ -146,7 +146,7 @@ Gtk::Widget* socialAuthButtons(ui::BuildContext& ctx) {
     const bool loading = c.watch(oAuthProvider(SocialAuthType::google)).isLoading();
     Gtk::Widget* content;
     if (loading) {
-      auto* spinner = ui::spinner(22, kBrandGreen);
+      auto* spinner = ui::spinner(22, kBrandGreen, 2.5);
       content = ui::center(spinner);
     } else {
       content = ui::center(ui::row(

@@ -67,7 +67,7 @@ class LogoutCover : public Gtk::Box {
       : colour_(coverColour()), self_(std::move(self)) {
     *self_ = this;
     set_name("logout-cover");
-    auto* spinner = ui::spinner(scaledPx(34), Color::hex(0x009E72));
+    auto* spinner = ui::spinner(scaledPx(34), Color::hex(0x009E72), 2.6);
     label_ = ui::text("Signing out\u2026", AppTextStyle::text14Medium().textSecondary(),
                       {.align = ui::TextAlign::center});
     pack_start(*ui::center(ui::column({ui::center(spinner), ui::gap(16), label_})), true, true);

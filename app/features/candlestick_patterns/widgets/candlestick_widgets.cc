@@ -377,7 +377,7 @@ Gtk::Widget* CandlePanel::build() const {
 Gtk::Widget* CandleLoadingCard::build() const {
   return CandlePanel{
       .child =
-          ui::row({ui::spinner(scaledPx(20), kBrandGreen), ui::gap(scaledPx(12)),
+          ui::row({ui::spinner(scaledPx(20), kBrandGreen, 2.2), ui::gap(scaledPx(12)),
                    ui::expanded(ui::text(message, AppTextStyle::text13Medium().textSecondary()))},
                   {.cross = ui::CrossAxis::center})}
       .build();

@@ -141,7 +141,7 @@ Gtk::Widget* whyMatchedCard(const std::string& title, const std::string& body,
 
 Gtk::Widget* inlineLoading(const std::string& text) {
   return ui::card(
-      ui::row({ui::spinner(16, kGreen), ui::gap(12),
+      ui::row({ui::spinner(16, kGreen, 2), ui::gap(12),
                ui::expanded(ui::text(text, AppTextStyle().text12().medium().textSecondary()))}),
       {.radius = 12, .padding = Insets::all(12), .border = Border{1, AppColors::border()}});
 }

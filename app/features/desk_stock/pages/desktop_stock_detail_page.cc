@@ -179,9 +179,10 @@ Gtk::Widget* DesktopStockDetailPage::loadingPage() {
           Insets::only(18, 24, 16, 24)),
       BoxStyle{.color = p.surface});
   Gtk::Widget* strip = ui::box(ui::sized(ui::gap(0), -1, 41), BoxStyle{.color = p.surface});
-  Gtk::Widget* chart = DeskPanel{.title = "Price chart",
-                                 .child = ui::sized(ui::center(ui::spinner(22, kAccent)), -1, 320)}
-                           .build();
+  Gtk::Widget* chart =
+      DeskPanel{.title = "Price chart",
+                .child = ui::sized(ui::center(ui::spinner(22, kAccent, 2)), -1, 320)}
+          .build();
   Gtk::Widget* today =
       DeskPanel{.title = "Today's trading", .child = DeskPanelSkeleton{.rows = 7}.build()}.build();
   Gtk::Widget* body =

@@ -278,7 +278,7 @@ struct LineChart {
 };
 
 Gtk::Widget* chartLoading() {
-  return ui::named(ui::center(ui::spinner(22, kAccent)), "desk-chart-loading");
+  return ui::named(ui::center(ui::spinner(22, kAccent, 2)), "desk-chart-loading");
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ Gtk::Widget* DeskPager::build() const {
 }
 
 Gtk::Widget* DeskInlineSpinner::build() const {
-  return ui::named(ui::spinner(size, Color::hex(0x009E72)), "desk-inline-spinner");
+  return ui::named(ui::spinner(size, Color::hex(0x009E72), 1.8), "desk-inline-spinner");
 }
 
 Gtk::Widget* DeskLoadingMoreBar::build() const {

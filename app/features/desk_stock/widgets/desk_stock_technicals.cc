@@ -848,7 +848,10 @@ class KeyLevelsBody : public Gtk::Box {
 
 // The levels are the record's; the price they are read against is today's live price, the one
 // the page's header shows, so a push moves the LTP and the distances where they are.
-Gtk::Widget* levelsPanel(ui::BuildContext& ctx, const std::string& symbol, const StockSignals& s) {
+// `held`: the panel shares a row of fixed height (the chart's) and may not grow it; its body
+// scrolls where the levels are more than that height holds.
+Gtk::Widget* levelsPanel(ui::BuildContext& ctx, const std::string& symbol, const StockSignals& s,
+                         bool held) {
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* body = ui::viewRegion(
       ctx,
@@ -875,7 +878,9 @@ Gtk::Widget* levelsPanel(ui::BuildContext& ctx, const std::string& symbol, const
            ui::text(DeskFormat::price(week->high()), DeskText::numberSmall(p, p.textMuted))}));
     }
   }
-  return ui::named(techPanel("Key levels", ui::column(col)).build(), "desk-tech-levels");
+  Gtk::Widget* content = ui::column(col);
+  if (held) content = ui::named(ui::scroll(content), "desk-tech-levels-scroll");
+  return ui::named(techPanel("Key levels", content).build(), "desk-tech-levels");
 }
 
 // ---- Trend and momentum ----
@@ -1479,7 +1484,20 @@ Gtk::Widget* dashboard(ui::BuildContext& ctx, const std::string& symbol, const S
                        int columns, double width, const std::function<void()>& onRefresh,
                        const std::function<void()>& onOpenSeasonality) {
   std::vector<Cell> cells;
-  for (const DeskTechPlacement& place : deskTechPlacements(s, columns)) {
+  const std::vector<DeskTechPlacement> places = deskTechPlacements(s, columns);
+  // The cells that share a row with a cell of fixed height: that height is the row's.
+  std::vector<bool> held(places.size(), false);
+  {
+    std::vector<TechCellPlacement> placements;
+    for (const DeskTechPlacement& place : places) placements.push_back(place.cell);
+    for (const auto& row : techGridRows(columns, placements)) {
+      bool fixed = false;
+      for (int i : row) fixed = fixed || placements[i].height.has_value();
+      for (int i : row) held[i] = fixed;
+    }
+  }
+  for (std::size_t at = 0; at < places.size(); ++at) {
+    const DeskTechPlacement& place = places[at];
     Gtk::Widget* w = nullptr;
     switch (place.panel) {
       case DeskTechPanel::verdict:
@@ -1489,7 +1507,7 @@ Gtk::Widget* dashboard(ui::BuildContext& ctx, const std::string& symbol, const S
         w = chartPanel(ctx, s, *place.cell.height);
         break;
       case DeskTechPanel::levels:
-        w = levelsPanel(ctx, symbol, s);
+        w = levelsPanel(ctx, symbol, s, held[at]);
         break;
       case DeskTechPanel::trend:
         w = trendPanel(s);

@@ -181,11 +181,11 @@ Gtk::Widget* emaChartUnavailable() {
 
 Gtk::Widget* emaChartSkeleton() {
   return ui::sized(
-      ui::center(
-          ui::column({ui::align(ui::spinner(24, kEmaFastColor), ui::Alignment::center), ui::gap(12),
-                      ui::text("Loading candles\u2026",
-                               AppTextStyle::text11Medium().color(AppColors::textTertiary()),
-                               {.align = ui::TextAlign::center})})),
+      ui::center(ui::column({ui::align(ui::spinner(24, kEmaFastColor, 2.4), ui::Alignment::center),
+                             ui::gap(12),
+                             ui::text("Loading candles\u2026",
+                                      AppTextStyle::text11Medium().color(AppColors::textTertiary()),
+                                      {.align = ui::TextAlign::center})})),
       -1, 220);
 }
 

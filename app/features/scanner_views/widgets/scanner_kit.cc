@@ -531,7 +531,7 @@ void ScannerDateSelector::pickDate(Gtk::Widget* context, std::optional<CalendarD
 Gtk::Widget* ScannerLoadingCard::build() const {
   return ScannerPanel{
       .child = ui::row(
-          {ui::spinner(px(22), kBrandGreen), ui::gap(px(14)),
+          {ui::spinner(px(22), kBrandGreen, 2.4), ui::gap(px(14)),
            ui::expanded(ui::text(message, AppTextStyle().text13().medium().textSecondary()))})}
       .build();
 }
@@ -584,7 +584,7 @@ Gtk::Widget* ScannerSolidButton::build() const {
   const bool active = enabled && !loading;
   Gtk::Widget* content = nullptr;
   if (loading) {
-    content = ui::spinner(px(20), Color::hex(0xFFFFFF));
+    content = ui::spinner(px(20), Color::hex(0xFFFFFF), 2.0);
   } else {
     ui::Children parts;
     if (!icon.empty()) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -643,7 +644,7 @@ Gtk::Widget* swingChartArea(const SwingAnalysis& analysis, const AsyncValue<Cand
   const CandleSeries* series = candles.value();
   if (candles.hasError() && series == nullptr) return message("The chart could not load.", onRetry);
   if (series == nullptr) {
-    return ui::sized(ui::box(ui::center(ui::spinner(18, kBrandGreen)),
+    return ui::sized(ui::box(ui::center(ui::spinner(18, kBrandGreen, 2)),
                              BoxStyle{.color = AppColors::surface().withOpacityFactor(0.5),
                                       .radius = Corners(10)}),
                      -1, height);
@@ -758,7 +759,9 @@ Gtk::Widget* swingChartCard(const SwingAnalysis& analysis, const AsyncValue<Cand
         {.name = "swing-period-" + label}));
   }
   return swingPanel(ui::column({ui::row(periods, {.spacing = 6}), ui::gap(10),
-                                swingChartArea(analysis, candles, focusPrice, choice, onRetry, 250),
+                                ui::named(swingChartArea(analysis, candles, focusPrice, choice,
+                                                         onRetry, scaledPx(250)),
+                                          "swing-chart-area"),
                                 ui::gap(10), swingLayerChips(analysis, choice, changed)}),
                     std::nullopt, Insets::all(10));
 }

@@ -15,7 +15,9 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/text.h"
+#include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/state_views.h"
+#include "app/core/widgets/widget_helpers.h"
 #include "app/features/scanner_views/widgets/live_scanner_bar.h"
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/stock/utils/turnover_volume_utils.h"
@@ -161,8 +163,9 @@ Gtk::Widget* trendCell(const VolumeTrendCell& cell) {
 struct CustomFieldMemory {
   ui::Observable<bool> editing{false};
   bool started = false;
+  // An empty field was submitted: its line says "Enter a number" until the text changes.
+  bool emptySubmitted = false;
   std::string text;
-  std::optional<std::string> error;
 };
 
 // At its first build the field opens on a value that is no preset.
@@ -189,7 +192,6 @@ Gtk::Widget* customChip(std::shared_ptr<CustomFieldMemory> memory, VolumeCustomF
                                     .onTap =
                                         [memory, field, current] {
                                           memory->text = field.seedText(current);
-                                          memory->error.reset();
                                           memory->editing.set(true);
                                         },
                                     .icon = "pencil"}
@@ -207,27 +209,28 @@ Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemor
         startCustomField(*memory, field, threshold, c.read(volumeScannerProvider));
         if (!c.watch(memory->editing)) return nullptr;
         VolumeScannerNotifier* n = &c.notifier(volumeScannerProvider);
-        auto* entry = Gtk::make_managed<Gtk::Entry>();
-        entry->set_text(memory->text);
-        entry->set_placeholder_text(field.rangeHint());
-        entry->set_input_purpose(field.decimal ? Gtk::INPUT_PURPOSE_NUMBER
-                                               : Gtk::INPUT_PURPOSE_DIGITS);
-        entry->set_hexpand(true);
-        entry->show();
-        entry->set_name(name);
-        auto* error = dynamic_cast<Gtk::Label*>(
-            ui::text(" ", AppTextStyle::text11Medium().color(AppColors::loss())));
-        auto showError = [error, memory] {
-          error->set_text(memory->error.value_or(""));
-          error->set_visible(memory->error.has_value());
+        auto text = std::make_shared<TextController>(memory->text);
+        // The line under the field names the rule the text breaks as it is typed, and the
+        // outline takes the loss colour with it; an emptied field waits without a line until it
+        // is submitted.
+        auto check = [field, memory](const std::string& typed) -> std::string {
+          if (trimmed(typed).empty() && !memory->emptySubmitted) return {};
+          return field.submit(typed).error.value_or("");
         };
-        auto submit = [memory, field, threshold, n, entry, showError] {
-          memory->text = entry->get_text();
+        // The entry, known once the field is built (Apply goes into it).
+        auto entry = std::make_shared<Gtk::Entry*>(nullptr);
+        auto submit = [memory, field, threshold, n, entry, text] {
+          memory->text = text->text();
           const auto r = field.submit(memory->text);
-          memory->error = r.error;
-          showError();
-          if (!r.value) return;
-          if (auto* top = entry->get_toplevel(); top != nullptr) {
+          if (!r.value) {
+            // Enter in an empty field: the field checks its text again and says why.
+            if (*entry != nullptr && trimmed(memory->text).empty()) {
+              memory->emptySubmitted = true;
+              g_signal_emit_by_name((*entry)->gobj(), "changed");
+            }
+            return;
+          }
+          if (Gtk::Widget* top = *entry != nullptr ? (*entry)->get_toplevel() : nullptr) {
             if (auto* win = dynamic_cast<Gtk::Window*>(top)) win->unset_focus();
           }
           ui::Haptics::selectionClick();
@@ -237,34 +240,32 @@ Gtk::Widget* customField(ui::BuildContext& ctx, std::shared_ptr<CustomFieldMemor
             n->setPeriod(static_cast<int>(*r.value));
           }
         };
-        // The text stays as typed; while it is refused, the line under the field says why and Apply
-        // waits. An emptied field waits without a line.
+        // The text stays as typed; while it is refused Apply waits.
         Gtk::Widget* apply =
             ScannerQuickChip{.label = "Apply", .selected = true, .onTap = submit, .icon = "check"}
                 .build();
-        auto follow = [memory, field, apply, showError] {
-          const auto r = field.submit(memory->text);
-          const bool empty = trimmed(memory->text).empty();
-          memory->error = empty ? std::nullopt : r.error;
-          apply->set_sensitive(r.value.has_value());
-          showError();
+        Gtk::Widget* input = appTextField(
+            {.hint = field.rangeHint(),
+             .controller = text,
+             .numeric = true,
+             .name = name,
+             .trailing = ui::text(suffix, AppTextStyle::text16Regular().textSecondary()),
+             .beside = apply,
+             .check = check,
+             .outlineRefusal = true});
+        *entry = entryIn(input);
+        // A period takes whole days: its keyboard offers no decimal point.
+        if (!field.decimal) (*entry)->set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
+        auto follow = [memory, field, apply, text = text.get()] {
+          memory->text = text->text();
+          memory->emptySubmitted = false;
+          apply->set_sensitive(field.submit(memory->text).value.has_value());
         };
-        entry->signal_changed().connect([memory, entry, follow] {
-          memory->text = entry->get_text();
-          follow();
-        });
-        entry->signal_activate().connect(submit);
-        ui::focusWhenShown(*entry, {.selectAll = true, .everyTime = true});
-        apply->set_sensitive(field.submit(memory->text).value.has_value());
-        Gtk::Widget* row = ui::row(
-            {ui::expanded(entry),
-             ui::text(suffix, AppTextStyle::text12Regular().color(AppColors::textTertiary())),
-             apply},
-            {.spacing = 8});
-        if (error == nullptr) return row;
-        Gtk::Widget* out = ui::column({row, error}, {.spacing = 4});
-        showError();
-        return out;
+        text->addListener(follow);
+        (*entry)->signal_activate().connect(submit);
+        ui::focusWhenShown(**entry, {.selectAll = true, .everyTime = true});
+        follow();
+        return input;
       });
 }
 

@@ -4,6 +4,9 @@
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+
+#include <algorithm>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/assets.h"
@@ -139,6 +142,51 @@ TEST(Builders, SampleScreenInBothThemes) {
     EXPECT_EQ(taps, 11);
     t.screenshot(dark ? "builders-dark" : "builders-light");
   }
+}
+
+// The widest run of painted pixels where the ring crosses the middle row or column of the
+// spinner's square, drawn as the window draws it.
+int ringWidth(Gtk::Widget* spinner) {
+  const int size = spinner->get_allocated_width();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, size, size);
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(spinner->gobj(), cr->cobj());
+  surface->flush();
+  const unsigned char* data = surface->get_data();
+  const int stride = surface->get_stride();
+  auto inked = [&](int x, int y) { return data[y * stride + x * 4 + 3] > 127; };
+  int widest = 0;
+  for (int line = 0; line < 2; ++line) {
+    int run = 0;
+    for (int i = 0; i < size; ++i) {
+      const bool on = line == 0 ? inked(i, size / 2) : inked(size / 2, i);
+      run = on ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+  }
+  return widest;
+}
+
+TEST(Builders, ASpinnerDrawsItsRingAtTheStrokeAsked) {
+  test::UiTester t({.width = 200, .height = 200});
+  for (double stroke : {2.0, 2.6, 5.0}) {
+    SCOPED_TRACE(stroke);
+    Gtk::Widget* spinner = ui::spinner(40, kBrandGreen, stroke);
+    t.mount(ui::align(spinner, ui::Alignment::topLeft));
+    ASSERT_TRUE(static_cast<Gtk::Spinner*>(spinner)->property_active().get_value());
+    EXPECT_NEAR(ringWidth(spinner), stroke, 1.0);
+  }
+  // The ring is drawn again frame after frame while it turns (its box is drawn with it).
+  Gtk::Widget* box = ui::row({ui::spinner(40, kBrandGreen, 2.5)});
+  t.mount(ui::align(box, ui::Alignment::topLeft));
+  int draws = 0;
+  box->signal_draw().connect(
+      [&draws](const Cairo::RefPtr<Cairo::Context>&) {
+        ++draws;
+        return false;
+      },
+      false);
+  EXPECT_TRUE(t.pumpUntil([&] { return draws >= 3; }, 5000));
 }
 
 TEST(Builders, WrapFlowsOntoFurtherLines) {

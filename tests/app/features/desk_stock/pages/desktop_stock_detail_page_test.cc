@@ -310,6 +310,9 @@ TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
     EXPECT_EQ(strip->get_margin_start(), 0);
     EXPECT_EQ(strip->get_margin_end(), 0);
   }
+  // The chart's row holds its 420 px: the key levels beside it take that height, not their own,
+  // and their levels scroll inside where they are taller.
+  EXPECT_EQ(t.find("desk-tech-levels")->get_allocated_height(), 420);
   t.screenshot("desk-stock-technicals-1280-light");
   t.setDark(true);
   t.settle();

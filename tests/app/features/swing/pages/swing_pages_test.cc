@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <set>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/animated_switch.h"
@@ -285,6 +286,10 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Room up"); }, 30000));
   t.settle();
   t.screenshot("swing-detail-900-dark");
+  // The chart card's chart is 250 scaled to the screen (900 x 1000 scales the phone design).
+  ASSERT_GT(ScreenScale::factor(), 1.0);
+  ASSERT_NE(t.find("swing-chart-area"), nullptr);
+  EXPECT_EQ(t.find("swing-chart-area")->get_allocated_height(), scaledPx(250));
 
   // A chart period or layer chip changes its look over 170 ms.
   for (const char* chip : {"swing-period-1Y", "swing-layer-Turns"}) {

@@ -8,11 +8,14 @@
 #include <gtkmm/entry.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <cmath>
+#include <cstdint>
 #include <tuple>
 
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/features/volume_scanner/models/volume_views.h"
@@ -28,6 +31,21 @@ namespace veltaro {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The box that outlines the entry named `name`, and its outline as 0xRRGGBB.
+Gtk::Widget* outlineOf(test::UiTester& t, const std::string& name) {
+  Gtk::Widget* entry = t.find(name);
+  for (Gtk::Widget* w = entry != nullptr ? entry->get_parent() : nullptr; w != nullptr;
+       w = w->get_parent()) {
+    if (g_object_get_data(G_OBJECT(w->gobj()), "vx-look") != nullptr) return w;
+  }
+  return nullptr;
+}
+std::uint32_t outlineColour(Gtk::Widget* box) {
+  const Gdk::RGBA c = box->get_style_context()->get_border_color(Gtk::STATE_FLAG_NORMAL);
+  auto channel = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+  return channel(c.get_red()) << 16 | channel(c.get_green()) << 8 | channel(c.get_blue());
+}
 
 class VolumeScannerPageTest : public ::testing::Test {
  protected:
@@ -114,14 +132,31 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
   // The line names the rule as it is typed, the text stays, and Apply waits until it is mended.
   const std::pair<std::string, std::string> refused[] = {
       {"nan", "Enter a number"}, {"-3", "Must be 1.5 to 20"}, {"1e1", "Enter a number"}};
+  // The field is the app's outlined text field: "times" inside its outline, green while
+  // focused, in the loss colour while its line says why the text is refused.
+  Gtk::Widget* outline = outlineOf(t, "volume-custom-threshold");
+  ASSERT_NE(outline, nullptr);
+  ASSERT_TRUE(t.findText("times") != nullptr && t.findText("times")->is_ancestor(*outline));
+  t.find("volume-custom-threshold")->grab_focus();
+  t.pump();
+  EXPECT_EQ(outlineColour(outline), kBrandGreen.rgb);
   for (const auto& [typed, line] : refused) {
     ASSERT_TRUE(t.enter("volume-custom-threshold", typed));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(line); })) << typed;
     EXPECT_EQ(dynamic_cast<Gtk::Entry*>(t.find("volume-custom-threshold"))->get_text(), typed);
+    EXPECT_EQ(outlineColour(outline), AppColors::loss().rgb) << typed;
     EXPECT_FALSE(t.tap("Apply")) << typed;
   }
+  // Emptied, the field waits without a line; Enter there says what it needs.
+  ASSERT_TRUE(t.enter("volume-custom-threshold", ""));
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Enter a number"); }));
+  dynamic_cast<Gtk::Entry*>(t.find("volume-custom-threshold"))->activate();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Enter a number"); }));
+  EXPECT_EQ(outlineColour(outline), AppColors::loss().rgb);
   EXPECT_DOUBLE_EQ(state(t).query.threshold, 2.0);
   ASSERT_TRUE(t.enter("volume-custom-threshold", "2.5"));
+  EXPECT_FALSE(t.hasText("Must be 1.5 to 20"));
+  EXPECT_NE(outlineColour(outline), AppColors::loss().rgb);
   ASSERT_TRUE(t.tap("Apply"));
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.threshold == 2.5; }));
   EXPECT_FALSE(state(t).activeQuickScan);
