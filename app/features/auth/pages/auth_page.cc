@@ -106,7 +106,7 @@ Gtk::Widget* deskButton(const std::string& label, std::function<void()> onTap, b
   const Color text = primary ? Color::hex(0xFFFFFF) : p.text;
   Gtk::Widget* content;
   if (loading) {
-    auto* spinner = ui::spinner(16, text);
+    auto* spinner = ui::spinner(16, text, 2.0);
     content = spinner;
   } else {
     ui::Children row;
