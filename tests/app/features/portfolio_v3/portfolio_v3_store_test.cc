@@ -348,7 +348,7 @@ class ManualSummary : public MarketSummaryStreamNotifier {
 // A list's live map is built once: a new market summary works it out again to the very map of
 // the same list and tells nobody; a new list gets a map of its own, later entries winning. The
 // map keeps the list its keys lie in.
-TEST(PortfolioV3LivePrices, ANewSummaryKeepsTheMapOfTheSameList) {
+TEST(PortfolioV3LiveStockMap, ANewSummaryKeepsTheMapOfTheSameList) {
   ProviderContainer container({
       stockProvider.overrideWith([] { return std::make_unique<ManualStocks>(); }),
       marketSummaryStreamProvider.overrideWith([] { return std::make_unique<ManualSummary>(); }),
