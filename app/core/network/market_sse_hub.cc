@@ -1,12 +1,54 @@
 #include "app/core/network/market_sse_hub.h"
 
+#include <any>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/state/worker_threads.h"
 #include "app/core/utils/probe_counters.h"
 #include "app/core/utils/startup_trace.h"
 
 namespace veltaro {
+
+namespace {
+
+constexpr const char* kStatusEvent = "market-status";
+
+// Whether a status event says the market is open; none when it names no state.
+std::optional<bool> marketOpenIn(const std::string& data) {
+  noteJsonWork();
+  const nlohmann::json status = nlohmann::json::parse(data, nullptr, false);
+  if (!status.is_object()) return std::nullopt;
+  const auto state = status.find("state");
+  if (state == status.end() || !state->is_string()) return std::nullopt;
+  return state->get_ref<const std::string&>() == "open";
+}
+
+// What the stream made of a status event: the hub's own reading, and what the listeners' decoder
+// made of it (empty without one, or when it threw: they decode it themselves then).
+struct StatusRead {
+  std::optional<bool> open;
+  std::any decoded;
+};
+
+// The hub reads every status event on the stream, beside the listeners' decoder if they set one.
+SseDecoder statusDecoder(SseDecoder listeners) {
+  return [listeners = std::move(listeners)](const std::string& data) -> std::any {
+    StatusRead read{marketOpenIn(data), {}};
+    if (listeners) {
+      try {
+        read.decoded = listeners(data);
+      } catch (...) {
+        read.decoded.reset();
+      }
+    }
+    return read;
+  };
+}
+
+}  // namespace
 
 MarketSseHub::MarketSseHub(std::string baseUrl, SseClientFactory factory)
     : baseUrl_(std::move(baseUrl)), factory_(std::move(factory)) {
@@ -28,22 +70,34 @@ void MarketSseHub::ensureStarted() {
   // its two lists alone, and a status event is laid over the summary before it: every one of
   // those is handed over.
   client_->setSnapshotEvents({"live-stocks", "market-summary"});
-  for (const auto& [name, decoder] : decoders_) client_->decodeOnStream(name, decoder);
+  for (const auto& [name, decoder] : decoders_) {
+    if (name != kStatusEvent) client_->decodeOnStream(name, decoder);
+  }
+  client_->decodeOnStream(kStatusEvent, statusDecoder(decoderOf(kStatusEvent)));
   states_ = client_->states().listen([monitor = monitor_](StreamState state) {
     if (auto m = monitor.lock()) m->streamState(state);
   });
   subscription_ = client_->events().listen([this, monitor = monitor_](const SseEvent& e) {
+    const StatusRead* status =
+        e.event == kStatusEvent ? std::any_cast<StatusRead>(&e.decoded) : nullptr;
     if (auto m = monitor.lock()) {
       m->streamEvent();
-      // The backend pushes only while the market is open; its status says which.
-      if (e.event == "market-status") {
-        const nlohmann::json status = nlohmann::json::parse(e.data, nullptr, false);
-        if (status.is_object() && status.contains("state") && status["state"].is_string()) {
-          m->pushesDue(status["state"].get<std::string>() == "open");
+      // The backend pushes only while the market is open; its status says which (read here when
+      // the stream could not).
+      if (e.event == kStatusEvent) {
+        if (const std::optional<bool> open = status ? status->open : marketOpenIn(e.data)) {
+          m->pushesDue(*open);
         }
       }
     }
-    events_.add(e);
+    if (status) {
+      // The listeners get the event as their own decoder made it.
+      SseEvent theirs = e;
+      theirs.decoded = status->decoded;
+      events_.add(theirs);
+    } else {
+      events_.add(e);
+    }
     if (probeCountsEnabled()) countProbeEvent("market:" + e.event);
     if (e.event == "market-summary") startupMark("first-market-summary");
   });
@@ -55,8 +109,19 @@ Stream<SseEvent> MarketSseHub::eventsOf(const std::string& name) const {
 }
 
 void MarketSseHub::decodeOnStream(const std::string& name, SseDecoder decoder) {
-  decoders_[name] = decoder;
-  if (client_) client_->decodeOnStream(name, std::move(decoder));
+  if (decoder) {
+    decoders_[name] = decoder;
+  } else {
+    decoders_.erase(name);
+  }
+  if (!client_) return;
+  client_->decodeOnStream(
+      name, name == kStatusEvent ? statusDecoder(std::move(decoder)) : std::move(decoder));
+}
+
+SseDecoder MarketSseHub::decoderOf(const std::string& name) const {
+  const auto it = decoders_.find(name);
+  return it == decoders_.end() ? nullptr : it->second;
 }
 
 void MarketSseHub::pause() {

@@ -31,7 +31,8 @@ class MarketSseHub {
   // The events named `name`; does not start the connection.
   Stream<SseEvent> eventsOf(const std::string& name) const;
   // The events named `name` come decoded by `decoder`, on the thread that reads the stream
-  // (`SseClient::decodeOnStream`), on this connection and every later one.
+  // (`SseClient::decodeOnStream`), on this connection and every later one; a null decoder stops
+  // it. The hub reads the market status off the main loop too, for the connection's monitor.
   void decodeOnStream(const std::string& name, SseDecoder decoder);
   void pause();
   // A fresh connection at once (starts the hub if it never was).
@@ -45,6 +46,8 @@ class MarketSseHub {
   SseClient* client() const { return client_.get(); }
 
  private:
+  SseDecoder decoderOf(const std::string& name) const;
+
   std::string baseUrl_;
   SseClientFactory factory_;
   std::unique_ptr<SseClient> client_;

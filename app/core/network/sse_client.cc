@@ -127,31 +127,42 @@ class SseClient::StreamReader {
     if (parser_.overLimit()) fresh_.overLimit = reportedOverLimit_ = true;
     if (fresh_.items.empty() && !fresh_.overLimit && !fresh_.failure) return {};
     decodeFresh();
-    std::lock_guard lock(handover_->mutex);
-    Read& waiting = handover_->waiting;
-    for (auto& item : fresh_.items) {
-      if (auto* e = std::get_if<Read::Event>(&item)) {
-        eventsRead_->fetch_add(1);
-        if (isSnapshot(e->event.event)) {
-          const std::string& name = e->event.event;
-          auto older = std::find_if(waiting.items.begin(), waiting.items.end(), [&](auto& w) {
-            const auto* we = std::get_if<Read::Event>(&w);
-            return we != nullptr && we->event.event == name;
-          });
-          if (older != waiting.items.end()) {
-            waiting.items.erase(older);
-            ++waiting.superseded;
+    // The events newer ones replace, freed once the lock is let go: the main loop may be waiting
+    // for it, and a replaced stock list is a large thing to free.
+    std::vector<Read::Event> replaced;
+    {
+      std::lock_guard lock(handover_->mutex);
+      Read& waiting = handover_->waiting;
+      for (auto& item : fresh_.items) {
+        if (auto* e = std::get_if<Read::Event>(&item)) {
+          eventsRead_->fetch_add(1);
+          if (isSnapshot(e->event.event)) {
+            const std::string& name = e->event.event;
+            auto older = std::find_if(waiting.items.begin(), waiting.items.end(), [&](auto& w) {
+              const auto* we = std::get_if<Read::Event>(&w);
+              return we != nullptr && we->event.event == name;
+            });
+            if (older != waiting.items.end()) {
+              replaced.push_back(std::move(std::get<Read::Event>(*older)));
+              waiting.items.erase(older);
+              ++waiting.superseded;
+            }
           }
         }
+        waiting.items.push_back(std::move(item));
       }
-      waiting.items.push_back(std::move(item));
+      if (fresh_.overLimit) waiting.overLimit = true;
+      if (fresh_.failure && !waiting.failure) waiting.failure = std::move(fresh_.failure);
+      fresh_.items.clear();
+      fresh_.overLimit = false;
+      fresh_.failure.reset();
+      fresh_.superseded = 0;
+      if (!handover_->wakePosted) {
+        handover_->wakePosted = true;
+        return true;
+      }
     }
-    if (fresh_.overLimit) waiting.overLimit = true;
-    if (fresh_.failure && !waiting.failure) waiting.failure = std::move(fresh_.failure);
-    fresh_ = {};
-    if (handover_->wakePosted) return {};
-    handover_->wakePosted = true;
-    return true;
+    return {};
   }
 
  private:

@@ -102,6 +102,12 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
     watchdog_ = 0;
     summarySubscription_.cancel();
     statusSubscription_.cancel();
+    // The stream decodes these events for nobody from now on.
+    if (decodesOnStream_) {
+      deps_.events->decodeOnStream("market-summary", nullptr);
+      deps_.events->decodeOnStream("market-status", nullptr);
+      decodesOnStream_ = false;
+    }
     controller_.close();
   }
 
@@ -212,6 +218,7 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
                                  sseDecoder<DecodedEvent>([](const std::string& data) {
                                    return decodeEvent(data, true, false);
                                  }));
+    decodesOnStream_ = true;
     std::weak_ptr<MarketSummaryHub> weak = weak_from_this();
     summarySubscription_ =
         deps_.events->eventsOf("market-summary").listen([weak](const SseEvent& event) {
@@ -224,10 +231,11 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
   }
 
   // What an event's data is: a summary or a status (nothing: not an object), and a summary's
-  // record for the disk when the hub keeps one.
+  // record for the disk when the hub keeps one. The event lands once, and the write that stores
+  // its record takes the record's value (the main loop copies no JSON).
   struct DecodedEvent {
     std::variant<std::monostate, MarketSummary, MarketStatusEvent> value;
-    std::shared_ptr<const nlohmann::json> record;
+    std::shared_ptr<nlohmann::json> record;
   };
 
   // Off the main loop.
@@ -237,7 +245,7 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
     if (!json.is_object()) return {};
     if (status) return {readMarketStatusEvent(json), nullptr};
     MarketSummary summary = parseLiveSummary(json);
-    auto record = withRecord ? std::make_shared<const nlohmann::json>(summary.toJson()) : nullptr;
+    auto record = withRecord ? std::make_shared<nlohmann::json>(summary.toJson()) : nullptr;
     return {std::move(summary), std::move(record)};
   }
 
@@ -304,7 +312,7 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
   // for the disk, when it was made already.
   void emit(MarketSummary summary, bool persist,
             std::optional<std::chrono::steady_clock::time_point> readAt = std::nullopt,
-            std::shared_ptr<const nlohmann::json> record = nullptr) {
+            std::shared_ptr<nlohmann::json> record = nullptr) {
     last_ = summary;
     if (persist) this->persist(std::move(summary), std::move(record));
     FrameBatch::app().post(
@@ -321,12 +329,12 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
   struct PendingWrite {
     MarketSummary summary;
     std::int64_t cachedAt = 0;
-    std::shared_ptr<const nlohmann::json> record;  // null: encoded on the worker
+    std::shared_ptr<nlohmann::json> record;  // null or taken: encoded on the worker
   };
 
   // Writes go out in the order the summaries were emitted; while one is being written only the
   // newest waiting summary is kept, so an older summary never lands last.
-  void persist(MarketSummary summary, std::shared_ptr<const nlohmann::json> record) {
+  void persist(MarketSummary summary, std::shared_ptr<nlohmann::json> record) {
     if (!deps_.store) return;
     PendingWrite next{std::move(summary), epochMs(deps_.now()), std::move(record)};
     if (writing_) {
@@ -340,8 +348,8 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
   // it: the box writes in order on its worker, and tells the main loop only of a failure. Any
   // other is encoded on the worker, then stored.
   void write(PendingWrite next) {
-    if (next.record) {
-      nlohmann::json record = *next.record;
+    if (next.record && next.record->is_object()) {
+      nlohmann::json record = std::move(*next.record);
       record["_cachedAt"] = next.cachedAt;
       deps_.store->putUnwaited(MarketRepositoryV2::kCacheKey, std::move(record),
                                [](std::exception_ptr error) {
@@ -425,6 +433,8 @@ class MarketSummaryHub : public std::enable_shared_from_this<MarketSummaryHub> {
   bool disposed_ = false;
   bool reconciling_ = false;
   bool emittedFromBackend_ = false;
+  // Whether the stream was given the summary's and the status's decoders.
+  bool decodesOnStream_ = false;
   std::optional<Clock::time_point> lastReconcileAt_;
   std::optional<Clock::time_point> lastSseAt_;
   std::optional<Clock::time_point> watchdogStartedAt_;

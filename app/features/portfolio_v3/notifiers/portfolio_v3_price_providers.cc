@@ -11,16 +11,38 @@
 
 namespace veltaro {
 
-const Provider<LiveStocks> livePricesProvider("livePricesProvider", [](Ref& ref) {
-  // Each new market summary works the map out again (its value is not used).
-  ref.watch(marketSummaryStreamProvider);
+LiveStocks liveStocksOf(StockListPtr list) {
   LiveStocks out;
-  const StockListPtr* list = ref.watch(stockProvider).data();
-  if (list == nullptr || !*list) return out;
-  out.list = *list;
-  out.bySymbol.reserve(out.list->size());
-  for (const StockModel& s : *out.list) out.bySymbol[s.symbol] = &s;
+  if (!list) return out;
+  // The map and the list it views go together.
+  struct Held {
+    StockListPtr list;
+    LiveStockMap map;
+  };
+  auto held = std::make_shared<Held>();
+  held->list = list;
+  held->map.reserve(list->size());
+  for (const StockModel& s : *list) held->map.insert_or_assign(std::string_view(s.symbol), &s);
+  out.list = std::move(list);
+  out.map = std::shared_ptr<const LiveStockMap>(held, &held->map);
   return out;
+}
+
+namespace {
+
+// The map of the stock list alone: built again only for a new list.
+const Provider<LiveStocks> liveStockMapOfListProvider("liveStockMapOfListProvider", [](Ref& ref) {
+  const StockListPtr* list = ref.watch(stockProvider).data();
+  return liveStocksOf(list ? *list : nullptr);
+});
+
+}  // namespace
+
+const Provider<LiveStocks> livePricesProvider("livePricesProvider", [](Ref& ref) {
+  // Each new market summary works the map out again (its value is not used): for the same list
+  // that is the map already built for it.
+  ref.watch(marketSummaryStreamProvider);
+  return ref.watch(liveStockMapOfListProvider);
 });
 
 const NotifierProvider<PortfolioClosesNotifier> portfolioClosesProvider("portfolioClosesProvider");
@@ -55,7 +77,7 @@ const Provider<std::vector<std::pair<std::string, std::string>>> symbolSectorMap
       const std::vector<Holding>& open = ref.watch(openHoldingsProvider);
       if (open.empty()) return out;
       const LiveStocks& live = ref.watch(livePricesProvider);
-      for (const Holding& h : open) out.emplace_back(h.symbol, sectorOf(live.bySymbol, h.symbol));
+      for (const Holding& h : open) out.emplace_back(h.symbol, sectorOf(live.bySymbol(), h.symbol));
       return out;
     });
 
@@ -63,7 +85,7 @@ const Provider<std::vector<SectorSlice>> pv3SectorAllocationProvider(
     "pv3SectorAllocationProvider", [](Ref& ref) {
       const std::vector<Holding>& open = ref.watch(openHoldingsProvider);
       if (open.empty()) return std::vector<SectorSlice>{};
-      return pv3SectorAllocation(open, ref.watch(livePricesProvider).bySymbol);
+      return pv3SectorAllocation(open, ref.watch(livePricesProvider).bySymbol());
     });
 
 const NotifierProvider<HistoryRangeNotifier> historyRangeProvider("historyRangeProvider");
@@ -77,7 +99,7 @@ const Provider<std::vector<PortfolioPoint>> portfolioHistoryProvider(
       const PortfolioCloses& closes = ref.watch(portfolioClosesProvider);
       if (!closes.closes || closes.closes->empty()) return std::vector<PortfolioPoint>{};
       std::unordered_map<std::string, double> live;
-      for (const auto& [symbol, stock] : ref.watch(livePricesProvider).bySymbol) {
+      for (const auto& [symbol, stock] : ref.watch(livePricesProvider).bySymbol()) {
         live.emplace(symbol, stock->ltp);
       }
       return PortfolioHistoryBuilder::build(*closes.closes, live, ref.watch(historyRangeProvider),
@@ -98,7 +120,7 @@ const Provider<PortfolioAnalysis> portfolioAnalysisProvider(
       static const std::vector<StockTransaction> kNone;
       return PortfolioAnalyser::analyse(
           ref.watch(holdingsProvider),
-          [&live](const std::string& symbol) { return sectorOf(live.bySymbol, symbol); },
+          [&live](const std::string& symbol) { return sectorOf(live.bySymbol(), symbol); },
           ref.watch(calculationSettingsProvider),
           transactions.current ? *transactions.current : kNone,
           DateTime::now().microsecondsSinceEpoch);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,13 +17,21 @@
 
 namespace veltaro {
 
-// The live stock list by symbol (later entries win); the list is kept alive with the map.
+// The live stock list by symbol (later entries win). The map is built once for a list and shared
+// by every copy; it keeps its list alive.
 struct LiveStocks {
   StockListPtr list;
-  LiveStockMap bySymbol;
+  std::shared_ptr<const LiveStockMap> map;  // null with no list
 
+  const LiveStockMap& bySymbol() const {
+    static const LiveStockMap kNone;
+    return map ? *map : kNone;
+  }
   bool operator==(const LiveStocks& other) const { return list == other.list; }
 };
+
+// The map of `list` (none: an empty map).
+LiveStocks liveStocksOf(StockListPtr list);
 
 // The daily closes of the active portfolio's symbols: none before the first load, the previous
 // closes while a reload runs. `health` is stale when a symbol's closes could not be read: the

@@ -53,7 +53,7 @@ const Provider<std::vector<Holding>> holdingsProvider("holdingsProvider", [](Ref
   const LiveStocks& live = ref.watch(livePricesProvider);
   const std::unordered_map<std::string, double>& lastCloses = ref.watch(lastClosesProvider);
   const CalculationSettings& settings = ref.watch(calculationSettingsProvider);
-  return priceHoldings(HoldingEngine::deriveAll(*transactions.current), live.bySymbol, lastCloses,
+  return priceHoldings(HoldingEngine::deriveAll(*transactions.current), live.bySymbol(), lastCloses,
                        settings);
 });
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -106,8 +107,9 @@ extern const Provider<PortfolioTotals> portfolioTotalsProvider;
 // else the first.
 std::optional<Portfolio> activePortfolioOf(const std::optional<std::vector<Portfolio>>& list,
                                            const std::optional<std::string>& selectedId = {});
-// Live prices by symbol (the stock list's last traded price and day change).
-using LiveStockMap = std::unordered_map<std::string, const StockModel*>;
+// Live prices by symbol (the stock list's last traded price and day change). The keys view the
+// symbols of the records they lead to, so the map lives no longer than their list.
+using LiveStockMap = std::unordered_map<std::string_view, const StockModel*>;
 // Prices and orders derived holdings: the live price when above 0, else the last close above 0.
 std::vector<Holding> priceHoldings(std::vector<Holding> holdings, const LiveStockMap& live,
                                    const std::unordered_map<std::string, double>& lastCloses,

@@ -168,6 +168,9 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     FrameBatch::app().cancel(this);
     guard_.dispose();
     sseSubscription_.cancel();
+    // The stream decodes this list for nobody from now on.
+    if (decodesOnStream_) deps_.events->decodeOnStream(eventName_, nullptr);
+    decodesOnStream_ = false;
     persistQueue_.close();
     writeTimer_.cancel();
     writeLastList();
@@ -274,8 +277,10 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
     if (disposed_ || !deps_.events) return;
     sseSubscription_.cancel();
     deps_.events->ensureStarted();
-    if (auto decoder = streamDecoder())
+    if (auto decoder = streamDecoder()) {
       deps_.events->decodeOnStream(eventName_, std::move(decoder));
+      decodesOnStream_ = true;
+    }
     std::weak_ptr<ListHub> weak = this->shared_from_this();
     sseSubscription_ = deps_.events->eventsOf(eventName_).listen([weak](const SseEvent& event) {
       if (auto self = weak.lock()) self->handleSseEvent(event);
@@ -447,6 +452,8 @@ class ListHub : public std::enable_shared_from_this<ListHub<T>> {
   std::string name_;
   std::string cacheKey_;
   std::string eventName_;
+  // Whether the stream was given this list's decoder.
+  bool decodesOnStream_ = false;
   StockRepositoryDeps deps_;
   BroadcastStream<ListPtr> controller_;
   LatestSnapshotWriteQueue<ListPtr> persistQueue_;

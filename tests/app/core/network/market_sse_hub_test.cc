@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/state/worker_threads.h"
 #include "tests/app/core/network/sse_test_server.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/test_paths.h"
 
 namespace veltaro {
@@ -84,6 +91,42 @@ TEST(MarketSseHubTest, ProviderUsesTheRestBaseUrlAndClosesOnDispose) {
     ASSERT_TRUE(test::pumpUntil([&] { return indices.size() == 2; }));
   }
   EXPECT_TRUE(closed);
+}
+
+// The hub reads the market's status on the stream's thread, beside the listeners' own decoder:
+// they get what theirs made of each event, or the event as it came where theirs threw. The
+// status said closed, so the quiet stream after it is not stale.
+TEST(MarketSseHubTest, TheStatusIsReadOnTheStreamBesideTheListenersDecoder) {
+  SseTestServer server({{200,
+                         "text/event-stream",
+                         {"event: market-status\ndata: {\"state\":\"closed\",\"n\":1}\n\n",
+                          "event: market-status\ndata: {\"state\":\"closed\",\"n\":2}\n\n"},
+                         5s}});
+  auto clock = std::make_shared<test::FakeClock>();
+  auto monitor = std::make_shared<ConnectionMonitor>(clock);
+  auto timers = std::make_shared<FakeTimers>();
+  MarketSseHub hub(server.baseUrl(), [timers](const std::string& uri) {
+    return std::make_unique<SseClient>(uri, SseClientSettings{.timers = timers});
+  });
+  hub.watchConnection(monitor);
+  hub.decodeOnStream("market-status", [](const std::string& data) -> std::any {
+    const int n = nlohmann::json::parse(data)["n"];
+    if (n == 2) throw std::runtime_error("unreadable");
+    return n;
+  });
+  std::vector<std::string> got;
+  auto sub = hub.eventsOf("market-status").listen([&](const SseEvent& e) {
+    const int* n = std::any_cast<int>(&e.decoded);
+    got.push_back(n ? std::to_string(*n) : "as it came: " + e.data);
+  });
+  const long long jsonBefore = jsonWorkOffWorkers();
+  hub.ensureStarted();
+  ASSERT_TRUE(test::pumpUntil([&] { return got.size() == 2; }));
+  EXPECT_EQ(got, (std::vector<std::string>{"1", "as it came: {\"state\":\"closed\",\"n\":2}"}));
+  EXPECT_EQ(jsonWorkOffWorkers(), jsonBefore);
+  clock->advance(ConnectionMonitor::kStaleAfter * 2);
+  EXPECT_EQ(monitor->status().phase, ConnectionPhase::live);
+  hub.dispose();
 }
 
 }  // namespace

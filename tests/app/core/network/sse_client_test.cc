@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -360,6 +362,62 @@ TEST(SseClientTest, PushesReadDuringASlowHandlingHandOverTheNewestSnapshotsAndEv
                                       "decoded i5", "decoded s6", "decoded i6", "-"}));
   EXPECT_EQ(*decodesOnMain, 0);
   h.client->dispose();
+}
+
+// A stock list a newer one replaces while the main loop is busy is freed on the reading thread,
+// but not while it holds the hand-over: the main loop takes the newer list meanwhile. (Freed under
+// the lock, the main loop would wait for the free, here for as long as the free waits for it.)
+TEST(SseClientTest, AReplacedSnapshotIsFreedWithoutHoldingUpTheMainLoop) {
+  struct Freeing {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool newerTaken = false;
+    bool waitedOut = false;
+  };
+  auto freeing = std::make_shared<Freeing>();
+  // What the stream decodes "s2" into: its free waits until the main loop has taken "s3".
+  struct WaitsForTheMainLoop {
+    std::shared_ptr<Freeing> freeing;
+    ~WaitsForTheMainLoop() {
+      std::unique_lock lock(freeing->mutex);
+      freeing->waitedOut =
+          !freeing->changed.wait_for(lock, 5s, [&] { return freeing->newerTaken; });
+    }
+  };
+  using Decoded = std::shared_ptr<WaitsForTheMainLoop>;
+  SseReply reply{200,
+                 "text/event-stream",
+                 {"event: live-stocks\ndata: s1\n\n", "event: live-stocks\ndata: s2\n\n",
+                  "event: live-stocks\ndata: s3\n\n"},
+                 5s};
+  reply.restAfter = std::make_shared<std::atomic<bool>>(false);
+  Harness h({reply});
+  h.client->setSnapshotEvents({"live-stocks"});
+  h.client->decodeOnStream("live-stocks", sseDecoder<Decoded>([freeing](const std::string& data) {
+                             return data == "s2" ? std::make_shared<WaitsForTheMainLoop>(freeing)
+                                                 : nullptr;
+                           }));
+  bool held = false;
+  auto slow = h.client->events().listen([&](const SseEvent& e) {
+    if (e.data == "s1") {
+      *reply.restAfter = true;
+      held = holdUntilRead(*h.client, 3);
+    } else if (e.data == "s3") {
+      std::lock_guard lock(freeing->mutex);
+      freeing->newerTaken = true;
+      freeing->changed.notify_all();
+    }
+  });
+  h.client->start();
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return !h.events.empty() && h.events.back().data == "s3"; }, 10'000));
+  ASSERT_TRUE(held);
+  std::vector<std::string> got;
+  for (const auto& e : h.events) got.push_back(e.data);
+  EXPECT_EQ(got, (std::vector<std::string>{"s1", "s3"}));
+  h.client->dispose();
+  std::lock_guard lock(freeing->mutex);
+  EXPECT_FALSE(freeing->waitedOut);
 }
 
 }  // namespace

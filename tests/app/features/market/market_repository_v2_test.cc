@@ -78,7 +78,11 @@ class FakeEvents : public LiveEventSource {
   // With `streamDecodes`, the events of a name given a decoder come decoded, as the stream's
   // reader hands them over.
   void decodeOnStream(const std::string& name, SseDecoder decoder) override {
-    if (streamDecodes) decoders[name] = std::move(decoder);
+    if (!decoder) {
+      decoders.erase(name);
+    } else if (streamDecodes) {
+      decoders[name] = std::move(decoder);
+    }
   }
   void send(const std::string& name, const std::string& data) {
     SseEvent event{name, data, {}};
@@ -527,6 +531,9 @@ TEST_F(MarketRepositoryV2Test, EventsTheStreamDecodedLandInOrderAndTheSummaryIsS
   test::pumpUntil([] { return false; }, 30);
   EXPECT_EQ(store_->values[MarketRepositoryV2::kCacheKey], expected);
   EXPECT_EQ(jsonWorkOffWorkers(), jsonBefore);
+  // Once the repository goes, the stream decodes its events for nobody.
+  repo().dispose();
+  EXPECT_TRUE(events_->decoders.empty());
 }
 
 TEST_F(MarketRepositoryV2Test, CachedSummaryReadAfterALiveOneIsDropped) {

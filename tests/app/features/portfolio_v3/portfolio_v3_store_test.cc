@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/portfolio/services/portfolio_import_service.h"
 #include "app/features/portfolio_import/services/file_import_service.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
@@ -336,6 +337,46 @@ StockModel stock(const std::string& symbol, double ltp, const std::string& secto
   s.ltp = ltp;
   s.sectorName = sector;
   return s;
+}
+
+class ManualSummary : public MarketSummaryStreamNotifier {
+ public:
+  std::optional<MarketSummary> build() override { return std::nullopt; }
+  void push(MarketSummary summary) { setState(std::move(summary)); }
+};
+
+// A list's live map is built once: a new market summary works it out again to the very map of
+// the same list and tells nobody; a new list gets a map of its own, later entries winning. The
+// map keeps the list its keys lie in.
+TEST(PortfolioV3LiveStockMap, ANewSummaryKeepsTheMapOfTheSameList) {
+  ProviderContainer container({
+      stockProvider.overrideWith([] { return std::make_unique<ManualStocks>(); }),
+      marketSummaryStreamProvider.overrideWith([] { return std::make_unique<ManualSummary>(); }),
+  });
+  int changes = 0;
+  auto sub = container.listen(livePricesProvider, [&](const LiveStocks&) { ++changes; });
+  EXPECT_TRUE(container.read(livePricesProvider).bySymbol().empty());
+  auto& stocks = static_cast<ManualStocks&>(container.notifier(stockProvider));
+  auto& summary = static_cast<ManualSummary&>(container.notifier(marketSummaryStreamProvider));
+
+  stocks.push({stock("NABIL", 500), stock("HIDCL", 200), stock("NABIL", 510)});
+  const LiveStocks first = container.read(livePricesProvider);
+  ASSERT_EQ(first.bySymbol().size(), 2u);
+  EXPECT_DOUBLE_EQ(first.bySymbol().at("NABIL")->ltp, 510);
+  EXPECT_EQ(changes, 1);
+
+  summary.push(MarketSummary{});
+  EXPECT_EQ(container.read(livePricesProvider).map, first.map);
+  EXPECT_EQ(changes, 1);
+
+  stocks.push({stock("NABIL", 520)});
+  std::shared_ptr<const LiveStockMap> map = container.read(livePricesProvider).map;
+  EXPECT_NE(map, first.map);
+  EXPECT_EQ(changes, 2);
+  stocks.push({stock("HIDCL", 210)});
+  ASSERT_EQ(map->size(), 1u);
+  EXPECT_EQ(map->begin()->first, "NABIL");
+  EXPECT_DOUBLE_EQ(map->begin()->second->ltp, 520);
 }
 
 std::string closesBody(const std::vector<std::pair<std::string, double>>& rows) {

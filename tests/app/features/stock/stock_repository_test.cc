@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "app/core/network/market_sse_hub.h"
@@ -44,7 +45,16 @@ class FakeEvents : public LiveEventSource {
     return events.stream().where([name](const SseEvent& e) { return e.event == name; });
   }
   void send(const std::string& name, const std::string& data) { events.add({name, data, {}}); }
+  // The names the stream was given a decoder for (their events still come as they were read).
+  void decodeOnStream(const std::string& name, SseDecoder decoder) override {
+    if (decoder) {
+      decoding.insert(name);
+    } else {
+      decoding.erase(name);
+    }
+  }
   BroadcastStream<SseEvent> events;
+  std::set<std::string> decoding;
   int starts = 0;
 };
 
@@ -774,6 +784,11 @@ TEST_F(StockRepositoryTest, IndicesAndSectors) {
   events_->send("live-indices", R"({"top":[{"id":58,"index":"NEPSE Index","close":2103}]})");
   ASSERT_TRUE(test::pumpUntil([&] { return top.back()->at(0).close == 2103; }));
   ASSERT_TRUE(test::pumpUntil([&] { return sectors.back()->at(0).index == "Finance"; }));
+
+  // The hub gave the stream its decoder, and takes it back when it goes.
+  EXPECT_EQ(events_->decoding, (std::set<std::string>{"live-indices"}));
+  repo->dispose();
+  EXPECT_TRUE(events_->decoding.empty());
 }
 
 // The index lists read again: both lists reach their streams, asks made while a read is out share
