@@ -107,7 +107,7 @@ ui::ModalRef showDeskTradingDeskEditor(ProviderContainer& container, Gtk::Widget
           const bool full = pinned.size() >= TradingDeskNotifier::kMaxPinned;
           auto* label = ui::text(
               std::to_string(pinned.size()) + "/" + std::to_string(TradingDeskNotifier::kMaxPinned),
-              DeskText::numberSmall(p, full ? p.warning : p.textSecondary));
+              DeskText::number(p, full ? p.warning : p.textSecondary));
           label->set_tooltip_text("Pinned tools");
           label->set_name("desk-editor-count");
           return label;
