@@ -308,24 +308,19 @@ TEST(IndicatorChartLabelsTest, LabelInsetsFollowTheScreenScale) {
   const ChartRect plot = l.plotRect();
   const unsigned char* data = surface->get_data();
   auto inked = [&](int x, int y) { return data[y * surface->get_stride() + x * 4 + 3] != 0; };
-  int left = -1;
-  for (int x = static_cast<int>(plot.right()) + 1; x < 400 && left < 0; ++x) {
-    for (int y = 0; y < static_cast<int>(plot.bottom()); ++y) {
-      if (inked(x, y)) {
-        left = x;
-        break;
+  // The first line from `from` up to `to` (columns when `across`, else rows) with ink in the
+  // first `span` pixels of the other direction.
+  auto firstInked = [&](bool across, int from, int to, int span) {
+    for (int at = from; at < to; ++at) {
+      for (int other = 0; other < span; ++other) {
+        if (across ? inked(at, other) : inked(other, at)) return at;
       }
     }
-  }
-  int top = -1;
-  for (int y = static_cast<int>(plot.bottom()) + 1; y < 300 && top < 0; ++y) {
-    for (int x = 0; x < static_cast<int>(plot.right()); ++x) {
-      if (inked(x, y)) {
-        top = y;
-        break;
-      }
-    }
-  }
+    return -1;
+  };
+  const int right = static_cast<int>(plot.right()), bottom = static_cast<int>(plot.bottom());
+  const int left = firstInked(true, right + 1, 400, bottom);
+  const int top = firstInked(false, bottom + 1, 300, right);
   EXPECT_GE(left, static_cast<int>(plot.right()) + 12);
   EXPECT_LE(left, static_cast<int>(plot.right()) + 14);
   EXPECT_GE(top, static_cast<int>(plot.bottom()) + 8);
