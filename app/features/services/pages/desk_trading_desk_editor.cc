@@ -113,7 +113,7 @@ ui::ModalRef showDeskTradingDeskEditor(ProviderContainer& container, Gtk::Widget
           return label;
         });
         auto* title =
-            ui::row({ui::expanded(ui::text("Edit Trading Desk", DeskText::h2(p).size(16))), count,
+            ui::row({ui::expanded(ui::text("Edit Trading Desk", DeskText::h1(p).size(16))), count,
                      ui::gap(10),
                      DeskIconButton{.icon = "x",
                                     .onPressed = [modal] { modal.close(); },

@@ -53,7 +53,10 @@ TEST_F(DeskEditorTest, PinsAndUnpinsFromTheListAndTheChips) {
   auto modal = open();
   ASSERT_TRUE(tester.pumpUntil([&] { return count() == "0/8"; }));
   EXPECT_TRUE(tester.hasText("Edit Trading Desk"));
-  // The count is in the number style, 13 px (9.75 pt).
+  // The title is in the large title style (bold) at 16 px; the count in the number style, 13 px
+  // (9.75 pt).
+  EXPECT_EQ(tester.findText("Edit Trading Desk")->get_style_context()->get_font().get_weight(),
+            Pango::WEIGHT_BOLD);
   EXPECT_EQ(tester.find("desk-editor-count")->get_style_context()->get_font().get_size(),
             9.75 * PANGO_SCALE);
   EXPECT_TRUE(tester.hasText("On your desk"));
