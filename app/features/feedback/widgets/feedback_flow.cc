@@ -7,6 +7,7 @@
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
+#include <gtkmm/window.h>
 
 #include <algorithm>
 #include <cmath>
@@ -322,7 +323,13 @@ class FeedbackFlowView : public Gtk::Box {
                              {.durationMs = 280, .curve = Curve::easeOut, .sizeOfIncoming = true});
     error_ = ui::crossFade(nullptr, {.durationMs = 200, .curve = Curve::easeInOut});
     send_ = Gtk::make_managed<SendButton>([this] {
-      if (controller_->canSend()) ui::Haptics::mediumImpact();
+      if (controller_->canSend()) {
+        // The message field gives up the keyboard while the feedback goes out.
+        if (message_ != nullptr && message_->has_focus()) {
+          if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) window->unset_focus();
+        }
+        ui::Haptics::mediumImpact();
+      }
       controller_->submit();
     });
     form_ = ui::column({ui::text(controller_->title(), AppTextStyle::text18SemiBold().textPrimary(),
@@ -336,6 +343,7 @@ class FeedbackFlowView : public Gtk::Box {
     message_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     message_->set_accepts_tab(false);
     message_->set_name("feedback_message");
+    message_->set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
     message_->get_buffer()->set_text(controller_->message());
     const int maxLength = controller_->options().maxLength;
     auto buffer = message_->get_buffer();

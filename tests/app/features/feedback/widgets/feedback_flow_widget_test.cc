@@ -305,6 +305,16 @@ TEST(FeedbackFlowWidget, TheMessageFieldShowsThreeToSixLines) {
   EXPECT_GE(full, 6 * line);
   EXPECT_LE(full, 6 * line + 24 + 4);  // six lines and the field's padding
   EXPECT_EQ(flow->message(), lines);
+  EXPECT_EQ(message->get_input_hints() & Gtk::INPUT_HINT_UPPERCASE_SENTENCES,
+            Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
+
+  // Sending takes the keyboard from the field.
+  message->grab_focus();
+  ASSERT_EQ(t.window().get_focus(), message);
+  ASSERT_TRUE(t.tap("feedback_send"));
+  t.pump();
+  EXPECT_NE(t.window().get_focus(), message);
+  EXPECT_EQ(fake.sends.size(), 1u);
 }
 
 // While a picture is being picked the add button shows a spinner and takes no tap.
