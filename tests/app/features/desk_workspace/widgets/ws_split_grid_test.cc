@@ -9,6 +9,7 @@
 
 #include "app/core/ui/builders.h"
 #include "app/features/desk_workspace/kit/workspace_rules.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -33,20 +34,7 @@ TEST(WsSplitGrid, ADragAcrossTheAxisIsNotTaken) {
   ASSERT_EQ(handles.size(), 1u);
   Gtk::Widget* handle = handles[0];
   auto send = [&](GdkEventType type, double x, double y) {
-    GdkEvent* e = gdk_event_new(type);
-    if (type == GDK_MOTION_NOTIFY) {
-      e->motion.window = GDK_WINDOW(g_object_ref(handle->get_window()->gobj()));
-      e->motion.x_root = x;
-      e->motion.y_root = y;
-      e->motion.state = GDK_BUTTON1_MASK;
-    } else {
-      e->button.window = GDK_WINDOW(g_object_ref(handle->get_window()->gobj()));
-      e->button.button = 1;
-      e->button.x_root = x;
-      e->button.y_root = y;
-    }
-    gtk_widget_event(handle->gobj(), e);
-    gdk_event_free(e);
+    test::pointerAtScreen(handle, type, x, y);
     t.pump();
   };
   // Mostly downwards: the divider stays, even when the pointer then moves sideways.
