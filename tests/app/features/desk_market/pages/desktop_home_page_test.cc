@@ -21,6 +21,7 @@
 #include "app/core/widgets/running_bar.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/charts/repositories/udf_chart_repository.h"
 #include "app/features/desk_market/pages/dashboard_screen.h"
@@ -418,6 +419,40 @@ SupplyDemandResponse orders(std::vector<std::pair<std::string, int>> demand,
                             .totalQuantity = qty,
                             .totalOrder = qty / 10});
   return r;
+}
+
+// An order without a symbol is a plain row, not a button; once it names a stock it opens it.
+TEST(DesktopHomePage, AnOrderWithoutASymbolIsNoButton) {
+  test::UiTester t({.width = 560, .height = 360, .dark = true});
+  HandOrders* hand = nullptr;
+  test::HandSummary* summary = nullptr;
+  MarketSummary open;
+  open.marketStatus = "open";
+  t.mountPage(std::make_unique<SupplyPage>(),
+              {supplyDemandProvider.overrideWith([&] {
+                 auto n = std::make_unique<HandOrders>();
+                 hand = n.get();
+                 return n;
+               }),
+               marketSummaryStreamProvider.overrideWith(test::hand(summary, open))});
+  ASSERT_TRUE(t.pumpUntil([&] { return hand != nullptr; }, 5000));
+  // The order row (its hover surface) a quantity's label lies in.
+  auto rowOf = [&](int qty) -> Gtk::Widget* {
+    Gtk::Widget* row = labelWith(t, DeskFormat::compact(qty));
+    while (row != nullptr && dynamic_cast<DeskHover*>(row) == nullptr) row = row->get_parent();
+    return row;
+  };
+  hand->show(orders({{"", 5000}, {"HDL", 2500}}, {{"UPPER", 8000}}));
+  ASSERT_TRUE(t.pumpUntil([&] { return labelWith(t, "UPPER") != nullptr; }, 5000));
+  t.settle();
+  ASSERT_NE(rowOf(5000), nullptr);
+  EXPECT_FALSE(rowOf(5000)->get_can_focus());
+  EXPECT_TRUE(rowOf(2500)->get_can_focus());
+  hand->show(orders({{"NABIL", 5100}, {"HDL", 2500}}, {{"UPPER", 8000}}));
+  ASSERT_TRUE(t.pumpUntil([&] { return labelWith(t, "NABIL") != nullptr; }, 5000));
+  t.settle();
+  ASSERT_NE(rowOf(5100), nullptr);
+  EXPECT_TRUE(rowOf(5100)->get_can_focus());
 }
 
 // New orders that fill as many rows change the rows shown (the same widgets, the new symbols,
