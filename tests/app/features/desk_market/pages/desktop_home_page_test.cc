@@ -421,21 +421,24 @@ SupplyDemandResponse orders(std::vector<std::pair<std::string, int>> demand,
   return r;
 }
 
+// The supply and demand panel alone, the market open, its orders set by hand through `hand`
+// (the test's own: the providers keep writing to it).
+void mountSupplyPanel(test::UiTester& t, HandOrders*& hand, test::HandSummary*& summary) {
+  MarketSummary open;
+  open.marketStatus = "open";
+  t.mountPage(std::make_unique<SupplyPage>(),
+              {supplyDemandProvider.overrideWith(test::hand(hand)),
+               marketSummaryStreamProvider.overrideWith(test::hand(summary, open))});
+  t.pumpUntil([&] { return hand != nullptr; }, 5000);
+}
+
 // An order without a symbol is a plain row, not a button; once it names a stock it opens it.
 TEST(DesktopHomePage, AnOrderWithoutASymbolIsNoButton) {
   test::UiTester t({.width = 560, .height = 360, .dark = true});
   HandOrders* hand = nullptr;
   test::HandSummary* summary = nullptr;
-  MarketSummary open;
-  open.marketStatus = "open";
-  t.mountPage(std::make_unique<SupplyPage>(),
-              {supplyDemandProvider.overrideWith([&] {
-                 auto n = std::make_unique<HandOrders>();
-                 hand = n.get();
-                 return n;
-               }),
-               marketSummaryStreamProvider.overrideWith(test::hand(summary, open))});
-  ASSERT_TRUE(t.pumpUntil([&] { return hand != nullptr; }, 5000));
+  mountSupplyPanel(t, hand, summary);
+  ASSERT_NE(hand, nullptr);
   // The order row (its hover surface) a quantity's label lies in.
   auto rowOf = [&](int qty) -> Gtk::Widget* {
     Gtk::Widget* row = labelWith(t, DeskFormat::compact(qty));
@@ -461,16 +464,8 @@ TEST(DesktopHomePage, NewOrdersChangeTheSupplyAndDemandRowsInPlace) {
   test::UiTester t({.width = 560, .height = 360, .dark = false});
   HandOrders* hand = nullptr;
   test::HandSummary* summary = nullptr;
-  MarketSummary open;
-  open.marketStatus = "open";
-  t.mountPage(std::make_unique<SupplyPage>(),
-              {supplyDemandProvider.overrideWith([&] {
-                 auto n = std::make_unique<HandOrders>();
-                 hand = n.get();
-                 return n;
-               }),
-               marketSummaryStreamProvider.overrideWith(test::hand(summary, open))});
-  ASSERT_TRUE(t.pumpUntil([&] { return hand != nullptr; }, 5000));
+  mountSupplyPanel(t, hand, summary);
+  ASSERT_NE(hand, nullptr);
   hand->show(orders({{"NABIL", 5000}, {"HDL", 2500}}, {{"UPPER", 8000}, {"NICA", 4000}}));
   ASSERT_TRUE(t.pumpUntil([&] { return labelWith(t, "UPPER") != nullptr; }, 5000));
   t.settle();
