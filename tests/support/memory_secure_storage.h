@@ -1,11 +1,13 @@
 // A secure store in memory that answers on the main loop, as the keyring does.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/core/platform/secure_storage.h"
 #include "app/core/state/main_loop.h"
@@ -17,6 +19,9 @@ class MemorySecureStorage : public SecureStorage {
   std::map<std::string, std::string> values;
   // Keys whose reads or writes fail, as a locked keyring would.
   std::set<std::string> failingKeys;
+  // While set, a read takes the value it finds and answers only when the test runs `held`.
+  bool holdReads = false;
+  std::vector<std::function<void()>> held;
 
   std::optional<std::string> value(const std::string& key) const {
     auto it = values.find(key);
@@ -29,6 +34,10 @@ class MemorySecureStorage : public SecureStorage {
     R r = failingKeys.contains(key) ? R::failure(locked())
           : values.contains(key)    ? R::success(values.at(key))
                                     : R::success(std::nullopt);
+    if (holdReads) {
+      held.push_back([done, r] { done(r); });
+      return;
+    }
     postToMainLoop([done, r] { done(r); });
   }
   void write(const std::string& key, const std::string& value,

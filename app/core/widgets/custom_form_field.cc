@@ -354,6 +354,33 @@ bool AppForm::validate() {
   return ok;
 }
 
+Gtk::ScrolledWindow* linesScroller(Gtk::TextView* view, int minLines, int maxLines) {
+  int width = 0, line = 0;
+  view->create_pango_layout("Ag")->get_pixel_size(width, line);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroller->set_propagate_natural_height(true);
+  scroller->set_min_content_height(line * minLines);
+  scroller->set_max_content_height(line * maxLines);
+  scroller->set_hexpand(true);
+  scroller->add(*view);
+  scroller->show();
+  // The view's own height is its text's, but a parent laying out by width may give the scroller
+  // only its minimum: the minimum follows the text at the view's width, from `minLines` up to
+  // `maxLines` (the adjustment tells when the text's height may have changed).
+  auto follow = [scroller, view, least = line * minLines, most = line * maxLines] {
+    const int width = view->get_allocated_width();
+    if (width <= 1) return;
+    int minimum = 0, natural = 0;
+    view->get_preferred_height_for_width(width, minimum, natural);
+    const int wanted = std::clamp(natural, least, most);
+    if (scroller->get_min_content_height() != wanted) scroller->set_min_content_height(wanted);
+  };
+  scroller->get_vadjustment()->signal_changed().connect(follow);
+  view->signal_size_allocate().connect([follow](Gtk::Allocation&) { follow(); });
+  return scroller;
+}
+
 namespace {
 
 // The journal look's multi-line field: see AppTextFieldOptions::maxLines.
@@ -369,29 +396,7 @@ Gtk::Widget* journalTextArea(const AppTextFieldOptions& o,
   view->set_sensitive(o.enabled);
   if (!o.name.empty()) view->set_name(o.name);
   view->show();
-  int width = 0, line = 0;
-  view->create_pango_layout("Ag")->get_pixel_size(width, line);
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroller->set_propagate_natural_height(true);
-  scroller->set_min_content_height(line);
-  scroller->set_max_content_height(line * o.maxLines);
-  scroller->set_hexpand(true);
-  scroller->add(*view);
-  scroller->show();
-  // The view's own height is its text's, but a parent laying out by width may give the scroller
-  // only its minimum: the minimum follows the text at the view's width, from one line up to
-  // `maxLines` (the adjustment tells when the text's height may have changed).
-  auto follow = [scroller, view, line, most = line * o.maxLines] {
-    const int width = view->get_allocated_width();
-    if (width <= 1) return;
-    int minimum = 0, natural = 0;
-    view->get_preferred_height_for_width(width, minimum, natural);
-    const int wanted = std::clamp(natural, line, most);
-    if (scroller->get_min_content_height() != wanted) scroller->set_min_content_height(wanted);
-  };
-  scroller->get_vadjustment()->signal_changed().connect(follow);
-  view->signal_size_allocate().connect([follow](Gtk::Allocation&) { follow(); });
+  auto* scroller = linesScroller(view, 1, o.maxLines);
   Gtk::Widget* hint = ui::text(
       o.hint, AppTextStyle::text14Regular().color(AppColors::textTertiary()), {.maxLines = 1});
   hint->set_halign(Gtk::ALIGN_START);

@@ -7,6 +7,8 @@
 
 namespace Gtk {
 class Entry;
+class ScrolledWindow;
+class TextView;
 }  // namespace Gtk
 
 #include <functional>
@@ -120,6 +122,10 @@ class AppForm {
 
 // Gives an entry or text view the app's frameless input look in `style` (its box draws the frame).
 void stylePlainInput(Gtk::Widget* input, const AppTextStyle& style);
+
+// A multi-line text view in a scroller as high as its text, from `minLines` up to `maxLines` of
+// the view's font; more text scrolls inside it.
+Gtk::ScrolledWindow* linesScroller(Gtk::TextView* view, int minLines, int maxLines);
 // The same for a one-line entry in a box whose look gives the field's height: the entry asks for
 // no height of its own and fills the box's, its text centred in it.
 void stylePlainLine(Gtk::Entry* input, const AppTextStyle& style);

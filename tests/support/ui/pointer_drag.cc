@@ -18,27 +18,42 @@ namespace veltaro::test {
 
 namespace {
 
-// A button-1 event on `widget` alone: at widget ordinates (`x`, `y`) when `local`, else at the
-// screen ordinate `y` (the sheets read only that).
-void pointerEvent(Gtk::Widget* widget, GdkEventType type, double x, double y, bool local) {
+// A button-1 event for `widget`'s window: a press or release of the button, or a move with it
+// held. Null when the widget has no window.
+GdkEvent* buttonOneEvent(Gtk::Widget* widget, GdkEventType type) {
   auto gdkWindow = widget->get_window();
-  if (!gdkWindow) return;
+  if (!gdkWindow) return nullptr;
   GdkEvent* e = gdk_event_new(type);
   if (type == GDK_MOTION_NOTIFY) {
     e->motion.window = GDK_WINDOW(g_object_ref(gdkWindow->gobj()));
     e->motion.send_event = TRUE;
-    (local ? e->motion.y : e->motion.y_root) = y;
-    e->motion.x = x;
     e->motion.state = GDK_BUTTON1_MASK;
   } else {
     e->button.window = GDK_WINDOW(g_object_ref(gdkWindow->gobj()));
     e->button.send_event = TRUE;
     e->button.button = 1;
+  }
+  return e;
+}
+
+void deliverTo(Gtk::Widget* widget, GdkEvent* e) {
+  gtk_widget_event(widget->gobj(), e);
+  gdk_event_free(e);
+}
+
+// A button-1 event on `widget` alone: at widget ordinates (`x`, `y`) when `local`, else at the
+// screen ordinate `y` (the sheets read only that).
+void pointerEvent(Gtk::Widget* widget, GdkEventType type, double x, double y, bool local) {
+  GdkEvent* e = buttonOneEvent(widget, type);
+  if (e == nullptr) return;
+  if (type == GDK_MOTION_NOTIFY) {
+    (local ? e->motion.y : e->motion.y_root) = y;
+    e->motion.x = x;
+  } else {
     (local ? e->button.y : e->button.y_root) = y;
     e->button.x = x;
   }
-  gtk_widget_event(widget->gobj(), e);
-  gdk_event_free(e);
+  deliverTo(widget, e);
 }
 
 }  // namespace
@@ -68,6 +83,19 @@ void pointerAt(Gtk::Widget* widget, GdkEventType type, double y) {
 
 void pointerAcross(Gtk::Widget* widget, GdkEventType type, double x) {
   pointerEvent(widget, type, x, widget->get_allocated_height() / 2.0, true);
+}
+
+void pointerAtScreen(Gtk::Widget* widget, GdkEventType type, double x, double y) {
+  GdkEvent* e = buttonOneEvent(widget, type);
+  if (e == nullptr) return;
+  if (type == GDK_MOTION_NOTIFY) {
+    e->motion.x_root = x;
+    e->motion.y_root = y;
+  } else {
+    e->button.x_root = x;
+    e->button.y_root = y;
+  }
+  deliverTo(widget, e);
 }
 
 namespace {

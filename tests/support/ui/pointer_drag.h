@@ -23,6 +23,8 @@ void sendSecondaryPress(Gtk::Widget* widget);
 void pointerAt(Gtk::Widget* widget, GdkEventType type, double y);
 // The same at the ordinate `x` across `widget` itself (0 at its left edge).
 void pointerAcross(Gtk::Widget* widget, GdkEventType type, double x);
+// The same at the screen point (`x`, `y`).
+void pointerAtScreen(Gtk::Widget* widget, GdkEventType type, double x, double y);
 // A press at `fromX` across `widget`, moves of at most 20 px to `toX` and, unless `release` is
 // false, a release there; pumps after the moves and after the release.
 void dragAcross(UiTester& t, Gtk::Widget* widget, double fromX, double toX, bool release = true);

@@ -36,11 +36,12 @@ AppState<List> CredentialsNotifier::build() {
   repository_ = ref().read(credentialsRepositoryProvider);
   auto alive = lifetime();
   auto repository = repository_;
-  repository->migrateLegacyBoidsOnce([this, alive, repository](Outcome<void> migrated) {
-    if (!alive.alive()) return;
+  auto ticket = loads_.next();
+  repository->migrateLegacyBoidsOnce([this, alive, repository, ticket](Outcome<void> migrated) {
+    if (!alive.alive() || !ticket.current()) return;
     if (!migrated.ok()) return setState(AppState<List>::error(toApiError(migrated.error())));
-    repository->listAll([this, alive](Outcome<List> list) {
-      if (!alive.alive()) return;
+    repository->listAll([this, alive, ticket](Outcome<List> list) {
+      if (!alive.alive() || !ticket.current()) return;
       setState(list.ok() ? AppState<List>::success(std::move(list).value())
                          : AppState<List>::error(toApiError(list.error())));
     });
@@ -55,8 +56,9 @@ void CredentialsNotifier::refresh(CredentialsDone done) {
   }
   setState(AppState<List>::loading());
   auto alive = lifetime();
-  repository_->listAll([this, alive, done](Outcome<List> list) {
-    if (alive.alive())
+  auto ticket = loads_.next();
+  repository_->listAll([this, alive, ticket, done](Outcome<List> list) {
+    if (alive.alive() && ticket.current())
       setState(list.ok() ? AppState<List>::success(std::move(list).value())
                          : AppState<List>::error(toApiError(list.error())));
     if (done) done(Outcome<void>::success());

@@ -11,6 +11,7 @@
 
 #include "app/core/state/app_state.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/request_generation.h"
 #include "app/features/auth/repositories/credentials_repository.h"
 
 namespace veltaro {
@@ -60,6 +61,8 @@ class CredentialsNotifier : public Notifier<AppState<std::vector<CredentialIndex
   void addRecord(const std::string& label, CredentialType type, const CredentialFields& fields,
                  CredentialsDone done);
   std::shared_ptr<CredentialsRepository> repository_;
+  // Loads may overlap (a reload during another): only the one started last sets the list.
+  RequestGeneration loads_;
 };
 
 extern const NotifierProvider<CredentialsNotifier> credentialsProvider;

@@ -356,16 +356,16 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
           if (open) {
             ui::Children symbolChips;
             for (const std::string& s : b.symbols) {
-              symbolChips.push_back(
-                  ui::tap(ui::pill(ui::row({ui::text(s, AppTextStyle::text12SemiBold().color(tone)),
-                                            ui::icon("arrow-right", 10, tone)},
-                                           {.spacing = 4}),
-                                   {.color = tone.withOpacityFactor(0.08)}),
-                          [s] {
-                            ui::Haptics::selectionClick();
-                            StockDetailRoute{.symbol = s}.push();
-                          },
-                          {.name = "heatmap-symbol-" + s}));
+              symbolChips.push_back(ui::tap(
+                  ui::pill(ui::row({ui::text(s, AppTextStyle::text12SemiBold().color(tone)),
+                                    ui::icon("arrow-right", 10, tone)},
+                                   {.spacing = 4}),
+                           {.color = tone.withOpacityFactor(0.08), .border = Border{1, tone}}),
+                  [s] {
+                    ui::Haptics::selectionClick();
+                    StockDetailRoute{.symbol = s}.push();
+                  },
+                  {.name = "heatmap-symbol-" + s}));
             }
             rows.push_back(ui::padding(ui::wrap(symbolChips, {.spacing = 6, .runSpacing = 6}),
                                        Insets::only(0, 0, 8, 38)));

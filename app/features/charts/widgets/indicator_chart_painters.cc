@@ -287,9 +287,11 @@ void paintCandleLayer(const Cr& cr, const ChartLayout& l, const std::vector<Ohlc
   // Price labels in the axis column.
   const ChartRect axis = l.priceAxisRect();
   paint::setColor(cr, AppColors::textTertiary());
+  const double inset = scaled(6);
   for (double t : ticks) {
-    const Text label = layOut(cr, chartPriceLabel(t), 500, 10, l.priceAxisWidth - 6);
-    show(cr, label, axis.left + 6, labelTop(l.yForPrice(t), label.height, axis.top, axis.bottom()));
+    const Text label = layOut(cr, chartPriceLabel(t), 500, 10, l.priceAxisWidth - inset);
+    show(cr, label, axis.left + inset,
+         labelTop(l.yForPrice(t), label.height, axis.top, axis.bottom()));
   }
   // Date labels, centred under their candle but kept inside the box, so the first and last are
   // not cut off at its edges.
@@ -298,7 +300,7 @@ void paintCandleLayer(const Cr& cr, const ChartLayout& l, const std::vector<Ohlc
     const Text label = layOut(cr, text);
     const double left = std::clamp(l.xCenterForIndex(index) - label.width / 2.0, 0.0,
                                    std::max(0.0, l.width - label.width));
-    show(cr, label, left, dates.top + 4);
+    show(cr, label, left, dates.top + scaled(4));
   }
   cr->restore();
 }

@@ -205,27 +205,20 @@ void DashboardScreen::start(ui::BuildContext& ctx) {
   }
   if (feedbackHooks_) feedbackHooks_->attach(*this, ctx.container());
   // The lists are due for a reload only while they are shown (the market is open), not loading
-  // already and at least 45 seconds old.
+  // already and at least 45 seconds after the last ones came, however they were asked for.
   ProviderContainer* container = &ctx.container();
-  auto timers = TimerSource::app();
-  auto loadedAt = std::make_shared<std::optional<TimerSource::TimePoint>>();
   supplyDemandLive_ = std::make_unique<LiveRefreshMixin>(
       *container,
       LiveRefreshMixin::Host{
           .enabled = [] { return true; },
           .refresh =
-              [container, timers, loadedAt](std::function<void()> done) {
+              [container](std::function<void()> done) {
                 if (!container->exists(supplyDemandProvider) ||
-                    container->read(supplyDemandProvider).isLoading() ||
-                    (*loadedAt && timers->now() - **loadedAt < std::chrono::seconds(45))) {
+                    !container->notifier(supplyDemandProvider).dueForLiveReload()) {
                   done();
                   return;
                 }
-                container->notifier(supplyDemandProvider)
-                    .refreshQuietly([timers, loadedAt, done = std::move(done)] {
-                      *loadedAt = timers->now();
-                      done();
-                    });
+                container->notifier(supplyDemandProvider).refreshQuietly(std::move(done));
               }});
   attachLiveRefreshRoute(*supplyDemandLive_, *this);
   auto token = lifetime();

@@ -1175,11 +1175,15 @@ Gtk::Widget* orderSide(const ui::BuildContext& ctx, const std::string& title,
       const std::vector<double> shares = orderShares(side->orders);
       ui::Children list;
       for (int i = 0; i < n; ++i) {
-        auto onTap = [weak = std::weak_ptr<OrderSideShown>(side), i] {
-          auto now = weak.lock();
-          if (now && i < static_cast<int>(now->orders.size()) && !now->orders[i].symbol.empty())
-            openStock(now->orders[i].symbol);
-        };
+        // A row without a symbol opens nothing and is no button.
+        std::function<void()> onTap;
+        if (!side->orders[i].symbol.empty()) {
+          onTap = [weak = std::weak_ptr<OrderSideShown>(side), i] {
+            auto now = weak.lock();
+            if (now && i < static_cast<int>(now->orders.size()) && !now->orders[i].symbol.empty())
+              openStock(now->orders[i].symbol);
+          };
+        }
         side->rows.push_back(orderRow(side->orders[i], shares[i], colour, std::move(onTap)));
         list.push_back(ui::sized(side->rows.back().row, -1, 32));
       }
@@ -1190,12 +1194,18 @@ Gtk::Widget* orderSide(const ui::BuildContext& ctx, const std::string& title,
                      ui::gap(8), header, ui::gap(4), ui::expanded(rows)});
 }
 
-// Whether new orders for a side shown fill as many rows as it shows (and so change them in
-// place).
+// Whether new orders for a side shown fill as many rows as it shows, each opening a stock or not
+// as before (and so change them in place).
 bool fillsShownRows(const OrderSideShown& side, const std::vector<SupplyDemandItem>& orders) {
   if (side.orders.empty() != orders.empty()) return false;
   if (orders.empty()) return true;
-  return side.fit >= 0 && std::min<std::size_t>(side.fit, orders.size()) == side.rows.size();
+  if (side.fit < 0 || std::min<std::size_t>(side.fit, orders.size()) != side.rows.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < side.rows.size(); ++i) {
+    if (side.orders[i].symbol.empty() != orders[i].symbol.empty()) return false;
+  }
+  return true;
 }
 
 void showOrders(OrderSideShown& side, const std::vector<SupplyDemandItem>& orders) {

@@ -15,6 +15,8 @@ namespace veltaro {
 namespace {
 
 constexpr double kHandle = 12;
+// How far the pointer moves before a press on a handle shows which way it drags.
+constexpr double kDragSlop = 4;
 
 }  // namespace
 
@@ -89,26 +91,42 @@ WsSplitBox::WsSplitBox(WsAxis axis, std::vector<double> ratios, std::vector<Gtk:
     handle->signal_button_press_event().connect([this, index](GdkEventButton* e) {
       if (e->button != 1) return false;
       if (e->type == GDK_2BUTTON_PRESS) {
+        pressed_.reset();
         dragging_.reset();
         live_.reset();
         showBars();
         if (onReset_) onReset_();
         return true;
       }
-      dragging_ = index;
-      lastPointer_ = axis_ == WsAxis::horizontal ? e->x_root : e->y_root;
-      showBars();
+      const bool horizontal = axis_ == WsAxis::horizontal;
+      pressed_ = index;
+      pressAlong_ = horizontal ? e->x_root : e->y_root;
+      pressAcross_ = horizontal ? e->y_root : e->x_root;
       return true;
     });
     handle->signal_motion_notify_event().connect([this, index](GdkEventMotion* e) {
+      const bool horizontal = axis_ == WsAxis::horizontal;
+      const double at = horizontal ? e->x_root : e->y_root;
+      if (pressed_ == index && !dragging_) {
+        // Only a drag along the axis moves the divider; one across it is not taken.
+        const double along = std::abs(at - pressAlong_);
+        const double across = std::abs((horizontal ? e->y_root : e->x_root) - pressAcross_);
+        if (std::max(along, across) < kDragSlop) return true;
+        pressed_.reset();
+        if (across > along) return true;
+        dragging_ = index;
+        lastPointer_ = pressAlong_;
+        showBars();
+      }
       if (dragging_ != index) return false;
-      const double at = axis_ == WsAxis::horizontal ? e->x_root : e->y_root;
       onDrag(index, at - lastPointer_);
       lastPointer_ = at;
       return true;
     });
     handle->signal_button_release_event().connect([this](GdkEventButton* e) {
-      if (e->button != 1 || !dragging_) return false;
+      if (e->button != 1) return false;
+      pressed_.reset();
+      if (!dragging_) return false;
       endDrag();
       return true;
     });

@@ -61,6 +61,10 @@ class WsSplitBox : public Gtk::Container {
   std::function<void()> onReset_;
   std::optional<int> hover_;
   std::optional<int> dragging_;
+  // A press on a handle whose drag has not yet shown its direction: it becomes a drag once the
+  // pointer moves further along the box's axis than across it.
+  std::optional<int> pressed_;
+  double pressAlong_ = 0, pressAcross_ = 0;
   double lastPointer_ = 0;
   Gtk::Allocation allocation_;
 };

@@ -4,7 +4,10 @@
 #include <gtkmm/box.h>
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/image.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/textview.h>
+#include <gtkmm/window.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +20,8 @@
 #include "app/core/ui/discard.h"
 #include "app/core/ui/motion_bin.h"
 #include "app/core/ui/press_scale.h"
+#include "app/core/ui/toolkit.h"
+#include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/paint_helpers.h"
 
 namespace veltaro {
@@ -317,7 +322,16 @@ class FeedbackFlowView : public Gtk::Box {
     details_ = ui::crossFade(nullptr,
                              {.durationMs = 280, .curve = Curve::easeOut, .sizeOfIncoming = true});
     error_ = ui::crossFade(nullptr, {.durationMs = 200, .curve = Curve::easeInOut});
-    send_ = Gtk::make_managed<SendButton>([this] { controller_->submit(); });
+    send_ = Gtk::make_managed<SendButton>([this] {
+      if (controller_->canSend()) {
+        // The message field gives up the keyboard while the feedback goes out.
+        if (message_ != nullptr && message_->has_focus()) {
+          if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) window->unset_focus();
+        }
+        ui::Haptics::mediumImpact();
+      }
+      controller_->submit();
+    });
     form_ = ui::column({ui::text(controller_->title(), AppTextStyle::text18SemiBold().textPrimary(),
                                  {.align = ui::TextAlign::center}),
                         ui::gap(16), stars_, details_, error_, ui::gap(20), send_});
@@ -329,6 +343,7 @@ class FeedbackFlowView : public Gtk::Box {
     message_->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     message_->set_accepts_tab(false);
     message_->set_name("feedback_message");
+    message_->set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
     message_->get_buffer()->set_text(controller_->message());
     const int maxLength = controller_->options().maxLength;
     auto buffer = message_->get_buffer();
@@ -343,15 +358,29 @@ class FeedbackFlowView : public Gtk::Box {
           buffer->erase(start, end);
         },
         true);
-    buffer->signal_changed().connect(
-        [this, buffer] { controller_->setMessage(buffer->get_text()); });
     message_->show();
-    auto* frame = Gtk::make_managed<MessageFrame>(
-        message_, ui::box(ui::padding(message_, Insets::all(12)), BoxStyle{.minHeight = 96}));
-    hint_ = ui::text("", AppTextStyle::text13Regular().textTertiary());
+    // Three to six lines of text show; more scrolls inside the field. The hint stands in the
+    // empty field.
+    auto* scroller = linesScroller(message_, 3, 6);
+    hint_ = ui::text("", AppTextStyle::text14Regular().textTertiary(), {.maxLines = 1});
+    hint_->set_halign(Gtk::ALIGN_START);
+    hint_->set_valign(Gtk::ALIGN_START);
+    hint_->set_no_show_all(true);
+    hint_->set_visible(controller_->message().empty());
+    buffer->signal_changed().connect([this, buffer] {
+      const std::string text = buffer->get_text();
+      if (hint_ != nullptr) hint_->set_visible(text.empty());
+      controller_->setMessage(text);
+    });
+    auto* field = Gtk::make_managed<Gtk::Overlay>();
+    field->add(*scroller);
+    field->add_overlay(*hint_);
+    field->set_overlay_pass_through(*hint_, true);
+    field->show();
+    auto* frame = Gtk::make_managed<MessageFrame>(message_, ui::padding(field, Insets::all(12)));
     attachment_ = ui::crossFade(nullptr, {.durationMs = 220, .curve = Curve::easeInOut});
     attachment_->set_halign(Gtk::ALIGN_START);
-    return ui::column({ui::gap(20), hint_, ui::gap(6), frame, attachment_});
+    return ui::column({ui::gap(20), frame, attachment_});
   }
 
   Gtk::Widget* stars() {
@@ -362,7 +391,16 @@ class FeedbackFlowView : public Gtk::Box {
       auto* star = Gtk::make_managed<RatingStar>(starSize_, filled, n <= shownRating_,
                                                  260 + 45 * (n - 1), kStarGold, outline);
       const std::string label = std::to_string(n) + (n == 1 ? " star" : " stars");
-      auto* button = ui::tap(star, [this, n] { controller_->setRating(n); },
+      auto* button = ui::tap(star,
+                             [this, n] {
+                               if (controller_->sending()) return;
+                               if (n < 4) {
+                                 ui::Haptics::selectionClick();
+                               } else {
+                                 ui::Haptics::mediumImpact();
+                               }
+                               controller_->setRating(n);
+                             },
                              {.enabled = !controller_->sending(),
                               .tooltip = label,
                               .name = "feedback_star_" + std::to_string(n)});
@@ -378,7 +416,7 @@ class FeedbackFlowView : public Gtk::Box {
     if (!image) {
       Gtk::Widget* leading =
           controller_->picking()
-              ? ui::text("…", AppTextStyle::text14Medium().color(kBrandGreen))
+              ? ui::spinner(16, kBrandGreen)
               : static_cast<Gtk::Widget*>(ui::icon("image-plus", 18, kBrandGreen));
       auto* content =
           ui::row({leading, ui::gap(8),
@@ -390,7 +428,11 @@ class FeedbackFlowView : public Gtk::Box {
                                              .border = Border{1.2, kBrandGreen}});
       const bool enabled = !controller_->sending() && !controller_->picking();
       return ui::padding(ui::align(feedbackPressable(
-                                       pill, [this] { controller_->pickImage(); },
+                                       pill,
+                                       [this] {
+                                         ui::Haptics::selectionClick();
+                                         controller_->pickImage();
+                                       },
                                        "feedback_add_screenshot", enabled, 0.97),
                                    ui::Alignment::centerLeft),
                          Insets::only(12, 0, 0, 0));
@@ -404,7 +446,10 @@ class FeedbackFlowView : public Gtk::Box {
                                    BoxStyle{.color = Color::hex(0x000000).withOpacityFactor(0.7),
                                             .radius = 10,
                                             .padding = Insets::all(3)}),
-                           [this] { controller_->removeImage(); },
+                           [this] {
+                             ui::Haptics::selectionClick();
+                             controller_->removeImage();
+                           },
                            {.enabled = !controller_->sending(),
                             .tooltip = "Remove screenshot",
                             .name = "Remove screenshot"});
@@ -445,7 +490,11 @@ class FeedbackFlowView : public Gtk::Box {
         ui::box(ui::center(ui::text(controller_->options().doneLabel,
                                     AppTextStyle::text16SemiBold().color(Color::hex(0xFFFFFF)))),
                 BoxStyle{.color = kBrandGreen, .radius = 14, .padding = Insets::symmetric(16, 14)}),
-        [this] { controller_->done(); }, "feedback_done");
+        [this] {
+          ui::Haptics::selectionClick();
+          controller_->done();
+        },
+        "feedback_done");
     // The badge grows in once, when the thanks first show.
     if (animate) badge = popIn(badge, 520, Curve::easeOutBack);
     return ui::column(
@@ -456,6 +505,15 @@ class FeedbackFlowView : public Gtk::Box {
   }
 
   void refresh() {
+    // A send that ended: a light tap for the thanks, a heavy one for a failure.
+    if (wasSending_ && !controller_->sending()) {
+      if (controller_->sent()) {
+        ui::Haptics::lightImpact();
+      } else {
+        ui::Haptics::heavyImpact();
+      }
+    }
+    wasSending_ = controller_->sending();
     if (controller_->sent()) {
       if (thanksShown_) return;
       // The form fades out under the thanks (the first time; a rebuilt flow shows them at once).
@@ -539,6 +597,7 @@ class FeedbackFlowView : public Gtk::Box {
   bool starsBuilt_ = false;
   bool starsSending_ = false;
   bool thanksShown_ = false;
+  bool wasSending_ = false;
   std::optional<std::string> shownError_;
   AttachmentKey shownAttachment_;
 };

@@ -60,8 +60,7 @@ void SupplyDemandNotifier::load(std::shared_ptr<SupplyDemandService> service) {
     // An answer given during build lands once build has returned its loading state.
     postToMainLoop(token, [this, service, result = std::move(result)]() mutable {
       if (result.ok()) {
-        nextRetry_ = kFirstRetry;
-        setState(AppState<SupplyDemandResponse>::success(std::move(result).value()));
+        delivered(std::move(result).value());
         return;
       }
       std::string message = "Failed to fetch supply/demand data";
@@ -86,19 +85,29 @@ void SupplyDemandNotifier::refreshQuietly(std::function<void()> done) {
   auto service = service_;
   service->getSupplyDemand(
       LifetimeToken::always(), [this, token, service, done](Outcome<SupplyDemandResponse> r) {
-        postToMainLoop(
-            LifetimeToken::always(), [this, token, service, done, r = std::move(r)]() mutable {
-              if (token.alive()) {
-                if (r.ok()) {
-                  nextRetry_ = kFirstRetry;
-                  setState(AppState<SupplyDemandResponse>::success(std::move(r).value()));
-                } else if (state().data() == nullptr && retry_ == 0) {
-                  failed(service, "Failed to fetch supply/demand data");
-                }
-              }
-              if (done) done();
-            });
+        postToMainLoop(LifetimeToken::always(),
+                       [this, token, service, done, r = std::move(r)]() mutable {
+                         if (token.alive()) {
+                           if (r.ok()) {
+                             delivered(std::move(r).value());
+                           } else if (state().data() == nullptr && retry_ == 0) {
+                             failed(service, "Failed to fetch supply/demand data");
+                           }
+                         }
+                         if (done) done();
+                       });
       });
+}
+
+void SupplyDemandNotifier::delivered(SupplyDemandResponse lists) {
+  nextRetry_ = kFirstRetry;
+  deliveredAt_ = timers_->now();
+  setState(AppState<SupplyDemandResponse>::success(std::move(lists)));
+}
+
+bool SupplyDemandNotifier::dueForLiveReload() const {
+  if (state().isLoading()) return false;
+  return !deliveredAt_ || timers_->now() - *deliveredAt_ >= kLiveReloadAfter;
 }
 
 void SupplyDemandNotifier::failed(const std::shared_ptr<SupplyDemandService>& service,

@@ -3,12 +3,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
-#include "app/core/state/timer_source.h"
 #include "app/core/platform/cloud/cloud_functions.h"
 #include "app/core/state/app_state.h"
 #include "app/core/state/async.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/timer_source.h"
 #include "app/features/market/models/supply_demand.h"
 
 namespace veltaro {
@@ -44,16 +45,23 @@ class SupplyDemandNotifier : public Notifier<AppState<SupplyDemandResponse>> {
   // Asks again without a loading state: new lists replace the old ones, a failure keeps them
   // (and, with nothing shown yet, takes the failure path). `done` runs when the answer is in.
   void refreshQuietly(std::function<void()> done);
+  // Whether the live refresh should ask again: not while a load runs, nor within 45 seconds of
+  // the last lists delivered (by a load, a reload or a quiet refresh).
+  bool dueForLiveReload() const;
+
+  static constexpr std::chrono::seconds kLiveReloadAfter{45};
 
  private:
   void load(std::shared_ptr<SupplyDemandService> service);
   void failed(const std::shared_ptr<SupplyDemandService>& service, const std::string& message);
+  void delivered(SupplyDemandResponse lists);
 
   std::shared_ptr<TimerSource> timers_;
   std::shared_ptr<SupplyDemandService> service_;
   TimerSource::TimerId retry_ = 0;
   std::chrono::milliseconds nextRetry_ = kFirstRetry;
   bool logged_ = false;
+  std::optional<TimerSource::TimePoint> deliveredAt_;
 };
 
 extern const NotifierProvider<SupplyDemandNotifier> supplyDemandProvider;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/core/gen/assets.h"
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/navigator_state.h"
 #include "app/core/state/async.h"
@@ -152,7 +153,7 @@ Gtk::Widget* newsCard(const NewsModel& news, bool featured, std::function<void()
         ui::padding(ui::row({ui::expanded(ui::column({newsMetaRow(news), ui::gap(6),
                                                       title(AppTextStyle::text14SemiBold()),
                                                       summary ? ui::gap(4) : nullptr, summary})),
-                             newsThumbnail(news, 84, 84)},
+                             newsThumbnail(news, scaledPx(84), scaledPx(84))},
                             {.spacing = 12, .cross = ui::CrossAxis::start}),
                     Insets::all(12));
   }
@@ -168,7 +169,7 @@ Gtk::Widget* newsCard(const NewsModel& news, bool featured, std::function<void()
 Gtk::Widget* newsShimmer(bool featured) {
   Gtk::Widget* content = nullptr;
   // Bars at shares of the text's width: 28, 92 and 70 % under the 16:9 picture of a featured
-  // card; 32, 95 and 60 % beside the 84 px block of a compact one.
+  // card; 32, 95 and 60 % beside the 84 (scaled) block of a compact one.
   auto bar = [](int height, double share) {
     return ui::named(shimmerShare(height, share), "news-bar");
   };
@@ -184,7 +185,7 @@ Gtk::Widget* newsShimmer(bool featured) {
     content =
         ui::padding(ui::row({ui::expanded(ui::column({bar(12, 0.32), ui::gap(10), bar(14, 0.95),
                                                       ui::gap(8), bar(14, 0.60)})),
-                             appShimmer(84, 84, {.radius = 12})},
+                             appShimmer(scaledPx(84), scaledPx(84), {.radius = 12})},
                             {.spacing = 12}),
                     Insets::all(12));
   }

@@ -107,13 +107,13 @@ ui::ModalRef showDeskTradingDeskEditor(ProviderContainer& container, Gtk::Widget
           const bool full = pinned.size() >= TradingDeskNotifier::kMaxPinned;
           auto* label = ui::text(
               std::to_string(pinned.size()) + "/" + std::to_string(TradingDeskNotifier::kMaxPinned),
-              DeskText::numberSmall(p, full ? p.warning : p.textSecondary));
+              DeskText::number(p, full ? p.warning : p.textSecondary));
           label->set_tooltip_text("Pinned tools");
           label->set_name("desk-editor-count");
           return label;
         });
         auto* title =
-            ui::row({ui::expanded(ui::text("Edit Trading Desk", DeskText::h2(p).size(16))), count,
+            ui::row({ui::expanded(ui::text("Edit Trading Desk", DeskText::h1(p).size(16))), count,
                      ui::gap(10),
                      DeskIconButton{.icon = "x",
                                     .onPressed = [modal] { modal.close(); },

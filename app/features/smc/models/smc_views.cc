@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/core/utils/scanner_kit_text.h"
+#include "app/core/utils/text.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -481,7 +482,7 @@ std::vector<std::vector<SmcDeskFact>> smcDeskEvents(const SmcRow& row, bool swee
   for (const json& e : *list) {
     if (!e.is_object()) continue;
     if (out.size() == 4) break;
-    const bool bullish = asString(at(e, "kind")) == "bullish";
+    const bool bullish = trimmed(asString(at(e, "kind"))) == "bullish";
     const auto level = num(e, "level");
     std::vector<SmcDeskFact> facts;
     facts.push_back(

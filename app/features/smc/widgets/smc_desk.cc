@@ -7,6 +7,7 @@
 #include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
+#include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_scan_kit.h"
@@ -184,10 +185,8 @@ Gtk::Widget* levelsSection(const DeskPalette& p, const SmcRow& row, const std::s
     const SmcDeskLevel& l = levels[i];
     const Color color = l.above ? p.loss : p.gain;
     ui::Children text = {
-        ui::text(l.main, AppTextStyle::text12SemiBold().color(p.text), {.maxLines = 1})};
-    if (!l.caption.empty()) {
-      text.push_back(ui::text(l.caption, AppTextStyle::text11Regular().color(p.textMuted)));
-    }
+        ui::text(l.main, DeskText::numberSmall(p, p.text).weight(600), {.maxLines = 1})};
+    if (!l.caption.empty()) text.push_back(ui::text(l.caption, DeskText::caption(p)));
     ui::Children line = {ui::icon(l.above ? "arrow-up" : "arrow-down", 14, color),
                          ui::expanded(ui::column(text, {.spacing = 1}))};
     if (l.used) {

@@ -154,5 +154,57 @@ TEST(SupplyDemandTest, AFailureIsRetriedWithBackOffAndLoggedOnce) {
   ASSERT_TRUE(test::pumpUntil([&] { return timers->timers.empty(); }));
 }
 
+// Timers on a clock the test moves.
+struct ClockTimers : test::ManualTimers {
+  TimePoint at{};
+  TimePoint now() const override { return at; }
+};
+
+// The live refresh asks again only 45 seconds after the last lists came, however they came (a
+// first load, a reload from the page's refresh button, a quiet refresh), and never while a load
+// runs.
+TEST(SupplyDemandTest, ALiveReloadIsDueFortyFiveSecondsAfterTheLastListsCame) {
+  auto functions = std::make_shared<FakeFunctions>();
+  functions->reply =
+      CloudJson{{"success", true}, {"data", {{"supplyList", {{{"symbol", "HDL"}}}}}}};
+  auto timers = std::make_shared<ClockTimers>();
+  ProviderContainer container(
+      {supplyDemandServiceProvider.overrideWithValue(
+           std::make_shared<SupplyDemandService>(functions)),
+       supplyDemandTimersProvider.overrideWithValue(std::shared_ptr<TimerSource>(timers))});
+  auto sub = container.listen(supplyDemandProvider, [](const auto&) {});
+  auto due = [&] { return container.notifier(supplyDemandProvider).dueForLiveReload(); };
+  EXPECT_FALSE(due());  // the first load runs
+  ASSERT_TRUE(test::pumpUntil([&] { return container.read(supplyDemandProvider).isSuccess(); }));
+  EXPECT_FALSE(due());
+  timers->at += std::chrono::seconds(44);
+  EXPECT_FALSE(due());
+  timers->at += std::chrono::seconds(1);
+  EXPECT_TRUE(due());
+
+  // The refresh button's reload: loading, then 45 seconds from its lists.
+  container.invalidate(supplyDemandProvider);
+  EXPECT_FALSE(due());
+  ASSERT_TRUE(test::pumpUntil([&] { return container.read(supplyDemandProvider).isSuccess(); }));
+  timers->at += std::chrono::seconds(30);
+  EXPECT_FALSE(due());
+  timers->at += std::chrono::seconds(15);
+  ASSERT_TRUE(due());
+
+  bool done = false;
+  container.notifier(supplyDemandProvider).refreshQuietly([&] { done = true; });
+  ASSERT_TRUE(test::pumpUntil([&] { return done; }));
+  EXPECT_FALSE(due());
+  // A quiet refresh that fails keeps the lists and the time they came.
+  functions->reply = CloudError{"unavailable", "down"};
+  timers->at += std::chrono::seconds(45);
+  done = false;
+  container.notifier(supplyDemandProvider).refreshQuietly([&] { done = true; });
+  ASSERT_TRUE(test::pumpUntil([&] { return done; }));
+  EXPECT_TRUE(container.read(supplyDemandProvider).isSuccess());
+  EXPECT_TRUE(due());
+  EXPECT_EQ(functions->calls.size(), 4u);
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -205,10 +205,11 @@ TEST(SmcViews, DeskTexts) {
   EXPECT_EQ(pools[2].distance, "0.0%");  // no distance: last
 
   json sweeps = json::array();
-  for (int i = 0; i < 6; ++i) sweeps.push_back({{"kind", "bullish"}, {"level", 0}});
+  for (int i = 0; i < 6; ++i)
+    sweeps.push_back({{"kind", i == 0 ? " bullish " : "bullish"}, {"level", 0}});
   const auto events = smcDeskEvents(row(SmcConcept::sweep, {{"sweeps", sweeps}}), true);
   ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[0][0].label, "Low swept");
+  EXPECT_EQ(events[0][0].label, "Low swept");  // the kind read trimmed
   EXPECT_EQ(events[0][0].value, "-");
   EXPECT_EQ(
       smcDeskEvents(row(SmcConcept::falseBreakout, {{"traps", {json::object()}}}), false)[0][2]

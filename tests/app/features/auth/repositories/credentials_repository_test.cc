@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/services/app_logger.h"
-#include "app/features/auth/utils/logout_flow.h"
 #include "app/features/auth/notifiers/credentials_notifier.h"
+#include "app/features/auth/utils/logout_flow.h"
 #include "tests/app/core/platform/cloud/cloud_test_env.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/support/memory_secure_storage.h"
@@ -403,6 +403,26 @@ TEST_F(CredentialsRepositoryTest, NotifierListsAndReloadsAfterEachChange) {
                  n.addTms({.label = "T", .password = "p", .tmsUrl = "u", .username = "n"}, d);
                }).ok());
   EXPECT_TRUE(container.read(credentialsProvider).isSuccess());
+}
+
+// A reload that answers after a newer one does not put its older list back.
+TEST_F(CredentialsRepositoryTest, AnOvertakenReloadLeavesTheNewerList) {
+  ProviderContainer container(env.overrides());
+  auto sub = container.listen(credentialsProvider, [](const auto&) {});
+  ASSERT_TRUE(test::pumpUntil([&] { return container.read(credentialsProvider).isSuccess(); }));
+  auto& n = container.notifier(credentialsProvider);
+  env.vault->holdReads = true;
+  n.refresh();  // reads the empty index, and is held
+  env.vault->holdReads = false;
+  ASSERT_TRUE(awaitOutcome<void>([&](auto d) {
+                n.addTms({.label = "T", .password = "p", .tmsUrl = "u", .username = "n"}, d);
+              }).ok());
+  ASSERT_EQ(container.read(credentialsProvider).data()->size(), 1u);
+  ASSERT_EQ(env.vault->held.size(), 1u);
+  env.vault->held.front()();
+  (void)test::pumpUntil([] { return false; }, 50);
+  ASSERT_TRUE(container.read(credentialsProvider).isSuccess());
+  EXPECT_EQ(container.read(credentialsProvider).data()->size(), 1u);
 }
 
 }  // namespace

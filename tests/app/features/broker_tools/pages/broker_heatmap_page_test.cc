@@ -7,6 +7,9 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+
 #include <set>
 
 #include "app/features/brokers/notifiers/acc_dist_filters.h"
@@ -92,6 +95,18 @@ TEST(BrokerHeatmapPage, OverviewSectorDetailAndBrokerStocks) {
     ASSERT_TRUE(t.tap("heatmap-broker-a:58"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("heatmap-symbol-SCB") != nullptr; }));
     EXPECT_NE(t.find("heatmap-symbol-NABIL"), nullptr);
+    {
+      // A stock's chip is edged in the side's colour over its light tint.
+      Gtk::Widget* chip = t.find("heatmap-symbol-SCB");
+      const int w = chip->get_allocated_width(), h = chip->get_allocated_height();
+      auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, h);
+      auto cr = Cairo::Context::create(surface);
+      gtk_widget_draw(chip->gobj(), cr->cobj());
+      surface->flush();
+      const auto* row = reinterpret_cast<const std::uint32_t*>(surface->get_data() +
+                                                               (h / 2) * surface->get_stride());
+      EXPECT_GT(row[0] >> 24, 0xB0u);  // the edge is drawn, not only the tint
+    }
     t.resize(900, 800);
     t.settle();
     t.screenshot("broker-heatmap-sector-900-" + theme);
@@ -217,15 +232,15 @@ TEST(BrokerHeatmapPage, AFailedRefreshKeepsTheSectorsMarkedStale) {
     auto owned = std::make_unique<BrokerHeatmapPage>();
     BrokerHeatmapPage* page = owned.get();
     t.mountPage(std::move(owned), overrides(sides));
-    ASSERT_TRUE(t.pumpUntil([&] { return !page->view().isLoading && !page->view().cache.empty(); }));
+    ASSERT_TRUE(
+        t.pumpUntil([&] { return !page->view().isLoading && !page->view().cache.empty(); }));
     sides->failDistribution = true;
     page->refresh();
     ASSERT_TRUE(t.pumpUntil([&] { return !page->view().isLoading && page->view().error; }));
     EXPECT_EQ(page->deskView().aggregations.size(), 2u);
     EXPECT_TRUE(page->deskView().asOf.has_value());
-    ASSERT_TRUE(t.pumpUntil([&] {
-      return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") != nullptr;
-    }));
+    ASSERT_TRUE(t.pumpUntil(
+        [&] { return t.find(width >= 1180 ? "desk-stale" : "StaleNotice") != nullptr; }));
     EXPECT_FALSE(t.hasText("Failed to load data"));
     t.settle();
     t.screenshot("broker-heatmap-" + std::to_string(width) + "-stale");

@@ -9,6 +9,7 @@
 
 #include <clocale>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_router.h"
@@ -281,6 +282,49 @@ TEST(IndicatorChartLabelsTest, PricesDatesAndSegments) {
 
   EXPECT_EQ(indicator_chart::selectedSegment({"1M", "3M", "6M"}, "6M"), 2);
   EXPECT_EQ(indicator_chart::selectedSegment({"1M", "3M", "6M"}, "2Y"), 0);
+}
+
+// The axis labels stand a scaled 6 right of the plot and the dates a scaled 4 under it.
+TEST(IndicatorChartLabelsTest, LabelInsetsFollowTheScreenScale) {
+  test::UiTester t;
+  const double factor = ScreenScale::factor();
+  ScreenScale::set(2);
+  std::vector<OhlcPoint> candles;
+  const Day start = *parseIsoDay("2024-12-20");
+  for (int i = 0; i < 10; ++i) {
+    candles.push_back(
+        OhlcPoint{start + std::chrono::days(i), 100.0 + i, 110.0 + i, 95.0 + i, 105.0 + i});
+  }
+  ChartLayout l{.width = 400, .height = 300, .priceAxisWidth = 104, .dateAxisHeight = 48};
+  l.minPrice = 90;
+  l.maxPrice = 120;
+  l.endIndex = 9;
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 400, 300);
+  auto cr = Cairo::Context::create(surface);
+  paintCandleLayer(cr, l, candles);
+  surface->flush();
+  ScreenScale::set(factor);
+  // The first inked column right of the plot's border, and the first inked row under it.
+  const ChartRect plot = l.plotRect();
+  const unsigned char* data = surface->get_data();
+  auto inked = [&](int x, int y) { return data[y * surface->get_stride() + x * 4 + 3] != 0; };
+  // The first line from `from` up to `to` (columns when `across`, else rows) with ink in the
+  // first `span` pixels of the other direction.
+  auto firstInked = [&](bool across, int from, int to, int span) {
+    for (int at = from; at < to; ++at) {
+      for (int other = 0; other < span; ++other) {
+        if (across ? inked(at, other) : inked(other, at)) return at;
+      }
+    }
+    return -1;
+  };
+  const int right = static_cast<int>(plot.right()), bottom = static_cast<int>(plot.bottom());
+  const int left = firstInked(true, right + 1, 400, bottom);
+  const int top = firstInked(false, bottom + 1, 300, right);
+  EXPECT_GE(left, static_cast<int>(plot.right()) + 12);
+  EXPECT_LE(left, static_cast<int>(plot.right()) + 14);
+  EXPECT_GE(top, static_cast<int>(plot.bottom()) + 8);
+  EXPECT_LE(top, static_cast<int>(plot.bottom()) + 12);
 }
 
 class CardsPage : public ui::Page {

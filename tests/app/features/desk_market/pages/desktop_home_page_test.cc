@@ -21,6 +21,7 @@
 #include "app/core/widgets/running_bar.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
 #include "app/features/charts/repositories/udf_chart_repository.h"
 #include "app/features/desk_market/pages/dashboard_screen.h"
@@ -420,25 +421,56 @@ SupplyDemandResponse orders(std::vector<std::pair<std::string, int>> demand,
   return r;
 }
 
+// The supply and demand panel alone, the market open, its orders set by hand through `hand`
+// (the test's own: the providers keep writing to it).
+// The panel shows `first` once mounted; false when it does not.
+bool mountSupplyPanel(test::UiTester& t, HandOrders*& hand, test::HandSummary*& summary,
+                      const SupplyDemandResponse& first) {
+  MarketSummary open;
+  open.marketStatus = "open";
+  t.mountPage(std::make_unique<SupplyPage>(),
+              {supplyDemandProvider.overrideWith(test::hand(hand)),
+               marketSummaryStreamProvider.overrideWith(test::hand(summary, open))});
+  if (!t.pumpUntil([&] { return hand != nullptr; }, 5000)) return false;
+  hand->show(first);
+  const std::string last = first.supplyList.back().symbol;
+  if (!t.pumpUntil([&] { return labelWith(t, last) != nullptr; }, 5000)) return false;
+  t.settle();
+  return true;
+}
+
+// An order without a symbol is a plain row, not a button; once it names a stock it opens it.
+TEST(DesktopHomePage, AnOrderWithoutASymbolIsNoButton) {
+  test::UiTester t({.width = 560, .height = 360, .dark = true});
+  HandOrders* hand = nullptr;
+  test::HandSummary* summary = nullptr;
+  ASSERT_TRUE(
+      mountSupplyPanel(t, hand, summary, orders({{"", 5000}, {"HDL", 2500}}, {{"UPPER", 8000}})));
+  // The order row (its hover surface) a quantity's label lies in.
+  auto rowOf = [&](int qty) -> Gtk::Widget* {
+    Gtk::Widget* row = labelWith(t, DeskFormat::compact(qty));
+    while (row != nullptr && dynamic_cast<DeskHover*>(row) == nullptr) row = row->get_parent();
+    return row;
+  };
+  ASSERT_NE(rowOf(5000), nullptr);
+  EXPECT_FALSE(rowOf(5000)->get_can_focus());
+  EXPECT_TRUE(rowOf(2500)->get_can_focus());
+  hand->show(orders({{"NABIL", 5100}, {"HDL", 2500}}, {{"UPPER", 8000}}));
+  ASSERT_TRUE(t.pumpUntil([&] { return labelWith(t, "NABIL") != nullptr; }, 5000));
+  t.settle();
+  ASSERT_NE(rowOf(5100), nullptr);
+  EXPECT_TRUE(rowOf(5100)->get_can_focus());
+}
+
 // New orders that fill as many rows change the rows shown (the same widgets, the new symbols,
 // figures and tooltips; a row opens the stock it shows now); fewer orders build the side again.
 TEST(DesktopHomePage, NewOrdersChangeTheSupplyAndDemandRowsInPlace) {
   test::UiTester t({.width = 560, .height = 360, .dark = false});
   HandOrders* hand = nullptr;
   test::HandSummary* summary = nullptr;
-  MarketSummary open;
-  open.marketStatus = "open";
-  t.mountPage(std::make_unique<SupplyPage>(),
-              {supplyDemandProvider.overrideWith([&] {
-                 auto n = std::make_unique<HandOrders>();
-                 hand = n.get();
-                 return n;
-               }),
-               marketSummaryStreamProvider.overrideWith(test::hand(summary, open))});
-  ASSERT_TRUE(t.pumpUntil([&] { return hand != nullptr; }, 5000));
-  hand->show(orders({{"NABIL", 5000}, {"HDL", 2500}}, {{"UPPER", 8000}, {"NICA", 4000}}));
-  ASSERT_TRUE(t.pumpUntil([&] { return labelWith(t, "UPPER") != nullptr; }, 5000));
-  t.settle();
+  ASSERT_TRUE(mountSupplyPanel(
+      t, hand, summary,
+      orders({{"NABIL", 5000}, {"HDL", 2500}}, {{"UPPER", 8000}, {"NICA", 4000}})));
   const auto shown = widgetsIn(t.find("home-panel-supply-demand"));
   // A row's texts lie inside it (a figure that wrapped pushed them out of the narrow side).
   for (const char* symbol : {"NABIL", "UPPER"}) {

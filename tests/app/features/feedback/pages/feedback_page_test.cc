@@ -22,6 +22,7 @@ TEST(FeedbackPageTest, SendsToTheStoreAndThanks) {
   ASSERT_TRUE(t.tap("feedback_star_5"));
   t.pump();
   EXPECT_TRUE(t.hasText("Add screenshot"));  // signed in: a screenshot may be attached
+  t.settle();
   t.screenshot("feedback-page-light-400");
   ASSERT_TRUE(t.tap("feedback_send"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Thanks for your feedback"); }, 10000));

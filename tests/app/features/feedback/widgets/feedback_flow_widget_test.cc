@@ -2,6 +2,7 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/eventbox.h>
 #include <gtkmm/settings.h>
+#include <gtkmm/spinner.h>
 #include <gtkmm/textview.h>
 
 #include <cairomm/context.h>
@@ -270,6 +271,84 @@ TEST(FeedbackFlowWidget, HeightFollowsTheNewStepAndLeavesNoSizeRequest) {
     EXPECT_EQ(w, -1);
     EXPECT_EQ(h, -1);
   }
+}
+
+// The message field shows three lines empty, grows with its text up to six and then scrolls;
+// the hint stands in the empty field and goes with the first letter.
+TEST(FeedbackFlowWidget, TheMessageFieldShowsThreeToSixLines) {
+  test::UiTester t({.width = 400, .height = 800, .dark = false});
+  AnimationsSetting setting(false);
+  FakeServices fake;
+  auto flow = mountPageFlow(t, fake, 2000);
+  ASSERT_TRUE(t.tap("feedback_star_3"));
+  t.settle();
+  auto* message = dynamic_cast<Gtk::TextView*>(t.find("feedback_message"));
+  Gtk::Widget* frame = t.find("feedback_message_frame");
+  ASSERT_NE(message, nullptr);
+  ASSERT_NE(frame, nullptr);
+  int w = 0, line = 0;
+  message->create_pango_layout("Ag")->get_pixel_size(w, line);
+  Gtk::Label* hint = t.findText("What could be better? (optional)");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->get_visible());
+  EXPECT_TRUE(hint->is_ancestor(*frame));
+  const int empty = frame->get_allocated_height();
+  EXPECT_GE(empty, 3 * line);
+  EXPECT_LT(empty, 4 * line + 24);
+
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "Line " + std::to_string(i) + "\n";
+  message->get_buffer()->set_text(lines);
+  t.settle();
+  EXPECT_FALSE(hint->get_visible());
+  const int full = frame->get_allocated_height();
+  EXPECT_GE(full, 6 * line);
+  EXPECT_LE(full, 6 * line + 24 + 4);  // six lines and the field's padding
+  EXPECT_EQ(flow->message(), lines);
+  EXPECT_EQ(message->get_input_hints() & Gtk::INPUT_HINT_UPPERCASE_SENTENCES,
+            Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
+
+  // Sending takes the keyboard from the field.
+  message->grab_focus();
+  ASSERT_EQ(t.window().get_focus(), message);
+  ASSERT_TRUE(t.tap("feedback_send"));
+  t.pump();
+  EXPECT_NE(t.window().get_focus(), message);
+  EXPECT_EQ(fake.sends.size(), 1u);
+}
+
+// While a picture is being picked the add button shows a spinner and takes no tap.
+TEST(FeedbackFlowWidget, APickShowsASpinnerOnTheAddButton) {
+  test::UiTester t({.width = 400, .height = 800, .dark = true});
+  AnimationsSetting setting(false);
+  FakeServices fake;
+  FeedbackFlowServices services = fake.make();
+  int picks = 0;
+  std::function<void(Outcome<std::optional<FeedbackImage>>)> answer;
+  services.pickImage = [&](std::function<void(Outcome<std::optional<FeedbackImage>>)> done) {
+    ++picks;
+    answer = std::move(done);
+  };
+  auto flow = std::make_shared<FeedbackFlowController>(
+      FeedbackFlowOptions{.doneLabel = "Back", .maxLength = 200, .source = FeedbackSource::page},
+      std::move(services));
+  t.mount(ui::padding(feedbackFlow(flow, 48), Insets::all(20)));
+  ASSERT_TRUE(t.tap("feedback_star_4"));
+  t.settle();
+  auto spinners = [&] {
+    return t.findAll([](Gtk::Widget* w) { return dynamic_cast<Gtk::Spinner*>(w) != nullptr; });
+  };
+  EXPECT_TRUE(spinners().empty());
+  ASSERT_TRUE(t.tap("feedback_add_screenshot"));
+  t.settle();
+  EXPECT_EQ(picks, 1);
+  EXPECT_EQ(spinners().size(), 1u);
+  EXPECT_TRUE(t.hasText("Add screenshot"));
+  EXPECT_FALSE(t.tap("feedback_add_screenshot"));
+  answer(Outcome<std::optional<FeedbackImage>>::success(std::nullopt));  // cancelled
+  t.settle();
+  EXPECT_TRUE(spinners().empty());
+  EXPECT_EQ(picks, 1);
 }
 
 // What the toolkit sends a widget when its window gains or loses the keyboard focus (the test

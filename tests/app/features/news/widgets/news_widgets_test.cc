@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/ui/builders.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -44,6 +45,27 @@ TEST(NewsCardTest, TheFeaturedPictureAndShimmerFollowTheCardsWidth) {
     }
     t.screenshot("news-card-featured-" + std::to_string(width));
   }
+}
+
+// The compact card's picture and its shimmer's block are 84 units square, scaled with the screen.
+TEST(NewsCardTest, TheCompactPictureIsScaledWithTheScreen) {
+  test::UiTester t({.width = 480, .height = 1040});
+  const double factor = ScreenScale::factor();
+  ScreenScale::set(1.25);
+  NewsModel item;
+  item.id = "n2";
+  item.title = "Hydropower stocks rally";
+  item.source = "sharesansar";
+  t.mount(ui::column({newsCard(item, false, [] {}), ui::gap(12), newsShimmer(false)}));
+  t.settle();
+  ScreenScale::set(factor);
+  const auto squares = t.findAll([](Gtk::Widget* w) {
+    return w->get_allocated_width() == 105 && w->get_allocated_height() == 105;
+  });
+  EXPECT_GE(squares.size(), 2u);  // the placeholder and the shimmer's block
+  EXPECT_TRUE(t.findAll([](Gtk::Widget* w) {
+                 return w->get_allocated_width() == 84 && w->get_allocated_height() == 84;
+               }).empty());
 }
 
 }  // namespace

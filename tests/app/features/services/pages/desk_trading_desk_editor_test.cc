@@ -4,6 +4,7 @@
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
+#include <gtkmm/stylecontext.h>
 
 #include <cstdint>
 #include <tuple>
@@ -52,6 +53,12 @@ TEST_F(DeskEditorTest, PinsAndUnpinsFromTheListAndTheChips) {
   auto modal = open();
   ASSERT_TRUE(tester.pumpUntil([&] { return count() == "0/8"; }));
   EXPECT_TRUE(tester.hasText("Edit Trading Desk"));
+  // The title is in the large title style (bold) at 16 px; the count in the number style, 13 px
+  // (9.75 pt).
+  EXPECT_EQ(tester.findText("Edit Trading Desk")->get_style_context()->get_font().get_weight(),
+            Pango::WEIGHT_BOLD);
+  EXPECT_EQ(tester.find("desk-editor-count")->get_style_context()->get_font().get_size(),
+            9.75 * PANGO_SCALE);
   EXPECT_TRUE(tester.hasText("On your desk"));
   EXPECT_TRUE(tester.hasText("Stock Alerts"));                // a fixed chip
   EXPECT_EQ(tester.find("desk-chip-Stock Alerts"), nullptr);  // fixed chips do not react
