@@ -303,6 +303,13 @@ TEST(PaperTradingListPages, PortfolioAndHoldingsPagesShowTheTotalsAndOfferTheSal
       EXPECT_TRUE(t.hasText("-3.00 (-0.50%)"));
       EXPECT_TRUE(t.hasText("Virtual trading portfolio"));
       t.screenshot(themed("paper-portfolio-page-1280", dark));
+      // A new price changes the figures of the card shown, in place.
+      Gtk::Widget* holding = t.find("portfolio-holding:KBL");
+      ASSERT_NE(holding, nullptr);
+      dynamic_cast<FixedHoldings&>(t.container().notifier(paperHoldingsProvider)).priceAt(9000);
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 9,000.00"); }));
+      EXPECT_TRUE(t.hasText("Rs -1,000.00"));
+      EXPECT_EQ(t.find("portfolio-holding:KBL"), holding);
       // A tap on the figures opens the action dialog; "Sell" opens the ticket on this holding.
       ASSERT_TRUE(t.tap("portfolio-holding:KBL"));
       ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Your Holdings"); }));
