@@ -53,6 +53,9 @@ class DesktopNotesPage {
   Gtk::Widget* editor();
 
   void changed();
+  // The selection moved with the editor closed: the rows' highlight changes in place and only
+  // the note pane is built again.
+  void selectionMoved();
   void setFilter(DeskNoteFilter filter);
   void tapSymbol(const std::string& symbol);
   void clearFilters();
@@ -102,6 +105,7 @@ class DesktopNotesPage {
   int pendingCaret_ = -1;
 
   ui::Observable<int> revision_{0};
+  ui::Observable<int> selection_{0};  // the note pane's own revision
   ui::Observable<bool> wide_{true};
   ProviderContainer* container_ = nullptr;
   std::optional<ui::BuildContext> pageCtx_;

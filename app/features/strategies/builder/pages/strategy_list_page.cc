@@ -157,8 +157,9 @@ Gtk::Widget* StrategyListPage::buildPhone(ui::BuildContext& ctx) {
   auto* scroller = ui::scroll(ui::padding(body, Insets::all(16)));
   auto* refreshable = ui::refreshable(scroller, [pc](std::function<void()> done) {
     ui::Haptics::mediumImpact();
-    pc->notifier(strategyListProvider).refresh([done](bool ok) {
-      if (ok) ui::Haptics::lightImpact();
+    pc->notifier(strategyListProvider).refresh([pc, done] {
+      // A reload that failed ends without the closing tap.
+      if (!pc->read(strategyListProvider).hasError()) ui::Haptics::lightImpact();
       done();
     });
   });

@@ -315,6 +315,21 @@ TEST(PaperTradingListPages, PortfolioAndHoldingsPagesShowTheTotalsAndOfferTheSal
       ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Your Holdings"); }));
       EXPECT_TRUE(t.hasText("Rs. 438"));  // the price in whole rupees
       EXPECT_TRUE(t.hasText("-0.50%"));
+      // In a narrow window the two tiles share what the dialog has, equally, inside the window.
+      t.resize(340, 900);
+      t.settle();
+      {
+        Gtk::Widget* detail = t.find("action-detail");
+        Gtk::Widget* sell = t.find("action-sell");
+        ASSERT_NE(detail, nullptr);
+        ASSERT_NE(sell, nullptr);
+        EXPECT_EQ(detail->get_allocated_width(), sell->get_allocated_width());
+        int x = 0, y = 0;
+        ASSERT_TRUE(sell->translate_coordinates(*sell->get_toplevel(), 0, 0, x, y));
+        EXPECT_LE(x + sell->get_allocated_width(), 340);
+      }
+      t.resize(1280, 900);
+      t.settle();
       ASSERT_TRUE(t.tap("action-sell"));
       ASSERT_TRUE(t.pumpUntil(
           [&] { return t.hasText("Sell Stock") && t.hasText("20 units @ Rs. 500.00"); }));
