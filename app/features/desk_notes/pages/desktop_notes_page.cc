@@ -10,6 +10,7 @@
 #include <gtkmm/window.h>
 #include <pangomm/attrlist.h>
 
+#include <gtkmm/box.h>
 #include <gtkmm/container.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "app/core/errors/message_exception.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/focus_guard.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -194,7 +196,11 @@ void DesktopNotesPage::selectionMoved() {
     }
   };
   if (Gtk::Widget* list = listScroller_.get()) walk(*list);
-  selection_.set(selection_.value() + 1);
+  auto* box = notePane_.as<Gtk::Box>();
+  if (box == nullptr || !shownView_) return changed();
+  shownView_->current = deskNoteCurrent(shownView_->visible, selectedId_);
+  ui::discardChildren(*box);
+  box->pack_start(*notePane(*shownView_), true, true);
 }
 
 void DesktopNotesPage::refresh() {
@@ -505,13 +511,12 @@ Gtk::Widget* DesktopNotesPage::panes(ui::BuildContext& ctx, bool wide) {
                        "notes-none");
     }
     Gtk::Widget* list = listPane(v, wide);
-    // With the editor closed the note pane follows the selection on its own, so a move with
-    // the arrows builds it alone.
-    Gtk::Widget* note =
-        editing_ ? notePane(v) : ui::consumer(c, [this](ui::BuildContext& nc) -> Gtk::Widget* {
-          nc.watch(selection_);
-          return notePane(view(nc));
-        });
+    // The note pane stands in a box of its own, so a move with the arrows builds it alone.
+    auto* note = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    note->pack_start(*notePane(v), true, true);
+    note->show();
+    notePane_.reset(note);
+    shownView_ = std::make_shared<View>(v);
     if (pendingFocus_ != Field::none) pendingFocus_ = Field::none;  // no editor to take it
     return Gtk::make_managed<DeskListPanes>(
         list, note, [](int total) { return static_cast<int>(deskNotesListWidth(total)); });

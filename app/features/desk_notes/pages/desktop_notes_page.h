@@ -105,7 +105,6 @@ class DesktopNotesPage {
   int pendingCaret_ = -1;
 
   ui::Observable<int> revision_{0};
-  ui::Observable<int> selection_{0};  // the note pane's own revision
   ui::Observable<bool> wide_{true};
   ProviderContainer* container_ = nullptr;
   std::optional<ui::BuildContext> pageCtx_;
@@ -114,6 +113,9 @@ class DesktopNotesPage {
   WeakWidgetRef titleInput_;
   WeakWidgetRef bodyInput_;
   WeakWidgetRef listScroller_;
+  // The box holding the note pane, and what the last build of the panes worked out.
+  WeakWidgetRef notePane_;
+  std::shared_ptr<View> shownView_;
   // Quitting asks about the note being typed.
   UnsavedWork::Entry unsaved_;
   Lifetime lifetime_;

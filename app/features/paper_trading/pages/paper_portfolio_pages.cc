@@ -91,6 +91,56 @@ HoldingsPageView holdingsPageView(ui::BuildContext& c,
   return v;
 }
 
+// The body of a holdings page: a spinner, the failure with its retry and the empty view by the
+// state, else `list` of the holdings. A price push changes the figures shown in place; the
+// widgets are built again only when the state's kind or the symbols shown change. `open(symbol)`
+// opens the actions of the holding with the holdings, balance and market-open answer of the
+// last build.
+using HoldingsList = std::function<Gtk::Widget*(
+    const HoldingsPageView&, std::function<void(const std::string& symbol)> open)>;
+Gtk::Widget* holdingsBody(ui::Page& page, ui::BuildContext& ctx,
+                          ShownData<std::vector<PortfolioItem>>& shown,
+                          ProviderContainer* container, const std::string& failedText,
+                          const std::string& retryName, HoldingActionFlow::OnSell onSell,
+                          HoldingsList list) {
+  auto latest = std::make_shared<HoldingsPageView>();
+  ui::BuildContext context = ctx;
+  auto open = [&page, context, latest, onSell](const std::string& symbol) mutable {
+    const HoldingsPageView now = *latest;
+    const auto it =
+        std::find_if(now.holdings.begin(), now.holdings.end(),
+                     [&symbol](const PortfolioItem& item) { return item.symbol == symbol; });
+    if (it == now.holdings.end()) return;
+    openHoldingActions(page, context, *it,
+                       {.holdings = now.holdings,
+                        .balance = now.balance,
+                        .marketOpenAtBuild = now.open,
+                        .onSell = onSell,
+                        .reporting = {.neutral = true, .failurePrefix = "Error: "}});
+  };
+  return ui::patchRegion(
+      ctx, std::function<HoldingsPageView(ui::BuildContext&)>([&shown](ui::BuildContext& c) {
+        return holdingsPageView(c, shown);
+      }),
+      [](const HoldingsPageView& v) { return v.shape(); },
+      [latest, container, failedText, retryName, open,
+       list](const HoldingsPageView& v) -> Gtk::Widget* {
+        *latest = v;
+        switch (v.kind) {
+          case HoldingsPageView::Kind::loading:
+            return ui::center(ui::spinner(28, kGreen));
+          case HoldingsPageView::Kind::failed:
+            return centredMessage("circle-alert", AppColors::loss(), failedText, "",
+                                  retryButton(container, retryName));
+          case HoldingsPageView::Kind::empty:
+            return noHoldings();
+          case HoldingsPageView::Kind::list:
+            break;
+        }
+        return list(v, open);
+      });
+}
+
 // ----- paper portfolio -----
 
 std::string rsWest(double v) {
@@ -285,46 +335,15 @@ Gtk::Widget* PaperPortfolioPage::build(ui::BuildContext& ctx) {
       [](const std::string& subtitle) -> Gtk::Widget* {
         return customAppBar({.title = "Paper Portfolio", .subtitle = subtitle});
       });
-  // A price push changes the figures of the shown cards in place; the cards are built again only
-  // when the state's kind or the symbols shown change. A card's tap reads the holdings, balance
-  // and market-open answer of the last build when pressed.
-  auto latest = std::make_shared<HoldingsPageView>();
-  auto select = [this](ui::BuildContext& c) { return holdingsPageView(c, shown_); };
-  ui::BuildContext context = ctx;
-  Gtk::Widget* body = ui::patchRegion(
-      ctx, std::function<HoldingsPageView(ui::BuildContext&)>(select),
-      [](const HoldingsPageView& v) { return v.shape(); },
-      [this, latest, context](const HoldingsPageView& v) mutable -> Gtk::Widget* {
-        *latest = v;
-        switch (v.kind) {
-          case HoldingsPageView::Kind::loading:
-            return ui::center(ui::spinner(28, kGreen));
-          case HoldingsPageView::Kind::failed:
-            return centredMessage("circle-alert", AppColors::loss(), "Failed to load portfolio", "",
-                                  retryButton(container_, "portfolio-retry"));
-          case HoldingsPageView::Kind::empty:
-            return noHoldings();
-          case HoldingsPageView::Kind::list:
-            break;
-        }
+  Gtk::Widget* body = holdingsBody(
+      *this, ctx, shown_, container_, "Failed to load portfolio", "portfolio-retry",
+      HoldingActionFlow::OnSell::recheck,
+      [this](const HoldingsPageView& v, std::function<void(const std::string&)> open) {
         ui::Children parts = {portfolioSummaryCard(holdingsTotals(v.holdings)), ui::gap(16)};
         ui::Children cards;
         for (const PortfolioItem& h : v.holdings) {
           if (!cards.empty()) cards.push_back(ui::divider());
-          const std::string symbol = h.symbol;
-          cards.push_back(portfolioHoldingCard(h, [this, context, latest, symbol]() mutable {
-            const HoldingsPageView shown = *latest;
-            const auto it = std::find_if(
-                shown.holdings.begin(), shown.holdings.end(),
-                [&symbol](const PortfolioItem& item) { return item.symbol == symbol; });
-            if (it == shown.holdings.end()) return;
-            openHoldingActions(*this, context, *it,
-                               {.holdings = shown.holdings,
-                                .balance = shown.balance,
-                                .marketOpenAtBuild = shown.open,
-                                .onSell = HoldingActionFlow::OnSell::recheck,
-                                .reporting = {.neutral = true, .failurePrefix = "Error: "}});
-          }));
+          cards.push_back(portfolioHoldingCard(h, [open, symbol = h.symbol] { open(symbol); }));
         }
         parts.push_back(
             ui::card(ui::column(std::move(cards)), {.radius = 14,
@@ -346,44 +365,13 @@ void PaperHoldingsPage::reload(ProviderContainer& container) {
 }
 
 Gtk::Widget* PaperHoldingsPage::build(ui::BuildContext& ctx) {
-  // A price push changes the figures of the shown cards in place; the cards are built again only
-  // when the state's kind or the symbols shown change. A card's tap reads the holdings, balance
-  // and market-open answer of the last build when pressed.
-  auto latest = std::make_shared<HoldingsPageView>();
-  auto select = [this](ui::BuildContext& c) { return holdingsPageView(c, shown_); };
-  ui::BuildContext context = ctx;
-  Gtk::Widget* body = ui::patchRegion(
-      ctx, std::function<HoldingsPageView(ui::BuildContext&)>(select),
-      [](const HoldingsPageView& v) { return v.shape(); },
-      [this, latest, context](const HoldingsPageView& v) mutable -> Gtk::Widget* {
-        *latest = v;
-        switch (v.kind) {
-          case HoldingsPageView::Kind::loading:
-            return ui::center(ui::spinner(28, kGreen));
-          case HoldingsPageView::Kind::failed:
-            return centredMessage("circle-alert", AppColors::loss(), "Failed to load holdings", "",
-                                  retryButton(container_, "holdings-retry"));
-          case HoldingsPageView::Kind::empty:
-            return noHoldings();
-          case HoldingsPageView::Kind::list:
-            break;
-        }
+  Gtk::Widget* body = holdingsBody(
+      *this, ctx, shown_, container_, "Failed to load holdings", "holdings-retry",
+      HoldingActionFlow::OnSell::buildFlagOnly,
+      [this](const HoldingsPageView& v, std::function<void(const std::string&)> open) {
         ui::Children parts = {holdingsSummaryHeader(holdingsTotals(v.holdings))};
         for (const PortfolioItem& h : v.holdings) {
-          const std::string symbol = h.symbol;
-          parts.push_back(holdingsPageCard(h, [this, context, latest, symbol]() mutable {
-            const HoldingsPageView shown = *latest;
-            const auto it = std::find_if(
-                shown.holdings.begin(), shown.holdings.end(),
-                [&symbol](const PortfolioItem& item) { return item.symbol == symbol; });
-            if (it == shown.holdings.end()) return;
-            openHoldingActions(*this, context, *it,
-                               {.holdings = shown.holdings,
-                                .balance = shown.balance,
-                                .marketOpenAtBuild = shown.open,
-                                .onSell = HoldingActionFlow::OnSell::buildFlagOnly,
-                                .reporting = {.neutral = true, .failurePrefix = "Error: "}});
-          }));
+          parts.push_back(holdingsPageCard(h, [open, symbol = h.symbol] { open(symbol); }));
         }
         return ui::refreshable(
             ui::scroll(ui::padding(ui::column(std::move(parts), {.spacing = 12}), Insets::all(16))),
