@@ -172,7 +172,7 @@ Gtk::Widget* customAppBar(CustomAppBarOptions o) {
   if (!leading) {
     auto onBack = o.onBack;
     auto* back = ui::tap(
-        ui::icon("chevron-left", scaledPx(20), fg), {},
+        ui::icon(o.backIcon, o.backIconSize.value_or(scaledPx(20)), fg), {},
         {.style = InteractiveStyle{.box = BoxStyle{.radius = 20, .padding = Insets::all(10)},
                                    .hoverOverlay = fg.withOpacityFactor(0.08),
                                    .pressedOverlay = fg.withOpacityFactor(0.14)},

@@ -58,6 +58,9 @@ struct CustomAppBarOptions {
   std::optional<Color> foreground;
   // What the back button does; unset: the app-wide back handler.
   std::function<void()> onBack;
+  // The back button's glyph and its size in logical pixels (unset: a chevron, 20 scaled).
+  std::string backIcon = "chevron-left";
+  std::optional<int> backIconSize;
 };
 Gtk::Widget* customAppBar(CustomAppBarOptions options);
 // The header's subtitle text, as `customAppBar` shows it.

@@ -10,11 +10,15 @@
 #include <gtkmm/window.h>
 #include <pangomm/attrlist.h>
 
+#include <gtkmm/box.h>
+#include <gtkmm/container.h>
+
 #include <algorithm>
 
 #include "app/core/errors/message_exception.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/focus_guard.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -169,6 +173,34 @@ Gtk::Widget* DesktopNotesPage::anchor() const {
 
 void DesktopNotesPage::changed() {
   revision_.set(revision_.value() + 1);
+}
+
+void DesktopNotesPage::selectionMoved() {
+  const NoteModel* current = deskNoteCurrent(shownNotes_, selectedId_);
+  const std::string prefix = "note-row:";
+  std::function<void(Gtk::Widget&)> walk = [&](Gtk::Widget& w) {
+    if (auto* row = dynamic_cast<DeskHover*>(&w)) {
+      const std::string name = row->get_name();
+      if (name.rfind(prefix, 0) == 0) {
+        const bool on = current != nullptr && name.substr(prefix.size()) == current->id;
+        if (row->options().selected != on) {
+          DeskHoverOptions o = row->options();
+          o.selected = on;
+          row->update(std::move(o));
+        }
+        return;
+      }
+    }
+    if (auto* box = dynamic_cast<Gtk::Container*>(&w)) {
+      for (Gtk::Widget* child : box->get_children()) walk(*child);
+    }
+  };
+  if (Gtk::Widget* list = listScroller_.get()) walk(*list);
+  auto* box = notePane_.as<Gtk::Box>();
+  if (box == nullptr || !shownView_) return changed();
+  shownView_->current = deskNoteCurrent(shownView_->visible, selectedId_);
+  ui::discardChildren(*box);
+  box->pack_start(*notePane(*shownView_), true, true);
 }
 
 void DesktopNotesPage::refresh() {
@@ -479,7 +511,12 @@ Gtk::Widget* DesktopNotesPage::panes(ui::BuildContext& ctx, bool wide) {
                        "notes-none");
     }
     Gtk::Widget* list = listPane(v, wide);
-    Gtk::Widget* note = notePane(v);
+    // The note pane stands in a box of its own, so a move with the arrows builds it alone.
+    auto* note = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 0);
+    note->pack_start(*notePane(v), true, true);
+    note->show();
+    notePane_.reset(note);
+    shownView_ = std::make_shared<View>(v);
     if (pendingFocus_ != Field::none) pendingFocus_ = Field::none;  // no editor to take it
     return Gtk::make_managed<DeskListPanes>(
         list, note, [](int total) { return static_cast<int>(deskNotesListWidth(total)); });
@@ -786,13 +823,13 @@ bool DesktopNotesPage::onKey(GdkEventKey* event) {
   const std::size_t next =
       deskNoteMove(index, event->keyval == GDK_KEY_Down ? 1 : -1, shownNotes_.size());
   selectedId_ = shownNotes_[next].id;
+  selectionMoved();
   if (auto* s = listScroller_.as<Gtk::ScrolledWindow>()) {
     auto adj = s->get_vadjustment();
     if (auto to = deskNoteRevealOffset(next, adj->get_value(), adj->get_page_size())) {
       adj->set_value(*to);
     }
   }
-  changed();
   return true;
 }
 

@@ -53,6 +53,9 @@ class DesktopNotesPage {
   Gtk::Widget* editor();
 
   void changed();
+  // The selection moved with the editor closed: the rows' highlight changes in place and only
+  // the note pane is built again.
+  void selectionMoved();
   void setFilter(DeskNoteFilter filter);
   void tapSymbol(const std::string& symbol);
   void clearFilters();
@@ -110,6 +113,9 @@ class DesktopNotesPage {
   WeakWidgetRef titleInput_;
   WeakWidgetRef bodyInput_;
   WeakWidgetRef listScroller_;
+  // The box holding the note pane, and what the last build of the panes worked out.
+  WeakWidgetRef notePane_;
+  std::shared_ptr<View> shownView_;
   // Quitting asks about the note being typed.
   UnsavedWork::Entry unsaved_;
   Lifetime lifetime_;

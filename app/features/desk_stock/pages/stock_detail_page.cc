@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/location_codec.h"
 #include "app/core/services/analytics_service.h"
@@ -110,7 +111,9 @@ Gtk::Widget* StockDetailPage::buildPhone(ui::BuildContext& ctx) {
       ui::column(
           {customAppBar({.title = symbol_,
                          .toolbarHeight = 56,
-                         .background = AppColors::appBarBackground()}),
+                         .background = AppColors::appBarBackground(),
+                         .backIcon = "arrow-left",
+                         .backIconSize = scaledPx(16)}),
            ui::padding(customTabBarOnly({.labels = std::move(titles),
                                          .selectedColor = kBrandGreen,
                                          .unselectedColor = AppColors::textSecondary(),
@@ -119,8 +122,11 @@ Gtk::Widget* StockDetailPage::buildPhone(ui::BuildContext& ctx) {
                                          .indicatorColor = kBrandGreen,
                                          .tabController = tabs_,
                                          .scrollable = true}),
-                       Insets::symmetric(8, 0))}),
+                       Insets::symmetric(scaled(8), 0))}),
       BoxStyle{.color = AppColors::appBarBackground()});
+  // The bar under the status area is 112 high whatever the scale: the toolbar and the strip.
+  top->set_size_request(-1, 112);
+  top->set_name("stock-top-bar");
   auto* container = &ctx.container();
   const std::string symbol = symbol_;
   Gtk::Widget* stale =

@@ -71,6 +71,76 @@ double portfolioBalance(const PaperPortfolioState& state) {
   return p != nullptr && *p ? (*p)->virtualBalance : 0;
 }
 
+// What a holdings page shows now, its list kept through a reload by `shown`.
+HoldingsPageView holdingsPageView(ui::BuildContext& c,
+                                  ShownData<std::vector<PortfolioItem>>& shown) {
+  HoldingsPageView v;
+  const auto& state = c.watch(paperHoldingsWithPricesProvider);
+  v.balance = portfolioBalance(c.watch(paperPortfolioProvider));
+  // The market-open answer alone: a summary push that leaves it as it was builds nothing.
+  v.open = c.watch(paperMarketOpenProvider);
+  if (state.hasError()) {
+    shown.of(state);
+    v.kind = HoldingsPageView::Kind::failed;
+    return v;
+  }
+  const auto* list = shown.of(state);
+  if (list == nullptr) return v;
+  v.kind = list->empty() ? HoldingsPageView::Kind::empty : HoldingsPageView::Kind::list;
+  v.holdings = *list;
+  return v;
+}
+
+// The body of a holdings page: a spinner, the failure with its retry and the empty view by the
+// state, else `list` of the holdings. A price push changes the figures shown in place; the
+// widgets are built again only when the state's kind or the symbols shown change. `open(symbol)`
+// opens the actions of the holding with the holdings, balance and market-open answer of the
+// last build.
+using HoldingsList = std::function<Gtk::Widget*(
+    const HoldingsPageView&, std::function<void(const std::string& symbol)> open)>;
+Gtk::Widget* holdingsBody(ui::Page& page, ui::BuildContext& ctx,
+                          ShownData<std::vector<PortfolioItem>>& shown,
+                          ProviderContainer* container, const std::string& failedText,
+                          const std::string& retryName, HoldingActionFlow::OnSell onSell,
+                          HoldingsList list) {
+  auto latest = std::make_shared<HoldingsPageView>();
+  ui::BuildContext context = ctx;
+  auto open = [&page, context, latest, onSell](const std::string& symbol) mutable {
+    const HoldingsPageView now = *latest;
+    const auto it =
+        std::find_if(now.holdings.begin(), now.holdings.end(),
+                     [&symbol](const PortfolioItem& item) { return item.symbol == symbol; });
+    if (it == now.holdings.end()) return;
+    openHoldingActions(page, context, *it,
+                       {.holdings = now.holdings,
+                        .balance = now.balance,
+                        .marketOpenAtBuild = now.open,
+                        .onSell = onSell,
+                        .reporting = {.neutral = true, .failurePrefix = "Error: "}});
+  };
+  return ui::patchRegion(
+      ctx, std::function<HoldingsPageView(ui::BuildContext&)>([&shown](ui::BuildContext& c) {
+        return holdingsPageView(c, shown);
+      }),
+      [](const HoldingsPageView& v) { return v.shape(); },
+      [latest, container, failedText, retryName, open,
+       list](const HoldingsPageView& v) -> Gtk::Widget* {
+        *latest = v;
+        switch (v.kind) {
+          case HoldingsPageView::Kind::loading:
+            return ui::center(ui::spinner(28, kGreen));
+          case HoldingsPageView::Kind::failed:
+            return centredMessage("circle-alert", AppColors::loss(), failedText, "",
+                                  retryButton(container, retryName));
+          case HoldingsPageView::Kind::empty:
+            return noHoldings();
+          case HoldingsPageView::Kind::list:
+            break;
+        }
+        return list(v, open);
+      });
+}
+
 // ----- paper portfolio -----
 
 std::string rsWest(double v) {
@@ -255,51 +325,38 @@ void PaperPortfolioPage::reload(ProviderContainer& container) {
 }
 
 Gtk::Widget* PaperPortfolioPage::build(ui::BuildContext& ctx) {
-  Gtk::Widget* appBar = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& summary = c.watch(marketSummaryStreamProvider);
-    const std::string subtitle =
-        summary && summary->asOf ? *summary->asOf : std::string("Virtual trading portfolio");
-    return customAppBar({.title = "Paper Portfolio", .subtitle = subtitle});
-  });
-  Gtk::Widget* body = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const auto& state = c.watch(paperHoldingsWithPricesProvider);
-    const auto& portfolio = c.watch(paperPortfolioProvider);
-    const bool open = paperMarketOpenFor(c.watch(marketSummaryStreamProvider));
-    if (state.hasError()) {
-      shown_.of(state);
-      return centredMessage("circle-alert", AppColors::loss(), "Failed to load portfolio", "",
-                            retryButton(container_, "portfolio-retry"));
-    }
-    const auto* list = shown_.of(state);
-    if (list == nullptr) return ui::center(ui::spinner(28, kGreen));
-    if (list->empty()) return noHoldings();
-    const double balance = portfolioBalance(portfolio);
-    ui::Children parts = {portfolioSummaryCard(holdingsTotals(*list)), ui::gap(16)};
-    ui::Children cards;
-    ui::BuildContext context = c;
-    const std::vector<PortfolioItem> all = *list;
-    for (const PortfolioItem& h : *list) {
-      if (!cards.empty()) cards.push_back(ui::divider());
-      cards.push_back(portfolioHoldingCard(h, [this, context, h, all, balance, open]() mutable {
-        openHoldingActions(*this, context, h,
-                           {.holdings = all,
-                            .balance = balance,
-                            .marketOpenAtBuild = open,
-                            .onSell = HoldingActionFlow::OnSell::recheck,
-                            .reporting = {.neutral = true, .failurePrefix = "Error: "}});
-      }));
-    }
-    parts.push_back(
-        ui::card(ui::column(std::move(cards)), {.radius = 14,
-                                                .color = AppColors::card(),
-                                                .padding = Insets::all(0),
-                                                .border = Border{1, AppColors::border()}}));
-    parts.push_back(ui::gap(32));
-    return ui::refreshable(ui::scroll(ui::padding(ui::column(std::move(parts)), Insets::all(16))),
-                           pull_, [this](std::function<void()> done) {
-                             pull(paperPortfolioProvider, std::move(done), true);
-                           });
-  });
+  // The subtitle follows the summary's time in place; a push that leaves it builds nothing.
+  Gtk::Widget* appBar = ui::patchRegion(
+      ctx, std::function<std::string(ui::BuildContext&)>([](ui::BuildContext& c) {
+        const auto& summary = c.watch(marketSummaryStreamProvider);
+        return summary && summary->asOf ? *summary->asOf : std::string("Virtual trading portfolio");
+      }),
+      [](const std::string&) { return 0; },
+      [](const std::string& subtitle) -> Gtk::Widget* {
+        return customAppBar({.title = "Paper Portfolio", .subtitle = subtitle});
+      });
+  Gtk::Widget* body = holdingsBody(
+      *this, ctx, shown_, container_, "Failed to load portfolio", "portfolio-retry",
+      HoldingActionFlow::OnSell::recheck,
+      [this](const HoldingsPageView& v, std::function<void(const std::string&)> open) {
+        ui::Children parts = {portfolioSummaryCard(holdingsTotals(v.holdings)), ui::gap(16)};
+        ui::Children cards;
+        for (const PortfolioItem& h : v.holdings) {
+          if (!cards.empty()) cards.push_back(ui::divider());
+          cards.push_back(portfolioHoldingCard(h, [open, symbol = h.symbol] { open(symbol); }));
+        }
+        parts.push_back(
+            ui::card(ui::column(std::move(cards)), {.radius = 14,
+                                                    .color = AppColors::card(),
+                                                    .padding = Insets::all(0),
+                                                    .border = Border{1, AppColors::border()}}));
+        parts.push_back(ui::gap(32));
+        return ui::refreshable(
+            ui::scroll(ui::padding(ui::column(std::move(parts)), Insets::all(16))), pull_,
+            [this](std::function<void()> done) {
+              pull(paperPortfolioProvider, std::move(done), true);
+            });
+      });
   return ui::column({appBar, ui::expanded(body)});
 }
 
@@ -308,60 +365,13 @@ void PaperHoldingsPage::reload(ProviderContainer& container) {
 }
 
 Gtk::Widget* PaperHoldingsPage::build(ui::BuildContext& ctx) {
-  // A price push changes the figures of the shown cards in place; the cards are built again only
-  // when the state's kind or the symbols shown change. A card's tap reads the holdings, balance
-  // and market-open answer of the last build when pressed.
-  auto latest = std::make_shared<HoldingsPageView>();
-  auto select = [this](ui::BuildContext& c) {
-    HoldingsPageView v;
-    const auto& state = c.watch(paperHoldingsWithPricesProvider);
-    v.balance = portfolioBalance(c.watch(paperPortfolioProvider));
-    // The market-open answer alone: a summary push that leaves it as it was builds nothing.
-    v.open = c.watch(paperMarketOpenProvider);
-    if (state.hasError()) {
-      shown_.of(state);
-      v.kind = HoldingsPageView::Kind::failed;
-      return v;
-    }
-    const auto* list = shown_.of(state);
-    if (list == nullptr) return v;
-    v.kind = list->empty() ? HoldingsPageView::Kind::empty : HoldingsPageView::Kind::list;
-    v.holdings = *list;
-    return v;
-  };
-  ui::BuildContext context = ctx;
-  Gtk::Widget* body = ui::patchRegion(
-      ctx, std::function<HoldingsPageView(ui::BuildContext&)>(select),
-      [](const HoldingsPageView& v) { return v.shape(); },
-      [this, latest, context](const HoldingsPageView& v) mutable -> Gtk::Widget* {
-        *latest = v;
-        switch (v.kind) {
-          case HoldingsPageView::Kind::loading:
-            return ui::center(ui::spinner(28, kGreen));
-          case HoldingsPageView::Kind::failed:
-            return centredMessage("circle-alert", AppColors::loss(), "Failed to load holdings", "",
-                                  retryButton(container_, "holdings-retry"));
-          case HoldingsPageView::Kind::empty:
-            return noHoldings();
-          case HoldingsPageView::Kind::list:
-            break;
-        }
+  Gtk::Widget* body = holdingsBody(
+      *this, ctx, shown_, container_, "Failed to load holdings", "holdings-retry",
+      HoldingActionFlow::OnSell::buildFlagOnly,
+      [this](const HoldingsPageView& v, std::function<void(const std::string&)> open) {
         ui::Children parts = {holdingsSummaryHeader(holdingsTotals(v.holdings))};
         for (const PortfolioItem& h : v.holdings) {
-          const std::string symbol = h.symbol;
-          parts.push_back(holdingsPageCard(h, [this, context, latest, symbol]() mutable {
-            const HoldingsPageView shown = *latest;
-            const auto it = std::find_if(
-                shown.holdings.begin(), shown.holdings.end(),
-                [&symbol](const PortfolioItem& item) { return item.symbol == symbol; });
-            if (it == shown.holdings.end()) return;
-            openHoldingActions(*this, context, *it,
-                               {.holdings = shown.holdings,
-                                .balance = shown.balance,
-                                .marketOpenAtBuild = shown.open,
-                                .onSell = HoldingActionFlow::OnSell::buildFlagOnly,
-                                .reporting = {.neutral = true, .failurePrefix = "Error: "}});
-          }));
+          parts.push_back(holdingsPageCard(h, [open, symbol = h.symbol] { open(symbol); }));
         }
         return ui::refreshable(
             ui::scroll(ui::padding(ui::column(std::move(parts), {.spacing = 12}), Insets::all(16))),

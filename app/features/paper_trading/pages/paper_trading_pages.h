@@ -24,7 +24,9 @@ class PaperScreen : public ui::Page {
   virtual Gtk::Widget* build(ui::BuildContext& ctx) = 0;
   virtual void reload(ProviderContainer& container) = 0;
   // A pull on the list: `reload`, then the indicator's end once `provider` has its new value or
-  // failure; with `haptics`, a medium tap first and a light one at the end.
+  // failure, never at the reload's start (an indicator that stops at once tells the person
+  // nothing of whether anything came, and F5 would seem to do nothing); with `haptics`, a medium
+  // tap first and a light one at the end.
   template <typename P>
   void pull(const P& provider, std::function<void()> done, bool haptics) {
     if (container_ == nullptr) return done();

@@ -8,6 +8,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
+#include "app/core/ui/wrap_box.h"
 #include "app/features/paper_trading/utils/paper_trading_format.h"
 
 namespace veltaro {
@@ -87,12 +88,12 @@ void StockActionDialog::show(ui::BuildContext& ctx, const PortfolioItem& holding
                                                          choose(StockAction::sell), "action-sell")
                                           : actionButton(AppColors::gain(), "shopping-cart", "Buy",
                                                          choose(StockAction::buy), "action-buy");
-        // Two tiles of equal width across the dialog's 340 px content.
-        Gtk::Widget* actions =
-            ui::row({ui::sized(actionButton(AppColors::info(), "chart-line", "View Detail",
-                                            choose(StockAction::viewDetail), "action-detail"),
-                               164, -1),
-                     ui::gap(12), ui::sized(trade, 164, -1)});
+        // Two tiles sharing the dialog's width equally, however wide the window lets it be.
+        auto* actions = Gtk::make_managed<ui::ShareRow>(std::vector<int>{1, 1}, 12);
+        actions->append(*actionButton(AppColors::info(), "chart-line", "View Detail",
+                                      choose(StockAction::viewDetail), "action-detail"));
+        actions->append(*trade);
+        actions->show();
         Gtk::Widget* cancel = ui::tap(
             ui::padding(
                 ui::center(ui::text("Cancel", AppTextStyle::text14Medium().textSecondary())),

@@ -96,6 +96,13 @@ ScannerKitLook scannerChoiceTileLook(bool selected, Color accent, const ScannerK
   return {theme.card, theme.border, 1, theme.textSecondary};
 }
 
+ScannerKitLook scannerPickedTileLook(bool selected, Color accent, const ScannerKitPalette& theme) {
+  if (selected) {
+    return {accent.withOpacityFactor(0.12), accent.withOpacityFactor(0.5), 1, theme.textSecondary};
+  }
+  return {theme.card, theme.border, 1, theme.textSecondary};
+}
+
 ScannerKitLook scannerOptionTileLook(bool selected, Color accent, const ScannerKitPalette& theme) {
   if (selected) return {accent.withOpacityFactor(0.14), accent, 1.5, accent};
   return {theme.background.withOpacityFactor(0.55), theme.border, 1, theme.textSecondary};

@@ -89,6 +89,9 @@ ScannerKitLook scannerChipLook(bool selected, Color accent, const ScannerKitPale
 ScannerKitLook scannerTintedChipLook(bool selected, Color accent, const ScannerKitPalette& theme);
 // Selected: the accent at 12 % with a 1.4 outline at 85 %; else the card with a 1.0 border.
 ScannerKitLook scannerChoiceTileLook(bool selected, Color accent, const ScannerKitPalette& theme);
+// A picked tile of a picker: selected, the accent at 12 % with a 1.0 outline at 50 %; else the
+// card with a 1.0 border.
+ScannerKitLook scannerPickedTileLook(bool selected, Color accent, const ScannerKitPalette& theme);
 // An option tile: selected, the accent at 14 % with a 1.5 accent outline and an accent label;
 // else the background at 55 % with a 1.0 border.
 ScannerKitLook scannerOptionTileLook(bool selected, Color accent, const ScannerKitPalette& theme);

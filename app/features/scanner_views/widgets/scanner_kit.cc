@@ -282,6 +282,8 @@ Gtk::Widget* ScannerChoiceTile::build() const {
         return scannerZoneTileLook(on, accent, kitPalette());
       case ScannerTileLook::signal:
         return scannerSignalCardLook(on, accent, kitPalette());
+      case ScannerTileLook::picked:
+        return scannerPickedTileLook(on, accent, kitPalette());
       case ScannerTileLook::kit:
         break;
     }

@@ -95,7 +95,8 @@ struct ScannerQuickChip {
 // How a choice tile draws its selection: the kit's tint (`scannerChoiceTileLook`), an option
 // tile's (`scannerOptionTileLook`), a zone tile's, which also grows (`scannerZoneTile`), or a
 // signal card's (`scannerSignalCardLook`).
-enum class ScannerTileLook { kit, option, zone, signal };
+// `picked`: a picker's tile (the accent at 12 % with an outline at 50 % while chosen).
+enum class ScannerTileLook { kit, option, zone, signal, picked };
 
 // A selectable option tile; the whole tile takes taps. A rebuilt tile whose `memory` saw the
 // other state changes its look over 180 ms (a signal card over 200 ms; a zone tile its look

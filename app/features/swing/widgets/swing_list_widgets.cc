@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
@@ -218,7 +219,7 @@ void swingFilterBarSelect(Gtk::Widget* bar, int selected) {
 }
 
 Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
-                           std::vector<SwingMapBand> bands, int height,
+                           std::vector<SwingMapBand> bands, std::optional<int> height,
                            const std::string& entryKey) {
   const Color text = AppColors::textPrimary();
   const Color border = AppColors::border();
@@ -349,7 +350,7 @@ Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
           }
         }
       },
-      {.height = height});
+      {.height = height.value_or(scaledPx(92))});
   swingRunEntry(area, entry, 900);
   area->set_tooltip_text("Price map showing where " + swingPrice(price) +
                          " sits against the levels that matter");
@@ -386,7 +387,7 @@ Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, S
   // The price map and the facts share the width five to four: nine equal columns, five for the
   // map and four for the facts (the gap between them is the facts' own margin).
   Gtk::Widget* map =
-      swingPriceMap(row.ltp, cardLook.levels, cardLook.bands, 92,
+      swingPriceMap(row.ltp, cardLook.levels, cardLook.bands, std::nullopt,
                     "swing-map-" + std::string(swingSetupKey(row.setup)) + "-" + row.symbol);
   Gtk::Widget* factColumn = ui::padding(
       ui::column(facts, {.spacing = 8, .main = ui::MainAxis::center}), Insets::only(0, 0, 0, 10));

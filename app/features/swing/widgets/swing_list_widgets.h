@@ -31,10 +31,11 @@ Gtk::Widget* swingFilterBar(const std::vector<SwingFilterOption>& options, int s
 // slides there; its taps then compare with the new selection.
 void swingFilterBarSelect(Gtk::Widget* bar, int selected);
 
-// The small vertical price map of a tile; it enters over 900 ms the first time `entryKey` is
-// shown.
+// The small vertical price map of a tile, 92 scaled high unless `height` says; it enters over
+// 900 ms the first time `entryKey` is shown.
 Gtk::Widget* swingPriceMap(double price, std::vector<SwingMapLevel> levels,
-                           std::vector<SwingMapBand> bands, int height = 92,
+                           std::vector<SwingMapBand> bands,
+                           std::optional<int> height = std::nullopt,
                            const std::string& entryKey = "");
 
 // A result tile; held down it is drawn at 0.975 of its size, shrinking and growing back over

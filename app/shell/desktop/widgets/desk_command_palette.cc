@@ -34,14 +34,21 @@ std::vector<StockModel> stocksOf(ProviderContainer& container) {
   return {};
 }
 
-Gtk::Widget* leading(const DeskPalette& p, const DeskPaletteRow& row, bool selected) {
+// The row's own icon; a generic item icon for a row without one.
+std::string iconNameOf(const DeskPaletteRow& row) {
+  return row.iconName.empty() ? std::string("circle") : row.iconName;
+}
+
+Color iconColour(const DeskPalette& p, bool selected) {
+  return selected ? DeskPalette::brandGreen : p.textSecondary;
+}
+
+Gtk::Widget* leading(const DeskPalette& p, const DeskPaletteRow& row, bool selected,
+                     Gtk::Image** icon) {
   const Color tile = p.isDark ? Color::argb(0x14FFFFFF) : Color::argb(0x0D0F172A);
   if (row.stock) return DeskSymbolBadge{.symbol = row.stock->symbol, .size = 28}.build();
-  const Color iconColor = selected ? DeskPalette::brandGreen : p.textSecondary;
-  // The row's own icon; a generic item icon for a row without one.
-  const std::string& name = row.iconName.empty() ? std::string("circle") : row.iconName;
-  return ui::box(ui::sized(ui::center(ui::icon(name, 14, iconColor)), 28, 28),
-                 BoxStyle{.color = tile, .radius = 7});
+  *icon = ui::icon(iconNameOf(row), 14, iconColour(p, selected));
+  return ui::box(ui::sized(ui::center(*icon), 28, 28), BoxStyle{.color = tile, .radius = 7});
 }
 
 // Places its child at its natural size, centred across, and on the vertical axis at
@@ -276,7 +283,9 @@ void DeskCommandPalette::renderRows() {
     if (row.subtitle && !row.subtitle->empty()) {
       lines.push_back(ui::text(*row.subtitle, DeskText::caption(p), {.maxLines = 1}));
     }
-    ui::Children parts{leading(p, row, selected), ui::gap(12), ui::expanded(ui::column(lines))};
+    Gtk::Image* icon = nullptr;
+    ui::Children parts{leading(p, row, selected, &icon), ui::gap(12),
+                       ui::expanded(ui::column(lines))};
     if (row.stock) {
       parts.push_back(ui::text(DeskFormat::price(row.stock->ltp), DeskText::number(p)));
       parts.push_back(ui::gap(10));
@@ -286,10 +295,12 @@ void DeskCommandPalette::renderRows() {
     } else if (row.hint) {
       parts.push_back(ui::text(*row.hint, DeskText::caption(p)));
     }
-    if (selected) {
-      parts.push_back(ui::gap(10));
-      parts.push_back(ui::icon("corner-down-left", 13, p.textMuted));
-    }
+    // Every row holds the enter mark; only the selected one shows it, so the arrow keys move
+    // the selection without building rows anew.
+    Gtk::Widget* enter = ui::row({ui::gap(10), ui::icon("corner-down-left", 13, p.textMuted)});
+    enter->show_all();
+    enter->set_no_show_all(true);
+    parts.push_back(enter);
     const int index = static_cast<int>(i);
     auto* hover = deskHover(
         ui::sized(ui::row(parts), -1, kDeskPaletteRowHeight),
@@ -321,25 +332,50 @@ void DeskCommandPalette::renderRows() {
           if (pointer_ == at) return false;
           pointer_ = at;
           if (selected_ != index) {
+            const int was = selected_;
             selected_ = index;
-            Glib::signal_idle().connect_once([this] { renderRows(); });
+            reselect(was, index);
           }
           return false;
         },
         false);
     auto* outer = ui::padding(hover, Insets::symmetric(6, 0));
     list_->pack_start(*outer, Gtk::PACK_SHRINK);
-    rowWidgets_.push_back(hover);
+    rowWidgets_.push_back(
+        {.surface = hover, .icon = icon, .iconName = iconNameOf(row), .enter = enter});
   }
   list_->show_all();
+  for (std::size_t i = 0; i < rowWidgets_.size(); ++i) {
+    rowWidgets_[i].enter->set_visible(static_cast<int>(i) == selected_);
+  }
   ui::StyleRegistry::instance().flush();
 }
 
 void DeskCommandPalette::move(int delta) {
   if (rows_.empty()) return;
+  const int was = selected_;
   selected_ = deskPaletteMove(selected_, delta, static_cast<int>(rows_.size()));
-  renderRows();
+  reselect(was, selected_);
   ensureVisible();
+}
+
+void DeskCommandPalette::reselect(int from, int to) {
+  const DeskPalette& p = DeskPalette::of();
+  auto look = [&](int index, bool selected) {
+    if (index < 0 || index >= static_cast<int>(rowWidgets_.size())) return;
+    RowParts& r = rowWidgets_[static_cast<std::size_t>(index)];
+    if (auto* hover = dynamic_cast<DeskHover*>(r.surface)) {
+      DeskHoverOptions o = hover->options();
+      o.selected = selected;
+      hover->update(std::move(o));
+    }
+    if (r.icon != nullptr) ui::setIcon(r.icon, r.iconName, 14, iconColour(p, selected));
+    r.enter->set_visible(selected);
+  };
+  if (from == to) return;
+  look(from, false);
+  look(to, true);
+  ui::StyleRegistry::instance().flush();
 }
 
 void DeskCommandPalette::ensureVisible() {

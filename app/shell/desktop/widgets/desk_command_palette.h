@@ -50,6 +50,8 @@ class DeskCommandPalette : public Gtk::EventBox {
   void rebuildRows();
   void renderRows();
   void move(int delta);
+  // Moves the selection's look from row `from` to row `to` in place.
+  void reselect(int from, int to);
   void choose();
   void ensureVisible();
   bool onKey(GdkEventKey* event);
@@ -65,7 +67,14 @@ class DeskCommandPalette : public Gtk::EventBox {
   Gtk::Entry* field_ = nullptr;
   Gtk::ScrolledWindow* scroller_ = nullptr;
   Gtk::Box* list_ = nullptr;
-  std::vector<Gtk::Widget*> rowWidgets_;
+  // The parts of a row its selection changes.
+  struct RowParts {
+    Gtk::Widget* surface = nullptr;  // a DeskHover
+    Gtk::Image* icon = nullptr;      // the leading tile's icon; none for a stock
+    std::string iconName;
+    Gtk::Widget* enter = nullptr;  // the gap and the enter icon, shown while selected
+  };
+  std::vector<RowParts> rowWidgets_;
   std::vector<DeskPaletteRow> rows_;
   std::string query_;
   int selected_ = 0;

@@ -64,6 +64,7 @@ Gtk::Widget* builderPickerSheet(const ui::BuildContext& base, ui::ModalRef ref,
           const Color accent = ruleKindAccent(k);
           tiles.push_back(ScannerChoiceTile{
               .selected = on,
+              .look = ScannerTileLook::picked,
               .onTap =
                   [choice, value, bump, k] {
                     choice->selectKind(k);
@@ -102,6 +103,7 @@ Gtk::Widget* builderPickerSheet(const ui::BuildContext& base, ui::ModalRef ref,
             const std::string key = o.key;
             col.push_back(ScannerChoiceTile{
                 .selected = on,
+                .look = ScannerTileLook::picked,
                 .onTap =
                     [choice, value, bump, key] {
                       choice->selectOption(key);

@@ -8,6 +8,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -83,7 +84,10 @@ Gtk::Widget* listStrategyCard(ui::BuildContext& c, const Strategy& s) {
     body.push_back(listSymbolPreview(*list));
   }
   return ui::tap(ScannerPanel{.child = ui::column(body)}.build(),
-                 [id] { StrategyWatchlistDetailRoute{.strategyId = id}.push(); },
+                 [id] {
+                   ui::Haptics::lightImpact();
+                   StrategyWatchlistDetailRoute{.strategyId = id}.push();
+                 },
                  {.name = "strategy-card-" + id});
 }
 
@@ -105,6 +109,7 @@ std::map<std::string, StockModel> strategyLiveStocks(ui::BuildContext& c) {
 }
 
 void StrategyListPage::openBuilder(const std::string& id) {
+  ui::Haptics::lightImpact();
   StrategyBuilderRoute route;
   if (!id.empty()) route.strategyId = id;
   route.push();
@@ -151,7 +156,12 @@ Gtk::Widget* StrategyListPage::buildPhone(ui::BuildContext& ctx) {
   });
   auto* scroller = ui::scroll(ui::padding(body, Insets::all(16)));
   auto* refreshable = ui::refreshable(scroller, [pc](std::function<void()> done) {
-    pc->notifier(strategyListProvider).refresh(std::move(done));
+    ui::Haptics::mediumImpact();
+    pc->notifier(strategyListProvider).refresh([pc, done] {
+      // A reload that failed ends without the closing tap.
+      if (!pc->read(strategyListProvider).hasError()) ui::Haptics::lightImpact();
+      done();
+    });
   });
   Gtk::Widget* fab = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     const auto* strategies = c.watch(strategyListProvider).value();

@@ -12,6 +12,7 @@
 #include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/services/box_cache_service.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/desk_notes/pages/notes_page.h"
 #include "app/features/notes/notifiers/notes_notifier.h"
 #include "app/features/notes/repositories/notes_repository.h"
@@ -239,8 +240,21 @@ TEST_F(DesktopNotesPageTest, CreateEditToggleFilterAndDelete) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("note-view:" + first.id) != nullptr; }));
   t.key(GDK_KEY_Up);
   EXPECT_NE(t.find("note-view:" + first.id), nullptr);
+  // A move with the arrows changes the rows' highlight in place and builds the note pane alone:
+  // the rows and the side pane stay.
+  auto* firstRow = dynamic_cast<DeskHover*>(t.find("note-row:" + first.id));
+  auto* olderRow = dynamic_cast<DeskHover*>(t.find("note-row:older"));
+  Gtk::Widget* filters = t.find("notes-filters");
+  ASSERT_NE(firstRow, nullptr);
+  ASSERT_NE(olderRow, nullptr);
+  ASSERT_NE(filters, nullptr);
   t.key(GDK_KEY_Down);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("note-view:older") != nullptr; }));
+  EXPECT_EQ(t.find("note-row:" + first.id), firstRow);
+  EXPECT_EQ(t.find("note-row:older"), olderRow);
+  EXPECT_EQ(t.find("notes-filters"), filters);
+  EXPECT_FALSE(firstRow->options().selected);
+  EXPECT_TRUE(olderRow->options().selected);
   t.key(GDK_KEY_Down);
   EXPECT_NE(t.find("note-view:older"), nullptr);
 

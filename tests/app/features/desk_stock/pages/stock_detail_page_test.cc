@@ -218,6 +218,9 @@ TEST_F(StockDetailPageTest, AnUnknownSymbolSaysSoOnEveryTab) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("stock-tabs") != nullptr; }, 20000));
   auto* pager = dynamic_cast<Gtk::Stack*>(t.find("stock-tabs"));
   ASSERT_NE(pager, nullptr);
+  // The bar over the tabs is 112 high: the 56 toolbar and the strip under it.
+  ASSERT_NE(t.find("stock-top-bar"), nullptr);
+  EXPECT_EQ(t.find("stock-top-bar")->get_allocated_height(), 112);
   for (int i = 0; i < static_cast<int>(StockDetailPage::kTabTitles.size()); ++i) {
     const std::string title = StockDetailPage::kTabTitles[static_cast<std::size_t>(i)];
     if (i > 0) {

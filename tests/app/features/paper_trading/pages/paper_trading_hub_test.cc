@@ -303,11 +303,33 @@ TEST(PaperTradingListPages, PortfolioAndHoldingsPagesShowTheTotalsAndOfferTheSal
       EXPECT_TRUE(t.hasText("-3.00 (-0.50%)"));
       EXPECT_TRUE(t.hasText("Virtual trading portfolio"));
       t.screenshot(themed("paper-portfolio-page-1280", dark));
+      // A new price changes the figures of the card shown, in place.
+      Gtk::Widget* holding = t.find("portfolio-holding:KBL");
+      ASSERT_NE(holding, nullptr);
+      dynamic_cast<FixedHoldings&>(t.container().notifier(paperHoldingsProvider)).priceAt(9000);
+      ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Rs 9,000.00"); }));
+      EXPECT_TRUE(t.hasText("Rs -1,000.00"));
+      EXPECT_EQ(t.find("portfolio-holding:KBL"), holding);
       // A tap on the figures opens the action dialog; "Sell" opens the ticket on this holding.
       ASSERT_TRUE(t.tap("portfolio-holding:KBL"));
       ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Your Holdings"); }));
       EXPECT_TRUE(t.hasText("Rs. 438"));  // the price in whole rupees
       EXPECT_TRUE(t.hasText("-0.50%"));
+      // In a narrow window the two tiles share what the dialog has, equally, inside the window.
+      t.resize(340, 900);
+      t.settle();
+      {
+        Gtk::Widget* detail = t.find("action-detail");
+        Gtk::Widget* sell = t.find("action-sell");
+        ASSERT_NE(detail, nullptr);
+        ASSERT_NE(sell, nullptr);
+        EXPECT_EQ(detail->get_allocated_width(), sell->get_allocated_width());
+        int x = 0, y = 0;
+        ASSERT_TRUE(sell->translate_coordinates(*sell->get_toplevel(), 0, 0, x, y));
+        EXPECT_LE(x + sell->get_allocated_width(), 340);
+      }
+      t.resize(1280, 900);
+      t.settle();
       ASSERT_TRUE(t.tap("action-sell"));
       ASSERT_TRUE(t.pumpUntil(
           [&] { return t.hasText("Sell Stock") && t.hasText("20 units @ Rs. 500.00"); }));

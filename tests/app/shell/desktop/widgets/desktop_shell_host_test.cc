@@ -25,6 +25,7 @@
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
+#include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -619,7 +620,16 @@ TEST_F(DesktopShellTest, ThePointerSelectsAPaletteRowOnlyByMovingOverIt) {
   EXPECT_EQ(palette->selected(), 0);
   pointer(GDK_MOTION_NOTIFY, 400, 300);
   EXPECT_EQ(palette->selected(), 0);
+  // The arrows move the highlight over the rows shown; none is built anew.
+  auto* first = dynamic_cast<DeskHover*>(tester.find("palette-row-0"));
+  auto* next = dynamic_cast<DeskHover*>(tester.find("palette-row-1"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(next, nullptr);
   tester.key(GDK_KEY_Down);
+  EXPECT_EQ(tester.find("palette-row-0"), first);
+  EXPECT_EQ(tester.find("palette-row-1"), next);
+  EXPECT_FALSE(first->options().selected);
+  EXPECT_TRUE(next->options().selected);
   pointer(GDK_ENTER_NOTIFY, 400, 300);
   EXPECT_EQ(palette->selected(), 1);
   tester.key(GDK_KEY_Up);

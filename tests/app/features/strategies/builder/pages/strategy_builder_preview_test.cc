@@ -11,10 +11,12 @@
 
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/figure_label.h"
+#include "app/features/scanner_views/widgets/scanner_kit.h"
 #include "app/features/services/strategy_builder/notifiers/strategy_notifier.h"
 #include "app/features/services/strategy_builder/repositories/strategy_repository.h"
 #include "app/features/services/strategy_builder/repositories/strategy_store.h"
 #include "app/features/strategies/builder/pages/strategy_builder_page.h"
+#include "app/features/strategies/builder/utils/strategy_texts.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -186,6 +188,21 @@ TEST_F(BuilderPreviewTest, ThePhonePickerKeepsAddRuleInViewUnderItsTiles) {
 
   ASSERT_TRUE(t.tap("Fundamentals"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Between 1 and 500"); }));
+  // The chosen scanner and its first condition: the accent at 12 % inside an outline at 50 %;
+  // another scanner a plain card.
+  t.settle();
+  const Color accent = ruleKindAccent(RuleKind::fundamental);
+  for (const char* chosen : {"Fundamentals", "P/E below"}) {
+    const auto look = drawnKitLook(tileOf(chosen));
+    ASSERT_TRUE(look.has_value()) << chosen;
+    EXPECT_EQ(look->fill, accent.withOpacityFactor(0.12)) << chosen;
+    EXPECT_EQ(look->outline, accent.withOpacityFactor(0.5)) << chosen;
+    EXPECT_EQ(look->outlineWidth, 1) << chosen;
+  }
+  const auto plain = drawnKitLook(tileOf("RSI"));
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_EQ(plain->outlineWidth, 1);
+  EXPECT_NE(plain->fill, ruleKindAccent(RuleKind::rsi).withOpacityFactor(0.12));
   for (int height : {800, 520}) {
     SCOPED_TRACE(height);
     t.resize(900, height);
