@@ -450,7 +450,8 @@ Gtk::Widget* DesktopNotesPage::listPane(const View& v, bool wide) {
                              "notes-count"));
   }
   head.push_back(ui::spacer());
-  if (v.reloading) head.push_back(ui::named(ui::spinner(12, p.textSecondary), "notes-reloading"));
+  if (v.reloading)
+    head.push_back(ui::named(ui::spinner(12, p.textSecondary, 1.6), "notes-reloading"));
   Gtk::Widget* bar = ui::box(ui::row(head, {.spacing = 8}),
                              BoxStyle{.padding = Insets::symmetric(12, 0), .minHeight = 52.0});
 

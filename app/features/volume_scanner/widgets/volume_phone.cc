@@ -8,6 +8,7 @@
 #include <ctime>
 #include <map>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -65,7 +66,7 @@ Gtk::Widget* ratioBadge(double ratio, const std::string& direction) {
                .radius = 12,
                .padding = Insets::symmetric(4, 6),
                .border = Border{1, c.withOpacityFactor(0.4)},
-               .minWidth = 66});
+               .minWidth = scaledPx(66)});
 }
 
 Gtk::Widget* resultsFor(const VolumeScannerState& s, bool marketOpen, const VolumePhoneActions& a) {
@@ -126,7 +127,7 @@ Gtk::Widget* resultsFor(const VolumeScannerState& s, bool marketOpen, const Volu
     items.push_back(volumeResultCard(r, [open, r] {
       if (open) open(r);
     }));
-    items.push_back(ui::gap(10));
+    items.push_back(ui::gap(scaledPx(10)));
   }
   const std::string key = std::string(live ? "true" : "false") + "_" +
                           std::to_string(source->results.size()) + "_" + dateKey(source->date);
@@ -338,12 +339,13 @@ Gtk::Widget* volumeResultCard(const VolumeStockResult& r, std::function<void()> 
       {.spacing = 8});
   Gtk::Widget* card =
       ScannerPanel{.child = ui::column({head,
-                                        volumeBar({.volume = r.volume,
-                                                   .average = r.avgVolume,
-                                                   .fill = c,
-                                                   .track = AppColors::border(),
-                                                   .marker = AppColors::textTertiary()},
-                                                  -1, 26),
+                                        ui::named(volumeBar({.volume = r.volume,
+                                                             .average = r.avgVolume,
+                                                             .fill = c,
+                                                             .track = AppColors::border(),
+                                                             .marker = AppColors::textTertiary()},
+                                                            -1, scaledPx(26)),
+                                                  "volume-bar-" + r.symbol),
                                         stats},
                                        {.spacing = 12})}
           .build();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <tuple>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
@@ -108,6 +109,9 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("volume-card-" + first.symbol) != nullptr; }));
   t.settle();
   t.screenshot("volume-900-light-live");
+  // The card's volume bar follows the screen's scale.
+  ASSERT_NE(t.find("volume-bar-" + first.symbol), nullptr);
+  EXPECT_EQ(t.find("volume-bar-" + first.symbol)->get_allocated_height(), scaledPx(26));
 
   // A period scan from the segments.
   ASSERT_TRUE(t.tap("1W"));
