@@ -28,7 +28,9 @@ struct ShownWidget {
   std::string text;
   bool focused = false;
   std::string value;  // a text field's text ('*' a character where it is hidden)
-  // The user's place it shows, as words: "scroll:N" (a scroller's vertical offset), "selected",
+  // The user's place it shows, as words: "scroll:N" (a scroller's vertical offset) with
+  // "short-of:N" (a scroller that grows with its content shows N px less of it than it has room
+  // for: it measured the content without its width), "selected",
   // "sort:ascending" or "sort:descending" (a table header's sorted column); a text field's
   // "caret:N", "purpose:P" (text, number, digits, phone, email, password, url, name) and
   // "readonly"; a label's "ellipsized" with "natural:W" (the width its whole text needs),

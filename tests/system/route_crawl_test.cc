@@ -1411,6 +1411,16 @@ class Crawler {
       fault(stop.path,
             "a widget not on screen holds the window's input (keys and clicks go to it)");
     }
+    // A scroller that grows with its text and measured it without its width: it scrolls what it
+    // had room to show (a paragraph cut to a line or two).
+    for (std::size_t i = 0; i < v.widgets.size(); ++i) {
+      const std::string shortOf = v.widgets[i].stateValue("short-of");
+      if (shortOf.empty()) continue;
+      fault(stop.path, "a scroller shows " + shortOf +
+                           " px less of its content than it has room for (measured without its "
+                           "width: make it a ui::GrowingScroll): " +
+                           widgetPath(v, i));
+    }
     if (v.width >= kLineWidth) {
       bool rowsSeen = false;
       for (const Finding& f : paintedLayoutFindings(stop, v, &rowsSeen))

@@ -249,6 +249,28 @@ void appendState(std::string& out, GtkWidget* w, int x, int y, const Bounds& aro
     }
     word("scroll:");
     appendNumber(out, offset);
+    // A scroller that grows with its content but asked less height than the content needs at
+    // its width, and got what it asked, short of its bound: it shows part of a text it had room
+    // for ("short-of:N", the pixels it scrolls that it could have shown).
+    GtkScrolledWindow* sw = GTK_SCROLLED_WINDOW(w);
+    GtkPolicyType across = GTK_POLICY_NEVER, down = GTK_POLICY_NEVER;
+    gtk_scrolled_window_get_policy(sw, &across, &down);
+    GtkWidget* content =
+        port != nullptr && GTK_IS_VIEWPORT(port) ? gtk_bin_get_child(GTK_BIN(port)) : port;
+    const int width = gtk_widget_get_allocated_width(w);
+    if (gtk_scrolled_window_get_propagate_natural_height(sw) && down != GTK_POLICY_NEVER &&
+        content != nullptr && gtk_widget_get_visible(content) && width > 1) {
+      int least = 0, natural = 0, asked = 0, askedLeast = 0;
+      gtk_widget_get_preferred_height_for_width(content, width, &least, &natural);
+      const int bound = gtk_scrolled_window_get_max_content_height(sw);
+      const int room = bound >= 0 ? std::min(natural, bound) : natural;
+      gtk_widget_get_preferred_height_for_width(w, width, &askedLeast, &asked);
+      const int height = gtk_widget_get_allocated_height(w);
+      if (height + 4 < room && asked + 4 < room && height <= asked + 4) {
+        word("short-of:");
+        appendNumber(out, room - height);
+      }
+    }
   }
   if (GTK_IS_ENTRY(w)) {
     word("caret:");

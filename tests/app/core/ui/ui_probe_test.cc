@@ -72,6 +72,31 @@ TEST(UiProbeTest, AScrollersOffsetIsTheOneItsContentIsDrawnAt) {
   }
 }
 
+// A scroller that grows with a wrapping paragraph: the toolkit's own measures the paragraph
+// without its width and shows a line or two of what it had room for, which the probe marks; a
+// growing scroller measures it at its width and is not marked.
+TEST(UiProbeTest, AScrollerShortOfItsTextIsMarked) {
+  test::UiTester t({.width = 400, .height = 600});
+  std::string paragraph;
+  for (int i = 0; i < 12; ++i) paragraph += "Run the scan again and compare the readings. ";
+  auto build = [&](Gtk::ScrolledWindow* scroller, const std::string& name) {
+    scroller->set_name(name);
+    scroller->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller->set_propagate_natural_height(true);
+    scroller->set_max_content_height(400);
+    scroller->add(*ui::text(paragraph, {}, {.wrap = true}));
+    scroller->show_all();
+    return scroller;
+  };
+  auto* column = ui::column({build(Gtk::make_managed<Gtk::ScrolledWindow>(), "plain-scroller"),
+                             build(Gtk::make_managed<ui::GrowingScroll>(), "growing-scroller")});
+  t.mount(ui::sized(column, 380, -1));
+  t.settle();
+  const std::string d = ui::describeWindow(GTK_WIDGET(column->gobj()));
+  EXPECT_NE(describedNamed(d, "plain-scroller").state.find("short-of:"), std::string::npos) << d;
+  EXPECT_EQ(describedNamed(d, "growing-scroller").state.find("short-of:"), std::string::npos) << d;
+}
+
 // A label the box around it cuts is told apart from one scrolled out of view: a view that
 // scrolls (a bar when needed, or marked as scrolling without one) cuts nothing, one that does not
 // cuts the label it shows in part, and a label wholly outside shows nothing to cut.

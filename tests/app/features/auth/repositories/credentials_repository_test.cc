@@ -419,7 +419,11 @@ TEST_F(CredentialsRepositoryTest, AnOvertakenReloadLeavesTheNewerList) {
               }).ok());
   ASSERT_EQ(container.read(credentialsProvider).data()->size(), 1u);
   ASSERT_EQ(env.vault->held.size(), 1u);
-  env.vault->held.front()();
+  // Taken out of the store before it answers: the answer holds the repository, which holds the
+  // store.
+  auto answer = std::move(env.vault->held.front());
+  env.vault->held.clear();
+  answer();
   (void)test::pumpUntil([] { return false; }, 50);
   ASSERT_TRUE(container.read(credentialsProvider).isSuccess());
   EXPECT_EQ(container.read(credentialsProvider).data()->size(), 1u);
