@@ -270,6 +270,8 @@ TEST(BrokerAnalysisPage, TabsKeepTheirPlaceAndTheShareFollows) {
   EXPECT_EQ(t.find("Share"), nullptr);
 
   // A price push reaches nothing here.
+  t.container().read(stockProvider);
+  ASSERT_NE(stocks, nullptr);
   StockModel bbc;
   bbc.symbol = "BBC";
   bbc.ltp = 512;
