@@ -237,6 +237,16 @@ TEST(BrokerAnalysisPage, TabsKeepTheirPlaceAndTheShareFollows) {
   buyersAdj->set_value(400);
   t.settle();
 
+  // A tap on a choice slides the same tabs there.
+  auto slideTo = [&](const std::string& choice, int index) {
+    ASSERT_TRUE(t.tap("toggle:" + choice));
+    ASSERT_TRUE(t.pumpUntil([&] {
+      SlidingToggleTabsView* now = tabsView();
+      return now != nullptr && now->position() == index && page->view().tabIndex == index;
+    }));
+    t.settle();
+    ASSERT_EQ(tabsView(), tabs);
+  };
   int presented = 0;
   std::string shared;
   BrandedShareScope::setPresenterForTesting([&](Gtk::Widget*, const std::string&,
@@ -255,17 +265,13 @@ TEST(BrokerAnalysisPage, TabsKeepTheirPlaceAndTheShareFollows) {
   share();
   EXPECT_EQ(shared.rfind("Top Buyers · BBC", 0), 0u) << shared;
 
-  ASSERT_TRUE(t.tap("toggle:Top Holders"));
-  ASSERT_TRUE(t.pumpUntil([&] { return tabs->position() == 1 && page->view().tabIndex == 1; }));
-  t.settle();
+  slideTo("Top Holders", 1);
   share();
   EXPECT_EQ(shared.rfind("Top Holders · BBC", 0), 0u) << shared;
   scroller(1)->get_vadjustment()->set_value(200);
 
   // The sellers' list is empty: no share button.
-  ASSERT_TRUE(t.tap("toggle:Top Sellers"));
-  ASSERT_TRUE(t.pumpUntil([&] { return tabs->position() == 2 && page->view().tabIndex == 2; }));
-  t.settle();
+  slideTo("Top Sellers", 2);
   EXPECT_TRUE(t.hasText("No sellers found"));
   EXPECT_EQ(t.find("Share"), nullptr);
 
@@ -278,9 +284,7 @@ TEST(BrokerAnalysisPage, TabsKeepTheirPlaceAndTheShareFollows) {
   stocks->show({bbc});
   t.settle();
 
-  ASSERT_TRUE(t.tap("toggle:Top Buyers"));
-  ASSERT_TRUE(t.pumpUntil([&] { return tabs->position() == 0 && page->view().tabIndex == 0; }));
-  t.settle();
+  slideTo("Top Buyers", 0);
   EXPECT_EQ(tabsView(), tabs);
   EXPECT_EQ(tabsRegion->buildCount(), tabsBuilds);
   EXPECT_EQ(listOf("activity-broker-58"), buyers);
