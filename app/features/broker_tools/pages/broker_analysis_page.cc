@@ -298,7 +298,8 @@ Gtk::Widget* BrokerAnalysisPage::phoneTabs(ui::BuildContext& ctx) {
               container_->notifier(stockBrokerAnalysisProvider(pick_->symbol)).refresh();
           });
         } else {
-          for (int i = 0; i < 3; ++i) tabs.tabs.push_back(phoneList(c, i));
+          // A tab fills the height it is shown in (an empty list says so in its middle).
+          for (int i = 0; i < 3; ++i) tabs.tabs.push_back(ui::expanded(phoneList(c, i)));
         }
         return tabs.build();
       });
