@@ -221,7 +221,9 @@ Gtk::Widget* BrokerAnalysisPage::phonePickers(ui::BuildContext& ctx) {
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     const Pick p = c.watch(pick_);
     ui::BuildContext* here = &c;
-    LifetimeToken alive = c.region()->lifetime();
+    // The page's: a pick made in a sheet counts even when these tiles were built again meanwhile
+    // (a load that ended rebuilds the tabs they sit above).
+    LifetimeToken alive = c.lifetime();
     Gtk::Widget* stock = pickerTile(
         "candlestick-chart", p.symbol,
         [this, here, alive] {
