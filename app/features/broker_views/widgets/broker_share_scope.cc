@@ -153,8 +153,14 @@ Color brokerFlowColor(BrokerFlow flow) {
   return kBrokerGreen;
 }
 
-Gtk::Widget* brokerShareScope(Gtk::Widget* child, const BrokerShareContent& content,
-                              std::optional<int> cardWidth) {
+namespace {
+
+std::string scopeTitle(const BrokerShareContent& content) {
+  return content.subject == BrokerRowSubject::broker ? "Broker Activity" : "Broker Focus";
+}
+
+BrandedShareScope* makeScope(Gtk::Widget* child, const BrokerShareContent& content,
+                             std::function<Gtk::Widget*()> card, std::optional<int> cardWidth) {
   BrandedShareOptions options;
   options.withFrame = true;
   options.cacheKey = brokerShareCacheKey(content);
@@ -162,15 +168,38 @@ Gtk::Widget* brokerShareScope(Gtk::Widget* child, const BrokerShareContent& cont
   // A card of a fixed width is made when asked for, not ahead of time.
   options.prewarmEnabled = !cardWidth;
   options.captureWidth = cardWidth;
-  options.shareChild = [content] { return shareCard(content); };
-  options.title = content.subject == BrokerRowSubject::broker ? "Broker Activity" : "Broker Focus";
+  options.shareChild = std::move(card);
+  options.title = scopeTitle(content);
   options.subtitle = content.symbol;
   options.brandName = "Veltaro";
   options.shareText = brokerShareSummary(content, productSiteUrl());
-  Gtk::Widget* scope = BrandedShareScope::create(std::move(options))->widget();
+  BrandedShareScope* scope = BrandedShareScope::create(std::move(options));
   // The list fills the space it is given.
-  scope->set_vexpand(true);
+  scope->widget()->set_vexpand(true);
   return scope;
+}
+
+}  // namespace
+
+Gtk::Widget* brokerShareScope(Gtk::Widget* child, const BrokerShareContent& content,
+                              std::optional<int> cardWidth) {
+  return makeScope(
+             child, content, [content] { return shareCard(content); }, cardWidth)
+      ->widget();
+}
+
+LiveBrokerShare::LiveBrokerShare(Gtk::Widget* child, const BrokerShareContent& content)
+    : content_(std::make_shared<BrokerShareContent>(content)) {
+  scope_ = makeScope(
+      child, content, [shown = content_] { return shareCard(*shown); }, std::nullopt);
+  widget_ = scope_->widget();
+}
+
+void LiveBrokerShare::follow(const BrokerShareContent& content) {
+  *content_ = content;
+  scope_->setCacheKey(brokerShareCacheKey(content));
+  scope_->setTexts(scopeTitle(content), content.symbol,
+                   brokerShareSummary(content, productSiteUrl()));
 }
 
 }  // namespace veltaro

@@ -258,7 +258,7 @@ void showBsDatePicker(ui::BuildContext& ctx, BsDate initial, BsDate first, BsDat
        }});
 }
 
-Gtk::Widget* brokerRankedList(
+Gtk::Widget* brokerRankedColumn(
     const std::string& title, const std::vector<BrokerStockEntry>& rows,
     const std::function<Gtk::Widget*(const BrokerStockEntry&, int rank)>& row) {
   ui::Children list = {
@@ -266,7 +266,13 @@ Gtk::Widget* brokerRankedList(
               BoxStyle{.color = AppColors::container(), .radius = 8, .padding = Insets::all(10)})};
   for (std::size_t i = 0; i < rows.size(); ++i)
     list.push_back(row(rows[i], static_cast<int>(i) + 1));
-  return ui::scroll(ui::padding(ui::column(list, {.spacing = 10}), Insets::all(12)));
+  return ui::padding(ui::column(list, {.spacing = 10}), Insets::all(12));
+}
+
+Gtk::Widget* brokerRankedList(
+    const std::string& title, const std::vector<BrokerStockEntry>& rows,
+    const std::function<Gtk::Widget*(const BrokerStockEntry&, int rank)>& row) {
+  return ui::scroll(brokerRankedColumn(title, rows, row));
 }
 
 Gtk::Widget* choiceChip(const std::string& label, std::int64_t id, std::int64_t selected,

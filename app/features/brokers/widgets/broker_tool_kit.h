@@ -46,6 +46,10 @@ void choiceChipRowBuilt(ChoiceChipMemory& memory, std::int64_t selected);
 Gtk::Widget* brokerRankedList(
     const std::string& title, const std::vector<BrokerStockEntry>& rows,
     const std::function<Gtk::Widget*(const BrokerStockEntry&, int rank)>& row);
+// The same list without a scroll of its own (for a view that scrolls it).
+Gtk::Widget* brokerRankedColumn(
+    const std::string& title, const std::vector<BrokerStockEntry>& rows,
+    const std::function<Gtk::Widget*(const BrokerStockEntry&, int rank)>& row);
 
 // A 40 px tile: a 14 px leading icon, the label (bold 12, tertiary, one line with an ellipsis)
 // taking the free width, and the trailing element.

@@ -1,13 +1,21 @@
 // The broker activity page: it opens on BBC over one day, switching lists asks nothing, a new
-// period reloads the stock's brokers, and a failure offers a retry.
+// period reloads the stock's brokers, and a failure offers a retry. The lists slide as tabs
+// that keep their places, and the share button follows the list shown.
 #include "app/features/broker_tools/pages/broker_analysis_page.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/image.h>
+#include <gtkmm/scrolledwindow.h>
 
 #include "app/core/router/app_routes.h"
+#include "app/core/ui/consumer.h"
+#include "app/core/widgets/branded_share_scope.h"
 #include "app/features/brokers/repositories/broker_analysis_repository.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
+#include "app/features/scanner_views/widgets/sliding_toggle_tabs.h"
 #include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
+#include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -32,11 +40,17 @@ class Analysis : public BrokerAnalysisRepository {
     a.topBuyStocks = {broker("Fifty Eight Securities Ltd.", "58", 12'000, 2'000)};
     a.topHoldingStocks = {broker("Holder Capital", "7", 9'000, 0)};
     a.topSellStocks = {};
+    for (int i = 0; i < longLists; ++i) {
+      const std::string n = std::to_string(i + 10);
+      a.topBuyStocks.push_back(broker("Buyer " + n, n, 8'000 - i * 100, 1'000));
+      a.topHoldingStocks.push_back(broker("Holder " + n, n, 6'000 - i * 100, 0));
+    }
     a.success = true;
     done(a);
   }
   std::vector<std::pair<std::string, AccDistTimeframe>> asked;
   bool fail = false;
+  int longLists = 0;  // more buyers and holders, numbered from 10
 };
 
 TEST(BrokerAnalysisPage, ListsPeriodsAndRetry) {
@@ -58,9 +72,9 @@ TEST(BrokerAnalysisPage, ListsPeriodsAndRetry) {
     t.settle();
     t.screenshot("broker-activity-1280-" + theme);
 
-    ASSERT_TRUE(t.tap("broker-activity-Top Holders"));
+    ASSERT_TRUE(t.tap("toggle:Top Holders"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP HOLDERS"); }));
-    ASSERT_TRUE(t.tap("broker-activity-Top Sellers"));
+    ASSERT_TRUE(t.tap("toggle:Top Sellers"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No sellers found"); }));
     EXPECT_EQ(repo->asked.size(), 1u);  // the three lists came in one answer
 
@@ -164,6 +178,122 @@ TEST(BrokerAnalysisPage, EntrySheetAndShare) {
         t.pumpUntil([] { return router().location().rfind("/broker-favourite-stocks", 0) == 0; }));
     EXPECT_FALSE(t.hasText("WHAT IS LEFT"));
   }
+}
+
+// The three lists are sliding tabs under the pickers. Moving between them builds neither the tabs
+// nor a list again, each keeps its place, a price push leaves them be, and the share button
+// shares the list shown (and goes while it is empty).
+TEST(BrokerAnalysisPage, TabsKeepTheirPlaceAndTheShareFollows) {
+  test::UiTester t({.width = 900, .height = 900});
+  auto repo = std::make_shared<Analysis>();
+  repo->longLists = 30;
+  test::HandStocks* stocks = nullptr;
+  auto owned = std::make_unique<BrokerAnalysisPage>();
+  BrokerAnalysisPage* page = owned.get();
+  t.mountPage(std::move(owned),
+              {brokerAnalysisRepositoryProvider.overrideWithValue(
+                   std::shared_ptr<BrokerAnalysisRepository>(repo)),
+               test::fakeDateRanges(),
+               stockProvider.overrideWith(test::hand(stocks, std::vector<StockModel>{}))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
+  t.settle();
+  // Each choice shows its icon and label.
+  for (const char* choice : {"Top Buyers", "Top Holders", "Top Sellers"}) {
+    SCOPED_TRACE(choice);
+    Gtk::Widget* option = t.find(std::string("toggle:") + choice);
+    ASSERT_NE(option, nullptr);
+    EXPECT_FALSE(t.findAll([&](Gtk::Widget* w) {
+                    return dynamic_cast<Gtk::Image*>(w) != nullptr && w->is_ancestor(*option);
+                  }).empty());
+    EXPECT_TRUE(t.hasText(choice));
+  }
+  auto tabsView = [&]() -> SlidingToggleTabsView* {
+    auto all = t.findAll(
+        [](Gtk::Widget* w) { return dynamic_cast<SlidingToggleTabsView*>(w) != nullptr; });
+    return all.size() == 1 ? dynamic_cast<SlidingToggleTabsView*>(all.front()) : nullptr;
+  };
+  SlidingToggleTabsView* tabs = tabsView();
+  ASSERT_NE(tabs, nullptr);
+  auto* tabsRegion = dynamic_cast<ui::Region*>(tabs->get_parent());
+  ASSERT_NE(tabsRegion, nullptr);
+  const int tabsBuilds = tabsRegion->buildCount();
+  auto scroller = [&](int tab) {
+    return dynamic_cast<Gtk::ScrolledWindow*>(t.find("sliding-tab-" + std::to_string(tab)));
+  };
+  ASSERT_NE(scroller(0), nullptr);
+  // The buyers' list: the region that shows it and the widget it shows.
+  auto listOf = [&](const char* row) -> std::pair<ui::Region*, Gtk::Widget*> {
+    for (Gtk::Widget* w = t.find(row); w != nullptr; w = w->get_parent()) {
+      if (auto* region = dynamic_cast<ui::Region*>(w))
+        return {region, region->get_children().front()};
+    }
+    return {nullptr, nullptr};
+  };
+  const auto buyers = listOf("activity-broker-58");
+  ASSERT_NE(buyers.first, nullptr);
+  const int buyersBuilds = buyers.first->buildCount();
+  auto buyersAdj = scroller(0)->get_vadjustment();
+  ASSERT_GT(buyersAdj->get_upper() - buyersAdj->get_page_size(), 400);
+  buyersAdj->set_value(400);
+  t.settle();
+
+  // A tap on a choice slides the same tabs there.
+  auto slideTo = [&](const std::string& choice, int index) {
+    ASSERT_TRUE(t.tap("toggle:" + choice));
+    ASSERT_TRUE(t.pumpUntil([&] {
+      SlidingToggleTabsView* now = tabsView();
+      return now != nullptr && now->position() == index && page->view().tabIndex == index;
+    }));
+    t.settle();
+    ASSERT_EQ(tabsView(), tabs);
+  };
+  int presented = 0;
+  std::string shared;
+  BrandedShareScope::setPresenterForTesting([&](Gtk::Widget*, const std::string&,
+                                                const std::string&, const std::string& text,
+                                                std::function<void()> finished) {
+    ++presented;
+    shared = text;
+    finished();
+  });
+  auto share = [&] {
+    ASSERT_NE(t.find("Share"), nullptr);
+    const int before = presented;
+    t.click(t.find("Share"));
+    ASSERT_TRUE(t.pumpUntil([&] { return presented == before + 1; }, 10000));
+  };
+  share();
+  EXPECT_EQ(shared.rfind("Top Buyers · BBC", 0), 0u) << shared;
+
+  slideTo("Top Holders", 1);
+  share();
+  EXPECT_EQ(shared.rfind("Top Holders · BBC", 0), 0u) << shared;
+  scroller(1)->get_vadjustment()->set_value(200);
+
+  // The sellers' list is empty: no share button.
+  slideTo("Top Sellers", 2);
+  EXPECT_TRUE(t.hasText("No sellers found"));
+  EXPECT_EQ(t.find("Share"), nullptr);
+
+  // A price push reaches nothing here.
+  t.container().read(stockProvider);
+  ASSERT_NE(stocks, nullptr);
+  StockModel bbc;
+  bbc.symbol = "BBC";
+  bbc.ltp = 512;
+  stocks->show({bbc});
+  t.settle();
+
+  slideTo("Top Buyers", 0);
+  EXPECT_EQ(tabsView(), tabs);
+  EXPECT_EQ(tabsRegion->buildCount(), tabsBuilds);
+  EXPECT_EQ(listOf("activity-broker-58"), buyers);
+  EXPECT_EQ(buyers.first->buildCount(), buyersBuilds);
+  EXPECT_EQ(scroller(0)->get_vadjustment()->get_value(), 400);
+  EXPECT_EQ(scroller(1)->get_vadjustment()->get_value(), 200);
+  share();
+  EXPECT_EQ(shared.rfind("Top Buyers · BBC", 0), 0u) << shared;
+  BrandedShareScope::setPresenterForTesting({});
 }
 
 TEST(BrokerAnalysisPage, DesktopHandOver) {
