@@ -732,9 +732,9 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
     auto* handle = Gtk::make_managed<Gtk::Box>();
     handle->get_style_context()->add_class("vx-sheet-handle");
     handle->set_halign(Gtk::ALIGN_CENTER);
-    handle->set_margin_top(10);
+    handle->set_margin_top(o.handleTop);
     handle->set_margin_bottom(o.handleGap);
-    handle->set_size_request(o.handleWidth, 4);
+    handle->set_size_request(o.handleWidth, o.handleHeight);
     if (o.handleColor) {
       auto& registry = StyleRegistry::instance();
       registry.swapLook(*handle, *handleClass,
@@ -796,7 +796,7 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
   } else {
     layerChild->pack_end(*placed, false, false);
   }
-  const int handleSpace = o.showDragHandle ? 10 + 4 + o.handleGap : 0;
+  const int handleSpace = o.showDragHandle ? o.handleTop + o.handleHeight + o.handleGap : 0;
   ModalState* fitted = state.get();  // the relayout lives in the state
   state->relayout = [sheet, scroller, headerHolder, o, handleSpace, run, desk, fitted](int w,
                                                                                        int h) {

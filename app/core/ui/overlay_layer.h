@@ -74,9 +74,11 @@ struct SheetOptions {
   double maxHeightFactor = 0.9;
   bool dismissible = true;  // barrier tap and Escape close it
   bool showDragHandle = true;
-  // The handle: 10 px down, `handleWidth` by 4 with corners of 3, then `handleGap` above what
-  // follows.
+  // The handle: `handleTop` px down, `handleWidth` by `handleHeight` with corners of 3, then
+  // `handleGap` above what follows.
   int handleWidth = 40;
+  int handleHeight = 4;
+  int handleTop = 10;
   int handleGap = 6;
   std::optional<Color> handleColor;  // none: the tertiary text colour at 40 %
   std::optional<Color> color;        // default `AppColors.surface`

@@ -106,6 +106,8 @@ ui::ModalRef showPv3Sheet(ui::BuildContext& ctx,
   options.barrierColor = Color::argb(0x8C000000);
   // The frame's header starts 14 under the handle.
   options.handleWidth = scaledPx(38);
+  options.handleHeight = scaledPx(4);
+  options.handleTop = scaledPx(10);
   options.handleGap = 0;
   options.handleColor = AppColors::border();
   options.onClosed = [open, onClosed](std::any result) {

@@ -114,8 +114,8 @@ Gtk::Widget* shortBody() {
 
 // The sheet's height follows the frame: as tall as a short body, the frame's share of the window
 // for a tall one, exactly that share when it expands; a body that does not scroll in the sheet
-// sits bare under the header. The handle is 38 by 4 with the header 14 under it, the handle's
-// width, the header's place and the body's inset being sizes of the screen's scale.
+// sits bare under the header. The handle is 38 by 4, 10 down, with the header 14 under it, the
+// handle, the header's place and the body's inset being sizes of the screen's scale.
 TEST(Pv3Sheet, TheFrameSetsTheSheetsHeightAndTheBodysPlace) {
   test::AnimationsOff still;
   const int height = 600;
@@ -183,14 +183,14 @@ TEST(Pv3Sheet, TheFrameSetsTheSheetsHeightAndTheBodysPlace) {
     ASSERT_NE(box, nullptr);
     Gtk::Widget* handle = box->get_children().front();
     EXPECT_EQ(handle->get_allocated_width(), scaledPx(38));
-    EXPECT_EQ(handle->get_allocated_height(), 4);
+    EXPECT_EQ(handle->get_allocated_height(), scaledPx(4));
     int hx = 0, handleY = 0, headerY = 0;
     ASSERT_TRUE(handle->translate_coordinates(*sheet, 0, 0, hx, handleY));
-    EXPECT_EQ(handleY, 10);
+    EXPECT_EQ(handleY, scaledPx(10));
     Gtk::Widget* close = t.find("close-sheet");
     ASSERT_NE(close, nullptr);
     ASSERT_TRUE(close->translate_coordinates(*sheet, 0, 0, hx, headerY));
-    EXPECT_EQ(headerY, 10 + 4 + scaledPx(14));
+    EXPECT_EQ(headerY, scaledPx(10) + scaledPx(4) + scaledPx(14));
     modal.close();
     t.pump();
   }
