@@ -358,7 +358,7 @@ Gtk::Widget* DeskAccDistView::build(ui::BuildContext& ctx, const DeskAccDistTool
       anchor->pack_start(*table, true, true);
       content = anchor;
       if (st.isLoadingMore) {
-        Gtk::Widget* spinner = ui::spinner(13);
+        Gtk::Widget* spinner = ui::spinner(13, DeskPalette::brandGreen, 2.0);
         footer = ui::row({spinner, ui::gap(8), ui::text("Loading more", DeskText::caption(p))});
       } else if (st.error) {
         footer = ui::row(

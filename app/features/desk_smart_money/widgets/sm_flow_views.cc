@@ -25,7 +25,7 @@ Gtk::Widget* loadMoreRow(bool loading, std::function<void()> onLoadMore) {
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* content = nullptr;
   if (loading) {
-    content = ui::row({ui::spinner(12, DeskPalette::brandGreen), ui::gap(8),
+    content = ui::row({ui::spinner(12, DeskPalette::brandGreen, 1.6), ui::gap(8),
                        ui::text("Loading", DeskText::caption(p))});
   } else if (onLoadMore) {
     content =

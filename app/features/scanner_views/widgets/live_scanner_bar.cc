@@ -75,7 +75,7 @@ Gtk::Widget* LiveResultHeader::build() const {
       ui::expanded(
           ui::text(liveResultNoun(count, noun), AppTextStyle().text13().medium().textSecondary()))};
   if (scanning) {
-    parts.push_back(ui::spinner(12, kBrandGreen));
+    parts.push_back(ui::spinner(12, kBrandGreen, 2.0));
     parts.push_back(ui::gap(7));
     parts.push_back(ui::text("Updating", AppTextStyle().text11().medium().color(kBrandGreen)));
   } else if (const auto label = liveFreshnessLabel(settledDate, asOf, live, marketOpen)) {
