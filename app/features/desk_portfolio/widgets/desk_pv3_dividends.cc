@@ -48,6 +48,8 @@ Gtk::Widget* DeskPv3DividendsPanel::build(ui::BuildContext& parent) const {
     const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
     const Color brand = p.isDark ? Color::hex(0x009E72) : Color::hex(0x007A58);
 
+    // What is not yet recorded is counted from the cash after tax (the figure beside "Added", which
+    // records what was received), so its line says "After tax".
     const double notAdded = deskPv3NotAdded(s);
     ui::Children stats = {
         ui::expanded(DeskStat{.label = "Cash after tax",
