@@ -170,6 +170,7 @@ void track(const std::shared_ptr<GtkWidget*>& slot, Gtk::Widget* widget) {
 void MarketScannerPage::runScan(ui::BuildContext& ctx) {
   ProviderContainer* c = &ctx.container();
   const MarketScannerKind kind = kind_;
+  ui::Haptics::mediumImpact();
   const bool applied = c->read(marketScannerProvider(kind)).hasApplied;
   c->notifier(marketScannerProvider(kind)).scan();
   if (!applied) scrollToResultsAfterFrame();
@@ -183,6 +184,7 @@ void MarketScannerPage::runScan(ui::BuildContext& ctx) {
                      if (alive.alive() && s.scanError && anchor != nullptr) {
                        SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *s.scanError);
                      }
+                     if (alive.alive()) ui::Haptics::lightImpact();
                      postToMainLoop(LifetimeToken::always(), [sub] { sub->close(); });
                    });
 }
@@ -217,7 +219,11 @@ Gtk::Widget* MarketScannerPage::buildPhone(ui::BuildContext& ctx) {
   ProviderContainer* pc = container_;
   auto* list = ui::refreshable(scroller, [pc, kind](std::function<void()> done) {
     // The options again (filters back to their defaults), then one scan.
-    pc->notifier(marketScannerProvider(kind)).refresh(std::move(done));
+    ui::Haptics::mediumImpact();
+    pc->notifier(marketScannerProvider(kind)).refresh([done = std::move(done)] {
+      ui::Haptics::lightImpact();
+      if (done) done();
+    });
   });
   return ui::column({bar, ui::expanded(list)});
 }
