@@ -811,6 +811,8 @@ ui::Children EmaScannerPage::deskFilters(ui::BuildContext& c) {
 namespace {
 
 // The chart always draws EMA 9 and EMA 30, so its legend names those.
+// Names the two lines the chart draws, which it works out itself over 9 and 30 bars whatever
+// periods the scan was run with.
 Gtk::Widget* emaDeskLegend(const DeskPalette& p) {
   const int fast = 9, slow = 30;
   ui::Children row;
