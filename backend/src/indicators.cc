@@ -355,8 +355,25 @@ json signalsJson(const std::string& symbol, const std::vector<DayBar>& daily) {
       lowRun.push_back({{"date", dateText(recent[lows[i]].day)}, {"price", recent[lows[i]].low}});
     }
     const bool rising = recent.back().close >= recent.front().close;
-    out["strongTrend"] = {
-        {"trend", rising ? "strongUp" : "strongDown"}, {"highRun", highRun}, {"lowRun", lowRun}};
+    // The current runs: how many swings in a row, counted back from the latest, each above (or
+    // below) the one before.
+    auto run = [&recent](const std::vector<size_t>& swings, bool useHigh, bool up) {
+      int64_t n = 0;
+      for (size_t i = swings.size(); i > 1; --i) {
+        const double now = useHigh ? recent[swings[i - 1]].high : recent[swings[i - 1]].low;
+        const double before = useHigh ? recent[swings[i - 2]].high : recent[swings[i - 2]].low;
+        if (up ? !(now > before) : !(now < before)) break;
+        ++n;
+      }
+      return n;
+    };
+    out["strongTrend"] = {{"trend", rising ? "strongUp" : "strongDown"},
+                          {"risingHighs", run(highs, true, true)},
+                          {"fallingHighs", run(highs, true, false)},
+                          {"risingLows", run(lows, false, true)},
+                          {"fallingLows", run(lows, false, false)},
+                          {"highRun", highRun},
+                          {"lowRun", lowRun}};
 
     // Dow: the last swing levels, the swings as a zig-zag and a trendline through two lows.
     json level = json::array(), swing = json::array(), trendline = json::array();

@@ -1,6 +1,8 @@
 // The sample backend program answering its REST routes and callable functions.
 #include <gtest/gtest.h>
+
 #include <httplib.h>
+#include <tuple>
 
 #include <chrono>
 #include <memory>
@@ -355,6 +357,19 @@ TEST_F(SampleBackendRest, ServesChartBarsSignalsAndIndicatorSeries) {
     EXPECT_TRUE(signals.body[key].is_object()) << key;
   }
   EXPECT_LT(signals.body["bollinger"]["lower"], signals.body["bollinger"]["upper"]);
+  // The strong trend counts its current runs of swings, as its latest swings show them.
+  for (const auto& [side, rising, falling] : {std::tuple{"highRun", "risingHighs", "fallingHighs"},
+                                              std::tuple{"lowRun", "risingLows", "fallingLows"}}) {
+    const json& strong = signals.body["strongTrend"];
+    const json& swings = strong[side];
+    ASSERT_TRUE(strong[rising].is_number_integer()) << rising;
+    ASSERT_TRUE(strong[falling].is_number_integer()) << falling;
+    if (swings.size() < 2) continue;
+    const double now = swings[swings.size() - 1]["price"],
+                 before = swings[swings.size() - 2]["price"];
+    EXPECT_EQ(strong[rising].get<int>() > 0, now > before) << side;
+    EXPECT_EQ(strong[falling].get<int>() > 0, now < before) << side;
+  }
 
   const Reply rsi =
       get("/api/rsi/symbol/" + symbol + "/series?period=14&timeframe=daily&from=" + from);

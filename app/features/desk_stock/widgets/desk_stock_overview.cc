@@ -29,6 +29,14 @@ std::optional<T> either(const std::optional<T>& own, const std::optional<T>& oth
   return own ? own : other;
 }
 
+// Two views side by side at equal widths, `gap` apart, aligned at their tops. The gap is the
+// box's spacing: a gap child of a box whose children share its width would take a share too.
+Gtk::Widget* equalPair(Gtk::Widget* a, Gtk::Widget* b, int gap, const std::string& name) {
+  Gtk::Widget* row = ui::row({a, b}, {.spacing = gap, .cross = ui::CrossAxis::start});
+  static_cast<Gtk::Box*>(row)->set_homogeneous(true);
+  return ui::named(row, name);
+}
+
 // The detail record's current or last known value; none while unknown or when it failed.
 const StockDetail* detailOf(ui::BuildContext& ctx, const std::string& symbol) {
   const auto& value = ctx.watch(stockDetailRecordProvider(symbol));
@@ -348,9 +356,7 @@ Gtk::Widget* companyPanel(ui::BuildContext& ctx, const std::string& symbol, bool
                     ? nullptr
                     : DeskKeyValueGrid{.items = facts, .columns = 1, .minColumnWidth = 160}.build();
             if (factGrid != nullptr && own != nullptr && sideBySide) {
-              body = ui::row({ui::expanded(factGrid), ui::gap(24), ui::expanded(own)},
-                             {.cross = ui::CrossAxis::start});
-              if (auto* box = dynamic_cast<Gtk::Box*>(body)) box->set_homogeneous(true);
+              body = equalPair(factGrid, own, 24, "desk-company-halves");
             } else if (factGrid != nullptr && own != nullptr) {
               body = ui::column({factGrid, ui::gap(16), own});
             } else {
@@ -395,9 +401,7 @@ Gtk::Widget* deskStockOverview(ui::BuildContext& ctx, const std::string& symbol,
         deskDepthPanel(c, symbol, [onSelectTab] { onSelectTab(DeskStockTab::depth); });
     auto pair = [](Gtk::Widget* a, Gtk::Widget* b, bool sideBySide) -> Gtk::Widget* {
       if (!sideBySide) return ui::column({a, ui::gap(16), b});
-      Gtk::Widget* row =
-          ui::row({ui::expanded(a), ui::gap(16), ui::expanded(b)}, {.cross = ui::CrossAxis::start});
-      return row;
+      return equalPair(a, b, 16, "desk-overview-pair");
     };
     if (l.twoColumns) {
       Gtk::Widget* main = ui::column(

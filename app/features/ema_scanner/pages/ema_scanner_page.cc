@@ -811,6 +811,8 @@ ui::Children EmaScannerPage::deskFilters(ui::BuildContext& c) {
 namespace {
 
 // The chart always draws EMA 9 and EMA 30, so its legend names those.
+// Names the two lines the chart draws, which it works out itself over 9 and 30 bars whatever
+// periods the scan was run with.
 Gtk::Widget* emaDeskLegend(const DeskPalette& p) {
   const int fast = 9, slow = 30;
   ui::Children row;
@@ -984,13 +986,15 @@ Gtk::Widget* EmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
                     {.name = "ema-search-clear"}),
             "Clear");
       });
-  live.fixed.actions = {ui::align(ui::sized(DeskSearchField{.controller = controller_,
-                                                            .hint = "Search",
-                                                            .trailing = clear,
-                                                            .height = 32,
-                                                            .name = "ema-desk-search"}
-                                                .build(),
-                                            200, -1),
+  // The box is given its width and keeps its height (a size of -1 would drop the field's own).
+  live.fixed.actions = {ui::align(ui::named(ui::sized(DeskSearchField{.controller = controller_,
+                                                                      .hint = "Search",
+                                                                      .trailing = clear,
+                                                                      .height = 32,
+                                                                      .name = "ema-desk-search"}
+                                                          .build(),
+                                                      200, 32),
+                                            "ema-desk-search-box"),
                                   ui::Alignment::centerRight)};
   live.freshness = [](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
     const EmaScannerState& s = c.watch(emaScannerProvider);

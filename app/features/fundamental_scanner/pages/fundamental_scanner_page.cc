@@ -1223,7 +1223,7 @@ Gtk::Widget* FundamentalScannerPage::buildDesktop(ui::BuildContext& ctx) {
                                 .height = 32,
                                 .name = "fund-search"}
                     .build(),
-                176, -1);
+                176, 32);
   const auto syncSearch = [box, clear, search](const FundamentalScannerState& s) {
     box->set_visible(s.response && !s.response->results.empty());
     clear->set_visible(!s.searchQuery.empty());

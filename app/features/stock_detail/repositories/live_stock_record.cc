@@ -75,13 +75,21 @@ const Provider<StockMarketPhase> stockMarketPhaseProvider(
     },
     {.autoDispose = true});
 
+std::string marketDayOfAsOf(const std::string& asOf) {
+  // "Tue, Jan 15, 2:15 PM" while open, "Tue, Jan 15" (with ", 2026" outside this year) when not.
+  const bool clock = asOf.size() > 3 && (asOf.ends_with(" AM") || asOf.ends_with(" PM"));
+  if (!clock) return asOf;
+  const auto comma = asOf.rfind(", ");
+  return comma == std::string::npos ? asOf : asOf.substr(0, comma);
+}
+
 const Provider<std::string> stockMarketDayProvider("stockMarketDayProvider",
                                                    [](Ref& ref) {
                                                      const std::optional<MarketSummary>& summary =
                                                          ref.watch(marketSummaryStreamProvider);
                                                      if (!summary || !summary->asOf)
                                                        return std::string();
-                                                     return summary->asOf->substr(0, 10);
+                                                     return marketDayOfAsOf(*summary->asOf);
                                                    },
                                                    {.autoDispose = true});
 

@@ -51,8 +51,11 @@ extern const ProviderFamily<StockCandleFrame, std::string> stockCandleFrameProvi
 enum class StockMarketPhase { unknown, closed, open };
 extern const Provider<StockMarketPhase> stockMarketPhaseProvider;
 
-// The day of the market summary's "as of" stamp (its first ten characters, yyyy-mm-dd); "" until
-// the first summary. It changes once a day, not with every push's clock.
+// The day part of a market summary's "as of" label: the label without its trailing clock.
+std::string marketDayOfAsOf(const std::string& asOf);
+
+// The day of the market summary's "as of" label (`marketDayOfAsOf`); "" until the first
+// summary. It changes once a day, not with every push's clock.
 extern const Provider<std::string> stockMarketDayProvider;
 
 }  // namespace veltaro

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/features/stock_detail/repositories/live_stock_record.h"
 
 namespace veltaro {
 namespace {
@@ -212,6 +213,19 @@ TEST(DeskStockOverview, PanelArithmetic) {
   const std::string day = DeskFormat::dataDate("2025-03-12");
   EXPECT_EQ(deskStaleTradingDay("2025-03-12", true, "Thu, Mar 13, 2025, 2:15 PM"), day);
   EXPECT_FALSE(deskStaleTradingDay("2025-03-12", true, day + ", 2:15 PM"));
+}
+
+// The summary's label is cut to its day before the stale-day test: a two-digit day must still
+// match, with or without its clock.
+TEST(DeskOverview, TheMarketDayOfAnAsOfLabelKeepsTheWholeDay) {
+  const std::string day = DeskFormat::dataDate("2025-03-15");
+  for (const std::string& asOf : {day + ", 12:05 PM", day}) {
+    EXPECT_EQ(marketDayOfAsOf(asOf), day) << asOf;
+    EXPECT_FALSE(deskStaleTradingDay("2025-03-15", true, marketDayOfAsOf(asOf))) << asOf;
+  }
+  EXPECT_EQ(deskStaleTradingDay("2025-03-14", true, marketDayOfAsOf(day + ", 12:05 PM")),
+            DeskFormat::dataDate("2025-03-14"));
+  EXPECT_EQ(marketDayOfAsOf(""), "");
 }
 
 TEST(DeskDepth, RatioAndBuyerShare) {

@@ -149,6 +149,19 @@ TEST_F(DesktopStockDetailPageTest, EveryTabByMouseAndKeys) {
   const auto& listed = (*record)->general.listingDate;
   ASSERT_TRUE(listed.has_value());
   EXPECT_TRUE(t.hasText(deskIsoDate(listed))) << deskIsoDate(listed);
+  // The company's facts and its ownership stand at equal widths, 24 apart.
+  {
+    auto* halves = dynamic_cast<Gtk::Box*>(t.find("desk-company-halves"));
+    ASSERT_NE(halves, nullptr);
+    t.settle();
+    const std::vector<Gtk::Widget*> sides = halves->get_children();
+    ASSERT_EQ(sides.size(), 2u);
+    const Gtk::Allocation facts = sides[0]->get_allocation();
+    const Gtk::Allocation owners = sides[1]->get_allocation();
+    EXPECT_NEAR(facts.get_width(), owners.get_width(), 1);
+    EXPECT_EQ(owners.get_x() - (facts.get_x() + facts.get_width()), 24);
+    EXPECT_NEAR(facts.get_width() * 2 + 24, halves->get_allocated_width(), 1);
+  }
 
   for (int i = 0; i < kDeskStockTabCount; ++i) {
     const DeskStockTab tab = deskStockTabAt(i);

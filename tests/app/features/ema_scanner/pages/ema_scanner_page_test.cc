@@ -246,6 +246,12 @@ TEST_F(EmaScannerPageTest, DesktopFiltersTableSearchAndPanel) {
   const std::size_t holds = state(t).visibleRows().size();
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(std::to_string(holds) + " on hold"); }));
 
+  // The header's search box is 200 by 32.
+  Gtk::Widget* searchBox = t.find("ema-desk-search-box");
+  ASSERT_NE(searchBox, nullptr);
+  EXPECT_EQ(searchBox->get_allocated_width(), 200);
+  EXPECT_EQ(searchBox->get_allocated_height(), 32);
+
   // The box is not built again while the table follows it; clearing brings the rows back.
   Gtk::Entry* entry = entryIn(t.find("ema-desk-search"));
   ASSERT_NE(entry, nullptr);
