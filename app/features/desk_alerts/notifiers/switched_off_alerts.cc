@@ -96,7 +96,7 @@ void SwitchedOffAlertsNotifier::write(const List& list, std::function<void()> st
     return;
   }
   nlohmann::json value = nlohmann::json::array();
-  for (const WatchlistItem& item : list) value.push_back(item.toJson());
+  for (const WatchlistItem& item : list) value.push_back(nlohmann::json(item.toJson()));
   put(key_, std::move(value), std::move(stored));
 }
 

@@ -76,8 +76,8 @@ Watchlist Watchlist::fromJson(const nlohmann::json& json) {
   return w;
 }
 
-nlohmann::json Watchlist::toJson() const {
-  nlohmann::json j = nlohmann::json::object();
+nlohmann::ordered_json Watchlist::toJson() const {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
   j["id"] = id;
   j["name"] = name;
   j["isDefault"] = isDefault;

@@ -24,7 +24,7 @@ struct Watchlist {
   // "id" and "name" must be text; a value of the wrong kind, or a date that is not ISO 8601
   // text, fails the record (std::invalid_argument naming the key).
   static Watchlist fromJson(const nlohmann::json& json);
-  nlohmann::json toJson() const;
+  nlohmann::ordered_json toJson() const;  // keys in field order
   std::string toString() const;
 };
 

@@ -86,10 +86,12 @@ WatchlistItem WatchlistItem::fromJson(const nlohmann::json& json) {
   return item;
 }
 
-nlohmann::json WatchlistItem::toJson() const {
+nlohmann::ordered_json WatchlistItem::toJson() const {
   namespace wj = watchlist_json;
-  auto opt = [](const auto& v) { return v ? nlohmann::json(*v) : nlohmann::json(nullptr); };
-  nlohmann::json j = nlohmann::json::object();
+  auto opt = [](const auto& v) {
+    return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
+  };
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
   j["watchlistId"] = watchlistId;
   j["symbol"] = symbol;
   j["stockName"] = stockName;

@@ -57,7 +57,7 @@ struct WatchlistItem {
   // "watchlistId" and "symbol" must be text; a value of the wrong kind, an alert type that is
   // not one of the wire texts, or a date that is not ISO 8601 text fails the item.
   static WatchlistItem fromJson(const nlohmann::json& json);
-  nlohmann::json toJson() const;
+  nlohmann::ordered_json toJson() const;  // keys in field order
   std::string toString() const;
 };
 

@@ -96,6 +96,18 @@ TEST(WatchlistRecordsTest, WritingAndReadingBackGivesTheSameRecord) {
                      .position = 4};
   const json written = item.toJson();
   EXPECT_EQ(written.size(), 19u);
+  // The keys go out in field order, not sorted.
+  std::vector<std::string> keys;
+  const auto ordered = item.toJson();
+  for (const auto& [key, value] : ordered.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"watchlistId", "symbol", "stockName", "sector",
+                                            "lastTradedPrice", "previousClose", "high", "low",
+                                            "change", "changePercent", "alertEnabled", "alertType",
+                                            "alertValue", "alertTriggered", "lastTriggeredAt",
+                                            "isFavorite", "position", "createdAt", "updatedAt"}));
+  EXPECT_EQ((Watchlist{.id = "w1", .name = "Main"}.toJson().dump()),
+            R"({"id":"w1","name":"Main","isDefault":false,"position":0,"createdAt":null,)"
+            R"("updatedAt":null})");
   EXPECT_EQ(written["alertType"], "percentageChange");
   EXPECT_TRUE(written["high"].is_null());
   EXPECT_EQ(WatchlistItem::fromJson(written), item);

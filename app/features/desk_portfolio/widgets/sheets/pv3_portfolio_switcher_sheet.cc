@@ -43,7 +43,8 @@ Gtk::Widget* valueLine(ui::BuildContext& ctx, bool active) {
     return ui::row(
         {ui::text(Pv3Format::rupees(totals.marketValue, 0), pv3Text(10, 500).textSecondary()),
          ui::gap(6),
-         ui::text(Pv3Format::percent(pct), pv3Text(10, 500).color(pv3ChangeColour(pct)))});
+         ui::text(Pv3Format::percent(pct),
+                  pv3Text(10, 500).color(pv3ChangeColour(totals.unrealisedPnl)))});
   });
 }
 
@@ -86,6 +87,7 @@ void saveEditor(const std::shared_ptr<EditorState>& s) {
       if (!st || !token.alive()) return;
       if (!r.ok()) return failed(r.error());
       st->ctx.notifier(selectedPortfolioV3IdProvider).select(r.value().id);
+      ui::Haptics::mediumImpact();
       st->modal.close();
     });
     return;
@@ -99,6 +101,7 @@ void saveEditor(const std::shared_ptr<EditorState>& s) {
           auto st = weak.lock();
           if (!st || !token.alive()) return;
           if (!again.ok()) return failed(again.error());
+          ui::Haptics::mediumImpact();
           st->modal.close();
         });
       });
@@ -123,6 +126,7 @@ void deletePortfolio(const std::shared_ptr<EditorState>& s) {
               auto again = weak.lock();
               if (!again || !token.alive()) return;
               if (r.ok()) {
+                ui::Haptics::mediumImpact();
                 again->modal.close();
                 return;
               }
