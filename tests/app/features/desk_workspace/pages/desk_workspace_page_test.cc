@@ -822,6 +822,8 @@ void clickAsDisplayed(test::UiTester& t, Gtk::Widget* widget) {
     }
   }
   test::deliverPointer(window, GDK_BUTTON_PRESS, wx, wy, GDK_CURRENT_TIME);
+  // A person's button stays down a moment: whatever the press set off runs before the release.
+  t.pump();
   test::deliverPointer(window, GDK_BUTTON_RELEASE, wx, wy, GDK_CURRENT_TIME);
   t.pump();
 }
