@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
@@ -99,7 +100,7 @@ Gtk::Widget* collapsed(const Pv3PerformanceChartOptions& o) {
       [points, colour](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         paintLine(cr, w, h, *points, colour, std::nullopt, false, 1.6);
       },
-      {.height = 30});
+      {.height = scaledPx(30)});
   return ui::named(
       pv3Card(
           ui::row(
@@ -155,7 +156,7 @@ Gtk::Widget* scrubbable(const Pv3PerformanceChartOptions& o) {
         const Color colour = pv3ChangeColour(pv3ChartFigures(*points, index).change);
         paintLine(cr, w, h, *points, colour, index, true, 2);
       },
-      {.height = 132});
+      {.height = scaledPx(132)});
   area->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
   auto update = [area, points, touch](double x) {
     if (!touch) return;

@@ -199,6 +199,13 @@ bool DeskWorkspacePage::onPaneKey(int n) {
 void DeskWorkspacePage::setFocus(const std::string& id) {
   if (focused_ == id) return;
   focused_ = id;
+  // Side by side only the focus ring moves: the panes' headers stay, so a click that focused a
+  // pane through one of its controls still lands on that control when the button comes up.
+  const int width = width_.value();
+  if (!maximized_ && !(width > 0 && width < 800)) {
+    focus_.set(focused_);
+    return;
+  }
   refreshLayout();
 }
 

@@ -2,6 +2,7 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/eventbox.h>
+#include <gtkmm/gesturemultipress.h>
 
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
@@ -57,13 +58,18 @@ Gtk::Widget* WsPaneFrame::build(const ui::BuildContext& ctx) const {
       Glib::signal_idle().connect_once(sigc::track_obj([width, w] { width->set(w); }, *events));
     });
   }
-  events->signal_button_press_event().connect(
-      [events, focus = pane.onFocus](GdkEventButton*) {
-        // After this press has reached the pane's controls.
-        if (focus) Glib::signal_idle().connect_once(sigc::track_obj(focus, *events));
-        return false;
-      },
-      false);
+  // Seen before the pane's controls (capture) and never taken from them, so a press on a
+  // control of another pane focuses that pane and still runs the control; the focus moves after
+  // the press has reached them.
+  auto press = Gtk::GestureMultiPress::create(*events);
+  press->set_propagation_phase(Gtk::PHASE_CAPTURE);
+  press->set_button(0);
+  press->signal_pressed().connect([events, focus = pane.onFocus](int, double, double) {
+    if (!focus) return;
+    Glib::signal_idle().connect_once(sigc::track_obj(focus, *events));
+  });
+  events->set_data("ws-pane-press", new Glib::RefPtr<Gtk::GestureMultiPress>(press),
+                   [](void* p) { delete static_cast<Glib::RefPtr<Gtk::GestureMultiPress>*>(p); });
   events->show();
   return events;
 }

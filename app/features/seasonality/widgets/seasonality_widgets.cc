@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -61,10 +62,13 @@ Gtk::Widget* outcomeDots(std::int64_t years, std::optional<double> hit) {
   for (std::int64_t i = 0; i < years; ++i) {
     const Color c = i < up ? AppColors::gain().withOpacityFactor(0.85)
                            : AppColors::loss().withOpacityFactor(0.45);
-    dots.push_back(
-        ui::box(ui::gap(0), BoxStyle{.color = c, .radius = 2.5, .minWidth = 9, .minHeight = 9}));
+    dots.push_back(ui::box(
+        ui::gap(0),
+        BoxStyle{
+            .color = c, .radius = scaled(2.5), .minWidth = scaled(9), .minHeight = scaled(9)}));
   }
-  return ui::wrap(dots, {.spacing = 4, .runSpacing = 4});
+  return ui::named(ui::wrap(dots, {.spacing = scaledPx(4), .runSpacing = scaledPx(4)}),
+                   "season-outcome-dots");
 }
 
 void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double opacity = 1.0) {

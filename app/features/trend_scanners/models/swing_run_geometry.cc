@@ -5,6 +5,8 @@
 #include <limits>
 #include <set>
 
+#include "app/core/layout/screen_layout.h"
+
 namespace veltaro::strong_trend {
 
 namespace {
@@ -69,9 +71,11 @@ std::vector<OhlcPoint> completeBars(const std::vector<OhlcPoint>& points) {
 }
 
 CandleRunScale candleRunScale(const std::vector<OhlcPoint>& bars, double width, double height) {
+  // The margins are phone design sizes: scaled with the screen (exactly 1 on the desktop).
   CandleRunScale s;
-  s.plotWidth = width - 42;
-  s.plotHeight = height - s.top - 18;
+  s.top = scaled(14);
+  s.plotWidth = width - scaled(42);
+  s.plotHeight = height - s.top - scaled(18);
   s.count = bars.size();
   if (bars.empty()) return s;
   double lo = std::numeric_limits<double>::infinity();

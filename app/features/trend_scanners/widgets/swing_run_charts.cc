@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
@@ -131,17 +132,19 @@ void paintCandles(const Cairo::RefPtr<Cairo::Context>& cr, double width, double 
 }
 
 Gtk::Widget* chartNote(const std::string& icon, const std::string& message) {
-  return ui::center(ui::column({ui::icon(icon, 22, AppColors::textTertiary()), ui::gap(8),
-                                ui::text(message, AppTextStyle().text11().regular().textTertiary(),
-                                         {.align = ui::TextAlign::center})},
-                               {.cross = ui::CrossAxis::center}));
+  return ui::center(
+      ui::column({ui::icon(icon, scaledPx(22), AppColors::textTertiary()), ui::gap(scaledPx(8)),
+                  ui::text(message, AppTextStyle().text11().regular().textTertiary(),
+                           {.align = ui::TextAlign::center})},
+                 {.cross = ui::CrossAxis::center}));
 }
 
 Gtk::Widget* legendDot(Color color, const std::string& text) {
-  return ui::row(
-      {ui::box(nullptr,
-               BoxStyle{.color = color, .radius = Corners(3.5), .minWidth = 7, .minHeight = 7}),
-       ui::gap(5), ui::text(text, AppTextStyle().text9().textTertiary())});
+  return ui::row({ui::box(nullptr, BoxStyle{.color = color,
+                                            .radius = Corners(scaled(3.5)),
+                                            .minWidth = scaled(7),
+                                            .minHeight = scaled(7)}),
+                  ui::gap(scaledPx(5)), ui::text(text, AppTextStyle().text9().textTertiary())});
 }
 
 }  // namespace
@@ -179,7 +182,7 @@ Gtk::Widget* labeledRunChart(ui::BuildContext& ctx, const StrongRow& row) {
   Gtk::Widget* body = ui::consumer(ctx, [row, symbol](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& series = c.watch(priceChartProvider(PriceChartRequest{symbol, "1D", "6M"}));
     if (series.isLoading() && !series.value()) {
-      return trendShimmer(256, 12);
+      return trendShimmer(scaledPx(256), scaled(12));
     }
     if (!series.value()) return chartNote("unplug", "Chart unavailable right now.");
     auto bars = std::make_shared<std::vector<OhlcPoint>>(completeBars(series.value()->points));
@@ -193,17 +196,19 @@ Gtk::Widget* labeledRunChart(ui::BuildContext& ctx, const StrongRow& row) {
     area->set_name("strong-run-chart-" + symbol);
     return area;
   });
-  return ui::box(ui::padding(body, Insets::only(14, 8, 10, 8)),
-                 BoxStyle{.color = AppColors::card(),
-                          .radius = Corners(16),
-                          .border = Border{1, AppColors::border()},
-                          .minHeight = 280});
+  return ui::named(
+      ui::box(ui::padding(body, Insets::only(scaled(14), scaled(8), scaled(10), scaled(8))),
+              BoxStyle{.color = AppColors::card(),
+                       .radius = Corners(scaled(16)),
+                       .border = Border{1, AppColors::border()},
+                       .minHeight = scaled(280)}),
+      "strong-run-card-" + symbol);
 }
 
 Gtk::Widget* runChartLegend() {
   return ui::wrap({legendDot(AppColors::gain(), "HH / HL"), legendDot(AppColors::loss(), "LL / LH"),
                    legendDot(kLevel, "Last swing level")},
-                  {.spacing = 16, .runSpacing = 8});
+                  {.spacing = scaledPx(16), .runSpacing = scaledPx(8)});
 }
 
 }  // namespace veltaro::strong_trend

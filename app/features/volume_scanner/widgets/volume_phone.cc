@@ -405,6 +405,13 @@ Gtk::Widget* volumeSpikingNowTab(const VolumeScannerState& s, bool marketOpen,
   return ui::column(parts);
 }
 
+namespace {
+// The stock column of the trend grid, the same width in the header and every row.
+int trendStockColumn() {
+  return scaledPx(96);
+}
+}  // namespace
+
 Gtk::Widget* volumeTrendTab(const VolumeScannerState& s, const VolumePhoneActions& a) {
   if (s.isLoadingTrend && !s.trend) {
     return ScannerLoadingCard{.message = "Looking back over recent days..."}.build();
@@ -427,8 +434,9 @@ Gtk::Widget* volumeTrendTab(const VolumeScannerState& s, const VolumePhoneAction
   const auto listed = volumeTrendLookupList(s);
   static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  ui::Children header = {ui::sized(
-      ui::text("STOCK", AppTextStyle::text10Medium().color(AppColors::textTertiary())), 96, -1)};
+  ui::Children header = {
+      ui::sized(ui::text("STOCK", AppTextStyle::text10Medium().color(AppColors::textTertiary())),
+                trendStockColumn(), -1)};
   for (const Day& d : t.days) {
     const std::chrono::year_month_day ymd(d);
     header.push_back(ui::expanded(ui::center(ui::text(
@@ -459,7 +467,7 @@ Gtk::Widget* volumeTrendTab(const VolumeScannerState& s, const VolumePhoneAction
       name->set_ellipsize(Pango::ELLIPSIZE_END);
       first.push_back(name);
     }
-    ui::Children line = {ui::sized(ui::column(first, {.spacing = 2}), 96, -1)};
+    ui::Children line = {ui::sized(ui::column(first, {.spacing = 2}), trendStockColumn(), -1)};
     for (const VolumeTrendCell& cell : row.cells) {
       line.push_back(ui::expanded(ui::center(trendCell(cell))));
     }

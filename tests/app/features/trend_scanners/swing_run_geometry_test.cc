@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/layout/screen_layout.h"
+
 namespace veltaro::strong_trend {
 namespace {
 
@@ -90,6 +92,21 @@ TEST(SwingRunGeometryTest, CandleScaleStepsAndLabels) {
       {99.5, "99.5"}, {512.4, "512"}, {2500, "2,500"}, {250000, "250k"}};
   for (const auto& [v, text] : labels) EXPECT_EQ(shortPrice(v), text) << v;
   EXPECT_EQ(levelDashStarts(20), (std::vector<double>{0, 9, 18}));
+}
+
+// On a phone the margins grow with the screen, as the rest of the card does.
+TEST(SwingRunGeometryTest, CandleMarginsScaleWithTheScreen) {
+  const std::vector<OhlcPoint> bars{
+      bar("2025-01-06", 10, 12, 9, 11), bar("2025-01-07", 11, 13, 10, 12),
+      bar("2025-01-08", 12, 14, 11, 11), bar("2025-01-09", 11, 15, 10, 14)};
+  const double factor = ScreenScale::factor();
+  ScreenScale::set(1.25);
+  const CandleRunScale s = candleRunScale(bars, 342, 280);
+  ScreenScale::set(factor);
+  EXPECT_DOUBLE_EQ(s.top, 17.5);
+  EXPECT_DOUBLE_EQ(s.plotWidth, 342 - 52.5);
+  EXPECT_DOUBLE_EQ(s.plotHeight, 280 - 17.5 - 22.5);
+  EXPECT_DOUBLE_EQ(s.y(s.hi), 17.5);
 }
 
 TEST(SwingRunGeometryTest, SwingsMapToTheNearestBar) {

@@ -29,6 +29,7 @@
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/support/ui/pointer_drag.h"
 
 namespace veltaro {
 namespace {
@@ -791,6 +792,65 @@ TEST(DeskWorkspacePage, TheNarrowPaneDropDownNamesAnIndexChartAsItsHeaderDoes) {
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("2  " + wsIndexName(*sector)); }));
   EXPECT_FALSE(t.hasText("2  " + key));
   t.screenshot("desk-workspace-pane-dropdown-760-dark");
+  DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
+}
+
+// A click at the middle of `widget` as the display delivers one: to the deepest input window
+// under it, then through the toolkit's propagation (capture phase down, bubbling up).
+void clickAsDisplayed(test::UiTester& t, Gtk::Widget* widget) {
+  int x = 0, y = 0;
+  widget->translate_coordinates(t.window(), widget->get_allocated_width() / 2,
+                                widget->get_allocated_height() / 2, x, y);
+  GdkWindow* window = t.window().get_window()->gobj();
+  double wx = x, wy = y;
+  for (bool deeper = true; deeper;) {
+    deeper = false;
+    for (GList* l = gdk_window_peek_children(window); l != nullptr; l = l->next) {
+      auto* child = GDK_WINDOW(l->data);
+      if (!gdk_window_is_visible(child)) continue;
+      int cx = 0, cy = 0;
+      gdk_window_get_position(child, &cx, &cy);
+      if (wx < cx || wy < cy || wx >= cx + gdk_window_get_width(child) ||
+          wy >= cy + gdk_window_get_height(child)) {
+        continue;
+      }
+      wx -= cx;
+      wy -= cy;
+      window = child;
+      deeper = true;
+      break;
+    }
+  }
+  test::deliverPointer(window, GDK_BUTTON_PRESS, wx, wy, GDK_CURRENT_TIME);
+  // A person's button stays down a moment: whatever the press set off runs before the release.
+  t.pump();
+  test::deliverPointer(window, GDK_BUTTON_RELEASE, wx, wy, GDK_CURRENT_TIME);
+  t.pump();
+}
+
+// A click on a control of a pane that is not focused focuses that pane and runs the control; a
+// click on the pane's body focuses it too.
+TEST(DeskWorkspacePage, AClickOnAnotherPanesControlFocusesItAndRunsTheControl) {
+  test::SampleBackend backend({"--market", "closed"});
+  DeskWorkspacePage::setSignedInCheckForTesting([] { return true; });
+  auto prefs = std::make_shared<MemoryDeskPrefs>();
+  prefs->values["desk_workspaces_v1_u1"] = std::string(kSaved);
+  test::UiTester t({.width = 1280, .height = 800, .dark = true});
+  auto& host = t.mountPage(std::make_unique<DeskWorkspacePage>(), overridesFor(backend, prefs));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ws-link:pb") != nullptr; }, 20000));
+  t.settle();
+  auto* page = dynamic_cast<DeskWorkspacePage*>(host.top());
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->focused(), "pa");
+  clickAsDisplayed(t, t.find("ws-link:pb"));
+  EXPECT_EQ(page->focused(), "pb");
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("No link") && t.hasText("Purple"); }));
+  t.key(GDK_KEY_Escape);
+  ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Purple"); }));
+  Gtk::Widget* body = t.find("ws-pane:pa");
+  ASSERT_NE(body, nullptr);
+  clickAsDisplayed(t, body);
+  EXPECT_EQ(page->focused(), "pa");
   DeskWorkspacePage::setSignedInCheckForTesting(nullptr);
 }
 

@@ -7,7 +7,12 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <gtkmm/image.h>
+#include "app/core/layout/screen_layout.h"
+#include "app/core/theme/app_colors.h"
+#include "app/core/ui/builders.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/features/signals/widgets/season_badges.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/ui/ui_tester.h"
@@ -253,6 +258,35 @@ TEST(SeasonalityPhoneTest, AStocksSectorByMonthThenTheGrid) {
   ASSERT_FALSE(heads.empty()) << month;
   EXPECT_EQ(topOf(firstCell) - (topOf(heads.front()) + heads.front()->get_allocated_height()), 6);
   t.screenshot("seasonality_grid_900_dark");
+}
+
+// The kit's badges, pill, notice and disclaimer are phone design sizes: on a tall phone window
+// their icons and insets grow with the screen like the rest of the page.
+TEST(SeasonalityKitTest, BadgesAndNoticesFollowTheScreenScale) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  const double factor = ScreenScale::factor();
+  ScreenScale::set(1.25);
+  Gtk::Widget* shown = ui::column({seasonReliabilityBadge(SeasonalReliability::strong, 14),
+                                   seasonNotePill("This month", "calendar", kBrandGreen),
+                                   seasonSubstitutionNotice("NABIL", "Commercial Banks", ""),
+                                   seasonalityDisclaimer({}, true)});
+  ScreenScale::set(factor);
+  t.mount(shown);
+  std::vector<int> icons;
+  std::function<void(Gtk::Widget*)> walk = [&](Gtk::Widget* w) {
+    if (auto* image = dynamic_cast<Gtk::Image*>(w)) {
+      int width = 0, height = 0;
+      image->get_size_request(width, height);
+      icons.push_back(width);
+    }
+    if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : box->get_children()) walk(child);
+    }
+  };
+  walk(shown);
+  // The badge's 12, the pill's 10, the notice's 13 and the disclaimer's 12, each times 1.25.
+  EXPECT_EQ(icons, (std::vector<int>{15, 13, 16, 15}));
+  EXPECT_TRUE(t.hasText("Strong \u00b7 14y"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the spike alert saved and turned off; the desktop page (1280 px) with its table, the trend
 // view, the inspector's history and the alert dialog; both themes.
 #include "app/features/volume_scanner/pages/volume_scanner_page.h"
+#include "app/core/models/json_values.h"
+#include "app/features/volume_scanner/widgets/volume_phone.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
@@ -454,6 +456,40 @@ TEST_F(VolumeScannerPageTest, DesktopTableTrendInspectorAndAlert) {
   EXPECT_EQ(footerTopAfter, footerTop);
   ASSERT_TRUE(t.tap("volume-alert-close"));
   EXPECT_TRUE(t.pumpUntil([&] { return t.find("volume-desk-alert-dialog") == nullptr; }));
+}
+
+// On a phone the trend grid's stock column grows with the screen, the same in the header and
+// in every row, so the day columns stay under their dates.
+TEST(VolumeTrendTabTest, StockColumnScalesWithTheScreen) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  const double factor = ScreenScale::factor();
+  ScreenScale::set(1.25);
+  VolumeScannerState state;
+  const Day day = *parseIsoDay("2025-03-05");
+  state.trend = VolumeTrendResponse{
+      .days = {day, day + std::chrono::days(1)},
+      .results = {VolumeTrendRow{.symbol = "NABIL",
+                                 .companyName = "Nabil Bank Limited with a long name",
+                                 .daysSeen = 2,
+                                 .cells = {{.date = day, .ratio = 2.4, .direction = "bullish"},
+                                           {.date = day + std::chrono::days(1)}}}}};
+  Gtk::Widget* tab = volumeTrendTab(state, {});
+  ScreenScale::set(factor);
+  t.mount(tab);
+  Gtk::Widget* header = t.findShown("STOCK");
+  Gtk::Widget* symbol = t.findShown("NABIL");
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(symbol, nullptr);
+  auto columnWidth = [](Gtk::Widget* w) {
+    int width = -1, height = -1;
+    for (; w != nullptr; w = w->get_parent()) {
+      w->get_size_request(width, height);
+      if (width > 0) return width;
+    }
+    return -1;
+  };
+  EXPECT_EQ(columnWidth(header), 120);
+  EXPECT_EQ(columnWidth(symbol), 120);
 }
 
 }  // namespace

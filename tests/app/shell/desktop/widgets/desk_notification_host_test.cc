@@ -9,6 +9,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page.h"
 #include "app/features/auth/utils/logout_flow.h"
+#include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/repositories/desk_prefs.h"
 #include "app/shell/desktop/desk_notifications_controller.h"
 #include "tests/support/manual_timers.h"
@@ -159,6 +160,43 @@ TEST_F(BannerHostTest, SignOutAndSignInStartTheBadgeOverForTheNewAccount) {
   EXPECT_EQ(container.read(deskUnreadNotificationsProvider), 2);
   EXPECT_TRUE(tester.pumpUntil([&] { return tester.hasText("Second account again"); }));
   EXPECT_FALSE(tester.hasText("First account two"));
+}
+
+// The real pointer over a banner shows its close button and holds the banner up; moving onto
+// the button keeps both, and a click there dismisses the banner without opening it.
+TEST_F(BannerHostTest, ThePointerOnTheCloseButtonKeepsItAndItsClickDismisses) {
+  replies.push_back({item("c1", "Close me", 1s)});
+  poll();
+  ASSERT_TRUE(tester.pumpUntil([&] {
+    auto m = motions();
+    return m.size() == 1u && m.front()->get_allocated_height() > 40;
+  }));
+  tester.settle();
+  Gtk::Widget* card = tester.find("desk-banner");
+  ASSERT_NE(card, nullptr);
+  GdkDevice* pointer =
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  auto warpTo = [&](Gtk::Widget* w, int x, int y) {
+    int ox = 0, oy = 0;
+    tester.window().get_window()->get_origin(ox, oy);
+    int wx = 0, wy = 0;
+    w->translate_coordinates(tester.window(), x, y, wx, wy);
+    gdk_device_warp(pointer, gdk_screen_get_default(), ox + wx, oy + wy);
+    tester.pump();
+    tester.pump();
+  };
+  warpTo(card, card->get_allocated_width() / 2, card->get_allocated_height() / 2);
+  ASSERT_TRUE(tester.pumpUntil([&] { return tester.find("desk-banner-close") != nullptr; }));
+  Gtk::Widget* close = tester.find("desk-banner-close");
+  // Onto the close button, which overlaps the card's top-left corner.
+  warpTo(close, close->get_allocated_width() / 2, close->get_allocated_height() / 2);
+  tester.settle();
+  EXPECT_TRUE(close->get_visible());
+  tester.advance(10s);
+  EXPECT_EQ(host->host->liveBannerCount(), 1u);
+  tester.click(close);
+  EXPECT_EQ(host->host->liveBannerCount(), 0u);
+  EXPECT_FALSE(tester.container().read(deskNotificationFocusProvider).has_value());
 }
 
 }  // namespace
