@@ -5,6 +5,7 @@
 #include <chrono>
 #include <type_traits>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
@@ -690,9 +691,9 @@ Gtk::Widget* homeMarketSummary(const ui::BuildContext& ctx) {
         if (shown.failed) {
           body = ui::sized(ui::center(ui::text("Failed to load market summary",
                                                AppTextStyle::text14Medium().textSecondary())),
-                           -1, 150);
+                           -1, scaledPx(150));
         } else if (!v) {
-          body = spinner(150);
+          body = spinner(scaledPx(150));
         } else {
           auto row = [](const std::string& label, const std::string& value) {
             return ui::row(
