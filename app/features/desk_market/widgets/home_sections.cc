@@ -55,8 +55,8 @@ const std::vector<MarketIndexModel>& listOf(const AppState<IndexListPtr>& state)
   return data && *data ? **data : kEmpty;
 }
 
-Gtk::Widget* spinner(int height) {
-  auto* s = ui::spinner(22);
+Gtk::Widget* spinner(int height, std::optional<Color> color = std::nullopt) {
+  auto* s = ui::spinner(22, color);
   return ui::sized(ui::center(s), -1, height);
 }
 
@@ -640,8 +640,9 @@ Gtk::Widget* homeSupplyDemandSection(const ui::BuildContext& ctx) {
           case SupplyDemandMake::Kind::hidden:
             return nullptr;
           case SupplyDemandMake::Kind::loading:
-            return ui::padding(ui::card(spinner(60), {.radius = 14, .color = AppColors::card()}),
-                               Insets::only(18, 0, 0, 0));
+            return ui::padding(
+                ui::card(spinner(60, kBrandGreen), {.radius = 14, .color = AppColors::card()}),
+                Insets::only(18, 0, 0, 0));
           case SupplyDemandMake::Kind::cards:
             break;
         }
