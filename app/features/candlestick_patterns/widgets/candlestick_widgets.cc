@@ -69,11 +69,19 @@ Gtk::Widget* loadingBlock(int height, double radius) {
       {.base = base, .highlight = base.mix(AppColors::textTertiary(), 0.18), .radius = radius});
 }
 
+// The chart frame is 176 design units high, its paddings (24) and border (2) included.
+int chartFrameInnerHeight() {
+  return std::max(1, scaledPx(176) - 26);
+}
+
 Gtk::Widget* chartFrame(Gtk::Widget* child) {
-  return ui::box(ui::sized(child, -1, 152), BoxStyle{.color = AppColors::card(),
-                                                     .radius = Corners(14),
-                                                     .padding = Insets::only(16, 10, 8, 10),
-                                                     .border = Border{1, AppColors::border()}});
+  Gtk::Widget* frame = ui::box(ui::sized(child, -1, chartFrameInnerHeight()),
+                               BoxStyle{.color = AppColors::card(),
+                                        .radius = Corners(14),
+                                        .padding = Insets::only(16, 10, 8, 10),
+                                        .border = Border{1, AppColors::border()}});
+  frame->set_name("candle-chart-frame");
+  return frame;
 }
 
 // The stock's daily candles around the hit, with its hint below.
@@ -107,7 +115,7 @@ Gtk::Widget* detailChart(ui::BuildContext& ctx, const CandlestickPatternHit& hit
         {chartFrame(candleChart(
              w, hit.patternName,
              {AppColors::gain(), AppColors::loss(), AppColors::border(), AppColors::textTertiary()},
-             152)),
+             chartFrameInnerHeight())),
          ui::gap(6),
          ui::row({ui::icon(icon, 12, AppColors::textTertiary()), ui::gap(6),
                   ui::expanded(ui::text(hint, AppTextStyle::text11Regular().textTertiary()))})});
@@ -125,7 +133,7 @@ Gtk::Widget* historyList(ui::BuildContext& ctx, const CandlestickPatternHit& hit
     }
     if (!history.value()) {
       ui::Children rows;
-      for (int i = 0; i < 4; ++i) rows.push_back(loadingBlock(46, 12));
+      for (int i = 0; i < 4; ++i) rows.push_back(loadingBlock(scaledPx(46), 12));
       Gtk::Widget* placeholder = ui::column(rows, {.spacing = 8});
       placeholder->set_name("candle-history-loading");
       return placeholder;
@@ -414,11 +422,12 @@ Gtk::Widget* candleChart(const PatternChartWindow& window, const std::string& pi
   const std::vector<OhlcPoint> bars = window.bars;
   const auto first = window.markFirst, last = window.markLast;
   return ui::paint(
-      [bars, first, last, pinLabel, colors](const Cairo::RefPtr<Cairo::Context>& cr, double w,
-                                            double h) {
+      [bars, first, last, pinLabel, colors, s = ScreenScale::factor()](
+          const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         if (bars.empty()) return;
         const bool marked = first && last;
-        const double gutter = 42, top = marked ? 22 : 8, bottom = 16;
+        // The margins are design units: scaled on a phone, exactly 1 on the desktop.
+        const double gutter = 42 * s, top = (marked ? 22 : 8) * s, bottom = 16 * s;
         const double pw = w - gutter, ph = h - top - bottom;
         if (pw <= 0 || ph <= 0) return;
         double hi = *bars[0].high, lo = *bars[0].low;
@@ -442,7 +451,7 @@ Gtk::Widget* candleChart(const PatternChartWindow& window, const std::string& pi
         cr->stroke();
         if (marked) {
           paint::roundedRect(cr, static_cast<double>(*first) * slot + 1.5, top,
-                             static_cast<double>(*last - *first + 1) * slot - 3, ph, 6);
+                             static_cast<double>(*last - *first + 1) * slot - 3, ph, 6 * s);
           paint::setColor(cr, kBrandGreen, 0.10);
           cr->fill();
         }
@@ -475,12 +484,12 @@ Gtk::Widget* candleChart(const PatternChartWindow& window, const std::string& pi
         }
         if (marked) {
           const double px = static_cast<double>(pin) * slot + slot / 2;
-          const double tip = y(*bars[pin].high) - 4;
+          const double tip = y(*bars[pin].high) - 4 * s;
           auto layout = label(cr, pinLabel, 9, Pango::WEIGHT_BOLD);
           const auto [tw, th] = extent(layout);
           const double bw = tw + 12, bh = th + 6;
           const double cx = bw / 2 <= pw - bw / 2 ? std::clamp(px, bw / 2, pw - bw / 2) : pw / 2;
-          const double by = std::max(0.0, top - bh - 3);
+          const double by = std::max(0.0, top - bh - 3 * s);
           paint::roundedRect(cr, cx - bw / 2, by, bw, bh, 6);
           paint::setColor(cr, kBrandGreen);
           cr->fill();
@@ -497,7 +506,7 @@ Gtk::Widget* candleChart(const PatternChartWindow& window, const std::string& pi
         {
           auto layout = label(cr, shortPrice(*bars.back().close), 9, Pango::WEIGHT_BOLD);
           const auto [tw, th] = extent(layout);
-          const double lo7 = top + 7, hi7 = top + ph - 7;
+          const double lo7 = top + 7 * s, hi7 = top + ph - 7 * s;
           const double cy = lo7 <= hi7 ? std::clamp(y(*bars.back().close), lo7, hi7) : top + ph / 2;
           const double x = pw + 4;
           paint::roundedRect(cr, x - 2, cy - th / 2 - 1.5, tw + 6, th + 3, 4);

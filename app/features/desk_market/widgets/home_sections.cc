@@ -5,6 +5,7 @@
 #include <chrono>
 #include <type_traits>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/services/app_logger.h"
@@ -54,8 +55,8 @@ const std::vector<MarketIndexModel>& listOf(const AppState<IndexListPtr>& state)
   return data && *data ? **data : kEmpty;
 }
 
-Gtk::Widget* spinner(int height) {
-  auto* s = ui::spinner(22);
+Gtk::Widget* spinner(int height, std::optional<Color> color = std::nullopt) {
+  auto* s = ui::spinner(22, color);
   return ui::sized(ui::center(s), -1, height);
 }
 
@@ -639,8 +640,9 @@ Gtk::Widget* homeSupplyDemandSection(const ui::BuildContext& ctx) {
           case SupplyDemandMake::Kind::hidden:
             return nullptr;
           case SupplyDemandMake::Kind::loading:
-            return ui::padding(ui::card(spinner(60), {.radius = 14, .color = AppColors::card()}),
-                               Insets::only(18, 0, 0, 0));
+            return ui::padding(
+                ui::card(spinner(60, kBrandGreen), {.radius = 14, .color = AppColors::card()}),
+                Insets::only(18, 0, 0, 0));
           case SupplyDemandMake::Kind::cards:
             break;
         }
@@ -690,9 +692,9 @@ Gtk::Widget* homeMarketSummary(const ui::BuildContext& ctx) {
         if (shown.failed) {
           body = ui::sized(ui::center(ui::text("Failed to load market summary",
                                                AppTextStyle::text14Medium().textSecondary())),
-                           -1, 150);
+                           -1, scaledPx(150));
         } else if (!v) {
-          body = spinner(150);
+          body = spinner(scaledPx(150));
         } else {
           auto row = [](const std::string& label, const std::string& value) {
             return ui::row(

@@ -181,25 +181,7 @@ struct TechArcGauge {
               cr->stroke();
             }
           } else {
-            // The sweep is drawn as short pieces, each in the colour of its place on the arc.
-            cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-            const int steps = 96;
-            const int n = static_cast<int>(g.gradient.size());
-            for (int i = 0; i < steps; ++i) {
-              const double t = (i + 0.5) / steps;
-              const double at = t * (n - 1);
-              const int k = std::min(static_cast<int>(at), n - 2 < 0 ? 0 : n - 2);
-              const double f = n > 1 ? at - k : 0;
-              const Color a = g.gradient[k];
-              const Color b = g.gradient[std::min(k + 1, n - 1)];
-              cr->set_source_rgba((a.red() + (b.red() - a.red()) * f) / 255.0,
-                                  (a.green() + (b.green() - a.green()) * f) / 255.0,
-                                  (a.blue() + (b.blue() - a.blue()) * f) / 255.0, 1);
-              cr->arc(cx, cy, r, rad(150 + 240.0 * i / steps), rad(150 + 240.0 * (i + 1) / steps));
-              cr->stroke();
-              if (i == 0) cr->set_line_cap(Cairo::LINE_CAP_BUTT);
-              if (i == steps - 2) cr->set_line_cap(Cairo::LINE_CAP_ROUND);
-            }
+            paintTechSweepArc(cr, cx, cy, r, g.strokeWidth, g.gradient);
           }
           const double a = rad(techArcAngle(g.value));
           const double kx = cx + r * std::cos(a), ky = cy + r * std::sin(a);
@@ -218,6 +200,42 @@ struct TechArcGauge {
                      static_cast<int>(size), static_cast<int>(size));
   }
 };
+
+}  // namespace
+
+void paintTechSweepArc(const Cairo::RefPtr<Cairo::Context>& cr, double cx, double cy, double r,
+                       double strokeWidth, const std::vector<Color>& colors) {
+  if (colors.empty()) return;
+  cr->save();
+  cr->set_line_width(strokeWidth);
+  // Short pieces, each in the colour of its place on the arc. Each runs a little into the next,
+  // which is drawn over it: pieces that only met would leave a seam of half-covered pixels.
+  const int steps = 96;
+  const int n = static_cast<int>(colors.size());
+  constexpr double kOverlapDegrees = 1.0;
+  for (int i = 0; i < steps; ++i) {
+    const double t = (i + 0.5) / steps;
+    const double at = t * (n - 1);
+    const int k = std::clamp(static_cast<int>(at), 0, std::max(n - 2, 0));
+    const double f = n > 1 ? at - k : 0;
+    const Color a = colors[k];
+    const Color b = colors[std::min(k + 1, n - 1)];
+    cr->set_source_rgba((a.red() + (b.red() - a.red()) * f) / 255.0,
+                        (a.green() + (b.green() - a.green()) * f) / 255.0,
+                        (a.blue() + (b.blue() - a.blue()) * f) / 255.0, 1);
+    const bool first = i == 0, last = i + 1 == steps;
+    // Round ends at the arc's two ends only.
+    cr->set_line_cap(first || last ? Cairo::LINE_CAP_ROUND : Cairo::LINE_CAP_BUTT);
+    const double from = 150 + 240.0 * i / steps;
+    const double to = 150 + 240.0 * (i + 1) / steps + (last ? 0 : kOverlapDegrees);
+    cr->begin_new_sub_path();
+    cr->arc(cx, cy, r, rad(from), rad(to));
+    cr->stroke();
+  }
+  cr->restore();
+}
+
+namespace {
 
 Gtk::Widget* techBalanceBar(double bull, double bear, double height = 6) {
   const DeskPalette& p = DeskPalette::of();

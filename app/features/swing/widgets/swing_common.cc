@@ -14,6 +14,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/paint_text.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 
 namespace veltaro {
 
@@ -107,11 +108,12 @@ Gtk::Widget* swingPriceBlock(double price, std::optional<double> changePct, bool
 
 Gtk::Widget* swingMiniStat(const std::string& label, const std::string& value,
                            std::optional<Color> color) {
+  // Both lines shrink to fit a narrow stat, never cut.
   return ui::column(
-      {ui::text(label, AppTextStyle::text10Medium().textTertiary(), {.maxLines = 1}),
-       ui::text(value,
-                AppTextStyle::text13SemiBold().color(color.value_or(AppColors::textPrimary())),
-                {.maxLines = 1})},
+      {Gtk::make_managed<DeskFitText>(label, AppTextStyle::text10Medium().textTertiary(), false),
+       Gtk::make_managed<DeskFitText>(
+           value, AppTextStyle::text13SemiBold().color(color.value_or(AppColors::textPrimary())),
+           false)},
       {.spacing = 3});
 }
 
@@ -234,8 +236,9 @@ Gtk::Widget* swingStrengthMeter(const std::string& label, const std::string& val
   return ui::column(
       {ui::row({ui::expanded(
                     ui::text(label, AppTextStyle::text11Medium().textSecondary(), {.maxLines = 1})),
-                ui::text(value, AppTextStyle::text11SemiBold().color(color),
-                         {.maxLines = 1, .align = ui::TextAlign::end})}),
+                // The value shrinks to fit beside a long label, never cut.
+                Gtk::make_managed<DeskFitText>(value, AppTextStyle::text11SemiBold().color(color),
+                                               true)}),
        bar},
       {.spacing = 6});
 }

@@ -138,6 +138,11 @@ TEST_F(CandlestickPagesTest, PhoneCardsSheetAndAFailedDay) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("What this means"); }));
   t.settle();
   t.screenshot("candle-900-dark-sheet");
+  // The chart frame and the history's placeholder rows are design sizes, scaled on a phone.
+  ASSERT_GT(ScreenScale::factor(), 1.0);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("candle-chart-frame") != nullptr; }));
+  t.settle();
+  EXPECT_EQ(t.find("candle-chart-frame")->get_allocated_height(), scaledPx(176));
   t.key(GDK_KEY_Escape);
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("What this means"); }));
 

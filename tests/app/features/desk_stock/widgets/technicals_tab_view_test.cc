@@ -1,6 +1,9 @@
 // The Technical Edge tab against the sample backend: every card of a known stock at 900 px in
 // both themes, the verdict's votes, the share image and text, and an unknown stock's sentence.
+#include <cairomm/surface.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
@@ -15,6 +18,7 @@
 #include "app/core/ui/pulse_ticker.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/features/charts/repositories/price_chart_repository.h"
+#include "app/features/desk_stock/widgets/desk_stock_technicals.h"
 #include "app/features/desk_stock/widgets/edge_cards.h"
 #include "app/features/desk_stock/widgets/edge_paint.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
@@ -261,6 +265,35 @@ TEST_F(TechnicalsTabViewTest, AnImageRenderedBeforeTheSeriesLandsIsRenderedAgain
   ASSERT_TRUE(t.pumpUntil([&] { return scope->cachedFile().has_value(); }, 20000));
   EXPECT_NE(*scope->cachedFile(), early);
   EXPECT_EQ(scope->captures(), captures + 1);
+}
+
+// The verdict gauge's shaded arc is one band: every pixel along its middle is fully covered (a
+// seam between two shades would let the card show through as a hairline), and it runs from the
+// first colour at its start to the last at its end.
+TEST(TechSweepArcTest, ShadesTheArcAsOneSeamlessBand) {
+  const int size = 128;
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, size, size);
+  const double r = (size - 10) / 2.0 - 2;
+  {
+    auto cr = Cairo::Context::create(surface);
+    paintTechSweepArc(cr, size / 2.0, size / 2.0, r, 10,
+                      {Color::hex(0xDC2626), Color::hex(0xD97706), Color::hex(0x16A34A)});
+  }
+  surface->flush();
+  const unsigned char* data = surface->get_data();
+  const int stride = surface->get_stride();
+  // ARGB32 in memory order B, G, R, A (little-endian).
+  auto pixel = [&](double degrees) {
+    const double a = degrees * M_PI / 180;
+    const int x = static_cast<int>(std::floor(size / 2.0 + r * std::cos(a)));
+    const int y = static_cast<int>(std::floor(size / 2.0 + r * std::sin(a)));
+    return data + y * stride + x * 4;
+  };
+  for (double d = 151; d <= 389; d += 0.25) {
+    ASSERT_EQ(pixel(d)[3], 255) << "a seam at " << d << " degrees";
+  }
+  EXPECT_GT(pixel(152)[2], pixel(152)[1]);  // red at the start
+  EXPECT_GT(pixel(388)[1], pixel(388)[2]);  // green at the end
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/core/ui/animated_switch.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/page_host.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/features/scanner_views/widgets/motion_set.h"
 #include "app/features/swing/models/swing_card_spec.h"
@@ -675,6 +676,47 @@ TEST_F(SwingPagesTest, ASettingsSliderDraggedWhilePushesArriveKeepsThePointersVa
   // The bar moved back in place, so "Bigger" is a choice again.
   ASSERT_TRUE(t.tap("swing-filter-Bigger"));
   ASSERT_TRUE(t.pumpUntil([&] { return state(t).query.thresholdPct == 12.0; }));
+}
+
+// Every fitted text under `w`.
+void fitTexts(Gtk::Widget* w, std::vector<DeskFitText*>& out) {
+  if (auto* f = dynamic_cast<DeskFitText*>(w)) out.push_back(f);
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) fitTexts(child, out);
+  }
+}
+
+// A statistic or a meter's value in a place narrower than its text (a zone's range in a third of
+// a phone row) is drawn whole and smaller, never cut.
+TEST(SwingCommonTest, StatAndMeterValuesShrinkToFitANarrowPlace) {
+  const std::string range = "1,234.50 to 1,299.75";
+  struct Case {
+    const char* what;
+    std::function<Gtk::Widget*()> make;
+    std::string value;
+  } cases[] = {
+      {"mini stat", [&] { return swingMiniStat("Buying zone", range, std::nullopt); }, range},
+      {"strength meter",
+       [] { return swingStrengthMeter("Volume", "Very heavy volume", 0.8, kBrandGreen); },
+       "Very heavy volume"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::UiTester t({.width = 70, .height = 80});
+    Gtk::Widget* widget = c.make();
+    t.mount(ui::row({ui::expanded(widget)}));
+    t.settle();
+    std::vector<DeskFitText*> texts;
+    fitTexts(widget, texts);
+    DeskFitText* value = nullptr;
+    for (DeskFitText* f : texts) {
+      if (f->text() == c.value) value = f;
+    }
+    ASSERT_NE(value, nullptr);
+    EXPECT_LE(value->get_allocated_width(), 70);
+    EXPECT_GT(value->lastScale(), 0.0);
+    EXPECT_LT(value->lastScale(), 1.0);
+  }
 }
 
 }  // namespace
