@@ -125,6 +125,7 @@ Gtk::Widget* timespanPickerTile(AccDistTimeframe current, LifetimeToken alive, b
   Gtk::Widget* tile = pickerTile(
       "calendar-range", std::string(accDistTimeframeLabel(current)),
       [anchor, current, alive, onlyChanges, onPicked] {
+        ui::Haptics::selectionClick();
         TimespanSelectionSheet::show(
             *anchor, current,
             [current, alive, onlyChanges, onPicked](std::optional<AccDistTimeframe> picked) {

@@ -71,13 +71,14 @@ Gtk::Widget* pv3HeroSummary(const PortfolioTotals& t, Color accent, bool live,
   }
   Gtk::Widget* amount = shrinkToFit(
       t.allUnpriced
-          ? ui::named(
-                ui::text("Loading prices", pv3Text(24, 600).textTertiary().letterSpacing(-0.5),
-                         {.maxLines = 1}),
-                "hero-value")
+          ? ui::named(ui::text("Loading prices",
+                               pv3Text(24, 600).textTertiary().height(1.05).letterSpacing(-0.5),
+                               {.maxLines = 1}),
+                      "hero-value")
           : pv3AnimatedAmount(
                 t.marketValue, [](double v) { return Pv3Format::rupees(v, 0); },
-                pv3Text(32, 700).textPrimary().letterSpacing(-0.5), amounts, "hero-value"));
+                pv3Text(32, 700).textPrimary().height(1.05).letterSpacing(-0.5), amounts,
+                "hero-value"));
   const Color todayColour = pv3ChangeColour(t.dayChange);
   const Color profitColour = pv3ChangeColour(t.unrealisedPnl);
   Gtk::Widget* pulse = ui::row(

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animated_switch.h"
+#include "app/core/ui/animation.h"
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
@@ -47,6 +49,38 @@ namespace veltaro {
 using namespace macd_signal;
 
 namespace {
+
+// A signal tile's selection dot: a 22 px ring 2 px wide, in the signal's colour when selected
+// (muted at half strength otherwise), with a dot of the colour inset 4 px inside it. `look`
+// (kept by the sheet for the tile) carries a change across the sheet's rebuilds over 180 ms.
+Gtk::Widget* macdRadioDot(bool selected, Color color, std::shared_ptr<ui::CarriedTween>& look) {
+  if (!look) look = std::make_shared<ui::CarriedTween>(180, Curve::easeOut);
+  look->aim(selected ? 1.0 : 0.0);
+  std::shared_ptr<ui::CarriedTween> tween = look;
+  const Color muted = AppColors::textTertiary().withOpacityFactor(0.5);
+  Gtk::DrawingArea* dot = ui::paint(
+      [tween, color, muted](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+        const double t = std::clamp(tween->value(), 0.0, 1.0);
+        auto mix = [t](double a, double b) { return a + (b - a) * t; };
+        const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1;
+        cr->set_line_width(2);
+        cr->set_source_rgba(mix(muted.red(), color.red()) / 255.0,
+                            mix(muted.green(), color.green()) / 255.0,
+                            mix(muted.blue(), color.blue()) / 255.0, mix(muted.alpha, color.alpha));
+        cr->arc(cx, cy, r, 0, 2 * M_PI);
+        cr->stroke();
+        if (t > 0) {
+          cr->set_source_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
+                              color.alpha * t);
+          cr->arc(cx, cy, std::max(0.0, (r - 4) * t), 0, 2 * M_PI);
+          cr->fill();
+        }
+      },
+      {.width = 22, .height = 22});
+  tween->drive(*dot, [dot](double) { dot->queue_draw(); });
+  dot->set_name(selected ? "macd-radio-on" : "macd-radio-off");
+  return dot;
+}
 
 Color appTone(MacdTone tone) {
   switch (tone) {
@@ -599,7 +633,9 @@ Gtk::Widget* MacdSignalPage::phoneResults(ui::BuildContext& ctx) {
               {.name = "macd-card-" + row.symbol}));
         }
         Gtk::Widget* list = ui::column(cards, {.spacing = 10});
-        if (s.isScanning) list->set_opacity(0.45);
+        // Dimmed while a rescan runs; the change fades over 180 ms across rebuilds.
+        if (!resultsDim_) resultsDim_ = std::make_shared<ui::CarriedTween>(180, Curve::easeOut);
+        ui::fadeOpacity(*list, *resultsDim_, s.isScanning ? 0.45 : 1.0);
         parts.push_back(list);
       }
     };
@@ -638,9 +674,11 @@ void MacdSignalPage::openOptions(ui::BuildContext& ctx) {
   const bool appliedBefore = pc->read(macdSignalProvider).hasApplied;
   ui::BuildContext bc = ctx;
   auto slide = std::make_shared<SlideMemory>();
+  // Each signal tile's dot, kept while the sheet is open so a new choice animates.
+  auto dots = std::make_shared<std::map<std::string, std::shared_ptr<ui::CarriedTween>>>();
   ctx.overlay().showSheet(
-      [bc, pc, slide](ui::ModalRef modal) mutable -> Gtk::Widget* {
-        Gtk::Widget* content = ui::consumer(bc, [slide](ui::BuildContext& c) -> Gtk::Widget* {
+      [bc, pc, slide, dots](ui::ModalRef modal) mutable -> Gtk::Widget* {
+        Gtk::Widget* content = ui::consumer(bc, [slide, dots](ui::BuildContext& c) -> Gtk::Widget* {
           const MacdFilterView& v = c.watch(macdFilterViewProvider);
           MacdSignalNotifier* n = &c.notifier(macdSignalProvider);
           const MacdScanQuery& q = v.query;
@@ -662,9 +700,7 @@ void MacdSignalPage::openOptions(ui::BuildContext& ctx) {
                             ui::text(plainCopy(o.description),
                                      AppTextStyle::text11Regular().textSecondary(),
                                      {.maxLines = 1})})),
-                       ui::icon(
-                           selected ? "circle-dot" : "circle", 20,
-                           selected ? tone : AppColors::textTertiary().withOpacityFactor(0.5))}),
+                       macdRadioDot(selected, tone, (*dots)[key])}),
                   .color = tone}
                                   .build());
               parts.push_back(ui::gap(8));

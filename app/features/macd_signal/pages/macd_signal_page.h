@@ -27,7 +27,8 @@ struct SlideMemory;
 struct MacdFilterView;
 namespace ui {
 struct SwitchMemory;
-}
+class CarriedTween;
+}  // namespace ui
 
 // One row of the desktop table: the scan row with the stock's live price and change.
 struct MacdDeskRow {
@@ -65,6 +66,7 @@ class MacdSignalPage : public FramePage<MacdDeskRow> {
   std::shared_ptr<BIPillRowMemory> sectorPills_;
   std::shared_ptr<SlideMemory> timeframeSlide_;
   std::shared_ptr<ui::SwitchMemory> resultShell_;
+  std::shared_ptr<ui::CarriedTween> resultsDim_;  // the results list dimmed while rescanning
   Gtk::ScrolledWindow* scroller_ = nullptr;
   Gtk::Widget* results_ = nullptr;
   LifetimeToken resultsAlive_;

@@ -8,6 +8,7 @@
 #include "app/core/state/async.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/consumer.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/slot.h"
@@ -319,6 +320,7 @@ Gtk::Widget* ImportStocksPage::verifyStep() {
         const std::string text = entry->get_text();
         priceTexts_[target->symbol] = text;
         if (auto v = PortfolioImportService::parseDouble(text); v && *v >= 0) target->price = *v;
+        priceEdits_.set(priceEdits_.value() + 1);
       });
       price = ui::row({ui::text("Rs ", AppTextStyle::text12Regular().textSecondary()), entry});
     } else {
@@ -562,7 +564,12 @@ Gtk::Widget* ImportStocksPage::buildPhone(ui::BuildContext& ctx) {
                                                  }
                                                }}),
                              stepper(), ui::expanded(scroller),
-                             ui::padding(bottomButton(ctx), Insets::all(16))}),
+                             ui::padding(ui::consumer(ctx,
+                                                      [this](ui::BuildContext& c) {
+                                                        c.watch(priceEdits_);
+                                                        return bottomButton(c);
+                                                      }),
+                                         Insets::all(16))}),
                  BoxStyle{.color = AppColors::background()});
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/scroll_place.h"
 #include "app/features/portfolio/models/portfolio_import_models.h"
@@ -49,6 +50,9 @@ class ImportStocksPage : public ui::Page {
   std::optional<PortfolioImportPreview> preview_;
   std::map<std::string, PortfolioImportConflictResolution> resolutions_;
   std::map<std::string, std::string> priceTexts_;
+  // Counts the edits of the price fields: the bottom button follows them (its number counts
+  // typed prices) without rebuilding the fields being typed in.
+  ui::Observable<int> priceEdits_{0};
   std::shared_ptr<ui::ScrollPlace> verifyScroll_ = std::make_shared<ui::ScrollPlace>();
 };
 

@@ -158,7 +158,8 @@ class StockRepository {
   // the same moment never share one; after deletes and reorders it may lie further on than one
   // past the highest, still after every broker listed.
   void addBroker(const BrokerModel& broker, CloudStatusCallback done);
-  // Updates the broker's texts and "updatedAt"; a broker without an id writes nothing.
+  // Updates the broker's texts and "updatedAt"; a broker without an id writes nothing and
+  // answers "invalid-argument" (an edit that saved nothing is not reported as saved).
   void updateBroker(const BrokerModel& broker, CloudStatusCallback done);
   void deleteBroker(const std::string& id, CloudStatusCallback done);
   // Sets each listed broker's "order" to its position in `brokers`, all in one batch; a broker

@@ -95,6 +95,14 @@ TEST_F(MacdSignalPageTest, PhoneOptionsSheetAppliesWhenItCloses) {
   ASSERT_TRUE(t.tap("MACD Below Zero"));
   EXPECT_EQ(state(t).query.divergenceKey, "bearish_divergence");
   EXPECT_FALSE(state(t).isScanning);
+  // One signal tile shows its dot filled: a 22 px ring, on the choice just made.
+  auto dots = [&](const std::string& name) {
+    return t.findAll([&](Gtk::Widget* w) { return w->get_name() == name && w->get_is_drawable(); });
+  };
+  t.settle();
+  ASSERT_EQ(dots("macd-radio-on").size(), 1u);
+  EXPECT_EQ(dots("macd-radio-on").front()->get_allocated_width(), 22);
+  EXPECT_FALSE(dots("macd-radio-off").empty());
   t.settle();
   t.screenshot("macd-900-light-options");
   ASSERT_TRUE(t.tap("Show results"));

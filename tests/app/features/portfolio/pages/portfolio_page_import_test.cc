@@ -269,6 +269,37 @@ TEST_F(ClassicImportJourney, EveryStockCanBeLeftOutAndAFileThatAddsNothingSaysSo
   EXPECT_DOUBLE_EQ(holding("ADBL")->wacc, 300);
 }
 
+// A stock without a price opens the typed-price mode; the button's number follows what is typed
+// into a price field at once, a typed 0 counting as a price given.
+TEST_F(ClassicImportJourney, TypedPricesCountOnTheConfirmButtonAsTheyAreTyped) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 900, .height = 700, .dark = false});
+  t.mountPage(std::make_unique<PortfolioPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Portfolios Yet"); }, 20000));
+  makeMain(t);
+  t.container().notifier(portfolioProvider).refresh();
+  const std::string file = dir.path() + "/unpriced.csv";
+  std::ofstream(file) << "Scrip,Current Balance,Last Closing Price\nHIDCL,20,-\nNTIN,10,538\n";
+  setImportFileChooserForTesting([file] { return std::optional<std::string>(file); });
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-menu") != nullptr; }, 20000));
+  ASSERT_TRUE(t.tap("portfolio-menu"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Import Stocks"); }));
+  ASSERT_TRUE(t.tap("Import Stocks"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ready") != nullptr; }));
+  ASSERT_TRUE(t.tap("ready"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("select-file") != nullptr; }));
+  ASSERT_TRUE(t.tap("select-file"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("price-HIDCL") != nullptr; }, 20000));
+  EXPECT_TRUE(t.hasText("WACC (Rs)"));
+  EXPECT_TRUE(t.hasText("Confirm & Import (1)"));
+  ASSERT_TRUE(t.enter("price-HIDCL", "0"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Confirm & Import (2)"); }));
+  ASSERT_TRUE(t.enter("price-HIDCL", ""));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Confirm & Import (1)"); }));
+  ASSERT_TRUE(t.enter("price-HIDCL", "210"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Confirm & Import (2)"); }));
+}
+
 // A market summary builds nothing of the page again: the empty page's button stays under the
 // pointer through pushes, and a new as-of time reaches the header's text in place.
 TEST_F(ClassicImportJourney, MarketPushesLeaveTheEmptyPageInPlace) {
