@@ -203,12 +203,12 @@ TEST_F(VolumeRepositoriesTest, AlertStatuses) {
   reply(400, R"({"message": "multiplier too high"})");
   EXPECT_EQ(sentence(put()),
             R"(Failed to save volume-spike config: {"message":"multiplier too high"})");
-  reply(204, "");
-  EXPECT_EQ(sentence(del()), "Failed to delete volume-spike config: ");
   EXPECT_EQ(sent_, R"({"enabled":true,"multiplier":2.0,"period":20,"direction":"all","mode":"all",)"
                    R"("symbols":[]})");
   EXPECT_NE(log_->all.find("Volume-spike alert saved: x2.0 (all, all)"), std::string::npos);
   EXPECT_NE(log_->all.find("Error saving volume-spike config"), std::string::npos);
+  reply(204, "");
+  EXPECT_EQ(sentence(del()), "Failed to delete volume-spike config: ");
 
   reply(500, "{}");
   auto options =

@@ -331,6 +331,14 @@ TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
       },
       20000));
   t.settle();
+  t.screenshot("desk-stock-technicals-1000-dark");
+  t.setDark(false);
+  t.settle();
+  t.screenshot("desk-stock-technicals-1000-light");
+  // At the narrowest desktop window the verdict card takes its narrow arrangement.
+  t.resize(960, 1700);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-tech-identity") != nullptr; }, 20000));
+  t.settle();
   {  // Narrow, the gauge and its texts sit in a box that draws them smaller when short of width,
      // beside the freshness cluster, which stays inside the card.
     Gtk::Widget* verdict = t.find("desk-tech-verdict");
@@ -343,10 +351,7 @@ TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
     ASSERT_TRUE(cluster->translate_coordinates(*verdict, 0, 0, x, y));
     EXPECT_LE(x + cluster->get_allocated_width(), verdict->get_allocated_width());
   }
-  t.screenshot("desk-stock-technicals-1000-dark");
-  t.setDark(false);
-  t.settle();
-  t.screenshot("desk-stock-technicals-1000-light");
+  t.screenshot("desk-stock-technicals-960-light");
   // Very wide: the dashboard stops at 1560 px, in the middle of the tab.
   t.resize(2200, 1400);
   ASSERT_TRUE(t.pumpUntil(
