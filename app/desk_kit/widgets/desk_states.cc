@@ -33,6 +33,7 @@
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/desk_kit/widgets/desk_text_lines.h"
 
 namespace veltaro {
 
@@ -276,7 +277,10 @@ PillLook pillLook(const DeskChangePill& pill) {
   const std::optional<std::string> arrow = pillArrow(pill);
   return {
       .color = c,
-      .text = DeskText::numberSmall(p, c).weight(600).size(pill.compact ? 11.5 : 12),
+      // Its line is the style's on the text size, so the pill is no taller than the text beside
+      // it in a tight row.
+      .text =
+          deskLineOnSize(DeskText::numberSmall(p, c).weight(600).size(pill.compact ? 11.5 : 12)),
       .box = BoxStyle{.color = p.changeSoft(pill.value),
                       .radius = 6,
                       .padding = pill.compact ? Insets::symmetric(6, 2) : Insets::symmetric(8, 3)},

@@ -113,8 +113,10 @@ void CredentialsNotifier::deleteCredential(const std::string& credId, Credential
 
 AppState<bool> CredentialsWereLostNotifier::build() {
   const auto& list = ref().watch(credentialsProvider);
-  if (!list.isSuccess())
-    return list.isError() ? AppState<bool>::success(false) : AppState<bool>::loading();
+  // A list that failed to load proves nothing about the vault: its error is passed on rather
+  // than read as "nothing was lost".
+  if (const ApiError* error = list.errorValue()) return AppState<bool>::error(*error);
+  if (!list.isSuccess()) return AppState<bool>::loading();
   auto alive = lifetime();
   ref()
       .read(credentialsRepositoryProvider)

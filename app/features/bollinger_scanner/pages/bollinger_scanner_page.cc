@@ -173,7 +173,7 @@ Gtk::Widget* bandPath(const BollingerSeriesResponse* series, bool loading,
   }
   Gtk::Widget* body = nullptr;
   if (!series && (loading || !error)) {
-    body = ui::center(ui::spinner(18, kBandBrand));
+    body = ui::center(ui::spinner(18, kBandBrand, 2));
   } else if (!series) {
     body = ui::center(ui::text("Couldn't load", DeskText::caption(p)));
   } else if (points.size() >= 2) {

@@ -97,7 +97,7 @@ Gtk::Widget* DeskTopBrokersTool::build() const {
   const bool loadingMore = data.isLoading() && previous.has_value() && data.value() == nullptr;
   ui::Children actions;
   if (loadingMore) {
-    Gtk::Widget* spinner = ui::spinner(12);
+    Gtk::Widget* spinner = ui::spinner(12, DeskPalette::brandGreen, 1.6);
     actions.push_back(ui::row({spinner, ui::gap(6), ui::text("Loading", DeskText::caption(p))}));
   } else if (shown && shown->success && onShowMore) {
     actions.push_back(

@@ -193,7 +193,7 @@ Gtk::Widget* accDistTableView(AccDistTableSetup setup) {
                            {.name = setup.name + "-retry-more"})},
                   {.spacing = 12, .cross = ui::CrossAxis::center}));
     } else {
-      symbols.push_back(ui::center(ui::spinner(20, kAccent)));
+      symbols.push_back(ui::center(ui::spinner(20, kAccent, 2)));
       lines.push_back(
           ui::align(ui::text("Loading more...", AppTextStyle::text12Regular().textSecondary()),
                     ui::Alignment::center));

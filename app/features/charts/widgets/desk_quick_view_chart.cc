@@ -136,7 +136,7 @@ Gtk::Widget* deskQuickViewChart(ui::BuildContext& ctx,
         const DeskPalette& p = DeskPalette::of();
         const std::string symbol = f.symbol;
         if (f.kind == QuickChartFrame::Kind::loading) {
-          auto* spinner = ui::spinner(18);
+          auto* spinner = ui::spinner(18, std::nullopt, 2);
           return ui::named(ui::center(spinner), "quick-view-chart-loading");
         }
         if (f.kind == QuickChartFrame::Kind::failed) {

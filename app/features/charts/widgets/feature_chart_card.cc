@@ -365,7 +365,7 @@ Gtk::Widget* FeatureChartCard::build(const ui::BuildContext& ctx) const {
         const auto& prices = c.watch(priceChartProvider(PriceChartRequest{symbol, "1D", "3M"}));
         const auto& signals = c.watch(stockSignalsProvider(symbol));
         if (prices.isLoading() || signals.isLoading()) {
-          return centredBox(ui::spinner(static_cast<int>(scaled(24)), Color::hex(0x009E72)),
+          return centredBox(ui::spinner(static_cast<int>(scaled(24)), Color::hex(0x009E72), 2.4),
                             scaled(chartHeight));
         }
         const OhlcSeries* series = prices.value();

@@ -212,7 +212,7 @@ Gtk::Widget* bigCtaButton(BigCtaOptions o) {
   const bool active = o.enabled && !o.loading && static_cast<bool>(o.onPressed);
   Gtk::Widget* content =
       o.loading
-          ? ui::row({ui::spinner(20, kWhite),
+          ? ui::row({ui::spinner(20, kWhite, 2.4),
                      o.loadingLabel.empty()
                          ? ui::gap(0)
                          : ui::text(o.loadingLabel, AppTextStyle::text15SemiBold().color(kWhite))},

@@ -324,7 +324,7 @@ Gtk::Widget* AiWatchlistPage::buildPhone(ui::BuildContext& ctx) {
       ui::Children strip{ui::text("TOP " + std::to_string(s.response->meta.returned),
                                   AppTextStyle::text12SemiBold().textTertiary().letterSpacing(1.2),
                                   {.maxLines = 1, .ellipsis = false, .wrap = false})};
-      if (s.isScanning) strip.push_back(ui::spinner(11, kBrandGreen));
+      if (s.isScanning) strip.push_back(ui::spinner(11, kBrandGreen, 1.6));
       strip.push_back(ui::expanded(ui::gap(0)));
       if (const std::string day = shortDay(s.response->meta.asOfDate); !day.empty()) {
         strip.push_back(ui::icon("calendar", 12, AppColors::textTertiary()));

@@ -731,15 +731,15 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                    {.spacing = 12}))},
               {.spacing = 12})),
       wlStaggered(motion, 3,
-                  ui::column(
-                      {sectionHead("Price over 6 months", "chart-candlestick",
-                                   "Above the green line means the trend is up."),
-                       wlPanel(charted ? priceChart(*candles.value(), motion, root)
-                               : candles.hasError()
-                                   ? chartUnavailable()
-                                   : ui::sized(ui::center(ui::spinner(scaledPx(24), kBrandGreen)),
-                                               -1, scaledPx(200)))},
-                      {.spacing = 12}))};
+                  ui::column({sectionHead("Price over 6 months", "chart-candlestick",
+                                          "Above the green line means the trend is up."),
+                              wlPanel(charted ? priceChart(*candles.value(), motion, root)
+                                      : candles.hasError()
+                                          ? chartUnavailable()
+                                          : ui::sized(ui::center(ui::spinner(scaledPx(24),
+                                                                             kBrandGreen, 2.4)),
+                                                      -1, scaledPx(200)))},
+                             {.spacing = 12}))};
   if (boost != 0) {
     ui::Children lines;
     if (row.structureBonus != 0) {

@@ -2,10 +2,8 @@
 
 #include <gtkmm/grid.h>
 #include <gtkmm/scrolledwindow.h>
-#include <pango/pangocairo.h>
 
 #include <cmath>
-#include <map>
 #include <string>
 
 #include "app/core/router/app_routes.h"
@@ -18,6 +16,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
+#include "app/desk_kit/widgets/desk_text_lines.h"
 #include "app/features/market/utils/desk_index_rules.h"
 #include "app/features/market/utils/desk_sector_rules.h"
 #include "app/features/market_views/widgets/desk_market_cells.h"
@@ -36,29 +35,6 @@ const std::vector<MarketIndexModel>* listOf(const AppState<IndexListPtr>& state)
   return data != nullptr && *data ? &**data : nullptr;
 }
 
-// `style` with its line height measured on its size, not on the face's own line: the toolkit
-// multiplies the face's ascent and descent (for Inter a fifth more than the size), which made the
-// tile's five lines of text too tall for its 140 px.
-AppTextStyle onSize(AppTextStyle style) {
-  const std::string family = style.style().family.value_or("Inter");
-  static std::map<std::string, double> faceLines;
-  auto found = faceLines.find(family);
-  if (found == faceLines.end()) {
-    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    PangoFontDescription* font = pango_font_description_from_string(family.c_str());
-    pango_font_description_set_absolute_size(font, 100 * PANGO_SCALE);
-    PangoFontMetrics* metrics = pango_context_get_metrics(context, font, nullptr);
-    const double line = static_cast<double>(pango_font_metrics_get_ascent(metrics) +
-                                            pango_font_metrics_get_descent(metrics)) /
-                        PANGO_SCALE / 100;
-    pango_font_metrics_unref(metrics);
-    pango_font_description_free(font);
-    g_object_unref(context);
-    found = faceLines.emplace(family, line > 0.5 && line < 3 ? line : 1.0).first;
-  }
-  return style.height(style.style().height.value_or(1.0) / found->second);
-}
-
 // `top` laid over `base` at its own opacity.
 Color over(Color base, Color top) {
   return base.mix(Color::hex(top.rgb), top.alpha);
@@ -66,9 +42,9 @@ Color over(Color base, Color top) {
 
 Gtk::Widget* kv(const DeskPalette& p, const std::string& label, const std::string& value) {
   return ui::padding(
-      ui::row({ui::text(label, onSize(DeskText::caption(p).size(11.5)), {.maxLines = 1}),
+      ui::row({ui::text(label, deskLineOnSize(DeskText::caption(p).size(11.5)), {.maxLines = 1}),
                ui::spacer(),
-               ui::text(value, onSize(DeskText::numberSmall(p, p.text)), {.maxLines = 1})}),
+               ui::text(value, deskLineOnSize(DeskText::numberSmall(p, p.text)), {.maxLines = 1})}),
       Insets::only(5, 0, 0, 0));
 }
 
@@ -87,14 +63,15 @@ Gtk::Widget* tile(const MarketIndexModel& index) {
   const bool valid = index.currentValue != 0 && std::isfinite(index.currentValue);
   ui::Children second{
       ui::text(valid ? DeskFormat::price(index.currentValue) : "-",
-               onSize(DeskText::numberLarge(p).size(20)), {.maxLines = 1}),
+               deskLineOnSize(DeskText::numberLarge(p).size(20)), {.maxLines = 1}),
       ui::gap(8),
-      DeskChangeText{.value = index.change, .style = onSize(DeskText::numberSmall(p))}.build(),
+      DeskChangeText{.value = index.change, .style = deskLineOnSize(DeskText::numberSmall(p))}
+          .build(),
       ui::spacer()};
   if (sector) second.push_back(ui::icon("chevron-right", 14, p.textMuted));
   Gtk::Widget* valueRow = ui::row(second);
   ui::Children lines{
-      ui::row({ui::expanded(ui::text(name, onSize(DeskText::title(p)), {.maxLines = 1})),
+      ui::row({ui::expanded(ui::text(name, deskLineOnSize(DeskText::title(p)), {.maxLines = 1})),
                ui::gap(8),
                DeskChangePill{.value = change, .showArrow = false, .compact = true}.build()}),
       ui::gap(6),

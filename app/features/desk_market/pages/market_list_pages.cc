@@ -144,20 +144,21 @@ Gtk::Widget* TopListPage::buildPhone(ui::BuildContext& ctx) {
     for (std::size_t i = 0; i < options.size(); ++i) {
       if (options[i] == shown) selected = i;
     }
-    // A compact drop-down on the left: one line a sector, the open list at most 300 high.
+    // A compact drop-down on the left, as wide as its longest sector: one line a sector, the
+    // open list at most 300 high.
     return ui::padding(
-        ui::row({ui::sized(marketDropdown({.shown = shown,
-                                           .items = options,
-                                           .selected = selected,
-                                           .onChosen =
-                                               [container, options](std::size_t i) {
-                                                 if (i >= options.size()) return;
-                                                 container->notifier(topTradersSectorFilterProvider)
-                                                     .set(options[i]);
-                                               },
-                                           .name = "top-list-sector",
-                                           .maxMenuHeight = 300}),
-                           220, -1),
+        ui::row({marketDropdown(
+                     {.shown = shown,
+                      .items = options,
+                      .selected = selected,
+                      .onChosen =
+                          [container, options](std::size_t i) {
+                            if (i >= options.size()) return;
+                            container->notifier(topTradersSectorFilterProvider).set(options[i]);
+                          },
+                      .name = "top-list-sector",
+                      .maxMenuHeight = 300,
+                      .widestItem = true}),
                  ui::spacer()}),
         Insets::symmetric(16, 8));
   });

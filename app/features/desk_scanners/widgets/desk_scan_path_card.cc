@@ -19,7 +19,7 @@ Gtk::Widget* DeskScanPathCard::build() const {
   const DeskPalette& p = DeskPalette::of();
   Gtk::Widget* body = nullptr;
   if (loading) {
-    body = ui::center(ui::spinner(16, kBrandGreen));
+    body = ui::center(ui::spinner(16, kBrandGreen, spinnerStroke));
   } else if (failed) {
     body = ui::center(ui::text("Couldn't load", DeskText::caption(p)));
   } else if (chart) {

@@ -5,6 +5,7 @@
 // and "No history" when there is too little to draw.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/core/theme/color.h"
@@ -30,6 +31,8 @@ struct DeskScanPathCard {
   // Draws the series; none when there is too little to draw.
   std::function<Gtk::Widget*()> chart;
   int height = 120;
+  // The loading spinner's ring width; none: the toolkit's own spinner.
+  std::optional<double> spinnerStroke;
   Gtk::Widget* build() const;
 };
 

@@ -18,6 +18,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_refresh_target.h"
 #include "app/desk_kit/widgets/desk_states.h"
@@ -598,9 +599,11 @@ Gtk::Widget* deskVerdictCard(const StockSignals& s, std::function<void()> onRefr
     // The freshness cluster keeps to the card's top right corner, the tiles under it.
     corner->set_valign(Gtk::ALIGN_START);
   } else {
-    Children col{
-        ui::row({ui::expanded(ui::row(identity, {.cross = ui::CrossAxis::center})), cluster},
-                {.cross = ui::CrossAxis::start})};
+    // Short of width, the gauge and its texts are drawn smaller as a whole rather than cut.
+    auto* fitted =
+        Gtk::make_managed<DeskScaleDown>(ui::row(identity, {.cross = ui::CrossAxis::center}));
+    fitted->set_name("desk-tech-identity");
+    Children col{ui::row({ui::expanded(fitted), cluster}, {.cross = ui::CrossAxis::start})};
     if (!tiles.empty()) {
       col.push_back(ui::gap(14));
       col.push_back(hairline(p));

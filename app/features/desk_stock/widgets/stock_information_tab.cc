@@ -107,7 +107,7 @@ Gtk::Widget* chartFailure(std::function<void()> retry, const std::string& name) 
 }
 
 Gtk::Widget* chartSpinner(const std::string& name) {
-  return ui::named(ui::sized(ui::center(ui::spinner(24, kBrandGreen)), -1, kChartHeight), name);
+  return ui::named(ui::sized(ui::center(ui::spinner(24, kBrandGreen, 2)), -1, kChartHeight), name);
 }
 
 Gtk::Widget* lineBody(ui::BuildContext& c, const StockModel& stock, StockChartTimeframe range) {
@@ -600,7 +600,7 @@ Gtk::Widget* ownershipSection(const AsyncValue<std::optional<StockDetail>>& valu
                                        AppTextStyle::text12Regular().textSecondary())}),
                      "ownership-error");
   } else if (detail == nullptr) {
-    body = ui::padding(ui::center(ui::spinner(22, kBrandGreen)), Insets::symmetric(0, 24));
+    body = ui::padding(ui::center(ui::spinner(22, kBrandGreen, 2)), Insets::symmetric(0, 24));
   } else if (!*detail || !(*detail)->ownership.hasAny()) {
     body = ui::text("No ownership data available", AppTextStyle::text12Regular().textSecondary());
   } else {

@@ -52,7 +52,7 @@ Gtk::Widget* discoMarketFreshness(const std::optional<MarketSummary>& summary) {
 
 Gtk::Widget* DiscoRefresh::build() const {
   const DeskPalette& p = DeskPalette::of();
-  if (busy) return ui::sized(ui::center(ui::spinner(14, p.textSecondary)), 32, 32);
+  if (busy) return ui::sized(ui::center(ui::spinner(14, p.textSecondary, 1.6)), 32, 32);
   return DeskIconButton{.icon = "refresh-cw",
                         .onPressed = onRefresh,
                         .tooltip = "Refresh",

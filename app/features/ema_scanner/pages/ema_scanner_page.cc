@@ -638,7 +638,7 @@ Gtk::Widget* EmaScannerPage::buildPhone(ui::BuildContext& ctx) {
         ui::Children header{label};
         if (v.rescanning) {
           header.push_back(ui::gap(8));
-          header.push_back(ui::spinner(12, kEmaFastColor));
+          header.push_back(ui::spinner(12, kEmaFastColor, 1.6));
         }
         header.push_back(ui::spacer());
         const std::optional<Day> shownDay = v.shownDay;

@@ -401,9 +401,12 @@ class FeedbackFlowView : public Gtk::Box {
                                }
                                controller_->setRating(n);
                              },
+                             // Read as "3 stars" and on while filled, so the chosen
+                             // rating is heard as well as seen.
                              {.enabled = !controller_->sending(),
                               .tooltip = label,
-                              .name = "feedback_star_" + std::to_string(n)});
+                              .name = "feedback_star_" + std::to_string(n),
+                              .toggled = filled});
       button->get_accessible()->set_name(label);
       children.push_back(button);
     }

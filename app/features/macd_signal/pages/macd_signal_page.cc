@@ -235,7 +235,8 @@ Gtk::Widget* macdDesktopPath(const MacdSeriesResponse* series, bool loading,
                                  deskScanLineKey(p, p.warning, "Signal", true)},
                         .loading = loading && !series,
                         .failed = error && !series,
-                        .height = 96};
+                        .height = 96,
+                        .spinnerStroke = 2};
   if (series && series->series.size() >= 2) {
     path.chart = [series, &p] {
       return macdChart(pointsOf(series),

@@ -2,6 +2,7 @@
 
 #include <gtkmm/eventbox.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "app/core/router/app_routes.h"
@@ -20,6 +21,17 @@ Gtk::Widget* marketDropdown(MarketDropdownOptions o) {
   auto* label = ui::text(o.shown, AppTextStyle::text13SemiBold().textPrimary(),
                          {.maxLines = 1, .ellipsis = true});
   label->set_width_chars(1);
+  if (o.widestItem) {
+    int widest = 0;
+    for (const std::string& item : o.items) {
+      int w = 0, h = 0;
+      label->create_pango_layout(item)->get_pixel_size(w, h);
+      widest = std::max(widest, w);
+    }
+    int w = 0, h = 0;
+    label->create_pango_layout(o.shown)->get_pixel_size(w, h);
+    label->set_size_request(std::max(widest, w), -1);
+  }
   Gtk::Widget* content = ui::row(
       {ui::expanded(label), ui::gap(6), ui::icon("chevron-down", 16, AppColors::textSecondary())});
   auto items = std::make_shared<std::vector<std::string>>(std::move(o.items));

@@ -30,6 +30,9 @@ struct MarketDropdownOptions {
   std::function<void(std::size_t)> onChosen;
   std::string name;  // widget name, for tests
   int maxMenuHeight = 300;
+  // As wide as its widest item whichever is shown (a compact drop-down); otherwise as wide as the
+  // shown text or the space it is given.
+  bool widestItem = false;
 };
 Gtk::Widget* marketDropdown(MarketDropdownOptions options);
 

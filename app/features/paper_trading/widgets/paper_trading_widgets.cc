@@ -424,7 +424,7 @@ Gtk::Widget* paperOrderBook(
     if (s.orders.empty() && s.error) return errorLine(s.error);
     if (s.orders.empty()) return emptyBox("receipt", "No completed orders yet");
     for (const StockTransaction& t : s.orders) cards.push_back(completedCard(t));
-    if (s.loadingMore) cards.push_back(ui::center(ui::spinner(24, kGreen)));
+    if (s.loadingMore) cards.push_back(ui::center(ui::spinner(24, kGreen, 2)));
     if (s.error) cards.push_back(errorLine(s.error));
     return ui::column(std::move(cards), {.spacing = 8});
   });

@@ -58,7 +58,7 @@ Gtk::Widget* button(const Pv3ButtonOptions& o, bool primary) {
   // Busy, the spinner takes the icon's place and the label stays: the button still says what
   // it is doing.
   if (o.loading) {
-    content.push_back(ui::named(ui::spinner(15, ink), "button-spinner"));
+    content.push_back(ui::named(ui::spinner(15, ink, 2), "button-spinner"));
     content.push_back(ui::gap(10));
   } else if (!o.icon.empty()) {
     content.push_back(ui::icon(o.icon, primary ? 17 : 16, ink));

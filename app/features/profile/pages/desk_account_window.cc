@@ -565,7 +565,7 @@ Gtk::Widget* DeskAccountWindow::portfolio() {
   ui::Children trailing;
   if (switchingStyle_) {
     // A turning ring while the switch runs.
-    auto* spinner = ui::spinner(13, p.textMuted);
+    auto* spinner = ui::spinner(13, p.textMuted, 1.6);
     trailing.push_back(ui::named(spinner, "style-switching"));
     trailing.push_back(ui::gap(10));
   }

@@ -278,7 +278,7 @@ Gtk::Widget* DeskCompareView::build(ui::BuildContext& ctx) {
         if (*side) loading |= cc.watch(stockDetailRecordProvider((*side)->symbol)).isLoading();
       }
       if (!loading) return ui::column({});
-      return ui::spinner(14, DeskPalette::of().textMuted);
+      return ui::spinner(14, DeskPalette::of().textMuted, 1.6);
     });
 
     const auto slot = [&](ui::Observable<std::optional<StockModel>>& mine,

@@ -267,7 +267,7 @@ Gtk::Widget* countHeader(ui::BuildContext& c, const TrendState& s, std::size_t r
                          TrendNotifier* n) {
   Gtk::Widget* left =
       s.isScanning ? ui::row({ui::text("Scanning\u2026", AppTextStyle().text13().textSecondary()),
-                              ui::gap(6), ui::spinner(13, kBrandGreen)})
+                              ui::gap(6), ui::spinner(13, kBrandGreen, 2)})
                    : ui::text(std::to_string(rows) + " stocks",
                               AppTextStyle().text13().semiBold().textPrimary());
   return ui::row({ui::expanded(left), dayChoice(c, s, n).phoneChip()});

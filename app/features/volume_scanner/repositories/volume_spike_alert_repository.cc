@@ -17,11 +17,13 @@ using json = nlohmann::json;
 
 constexpr const char* kPath = "/api/alerts/volume-spike";
 
-// A refused reply: the operation and the status. The body stays out of the message: a server
-// may echo anything there, and the message reaches the screen and the log.
+// A refused reply: the operation, then the reply's body as the backend sent it (its decoded JSON
+// in our notation), which says what was wrong with the request.
 [[noreturn]] void refuse(const char* what, const HttpResponse& response) {
-  throw MessageException(std::string("Failed to ") + what + " (status " +
-                         std::to_string(response.statusCode) + ").");
+  const std::string body = response.data.is_string() ? response.data.get<std::string>()
+                           : response.data.is_null() ? response.text
+                                                     : response.data.dump();
+  throw MessageException(std::string("Failed to ") + what + ": " + body);
 }
 
 std::function<void(Outcome<bool>)> asVoid(std::function<void(Outcome<void>)> done) {

@@ -255,7 +255,7 @@ Gtk::Widget* historyPanel(ui::BuildContext& ctx, const std::string& symbol) {
     Gtk::Widget* body;
     const std::size_t count = series ? series->series.size() : 0;
     if (series == nullptr && (loading || !s.seriesError)) {
-      body = ui::center(ui::spinner(18, DeskPalette::brandGreen));
+      body = ui::center(ui::spinner(18, DeskPalette::brandGreen, 2));
     } else if (series == nullptr) {
       body = ui::center(ui::text("Couldn't load", DeskText::caption(p)));
     } else if (count == 0) {

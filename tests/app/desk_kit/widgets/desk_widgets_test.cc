@@ -953,6 +953,21 @@ TEST(DeskChangePillTest, ArrowForAnyValueBesideZero) {
   }
 }
 
+// The pill's line is its text style's on the text size (1.25 × 11.5 or 12 px) plus its padding,
+// not the face's taller line: a compact pill beside a title does not make the row taller.
+TEST(DeskChangePillTest, AsHighAsItsLineAndPadding) {
+  test::UiTester t;
+  for (bool compact : {true, false}) {
+    SCOPED_TRACE(compact ? "compact" : "regular");
+    Gtk::Widget* pill = DeskChangePill{.value = 1.2, .compact = compact}.build();
+    t.mount(pill);
+    t.settle();
+    const double line = 1.25 * (compact ? 11.5 : 12) + (compact ? 4 : 6);
+    EXPECT_GE(pill->get_allocated_height(), std::floor(line));
+    EXPECT_LE(pill->get_allocated_height(), std::ceil(line));
+  }
+}
+
 // A live figure outside a table: a new text as wide as the one shown redraws it, and nothing
 // around it is laid out again; a wider one takes its new width.
 TEST(FigureTextTest, ANewFigureOfTheSameWidthRedrawsWithoutALayout) {

@@ -195,20 +195,20 @@ TEST_F(VolumeRepositoriesTest, AlertStatuses) {
       {"delete 404", del, 404, true}, {"delete 204", del, 204, false},
   };
   for (const Case& c : cases) {
-    reply(c.status, R"({"message": "secret-echo"})");
+    reply(c.status, R"({"message": "multiplier too high"})");
     const auto r = c.call();
     EXPECT_EQ(r.ok(), c.ok) << c.name;
-    // A refusal names the operation, never the reply body.
-    if (!r.ok()) {
-      EXPECT_EQ(sentence(r).find("secret-echo"), std::string::npos) << c.name;
-    }
   }
-  reply(400, R"({"message": "secret-echo"})");
-  EXPECT_EQ(sentence(put()), "Failed to save volume-spike config (status 400).");
+  // A refusal names the operation and carries the reply's body.
+  reply(400, R"({"message": "multiplier too high"})");
+  EXPECT_EQ(sentence(put()),
+            R"(Failed to save volume-spike config: {"message":"multiplier too high"})");
   EXPECT_EQ(sent_, R"({"enabled":true,"multiplier":2.0,"period":20,"direction":"all","mode":"all",)"
                    R"("symbols":[]})");
   EXPECT_NE(log_->all.find("Volume-spike alert saved: x2.0 (all, all)"), std::string::npos);
   EXPECT_NE(log_->all.find("Error saving volume-spike config"), std::string::npos);
+  reply(204, "");
+  EXPECT_EQ(sentence(del()), "Failed to delete volume-spike config: ");
 
   reply(500, "{}");
   auto options =

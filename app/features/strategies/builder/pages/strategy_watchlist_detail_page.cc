@@ -205,7 +205,7 @@ Gtk::Widget* StrategyWatchlistDetailPage::buildDesktop(ui::BuildContext& ctx) {
     const Strategy* found = detailStrategyOf(list, id_);
     const DeskPalette& p = DeskPalette::of();
     if (!found) {
-      if (list.isLoading() && !list.value()) return ui::center(ui::spinner(22, p.textMuted));
+      if (list.isLoading() && !list.value()) return ui::center(ui::spinner(22, p.textMuted, 2));
       return ui::center(DeskEmpty{.icon = "layers", .title = "Strategy not found"}.build());
     }
     const Strategy s = *found;

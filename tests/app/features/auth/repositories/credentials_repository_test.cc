@@ -405,6 +405,29 @@ TEST_F(CredentialsRepositoryTest, NotifierListsAndReloadsAfterEachChange) {
   EXPECT_TRUE(container.read(credentialsProvider).isSuccess());
 }
 
+// The lost-vault answer follows the list: an error when the list failed, never a "false" that
+// would hide a vault nobody could read.
+TEST_F(CredentialsRepositoryTest, TheLostAnswerFailsWhenTheListFails) {
+  ProviderContainer container(env.overrides());
+  auto sub = container.listen(credentialsWereLostProvider, [](const auto&) {});
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return container.read(credentialsWereLostProvider).isSuccess(); }));
+  EXPECT_FALSE(*container.read(credentialsWereLostProvider).data());
+
+  env.vault->failingKeys.insert("cred_index:" + uid);
+  container.notifier(credentialsProvider).refresh();
+  ASSERT_TRUE(test::pumpUntil([&] { return container.read(credentialsProvider).isError(); }));
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return container.read(credentialsWereLostProvider).isError(); }));
+
+  // Readable again: the answer is worked out afresh from the new list.
+  env.vault->failingKeys.clear();
+  container.notifier(credentialsProvider).refresh();
+  ASSERT_TRUE(
+      test::pumpUntil([&] { return container.read(credentialsWereLostProvider).isSuccess(); }));
+  EXPECT_FALSE(*container.read(credentialsWereLostProvider).data());
+}
+
 // A reload that answers after a newer one does not put its older list back.
 TEST_F(CredentialsRepositoryTest, AnOvertakenReloadLeavesTheNewerList) {
   ProviderContainer container(env.overrides());

@@ -72,14 +72,13 @@ TEST(DeskSectorHeatmapPage, SectionsOrderBreadthAndSectorTiles) {
     EXPECT_EQ(ty + title->get_allocated_height(), cy + count->get_allocated_height());
     EXPECT_EQ(cx, tx + title->get_allocated_width() + 6);
   }
-  // The tiles' lines are as high as their styles' line heights on the text size, not on the
-  // face's taller line: a tile with five lines (trades included) stays near its 140 px (the
-  // compact change pill makes the first line a few pixels taller).
+  // The tiles' lines, the compact change pill's included, are as high as their styles' line
+  // heights on the text size, not on the face's taller line: a tile with five lines (trades
+  // included) is its 140 px.
   bool trades = false;
   for (Gtk::Widget* tile : tiles(t)) {
     SCOPED_TRACE(tile->get_name());
-    EXPECT_GE(tile->get_parent()->get_allocated_height(), 140);
-    EXPECT_LT(tile->get_parent()->get_allocated_height(), 150);
+    EXPECT_EQ(tile->get_parent()->get_allocated_height(), 140);
   }
   for (const auto& i : sectors) trades = trades || i.transactions > 0;
   EXPECT_TRUE(trades) << "the sample's sectors report their trades";

@@ -42,9 +42,21 @@ TEST(TopListPageTest, SectorChoiceHoldsAcrossListsAndEmptyTextsNameIt) {
   EXPECT_FALSE(t.hasText("FLAT"));  // a change of exactly 0 is no gain
   t.screenshot("top_gainers_420_dark");
 
+  // The picker is a compact drop-down: as wide as its longest sector, whichever is shown.
+  t.settle();
+  const int pickerWidth = t.find("top-list-sector")->get_allocated_width();
+  EXPECT_LT(pickerWidth, 200);
+
   t.container().notifier(topTradersSectorFilterProvider).set("Banking");
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("UPPER"); }));
   EXPECT_TRUE(t.hasText("NABIL"));
+  t.settle();
+  EXPECT_EQ(t.find("top-list-sector")->get_allocated_width(), pickerWidth);
+  auto* label = t.findText("Banking");
+  ASSERT_NE(label, nullptr);
+  int longest = 0, h = 0;
+  label->create_pango_layout("Hydro Power")->get_pixel_size(longest, h);
+  EXPECT_GE(label->get_allocated_width(), longest);
 
   // The losers page opened next shows the same sector.
   t.host()->push(std::make_unique<TopListPage>(TopListKind::losers));

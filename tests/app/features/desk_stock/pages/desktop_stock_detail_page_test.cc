@@ -26,6 +26,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/alert_views/widgets/stock_inspector_actions.h"
@@ -347,6 +348,23 @@ TEST_F(DesktopStockDetailPageTest, TechnicalsDashboardFromTheSampleSignals) {
   t.setDark(false);
   t.settle();
   t.screenshot("desk-stock-technicals-1000-light");
+  // At the narrowest desktop window the verdict card takes its narrow arrangement.
+  t.resize(960, 1700);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-tech-identity") != nullptr; }, 20000));
+  t.settle();
+  {  // Narrow, the gauge and its texts sit in a box that draws them smaller when short of width,
+     // beside the freshness cluster, which stays inside the card.
+    Gtk::Widget* verdict = t.find("desk-tech-verdict");
+    auto* identity = dynamic_cast<DeskScaleDown*>(t.find("desk-tech-identity"));
+    Gtk::Widget* cluster = t.find("desk-tech-freshness");
+    ASSERT_NE(identity, nullptr);
+    ASSERT_NE(cluster, nullptr);
+    EXPECT_LE(identity->scale(), 1.0);
+    int x = 0, y = 0;
+    ASSERT_TRUE(cluster->translate_coordinates(*verdict, 0, 0, x, y));
+    EXPECT_LE(x + cluster->get_allocated_width(), verdict->get_allocated_width());
+  }
+  t.screenshot("desk-stock-technicals-960-light");
   // Very wide: the dashboard stops at 1560 px, in the middle of the tab.
   t.resize(2200, 1400);
   ASSERT_TRUE(t.pumpUntil(

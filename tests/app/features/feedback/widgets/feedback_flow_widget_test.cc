@@ -150,6 +150,16 @@ TEST(FeedbackFlowWidget, FilledStarsDrawLargerWithoutMovingTheRow) {
   // A filled star's points span 0.875 of its size: 42 px at 48 px, 47 px drawn at 1.12 times.
   EXPECT_NEAR(paintedWidth(drawingIn(t.find("feedback_star_4"))), 0.875 * 48 * 1.12, 1.5);
   EXPECT_EQ(paintedWidth(drawingIn(t.find("feedback_star_5"))), outline);
+  // A screen reader hears each star's number and whether it is part of the rating.
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    AtkObject* a = gtk_widget_get_accessible(t.find("feedback_star_" + std::to_string(n))->gobj());
+    AtkStateSet* states = atk_object_ref_state_set(a);
+    EXPECT_EQ(atk_state_set_contains_state(states, ATK_STATE_CHECKED), n <= 4);
+    g_object_unref(states);
+    EXPECT_STREQ(atk_object_get_name(a),
+                 n == 1 ? "1 star" : (std::to_string(n) + " stars").c_str());
+  }
 }
 
 struct AnimationsSetting {
