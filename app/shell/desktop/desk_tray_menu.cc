@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/shell/desktop/desk_nav.h"
@@ -12,14 +14,18 @@ namespace veltaro {
 namespace {
 
 std::string lowerTrimmedName(const std::string& name) {
-  std::string out;
-  for (char c : name) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string out(name.size(), '\0');
+  std::transform(name.begin(), name.end(), out.begin(), [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  });
   for (auto at = out.find(" index"); at != std::string::npos; at = out.find(" index")) {
     out.erase(at, 6);
   }
   const auto first = out.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
-  return out.substr(first, out.find_last_not_of(" \t") - first + 1);
+  out.erase(out.find_last_not_of(" \t") + 1);
+  out.erase(0, first);
+  return out;
 }
 
 constexpr const char* kThreeBlanks = "   ";
@@ -53,14 +59,25 @@ std::optional<std::string> deskTrayStateLine(const std::optional<std::string>& m
 }
 
 std::vector<MarketIndexModel> deskTrayOtherIndices(const std::vector<MarketIndexModel>& indices) {
-  std::vector<MarketIndexModel> out;
-  for (const char* wanted : {"sensitive", "float", "sensitive float"}) {
-    for (const auto& index : indices) {
-      if (lowerTrimmedName(index.index) == wanted) {
-        out.push_back(index);
+  constexpr std::string_view kWanted[] = {"sensitive", "float", "sensitive float"};
+  constexpr std::size_t kCount = std::size(kWanted);
+  // Each index's name worked out once; the first index of each wanted name.
+  const MarketIndexModel* found[kCount] = {};
+  std::size_t left = kCount;
+  for (const auto& index : indices) {
+    if (left == 0) break;
+    const std::string name = lowerTrimmedName(index.index);
+    for (std::size_t i = 0; i < kCount; ++i) {
+      if (found[i] == nullptr && name == kWanted[i]) {
+        found[i] = &index;
+        --left;
         break;
       }
     }
+  }
+  std::vector<MarketIndexModel> out;
+  for (const MarketIndexModel* index : found) {
+    if (index != nullptr) out.push_back(*index);
   }
   return out;
 }

@@ -12,7 +12,9 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/bi_segmented_control.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/figure_label.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/widgets/custom_container.h"
@@ -357,20 +359,25 @@ Gtk::Widget* infoLastText(Gtk::Widget* w) {
   return found;
 }
 
-// The tiles as shown and their values (figures, or labels for a text that may wrap).
+// The tiles as shown, their boxes and their values (figures, or labels for a text that may wrap).
 struct InfoTodayParts {
   std::vector<InfoTodayTile> tiles;
+  std::vector<Gtk::Widget*> boxes;
   std::vector<Gtk::Widget*> values;
 };
+
+Gtk::Widget* infoTodayTile(const InfoTodayTile& t) {
+  // A new figure as wide as the last only redraws its tile.
+  return keyValueTile(t.label, t.value,
+                      {.background = t.background, .valueColor = t.valueColour, .liveValue = true});
+}
 
 Gtk::Widget* infoTodaysSection(const std::vector<InfoTodayTile>& tiles, InfoTodayParts& parts) {
   parts = InfoTodayParts{.tiles = tiles};
   std::vector<Gtk::Widget*> shown;
   for (const InfoTodayTile& t : tiles) {
-    // A new figure as wide as the last only redraws its tile.
-    Gtk::Widget* tile =
-        keyValueTile(t.label, t.value,
-                     {.background = t.background, .valueColor = t.valueColour, .liveValue = true});
+    Gtk::Widget* tile = infoTodayTile(t);
+    parts.boxes.push_back(tile);
     parts.values.push_back(infoLastText(tile));
     shown.push_back(tile);
   }
@@ -381,17 +388,24 @@ Gtk::Widget* infoTodaysSection(const std::vector<InfoTodayTile>& tiles, InfoToda
                      ui::gap(16)});
 }
 
-// New values of the same tiles in the same colours change the texts where they are; a tile that
-// comes or goes, or a change that turns the colours, builds the section again.
+// New values of the same tiles change the texts where they are, and a change that turns a
+// tile's colours gives the tile shown the new colours (a tile built for them, patched in); a tile
+// that comes or goes builds the section again.
 bool showInfoTodays(InfoTodayParts& parts, const std::vector<InfoTodayTile>& tiles) {
   if (tiles.size() != parts.tiles.size()) return false;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
+    if (parts.tiles[i].label != tiles[i].label || parts.values[i] == nullptr) return false;
+  }
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
     const InfoTodayTile& a = parts.tiles[i];
     const InfoTodayTile& b = tiles[i];
-    if (a.label != b.label || a.background != b.background || a.valueColour != b.valueColour ||
-        parts.values[i] == nullptr) {
+    if (a.background == b.background && a.valueColour == b.valueColour) continue;
+    Gtk::Widget* fresh = infoTodayTile(b);
+    if (!ui::patchAndFree(*parts.boxes[i], fresh)) {
+      ui::discardNow(fresh);
       return false;
     }
+    parts.tiles[i] = b;
   }
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     if (auto* figure = dynamic_cast<ui::FigureLabel*>(parts.values[i])) {

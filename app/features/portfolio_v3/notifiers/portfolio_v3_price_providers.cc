@@ -19,10 +19,7 @@ LiveStocks liveStocksOf(StockListPtr list) {
     StockListPtr list;
     LiveStockMap map;
   };
-  auto held = std::make_shared<Held>();
-  held->list = list;
-  held->map.reserve(list->size());
-  for (const StockModel& s : *list) held->map.insert_or_assign(std::string_view(s.symbol), &s);
+  auto held = std::make_shared<Held>(Held{list, LiveStockMap(*list)});
   out.list = std::move(list);
   out.map = std::shared_ptr<const LiveStockMap>(held, &held->map);
   return out;

@@ -1,6 +1,7 @@
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "app/core/platform/box_store.h"
@@ -47,14 +48,26 @@ const Provider<bool> isPortfolioEmptyProvider("isPortfolioEmptyProvider", [](Ref
   return !transactions.current || transactions.current->empty();
 });
 
+namespace {
+
+// The holdings as the transactions make them, unpriced: derived again only for new
+// transactions, not at each price.
+const Provider<std::vector<Holding>> derivedHoldingsProvider(
+    "derivedHoldingsProvider", [](Ref& ref) {
+      const LiveList<StockTransaction>& transactions = ref.watch(activeTransactionsProvider);
+      if (!transactions.current) return std::vector<Holding>{};
+      return HoldingEngine::deriveAll(*transactions.current);
+    });
+
+}  // namespace
+
 const Provider<std::vector<Holding>> holdingsProvider("holdingsProvider", [](Ref& ref) {
-  const LiveList<StockTransaction>& transactions = ref.watch(activeTransactionsProvider);
-  if (!transactions.current || transactions.current->empty()) return std::vector<Holding>{};
+  const std::vector<Holding>& derived = ref.watch(derivedHoldingsProvider);
+  if (derived.empty()) return std::vector<Holding>{};
   const LiveStocks& live = ref.watch(livePricesProvider);
   const std::unordered_map<std::string, double>& lastCloses = ref.watch(lastClosesProvider);
   const CalculationSettings& settings = ref.watch(calculationSettingsProvider);
-  return priceHoldings(HoldingEngine::deriveAll(*transactions.current), live.bySymbol(), lastCloses,
-                       settings);
+  return priceHoldings(derived, live.bySymbol(), lastCloses, settings);
 });
 
 const Provider<std::vector<Holding>> openHoldingsProvider("openHoldingsProvider", [](Ref& ref) {
@@ -89,6 +102,50 @@ std::optional<Portfolio> activePortfolioOf(const std::optional<std::vector<Portf
     if (p.isDefault) return p;
   }
   return list->front();
+}
+
+LiveStockMap::LiveStockMap(const std::vector<StockModel>& stocks) {
+  entries_.reserve(stocks.size());
+  for (const StockModel& s : stocks) entries_.emplace_back(std::string_view(s.symbol), &s);
+  sortKeepingLast();
+}
+
+LiveStockMap::LiveStockMap(std::vector<value_type> entries) : entries_(std::move(entries)) {
+  sortKeepingLast();
+}
+
+void LiveStockMap::sortKeepingLast() {
+  auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
+  // A list already in symbol order (one entry a symbol) needs no sort.
+  const bool ordered =
+      std::adjacent_find(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
+        return !(a.first < b.first);
+      }) == entries_.end();
+  if (ordered) return;
+  std::stable_sort(entries_.begin(), entries_.end(), byKey);
+  // Of a symbol's entries, in their list's order after the stable sort, the last is kept.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (kept > 0 && entries_[kept - 1].first == entries_[i].first) {
+      entries_[kept - 1] = entries_[i];
+    } else {
+      entries_[kept++] = entries_[i];
+    }
+  }
+  entries_.resize(kept);
+}
+
+LiveStockMap::const_iterator LiveStockMap::find(std::string_view symbol) const {
+  auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), symbol,
+                       [](const value_type& e, std::string_view key) { return e.first < key; });
+  return it != entries_.end() && it->first == symbol ? it : entries_.end();
+}
+
+const StockModel* LiveStockMap::at(std::string_view symbol) const {
+  auto it = find(symbol);
+  if (it == entries_.end()) throw std::out_of_range("LiveStockMap::at");
+  return it->second;
 }
 
 std::vector<Holding> priceHoldings(std::vector<Holding> holdings, const LiveStockMap& live,

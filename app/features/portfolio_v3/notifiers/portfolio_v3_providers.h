@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/core/platform/cloud/cloud_documents.h"
@@ -107,9 +109,34 @@ extern const Provider<PortfolioTotals> portfolioTotalsProvider;
 // else the first.
 std::optional<Portfolio> activePortfolioOf(const std::optional<std::vector<Portfolio>>& list,
                                            const std::optional<std::string>& selectedId = {});
-// Live prices by symbol (the stock list's last traded price and day change). The keys view the
-// symbols of the records they lead to, so the map lives no longer than their list.
-using LiveStockMap = std::unordered_map<std::string_view, const StockModel*>;
+// Live prices by symbol (the stock list's last traded price and day change): one sorted block,
+// later entries of a symbol winning. The keys view the symbols of the records they lead to, so
+// the map lives no longer than their list.
+class LiveStockMap {
+ public:
+  using value_type = std::pair<std::string_view, const StockModel*>;
+  using const_iterator = std::vector<value_type>::const_iterator;
+
+  LiveStockMap() = default;
+  LiveStockMap(std::initializer_list<value_type> entries)
+      : LiveStockMap(std::vector<value_type>(entries)) {}
+  // Each record of `stocks` under its symbol.
+  explicit LiveStockMap(const std::vector<StockModel>& stocks);
+
+  const_iterator find(std::string_view symbol) const;
+  // The record of `symbol`; throws std::out_of_range when there is none.
+  const StockModel* at(std::string_view symbol) const;
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  explicit LiveStockMap(std::vector<value_type> entries);
+  void sortKeepingLast();
+
+  std::vector<value_type> entries_;
+};
 // Prices and orders derived holdings: the live price when above 0, else the last close above 0.
 std::vector<Holding> priceHoldings(std::vector<Holding> holdings, const LiveStockMap& live,
                                    const std::unordered_map<std::string, double>& lastCloses,

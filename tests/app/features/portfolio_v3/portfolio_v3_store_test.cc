@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,40 @@ TEST(PortfolioV3LiveStockMap, ANewSummaryKeepsTheMapOfTheSameList) {
   ASSERT_EQ(map->size(), 1u);
   EXPECT_EQ(map->begin()->first, "NABIL");
   EXPECT_DOUBLE_EQ(map->begin()->second->ltp, 520);
+}
+
+// The map finds each symbol of a list in any order, the later of a symbol's records winning,
+// and nothing for a symbol it lacks.
+TEST(PortfolioV3LiveStockMap, FindsEachSymbolOnceWhateverTheListsOrder) {
+  struct Case {
+    std::vector<StockModel> list;
+    std::vector<std::pair<std::string, double>> found;  // symbol, ltp; in symbol order
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{stock("ADBL", 1), stock("HIDCL", 2), stock("NABIL", 3)},
+       {{"ADBL", 1}, {"HIDCL", 2}, {"NABIL", 3}}},
+      {{stock("NABIL", 3), stock("ADBL", 1), stock("HIDCL", 2)},
+       {{"ADBL", 1}, {"HIDCL", 2}, {"NABIL", 3}}},
+      {{stock("ADBL", 1), stock("ADBL", 4), stock("HIDCL", 2), stock("ADBL", 5)},
+       {{"ADBL", 5}, {"HIDCL", 2}}},
+      {{stock("HIDCL", 2), stock("HIDCL", 6)}, {{"HIDCL", 6}}},
+  };
+  for (const Case& c : cases) {
+    const LiveStockMap map(c.list);
+    std::vector<std::pair<std::string, double>> shown;
+    for (const auto& [symbol, record] : map) shown.emplace_back(std::string(symbol), record->ltp);
+    EXPECT_EQ(shown, c.found) << c.list.size() << " records";
+    for (const auto& [symbol, ltp] : c.found) {
+      auto it = map.find(symbol);
+      ASSERT_NE(it, map.end()) << symbol;
+      EXPECT_DOUBLE_EQ(it->second->ltp, ltp);
+    }
+    for (const char* absent : {"", "AAA", "HIDC", "HIDCLX", "ZZZ"}) {
+      EXPECT_EQ(map.find(absent), map.end()) << absent;
+    }
+    EXPECT_THROW(map.at("ZZZ"), std::out_of_range);
+  }
 }
 
 std::string closesBody(const std::vector<std::pair<std::string, double>>& rows) {

@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/core/theme/app_colors.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/utils/plain_number.h"
@@ -67,6 +70,18 @@ std::vector<StockModel> liveList(int step) {
   other.ltp = 300 + step;
   other.previousClose = 300;
   return {other, liveRow(step)};
+}
+
+// `w` and every widget under it.
+std::vector<Gtk::Widget*> widgetsUnder(Gtk::Widget* w) {
+  std::vector<Gtk::Widget*> out{w};
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) {
+      auto inner = widgetsUnder(child);
+      out.insert(out.end(), inner.begin(), inner.end());
+    }
+  }
+  return out;
 }
 
 MarketSummary openMarket(int second) {
@@ -311,10 +326,45 @@ TEST_F(StockPageLive, PhoneTodaysDataAndDepthQuoteFollowTheLiveRowInPlace) {
     EXPECT_TRUE(t.hasText("Rs " + detailMoney(liveRow(step).ltp)));
     EXPECT_TRUE(t.hasText("Rs " + detailMoney(liveRow(step).highPrice)));
   }
-  counting.disconnect();
   EXPECT_EQ(windowLayouts, 0);
   EXPECT_EQ(built.count(), 0);
   EXPECT_EQ(t.findShown("LTP/Close Price"), tile);
+
+  // A change that turns to a loss gives the tiles shown the loss's colour, in place; the next
+  // push turns them back.
+  auto valueColour = [&](const std::string& key) -> std::optional<Color> {
+    for (Gtk::Widget* w = t.findShown(key); w != nullptr; w = w->get_parent()) {
+      for (Gtk::Widget* inner : widgetsUnder(w)) {
+        if (dynamic_cast<ui::FigureLabel*>(inner) == nullptr) continue;
+        const Gdk::RGBA c = inner->get_style_context()->get_color(Gtk::STATE_FLAG_NORMAL);
+        auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+        return Color::hex(byte(c.get_red()) << 16 | byte(c.get_green()) << 8 | byte(c.get_blue()));
+      }
+    }
+    return std::nullopt;
+  };
+  EXPECT_EQ(valueColour("Change"), AppColors::gain());
+  Gtk::Widget* changeKey = t.findShown("Change");
+  StockModel falling = liveRow(3);
+  falling.ltp = 480;
+  falling.change = falling.ltp - falling.previousClose;
+  falling.changePercent = falling.change / falling.previousClose * 100;
+  stocks->show({liveList(3)[0], falling});
+  summary->show(openMarket(++second_));
+  t.pump();
+  t.settle();
+  t.frame();
+  EXPECT_TRUE(t.hasText("Rs " + detailMoney(480)));
+  EXPECT_EQ(valueColour("Change"), AppColors::loss());
+  EXPECT_EQ(valueColour("Change Percent"), AppColors::loss());
+  EXPECT_EQ(t.findShown("Change"), changeKey);
+  EXPECT_EQ(t.findShown("LTP/Close Price"), tile);
+  push(t, 3);
+  t.frame();
+  EXPECT_EQ(valueColour("Change"), AppColors::gain());
+  EXPECT_EQ(t.findShown("LTP/Close Price"), tile);
+  counting.disconnect();
+  EXPECT_EQ(windowLayouts, 0);
 
   // The depth tab's quote card follows the row too, beside a book loaded once.
   ASSERT_TRUE(t.tap("Market Depth"));
