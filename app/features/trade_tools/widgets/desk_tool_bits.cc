@@ -19,6 +19,9 @@ namespace veltaro::trade_desk {
 
 namespace {
 
+// The height of a number field's box.
+constexpr int kFieldBoxHeight = 30;
+
 // Form and summary side by side or stacked, chosen on the width it is given, so a field keeps
 // its focus and caret when the window crosses the break.
 class FormSplit : public Gtk::Container {
@@ -194,8 +197,13 @@ Gtk::Widget* DeskFormRow::build() const {
     left.push_back(ui::gap(1));
     left.push_back(note);
   }
-  auto* content = ui::row({ui::expanded(ui::column(left, {.main = ui::MainAxis::center})),
-                           ui::gap(12), field ? field : ui::column({})});
+  // The label sits level with the field's box, which keeps the top of its column (the line for
+  // a refusal holds its room under the box).
+  Gtk::Widget* caption = ui::column(left, {.main = ui::MainAxis::center});
+  caption->set_size_request(-1, kFieldBoxHeight);
+  caption->set_valign(Gtk::ALIGN_START);
+  auto* content = ui::row({ui::expanded(caption), ui::gap(12), field ? field : ui::column({})},
+                          {.cross = ui::CrossAxis::start});
   auto* row = ui::padding(content, Insets::symmetric(14, 7));
   row->set_size_request(-1, 46);
   return row;
@@ -246,7 +254,7 @@ Gtk::Widget* DeskFormField::build() const {
   resting.border = Border{1.5, Color::transparent()};
   auto* box = ui::box(ui::row(parts), resting);
   addCss(box, "transition: border-color 120ms ease-out;");
-  box->set_size_request(static_cast<int>(width), 30);
+  box->set_size_request(static_cast<int>(width), kFieldBoxHeight);
   entry->signal_focus_in_event().connect(
       [box, focused](GdkEventFocus*) {
         ui::restyled(box, focused);

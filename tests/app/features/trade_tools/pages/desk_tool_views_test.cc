@@ -26,6 +26,18 @@ TEST(DeskCalculatorViewTest, BuySellAndTheOtherCalculatorsKeepTheirEntries) {
   t.mountPage(std::make_unique<CalculatorPage>());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You pay"); }));
   EXPECT_TRUE(t.hasText("Rs 0.00"));
+  // A row's label sits level with its field's box, not with the box and the line kept under it.
+  {
+    Gtk::Widget* entry = t.find("calc-buy-units");
+    Gtk::Label* label = t.findText("Units");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(label, nullptr);
+    int ex = 0, ey = 0, lx = 0, ly = 0;
+    ASSERT_TRUE(entry->translate_coordinates(t.window(), 0, 0, ex, ey));
+    ASSERT_TRUE(label->translate_coordinates(t.window(), 0, 0, lx, ly));
+    EXPECT_NEAR(ey + entry->get_allocated_height() / 2.0, ly + label->get_allocated_height() / 2.0,
+                2.0);
+  }
   ASSERT_TRUE(t.enter("calc-buy-units", "100"));
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("Rs 50,197.50"); }));
   ASSERT_TRUE(t.enter("calc-buy-price", "500"));
