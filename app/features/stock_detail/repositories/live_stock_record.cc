@@ -77,6 +77,13 @@ const Provider<StockMarketPhase> stockMarketPhaseProvider(
 
 std::string marketDayOfAsOf(const std::string& asOf) {
   // "Tue, Jan 15, 2:15 PM" while open, "Tue, Jan 15" (with ", 2026" outside this year) when not.
+  // A stamp written as a date and time ("2026-12-29 11:00:05", "2026-12-29T11:00:05+05:45")
+  // keeps its date.
+  const auto digit = [&](std::size_t i) { return asOf[i] >= '0' && asOf[i] <= '9'; };
+  if (asOf.size() >= 10 && digit(0) && digit(1) && digit(2) && digit(3) && asOf[4] == '-' &&
+      digit(5) && digit(6) && asOf[7] == '-' && digit(8) && digit(9)) {
+    return asOf.substr(0, 10);
+  }
   const bool clock = asOf.size() > 3 && (asOf.ends_with(" AM") || asOf.ends_with(" PM"));
   if (!clock) return asOf;
   const auto comma = asOf.rfind(", ");

@@ -226,6 +226,10 @@ TEST(DeskOverview, TheMarketDayOfAnAsOfLabelKeepsTheWholeDay) {
   EXPECT_EQ(deskStaleTradingDay("2025-03-14", true, marketDayOfAsOf(day + ", 12:05 PM")),
             DeskFormat::dataDate("2025-03-14"));
   EXPECT_EQ(marketDayOfAsOf(""), "");
+  // A stamp of date and time keeps its date, whatever its clock.
+  for (const char* stamp : {"2026-12-29 11:00:05", "2026-12-29T14:59:59+05:45", "2026-12-29"}) {
+    EXPECT_EQ(marketDayOfAsOf(stamp), "2026-12-29") << stamp;
+  }
 }
 
 TEST(DeskDepth, RatioAndBuyerShare) {
