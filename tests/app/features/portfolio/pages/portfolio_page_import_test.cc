@@ -59,6 +59,17 @@ class ClassicImportJourney : public ::testing::Test {
     if (!doc.ok() || !doc.value().exists) return std::nullopt;
     return PortfolioItem::fromJson(doc.value().data);
   }
+  // Opens the import wizard from the page's menu and picks `path` at its file step.
+  void pickFile(test::UiTester& t, const std::string& path) {
+    setImportFileChooserForTesting([path] { return std::optional<std::string>(path); });
+    ASSERT_TRUE(t.tap("portfolio-menu"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Import Stocks"); }));
+    ASSERT_TRUE(t.tap("Import Stocks"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("ready") != nullptr; }));
+    ASSERT_TRUE(t.tap("ready"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("select-file") != nullptr; }));
+    ASSERT_TRUE(t.tap("select-file"));
+  }
   void importThrough(test::UiTester& t, const std::string& path, const std::string& shot,
                      const std::string& resolution) {
     setImportFileChooserForTesting([path] { return std::optional<std::string>(path); });
@@ -204,14 +215,8 @@ TEST_F(ClassicImportJourney, EveryStockCanBeLeftOutAndAFileThatAddsNothingSaysSo
                          "HIDCL,20,200\n";
   const std::string headless = dir.path() + "/no-header.csv";
   std::ofstream(headless) << "a,b\n1,2\n";
-  setImportFileChooserForTesting([headless] { return std::optional<std::string>(headless); });
-  ASSERT_TRUE(t.tap("portfolio-menu"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Import Stocks"); }));
-  ASSERT_TRUE(t.tap("Import Stocks"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ready") != nullptr; }));
-  ASSERT_TRUE(t.tap("ready"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("select-file") != nullptr; }));
-  ASSERT_TRUE(t.tap("select-file"));
+  pickFile(t, headless);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(t.pumpUntil(
       [&] {
         return t.hasText(
@@ -280,15 +285,9 @@ TEST_F(ClassicImportJourney, TypedPricesCountOnTheConfirmButtonAsTheyAreTyped) {
   t.container().notifier(portfolioProvider).refresh();
   const std::string file = dir.path() + "/unpriced.csv";
   std::ofstream(file) << "Scrip,Current Balance,Last Closing Price\nHIDCL,20,-\nNTIN,10,538\n";
-  setImportFileChooserForTesting([file] { return std::optional<std::string>(file); });
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-menu") != nullptr; }, 20000));
-  ASSERT_TRUE(t.tap("portfolio-menu"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Import Stocks"); }));
-  ASSERT_TRUE(t.tap("Import Stocks"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("ready") != nullptr; }));
-  ASSERT_TRUE(t.tap("ready"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("select-file") != nullptr; }));
-  ASSERT_TRUE(t.tap("select-file"));
+  pickFile(t, file);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("price-HIDCL") != nullptr; }, 20000));
   EXPECT_TRUE(t.hasText("WACC (Rs)"));
   EXPECT_TRUE(t.hasText("Confirm & Import (1)"));
