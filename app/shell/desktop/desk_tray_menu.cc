@@ -1,11 +1,11 @@
 #include "app/shell/desktop/desk_tray_menu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <iterator>
 #include <string_view>
 
+#include "app/core/utils/text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/shell/desktop/desk_nav.h"
 
@@ -14,18 +14,11 @@ namespace veltaro {
 namespace {
 
 std::string lowerTrimmedName(const std::string& name) {
-  std::string out(name.size(), '\0');
-  std::transform(name.begin(), name.end(), out.begin(), [](char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  });
+  std::string out = asciiLower(name);
   for (auto at = out.find(" index"); at != std::string::npos; at = out.find(" index")) {
     out.erase(at, 6);
   }
-  const auto first = out.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  out.erase(out.find_last_not_of(" \t") + 1);
-  out.erase(0, first);
-  return out;
+  return trimmed(out);
 }
 
 constexpr const char* kThreeBlanks = "   ";

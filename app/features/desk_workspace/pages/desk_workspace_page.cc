@@ -58,6 +58,11 @@ namespace veltaro {
 
 namespace {
 
+// Whether the workspace shows its narrow layout at this width.
+bool narrowAt(int width) {
+  return width > 0 && width < 800;
+}
+
 // The pane drop-down's rows: each visible pane of the active workspace by its place and what it
 // shows, a chart of an index by the name its header shows. Told only when a row changes, not on
 // every index tick.
@@ -201,8 +206,7 @@ void DeskWorkspacePage::setFocus(const std::string& id) {
   focused_ = id;
   // Side by side only the focus ring moves: the panes' headers stay, so a click that focused a
   // pane through one of its controls still lands on that control when the button comes up.
-  const int width = width_.value();
-  if (!maximized_ && !(width > 0 && width < 800)) {
+  if (!maximized_ && !narrowAt(width_.value())) {
     focus_.set(focused_);
     return;
   }
@@ -235,7 +239,7 @@ void DeskWorkspacePage::refreshLayout() {
     l.ratios = w.ratios;
     l.linked = w.linked;
     for (const auto& p : visible) l.panes.emplace_back(p.id, p.kind);
-    l.narrow = width > 0 && width < 800;
+    l.narrow = narrowAt(width);
     l.twoColumn = wsUsesTwoColumn(w.layout, width);
     l.maximized = maximized_;
     l.focused = (l.narrow || maximized_) ? focused_ : std::nullopt;
