@@ -27,6 +27,7 @@
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/ui_probe.h"
+#include "app/core/ui/window_height.h"
 #include "app/core/utils/curves.h"
 
 namespace veltaro::ui {
@@ -807,12 +808,15 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
       // content, inside the host.
       const int width =
           std::max(0, std::min({o.maxWidth, kDeskSheetMaxWidth, w - 2 * kDeskSheetInset}));
+      // A share of the window's height, held inside the host.
       const int room = h - 2 * kDeskSheetInset;
+      const int window = windowHeightFor(*sheet, h);
       const auto& fit = fitted->sheetFit;
-      const int tall = fit ? std::min(room, static_cast<int>(std::floor(h * fit->maxHeightFactor)))
-                       : o.scrollControlled
-                           ? std::min(room, static_cast<int>(std::floor(h * o.maxHeightFactor)))
-                           : room;
+      const int tall =
+          fit ? std::min(room, static_cast<int>(std::floor(window * fit->maxHeightFactor)))
+          : o.scrollControlled
+              ? std::min(room, static_cast<int>(std::floor(window * o.maxHeightFactor)))
+              : room;
       if (headerHolder->get_visible()) headerHolder->get_preferred_height(headerHeight, natural);
       sheet->set_halign(Gtk::ALIGN_CENTER);
       const int cap = std::max(0, tall - headerHeight - 2);

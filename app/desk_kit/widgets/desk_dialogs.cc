@@ -8,6 +8,7 @@
 
 #include "app/core/ui/scroll_place.h"
 #include "app/core/ui/style_registry.h"
+#include "app/core/ui/window_height.h"
 #include "app/core/widgets/overlay_access.h"
 #include "app/desk_kit/theme/desk_icons.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -244,9 +245,12 @@ ui::ModalRef showDeskSheetDialog(ui::OverlayLayer& overlay,
   d.onRelayout = [scroller, holder, fixed, factor, maxWidth = o.maxWidth](int w, int h) {
     if (*holder != nullptr) (*holder)->setCap(dialogWidth(maxWidth, w) - 2);
     if (*scroller == nullptr) return;
-    // At most `factor` of the window high (and 24 px from its edges); exactly
-    // that when fixed. The card's 1 px border is part of that height.
-    const int height = std::max(0, std::min(static_cast<int>(std::floor(h * factor)), h - 48) - 2);
+    // At most `factor` of the window high, and 24 px inside the host's edges (the page area,
+    // shorter than the window in the desktop frame); exactly that when fixed. The card's 1 px
+    // border is part of that height.
+    const int window = ui::windowHeightFor(**scroller, h);
+    const int height =
+        std::max(0, std::min(static_cast<int>(std::floor(window * factor)), h - 48) - 2);
     // Fixed, floor and cap are one height; an unchanged height changes nothing, so the host's
     // layouts while the sheet is open do not lay the sheet out again.
     ui::fitScrollerHeight(**scroller, height, fixed ? height : -1);

@@ -1771,6 +1771,46 @@ TEST(DeskDialogTest, DialogsKeepTheirWidthAndHeightRules) {
   EXPECT_EQ(complaints, "");
 }
 
+// In the desktop frame the layer lies over the page area, shorter than the window (a 150 px bar
+// above it here): a sheet's share is of the window's height, held 24 px inside the page area.
+TEST(DeskDialogTest, ASheetsHeightIsAShareOfTheWindowHeldInsideThePageArea) {
+  test::UiTester t({.width = 1000, .height = 1000});
+  auto* host = Gtk::make_managed<Gtk::Overlay>();
+  host->add(*ui::text("page"));
+  auto* frame = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
+  frame->pack_start(*ui::sized(ui::text("bar"), -1, 150), Gtk::PACK_SHRINK);
+  frame->pack_start(*host, Gtk::PACK_EXPAND_WIDGET);
+  frame->show_all();
+  t.mount(frame);
+  t.pump();
+  ASSERT_EQ(host->get_allocated_height(), 850);
+  ui::OverlayLayer overlay(*host);
+  overlay.relayout(1000, 850);
+  auto form = [](ui::ModalRef) { return ui::sized(ui::text("form"), 100, 120); };
+  for (const auto& [factor, card] : std::vector<std::pair<double, int>>{
+           {0.7, 700},    // 0.7 of the window (not 595, 0.7 of the page area)
+           {0.86, 802}})  // 860 would pass the page area's inset: held at 850 - 48
+  {
+    ui::ModalRef ref =
+        showDeskSheetDialog(overlay, form, {.fixedHeight = true, .heightFactor = factor});
+    t.pump();
+    ASSERT_NE(ref.surface(), nullptr);
+    EXPECT_EQ(ref.surface()->get_allocated_height(), card) << "factor " << factor;
+    ref.close();
+    t.pump();
+  }
+  // A phone sheet shown as a desktop dialog takes its share the same way.
+  overlay.setDesktop(true);
+  ui::ModalRef sheet =
+      overlay.showSheet([](ui::ModalRef) { return ui::sized(ui::text("long"), 100, 2000); },
+                        {.scrollControlled = true, .maxHeightFactor = 0.7});
+  t.pump();
+  ASSERT_NE(sheet.surface(), nullptr);
+  EXPECT_EQ(sheet.surface()->get_allocated_height(), 700);
+  sheet.close();
+  t.pump();
+}
+
 // A dialog whose content grows (a line that comes under a field) keeps its top edge, so what
 // stands above the change stays under the pointer; it opens with the focus on its first field.
 TEST(DeskDialogTest, ADialogKeepsItsPlaceAsItsContentGrowsAndOpensOnItsFirstField) {
