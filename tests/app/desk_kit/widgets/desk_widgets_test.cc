@@ -1787,7 +1787,8 @@ TEST(DeskDialogTest, ASheetsHeightIsAShareOfTheWindowHeldInsideThePageArea) {
   ui::OverlayLayer overlay(*host);
   overlay.relayout(1000, 850);
   auto form = [](ui::ModalRef) { return ui::sized(ui::text("form"), 100, 120); };
-  for (const auto& [factor, card] : std::vector<std::pair<double, int>>{
+  for (const auto& [factor, card] :
+       std::vector<std::pair<double, int>>{
            {0.7, 700},    // 0.7 of the window (not 595, 0.7 of the page area)
            {0.86, 802}})  // 860 would pass the page area's inset: held at 850 - 48
   {
