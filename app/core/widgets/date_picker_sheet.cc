@@ -5,12 +5,15 @@
 #include <gtkmm/spinbutton.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/overlay_access.h"
@@ -24,8 +27,12 @@ InteractiveStyle tapLook(const BoxStyle& box) {
                           .pressedOverlay = AppColors::textPrimary().withOpacityFactor(0.1)};
 }
 
-Gtk::Widget* handle(Color color) {
-  auto* h = ui::box(nullptr, BoxStyle{.color = color, .radius = 3, .minWidth = 40, .minHeight = 4});
+// Sizes are phone design units (exactly 1 on the desktop); font sizes are not scaled.
+Gtk::Widget* handle(Color color, double radius) {
+  auto* h = ui::box(nullptr, BoxStyle{.color = color,
+                                      .radius = scaled(radius),
+                                      .minWidth = scaledPx(40),
+                                      .minHeight = scaledPx(4)});
   h->set_halign(Gtk::ALIGN_CENTER);
   h->set_name("sheet-handle");
   return h;
@@ -39,6 +46,15 @@ struct PickerSheet {
   ui::ModalRef modal;
   Gtk::Box* body = nullptr;
   bool dragHandle = true;  // a bottom sheet's; a dialog has none
+  // Each chip's and day's share of its chosen look, kept across the rebuilds so that a pick moves
+  // the looks over 160 ms.
+  std::map<std::string, std::shared_ptr<ui::CarriedTween>> shares;
+
+  std::shared_ptr<ui::CarriedTween> shareOf(const std::string& key, Curve curve) {
+    auto& share = shares[key];
+    if (!share) share = std::make_shared<ui::CarriedTween>(160, curve);
+    return share;
+  }
 
   PickerSheet(DatePickerModel m, std::string t, CalendarDay td)
       : model(std::move(m)), title(std::move(t)), today(td) {}
@@ -62,29 +78,36 @@ struct PickerSheet {
 
   Gtk::Widget* chip(const QuickChoice& q) {
     const bool on = q.day == model.selected();
-    BoxStyle look{
-        .color = on ? kBrandGreen.withOpacityFactor(0.16) : AppColors::surface(),
-        .radius = 16,
-        .padding = Insets::symmetric(12, 0),
-        .border = Border{1, on ? kBrandGreen.withOpacityFactor(0.65) : AppColors::border()},
-        .minHeight = 34};
-    auto* label = ui::text(
-        q.label, AppTextStyle::text12Medium().color(on ? kBrandGreen : AppColors::textPrimary()),
-        {.maxLines = 1});
+    auto look = [&](bool chosen) {
+      return ui::box(
+          ui::text(
+              q.label,
+              AppTextStyle::text12Medium().color(chosen ? kBrandGreen : AppColors::textPrimary()),
+              {.maxLines = 1}),
+          BoxStyle{.color = chosen ? kBrandGreen.withOpacityFactor(0.16) : AppColors::surface(),
+                   .radius = scaled(16),
+                   .padding = Insets::symmetric(scaled(12), 0),
+                   .border = Border{1, chosen ? kBrandGreen.withOpacityFactor(0.65)
+                                              : AppColors::border()},
+                   .minHeight = scaledPx(34)});
+    };
     CalendarDay day = q.day;
-    return ui::tap(label, [this, day] { pick(day); }, {.style = tapLook(look), .name = q.label});
+    return ui::tap(ui::lookFade(look(false), look(true), on,
+                                {.share = shareOf("chip:" + q.label, Curve::linear)}),
+                   [this, day] { pick(day); },
+                   {.style = tapLook(BoxStyle{.radius = scaled(16)}), .name = q.label});
   }
 
   Gtk::Widget* arrow(const std::string& icon, bool enabled, int delta, const std::string& name) {
-    auto* b = ui::tap(ui::icon(icon, 18,
+    auto* b = ui::tap(ui::icon(icon, scaledPx(18),
                                enabled ? AppColors::textPrimary()
                                        : AppColors::textTertiary().withOpacityFactor(0.4)),
                       [this, delta] { shift(delta); },
                       {.style = tapLook(BoxStyle{.color = AppColors::surface(),
-                                                 .radius = 12,
+                                                 .radius = scaled(12),
                                                  .border = Border{1, AppColors::border()},
-                                                 .minWidth = 36,
-                                                 .minHeight = 36}),
+                                                 .minWidth = scaledPx(36),
+                                                 .minHeight = scaledPx(36)}),
                        .enabled = enabled,
                        .name = name});
     return b;
@@ -94,21 +117,30 @@ struct PickerSheet {
     const bool selected = d == model.selected();
     const bool isToday = d == today;
     const bool selectable = model.isSelectable(d);
-    Color text = selected     ? Color::hex(0xFFFFFF)
-                 : selectable ? AppColors::textPrimary()
-                              : AppColors::textTertiary().withOpacityFactor(0.35);
-    BoxStyle look{.color = selected ? kBrandGreen : Color::transparent(),
-                  .radius = 18,
-                  .minWidth = 36,
-                  .minHeight = 36};
-    if (isToday && !selected) look.border = Border{1, kBrandGreen.withOpacityFactor(0.55)};
-    auto* label = ui::text(std::to_string(d.day),
-                           AppTextStyle::text13Medium().weight(selected ? 700 : 500).color(text),
-                           {.maxLines = 1, .align = ui::TextAlign::center});
+    const int side = scaledPx(36);
+    auto look = [&](bool chosen) {
+      const Color text = chosen       ? Color::hex(0xFFFFFF)
+                         : selectable ? AppColors::textPrimary()
+                                      : AppColors::textTertiary().withOpacityFactor(0.35);
+      BoxStyle box{.color = chosen ? kBrandGreen : Color::transparent(),
+                   .radius = side / 2.0,
+                   .minWidth = side,
+                   .minHeight = side};
+      if (isToday && !chosen) box.border = Border{1, kBrandGreen.withOpacityFactor(0.55)};
+      return ui::box(ui::text(std::to_string(d.day),
+                              AppTextStyle::text13Medium().weight(chosen ? 700 : 500).color(text),
+                              {.maxLines = 1, .align = ui::TextAlign::center}),
+                     box);
+    };
     CalendarDay day = d;
-    auto* cell = ui::tap(
-        label, [this, day] { pick(day); },
-        {.style = tapLook(look), .enabled = selectable, .name = "day:" + std::to_string(d.day)});
+    char key[16];
+    std::snprintf(key, sizeof key, "day:%04d-%02d-%02d", d.year, d.month, d.day);
+    auto* cell = ui::tap(ui::lookFade(look(false), look(true), selected,
+                                      {.share = shareOf(key, Curve::easeOutCubic)}),
+                         [this, day] { pick(day); },
+                         {.style = tapLook(BoxStyle{.radius = side / 2.0}),
+                          .enabled = selectable,
+                          .name = "day:" + std::to_string(d.day)});
     cell->set_halign(Gtk::ALIGN_CENTER);
     return cell;
   }
@@ -116,8 +148,8 @@ struct PickerSheet {
   Gtk::Widget* content() {
     ui::Children kids;
     if (dragHandle) {
-      kids.push_back(handle(AppColors::textTertiary().withOpacityFactor(0.4)));
-      kids.push_back(ui::gap(12));
+      kids.push_back(handle(AppColors::textTertiary().withOpacityFactor(0.4), 3));
+      kids.push_back(ui::gap(scaledPx(12)));
     }
     kids.push_back(
         ui::row({ui::expanded(ui::text(title, AppTextStyle::text16SemiBold().textPrimary(),
@@ -128,22 +160,22 @@ struct PickerSheet {
     if (!quick.empty()) {
       ui::Children chips;
       for (const auto& q : quick) chips.push_back(chip(q));
-      kids.push_back(ui::gap(12));
-      kids.push_back(
-          ui::scroll(ui::row(chips, {.spacing = 8}), {.vertical = false, .horizontal = true}));
+      kids.push_back(ui::gap(scaledPx(12)));
+      kids.push_back(ui::scroll(ui::row(chips, {.spacing = scaledPx(8)}),
+                                {.vertical = false, .horizontal = true}));
     }
-    kids.push_back(ui::gap(12));
+    kids.push_back(ui::gap(scaledPx(12)));
     kids.push_back(ui::divider({.color = AppColors::border()}));
-    kids.push_back(ui::gap(12));
+    kids.push_back(ui::gap(scaledPx(12)));
     kids.push_back(ui::row({arrow("chevron-left", model.canShowPrevious(), -1, "Previous month"),
                             ui::expanded(ui::text(formatMonthYear(model.month()),
                                                   AppTextStyle().size(14).semiBold().textPrimary(),
                                                   {.maxLines = 1, .align = ui::TextAlign::center})),
                             arrow("chevron-right", model.canShowNext(), 1, "Next month")}));
-    kids.push_back(ui::gap(8));
+    kids.push_back(ui::gap(scaledPx(8)));
     auto* grid = Gtk::make_managed<Gtk::Grid>();
     grid->set_column_homogeneous(true);
-    grid->set_row_spacing(4);
+    grid->set_row_spacing(scaledPx(4));
     const char* letters[] = {"S", "M", "T", "W", "T", "F", "S"};
     for (int c = 0; c < 7; ++c) {
       grid->attach(*ui::text(letters[c], AppTextStyle().size(11).medium().textTertiary(),
@@ -159,12 +191,12 @@ struct PickerSheet {
     }
     grid->show();
     kids.push_back(grid);
-    kids.push_back(ui::gap(16));
+    kids.push_back(ui::gap(scaledPx(16)));
     auto button = [](const std::string& label, bool filled, std::function<void()> fn) {
       BoxStyle look{.color = filled ? kBrandGreen : AppColors::surface(),
-                    .radius = 14,
+                    .radius = scaled(14),
                     .border = Border{1, filled ? kBrandGreen : AppColors::border()},
-                    .minHeight = 46};
+                    .minHeight = scaledPx(46)};
       return ui::tap(
           ui::center(ui::text(label,
                               AppTextStyle().size(14).semiBold().color(
@@ -172,9 +204,8 @@ struct PickerSheet {
                               {.maxLines = 1})),
           std::move(fn), {.style = tapLook(look), .name = label});
     };
-    auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 12);
+    auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, scaledPx(12));
     buttons->set_homogeneous(true);
-    ui::ModalRef m = modal;
     buttons->pack_start(*button("Cancel", false, [this] { modal.close(); }));
     buttons->pack_start(*button("Use this date", true, [this] {
       ui::Haptics::lightImpact();
@@ -182,7 +213,8 @@ struct PickerSheet {
     }));
     buttons->show();
     kids.push_back(buttons);
-    return ui::padding(ui::column(kids), Insets::only(10, 16, 16, 16));
+    return ui::padding(ui::column(kids),
+                       Insets::only(scaled(10), scaled(16), scaled(16), scaled(16)));
   }
 };
 
@@ -204,7 +236,8 @@ void showAppDatePicker(Gtk::Widget* context, CalendarDay firstDate, CalendarDay 
   options.maxHeightFactor = 0.85;
   options.showDragHandle = false;
   options.color = AppColors::card();
-  options.radius = Corners::top(22);
+  options.radius = Corners::top(scaled(22));
+  options.outline = true;
   options.onClosed = [sheet, onDone](std::any result) {
     std::optional<CalendarDay> day;
     if (auto* d = std::any_cast<CalendarDay>(&result)) day = *d;
@@ -332,33 +365,34 @@ void TimespanSelectionSheet::show(Gtk::Widget* context, AccDistTimeframe current
       [list, current, drawHandle](ui::ModalRef ref) -> Gtk::Widget* {
         ui::Children kids;
         if (drawHandle) {
-          kids.push_back(handle(kSoftGray.withOpacityFactor(0.3)));
-          kids.push_back(ui::gap(8));
+          kids.push_back(handle(kSoftGray.withOpacityFactor(0.3), 2));
+          kids.push_back(ui::gap(scaledPx(8)));
         }
         kids.push_back(ui::padding(
-            ui::row(
-                {ui::expanded(
-                     ui::text("Select Timespan", AppTextStyle::text16Bold().textPrimary())),
-                 ui::tap(ui::padding(ui::icon("x", 20, AppColors::textSecondary()), Insets::all(8)),
-                         [ref] { ref.close(); }, {.tooltip = "Close", .name = "Close"})}),
-            Insets::symmetric(16, 0)));
+            ui::row({ui::expanded(
+                         ui::text("Select Timespan", AppTextStyle::text16Bold().textPrimary())),
+                     ui::tap(ui::padding(ui::icon("x", scaledPx(20), AppColors::textSecondary()),
+                                         Insets::all(scaled(8))),
+                             [ref] { ref.close(); }, {.tooltip = "Close", .name = "Close"})}),
+            Insets::symmetric(scaled(16), 0)));
         kids.push_back(ui::divider({.color = kSoftGray.withOpacityFactor(0.2)}));
         for (auto t : list) {
           const bool on = t == current;
           ui::Children row = {ui::expanded(ui::text(
               std::string(accDistTimeframeLabel(t)),
               AppTextStyle::text14Medium().color(on ? kBrandGreen : AppColors::textPrimary())))};
-          if (on) row.push_back(ui::icon("circle-check", 20, kBrandGreen));
-          kids.push_back(ui::tap(ui::row(row),
-                                 [ref, t] {
-                                   ui::Haptics::selectionClick();
-                                   ref.close(t);
-                                 },
-                                 {.style = tapLook(BoxStyle{.padding = Insets::symmetric(16, 14)}),
-                                  .name = std::string(accDistTimeframeLabel(t))}));
+          if (on) row.push_back(ui::icon("circle-check", scaledPx(20), kBrandGreen));
+          kids.push_back(ui::tap(
+              ui::row(row),
+              [ref, t] {
+                ui::Haptics::selectionClick();
+                ref.close(t);
+              },
+              {.style = tapLook(BoxStyle{.padding = Insets::symmetric(scaled(16), scaled(14))}),
+               .name = std::string(accDistTimeframeLabel(t))}));
         }
-        kids.push_back(ui::gap(16));
-        return ui::padding(ui::column(kids), Insets::only(10, 0, 0, 0));
+        kids.push_back(ui::gap(scaledPx(16)));
+        return ui::padding(ui::column(kids), Insets::only(scaled(10), 0, 0, 0));
       },
       sheet);
 }

@@ -17,6 +17,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/visibility_watcher.h"
 #include "app/core/utils/rest_hold.h"
@@ -326,6 +327,56 @@ TEST(DatePickerSheetTest, TheDesktopPickerIsADialogInsideTheWindow) {
     m.t.host()->overlay().closeAll();
     m.t.pump();
   }
+}
+
+// The share of its chosen look that the moving look inside `cell` draws (-1: none).
+double chosenShare(Gtk::Widget* cell) {
+  std::function<double(Gtk::Widget*)> search = [&](Gtk::Widget* w) -> double {
+    if (auto* look = dynamic_cast<ui::LookFade*>(w)) return look->share();
+    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : c->get_children()) {
+        if (const double found = search(child); found >= 0) return found;
+      }
+    }
+    return -1;
+  };
+  return cell != nullptr ? search(cell) : -1;
+}
+
+// On a large phone the picker's sizes follow the screen's scale; a pick moves the chip's and the
+// day's looks over 160 ms instead of switching them.
+TEST(DatePickerSheetTest, SizesFollowThePhoneScaleAndAPickMovesTheLooks) {
+  Mounted m({}, 480, 1056);  // the phone design at 1.28
+  ASSERT_NEAR(ScreenScale::factor(), 1.28, 0.005);
+  test::ManualAnimations time(m.t);
+  const CalendarDay today = CalendarDay::today();
+  showAppDatePicker(m.page->anchor, today.plusDays(-400), today, today,
+                    [](std::optional<CalendarDay>) {});
+  m.t.pump();
+  Gtk::Widget* use = m.t.find("Use this date");
+  ASSERT_NE(use, nullptr);
+  EXPECT_EQ(use->get_allocated_height(), scaledPx(46));
+  Gtk::Widget* next = m.t.find("Next month");
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->get_allocated_height(), scaledPx(36));
+  Gtk::Widget* handle = m.t.find("sheet-handle");
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->get_allocated_width(), scaledPx(40));
+
+  EXPECT_EQ(chosenShare(m.t.find("Today")), 1.0);
+  EXPECT_EQ(chosenShare(m.t.find("Yesterday")), 0.0);
+  ASSERT_TRUE(m.t.tap("Yesterday"));
+  m.t.pump();
+  time.advance(80);
+  const double halfway = chosenShare(m.t.find("Yesterday"));
+  EXPECT_GT(halfway, 0.0);
+  EXPECT_LT(halfway, 1.0);
+  EXPECT_GT(chosenShare(m.t.find("Today")), 0.0);
+  time.advance(120);
+  EXPECT_EQ(chosenShare(m.t.find("Yesterday")), 1.0);
+  EXPECT_EQ(chosenShare(m.t.find("Today")), 0.0);
+  m.t.host()->overlay().closeAll();
+  m.t.pump();
 }
 
 TEST(DatePickerSheetTest, TimespanSheetMarksCurrentAndReturnsTapped) {
