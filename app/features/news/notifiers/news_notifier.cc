@@ -43,6 +43,9 @@ NewsListState News::build() {
 
 void News::refresh(std::function<void()> done) {
   if (!mounted()) return;
+  // The list is read from its start again: no next page of it is asked for meanwhile.
+  cursor_.reset();
+  hasMore_ = true;
   loadFirstPage(std::move(done));
 }
 

@@ -110,6 +110,9 @@ TEST(NewsFeedTest, ARefreshKeepsTheListOnFailureAndDropsANextPageThatLandsAfterI
   f.news().loadMore();  // call 1: the next page of the old list
   f.news().refresh();   // call 2
   EXPECT_FALSE(f.news().loadingMore());
+  f.news().loadMore();  // the list is read from its start again: no next page meanwhile
+  EXPECT_EQ(f.repo->calls.size(), 3u);
+  EXPECT_TRUE(f.news().hasMore());
   f.repo->answer(2, page({"z", "a"}, "a"));
   f.repo->answer(1, page({"c"}, "c"));  // lands after the refresh: dropped
   EXPECT_EQ(idsOf(f.state()), (std::vector<std::string>{"z", "a"}));
