@@ -247,12 +247,10 @@ Gtk::Widget* MarketScannerPage::phoneBody(ui::BuildContext& ctx) {
     MarketScannerNotifier& n = c.notifier(marketScannerProvider(kind));
     MarketScannerNotifier* np = &n;
     if (!s.discovery) {
-      if (s.isLoadingDiscovery) return ScannerLoadingCard{.message = "Loading scanner..."}.build();
+      if (s.isLoadingDiscovery) return levelLoadingCard("Loading scanner...");
       if (s.discoveryError) {
-        return ScannerErrorCard{.title = "Scanner could not load",
-                                .message = *s.discoveryError,
-                                .onRetry = [np] { np->loadDiscovery(); }}
-            .build();
+        return levelErrorCard("Scanner could not load", *s.discoveryError,
+                              [np] { np->loadDiscovery(); });
       }
       return ui::gap(0);
     }

@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -166,7 +167,50 @@ Color levelDeskColor(const DeskPalette& p, LevelTone tone) {
 // ----- Phone results
 // ------------------------------------------------------------------------------
 
+Gtk::Widget* levelLoadingCard(const std::string& label) {
+  return ScannerPanel{
+      .child = ui::row(
+          {ui::spinner(scaledPx(20), kBrandGreen), ui::gap(scaledPx(14)),
+           ui::expanded(ui::text(label, AppTextStyle().text13().medium().textSecondary()))})}
+      .build();
+}
+
+Gtk::Widget* levelErrorCard(const std::string& title, const std::string& message,
+                            std::function<void()> onRetry) {
+  return ScannerErrorCard{.title = title,
+                          .message = message,
+                          .onRetry =
+                              [onRetry = std::move(onRetry)] {
+                                ui::Haptics::selectionClick();
+                                if (onRetry) onRetry();
+                              }}
+      .build();
+}
+
 namespace {
+
+// No rows: the icon on a brand-green disc, then the title and the message, centred.
+Gtk::Widget* levelEmptyPrompt(const std::string& icon, const std::string& title,
+                              const std::string& message) {
+  const int disc = scaledPx(52);
+  Gtk::Widget* mark = ui::box(ui::center(ui::icon(icon, scaledPx(24), kBrandGreen)),
+                              BoxStyle{.color = kBrandGreen.withOpacityFactor(0.10),
+                                       .radius = disc / 2.0,
+                                       .minWidth = disc,
+                                       .minHeight = disc});
+  mark->set_halign(Gtk::ALIGN_CENTER);
+  return ui::named(
+      ScannerPanel{
+          .child = ui::column({mark, ui::gap(scaledPx(12)),
+                               ui::text(title, AppTextStyle().text14().semiBold().textPrimary(),
+                                        {.align = ui::TextAlign::center}),
+                               ui::gap(scaledPx(6)),
+                               ui::text(message, AppTextStyle().text12().regular().textSecondary(),
+                                        {.align = ui::TextAlign::center})}),
+          .insets = Insets::symmetric(scaled(20), scaled(24))}
+          .build(),
+      "level-empty");
+}
 
 Gtk::Widget* metricGrid(const std::vector<LevelMetric>& metrics) {
   ui::Children rows;
@@ -223,15 +267,11 @@ Gtk::Widget* levelResultsSection(const MarketScannerState& s, MarketScannerNotif
     const char* label = kind == MarketScannerKind::pivot            ? "Loading pivots..."
                         : kind == MarketScannerKind::capitalization ? "Loading companies..."
                                                                     : "Loading levels...";
-    return ScannerLoadingCard{.message = label}.build();
+    return levelLoadingCard(label);
   }
-  if (s.isScanning && !s.response) {
-    return ScannerLoadingCard{.message = "Scanning the market..."}.build();
-  }
+  if (s.isScanning && !s.response) return levelLoadingCard("Scanning the market...");
   if (s.scanError && !s.response) {
-    return ScannerErrorCard{
-        .title = "Scan did not finish", .message = *s.scanError, .onRetry = std::move(onRetry)}
-        .build();
+    return levelErrorCard("Scan did not finish", *s.scanError, std::move(onRetry));
   }
   if (!s.response) return ui::gap(0);
   if (s.scanError) {
@@ -247,19 +287,13 @@ Gtk::Widget* levelResultsSection(const MarketScannerState& s, MarketScannerNotif
   const bool levelChosen = kind == MarketScannerKind::pivot && s.query.pivotLevel;
   if (r.results.empty()) {
     if (levelChosen) {
-      return ScannerEmptyCard{
-          .title = "No stocks around " + pivotLevelLabel(*s.query.pivotLevel) + " right now",
-          .message = "No stock is trading near its " + *s.query.pivotLevel +
-                     " level. Try another level, a wider band, or \u201cAll\u201d.",
-          .icon = "search-x"}
-          .build();
+      return levelEmptyPrompt(
+          "search-x", "No stocks around " + pivotLevelLabel(*s.query.pivotLevel) + " right now",
+          "No stock is trading near its " + *s.query.pivotLevel +
+              " level. Try another level, a wider band, or \u201cAll\u201d.");
     }
-    return ScannerEmptyCard{.title = "No stocks match these filters",
-                            .message =
-                                "Try widening the band, a different sector, or fewer "
-                                "levels.",
-                            .icon = "search-x"}
-        .build();
+    return levelEmptyPrompt("search-x", "No stocks match these filters",
+                            "Try widening the band, a different sector, or fewer levels.");
   }
   ui::Children parts;
   if (kind == MarketScannerKind::fibonacci && !r.levelCounts.empty()) {
@@ -267,15 +301,17 @@ Gtk::Widget* levelResultsSection(const MarketScannerState& s, MarketScannerNotif
     for (const auto& c : r.levelCounts) {
       chips.push_back(ui::box(
           ui::row({ui::text(c.label, AppTextStyle::text12Medium().textPrimary()), ui::gap(6),
-                   ui::box(ui::text(std::to_string(c.count),
-                                    AppTextStyle::text11Bold().color(kBrandGreen)),
-                           BoxStyle{.color = kBrandGreen.withOpacityFactor(0.15),
-                                    .radius = Corners(8),
-                                    .padding = Insets::symmetric(6, 1)})}),
+                   ui::align(ui::box(ui::text(std::to_string(c.count),
+                                              AppTextStyle::text11Bold().color(kBrandGreen)),
+                                     BoxStyle{.color = kBrandGreen.withOpacityFactor(0.15),
+                                              .radius = Corners(8),
+                                              .padding = Insets::symmetric(6, 1)}),
+                             ui::Alignment::center)}),
           BoxStyle{.color = AppColors::surface(),
                    .radius = Corners(15),
-                   .padding = Insets::symmetric(10, 5),
-                   .border = Border{1, AppColors::border()}}));
+                   .padding = Insets::symmetric(10, 0),
+                   .border = Border{1, AppColors::border()},
+                   .minHeight = 30}));
     }
     parts.push_back(
         ui::scroll(ui::row(chips, {.spacing = 8}), {.vertical = false, .horizontal = true}));
@@ -840,7 +876,7 @@ void showLevelStockSheet(ui::BuildContext& ctx, MarketScannerKind kind,
           const MarketSymbolDetail* d = s.detailFor(key);
           const double price = sheetPrice(d, row);
           Gtk::Widget* block = !d && s.loadingDetailSymbol == key
-                                   ? ScannerLoadingCard{.message = "Loading levels..."}.build()
+                                   ? levelLoadingCard("Loading levels...")
                                    // The row's own fields stand in when the detail failed.
                                    : levelDetailBlock(kind, d ? d->json() : row.json(), price);
           Gtk::Widget* open = ui::tap(

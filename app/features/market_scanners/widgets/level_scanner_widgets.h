@@ -48,6 +48,12 @@ Gtk::Widget* levelPhoneFilters(ui::BuildContext& ctx, const MarketScannerState& 
 
 // The phone results: the stage of the scan, the count line and one card per row.
 // The cards dim while a scan runs; with `memory` they fade there from their last build's look.
+// The level scanners' loading card (a 20 px spinner beside the label) and error card (its
+// "Try again" runs `onRetry` after a selection click).
+Gtk::Widget* levelLoadingCard(const std::string& label);
+Gtk::Widget* levelErrorCard(const std::string& title, const std::string& message,
+                            std::function<void()> onRetry);
+
 Gtk::Widget* levelResultsSection(const MarketScannerState& state, MarketScannerNotifier& notifier,
                                  std::function<void(const MarketScannerRow&)> onOpen,
                                  std::function<void()> onRetry,

@@ -5,12 +5,14 @@
 #include <gtkmm/box.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
@@ -540,6 +542,77 @@ class OpenMarket : public MarketSummaryStreamNotifier {
 
 // Live pivot levels refresh every minute while the market is open, and turning live mode on
 // starts one scan, not two.
+// A page that shows only the results section, for a state the test gives.
+class ResultsOnlyPage : public ui::Page {
+ public:
+  explicit ResultsOnlyPage(MarketScannerState state) : state_(std::move(state)) {}
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    auto& notifier = ctx.container().notifier(marketScannerProvider(state_.kind));
+    return levelResultsSection(
+        state_, notifier, [](const MarketScannerRow&) {}, [this] { ++retries; });
+  }
+  int retries = 0;
+
+ private:
+  MarketScannerState state_;
+};
+
+// The section's own cards: a 20 px spinner while it loads or scans, an error whose "Try again"
+// runs the retry, and an empty prompt whose icon stands on a disc.
+TEST_F(MarketScannerPagesTest, PhoneLoadingErrorAndEmptyCardsAreTheSectionsOwn) {
+  MarketScannerState loading;  // nothing applied yet
+  MarketScannerState scanning;
+  scanning.hasApplied = true;
+  scanning.isScanning = true;
+  MarketScannerState failed;
+  failed.hasApplied = true;
+  failed.scanError = "The server did not answer";
+  MarketScannerState empty;
+  empty.hasApplied = true;
+  empty.query.pivotLevel = "s1";
+  empty.response = MarketScannerResponse{};
+  struct Case {
+    MarketScannerState state;
+    std::string text;
+  };
+  for (const Case& c : std::vector<Case>{{loading, "Loading pivots..."},
+                                         {scanning, "Scanning the market..."},
+                                         {failed, "Scan did not finish"},
+                                         {empty, "No stocks around S1 right now"}}) {
+    SCOPED_TRACE(c.text);
+    test::UiTester t({.width = 900, .height = 800});
+    auto page = std::make_unique<ResultsOnlyPage>(c.state);
+    ResultsOnlyPage* raw = page.get();
+    t.mountPage(std::move(page));
+    t.pump();
+    EXPECT_TRUE(t.hasText(c.text));
+    std::vector<Gtk::Spinner*> spinners;
+    std::vector<Gtk::Widget*> all{&t.window()};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (auto* sp = dynamic_cast<Gtk::Spinner*>(all[i]); sp != nullptr && sp->get_is_drawable())
+        spinners.push_back(sp);
+      if (auto* box = dynamic_cast<Gtk::Container*>(all[i])) {
+        for (Gtk::Widget* child : box->get_children()) all.push_back(child);
+      }
+    }
+    const bool loads = c.text.find("...") != std::string::npos;
+    ASSERT_EQ(spinners.size(), loads ? 1u : 0u);
+    if (loads) {
+      EXPECT_EQ(spinners[0]->get_allocated_width(), scaledPx(20));
+    }
+    if (c.state.scanError) {
+      ASSERT_TRUE(t.tap("Try again"));
+      EXPECT_EQ(raw->retries, 1);
+    }
+    if (c.state.response) {
+      EXPECT_TRUE(
+          t.hasText("No stock is trading near its s1 level. Try another level, a wider band, or "
+                    "\u201cAll\u201d."));
+      ASSERT_NE(t.find("level-empty"), nullptr);
+    }
+  }
+}
+
 TEST(MarketScannerLiveTest, LivePivotRefreshesWhileTheMarketIsOpen) {
   test::SampleBackend backend({"--market", "open"});
   test::UiTester t({.width = 1280, .height = 860, .dark = false});
