@@ -841,6 +841,7 @@ Gtk::Widget* FundamentalScannerPage::buildPhone(ui::BuildContext& ctx) {
           done();
         });
       } else {
+        ui::Haptics::lightImpact();
         done();
       }
     });
