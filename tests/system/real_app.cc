@@ -863,7 +863,15 @@ bool RealApp::scrollTextIntoView(const std::string& text, int timeoutMs, WindowV
       [&](const WindowView& now) {
         const ShownWidget* w = now.withText(text);
         if (w == nullptr) return false;
-        if (w->y + w->height < now.height - 8) return true;
+        // In view above the window's bottom, or above a dialog's when it lies in one: below it
+        // the dialog's scroller hides it, and a click there lands on the barrier.
+        int bottom = now.height;
+        for (const ShownWidget& m : now.widgets) {
+          if (m.hasState("modal") && m.x <= w->x && w->x < m.x + m.width && m.y <= w->y) {
+            bottom = std::min(bottom, m.y + m.height);
+          }
+        }
+        if (w->y + w->height < bottom - 8) return true;
         const bool still = w->x == lastX;
         lastX = w->x;
         if (still) scroll(w->x + 10, now.height / 2, 3);
