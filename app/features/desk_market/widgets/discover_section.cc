@@ -24,8 +24,12 @@ namespace veltaro {
 
 namespace {
 
-constexpr int kCardWidth = 300;
-constexpr int kCardGap = 9;
+// A page is 0.86 of the row's width, so the next card shows at the right edge; its card is
+// inset 16 on the left and 9 on the right.
+constexpr double kPageFraction = 0.86;
+constexpr int kCardLeft = 16;
+constexpr int kCardRight = 9;
+constexpr int kFirstPageWidth = 300;  // until the row has its width
 constexpr int kPagerHeight = 118;
 
 struct DiscoverState {
@@ -33,6 +37,8 @@ struct DiscoverState {
   ui::Observable<int> currentPage;
   DiscoverShownLog shown;
   bool firstPageLogged = false;
+  int pageWidth = kFirstPageWidth;
+  std::vector<Gtk::Widget*> tiles;
 };
 
 AnalyticsService* analyticsOf(ProviderContainer* container) {
@@ -66,11 +72,13 @@ Gtk::Widget* cardTile(const DiscoverCard& card, const ServiceItem& tool,
                ui::expanded(ui::text(
                    upper, AppTextStyle().size(10).medium().letterSpacing(0.5).color(kBrandGreen),
                    {.maxLines = 1}))});
-  auto* body = ui::column(
-      {head, ui::gap(8),
-       ui::text(card.question, AppTextStyle::text15SemiBold().textPrimary(), {.maxLines = 2}),
-       ui::gap(4),
-       ui::text(card.summary, AppTextStyle::text12Regular().textSecondary(), {.maxLines = 2})});
+  auto* body =
+      ui::column({head, ui::gap(8),
+                  ui::text(card.question, AppTextStyle::text15SemiBold().textPrimary().height(1.2),
+                           {.maxLines = 2}),
+                  ui::gap(4),
+                  ui::text(card.summary, AppTextStyle::text12Regular().textSecondary().height(1.3),
+                           {.maxLines = 2})});
   auto* tile =
       ui::tap(body, std::move(onTap),
               {.style = InteractiveStyle{.box = {.color = AppColors::card(),
@@ -78,7 +86,7 @@ Gtk::Widget* cardTile(const DiscoverCard& card, const ServiceItem& tool,
                                                  .padding = Insets::all(12),
                                                  .border = Border{1, AppColors::border()}}},
                .name = std::string("discover:") + card.title});
-  return ui::sized(tile, kCardWidth, kPagerHeight);
+  return ui::sized(tile, kFirstPageWidth - kCardLeft - kCardRight, kPagerHeight);
 }
 
 }  // namespace
@@ -108,15 +116,17 @@ Gtk::Widget* discoverSection(const ui::BuildContext& ctx) {
     const DiscoverCard& card = state->cards[i];
     const ServiceItem* tool = discoverCardService(card);
     const int position = static_cast<int>(i);
-    tiles.push_back(cardTile(card, *tool, [container, tool, position] {
+    Gtk::Widget* tile = cardTile(card, *tool, [container, tool, position] {
       ui::Haptics::lightImpact();
       if (AnalyticsService* analytics = analyticsOf(container)) {
         analytics->logDiscoverCardTapped(tool->title, tool->id, position);
       }
       tool->onTap()();
-    }));
+    });
+    state->tiles.push_back(tile);
+    tiles.push_back(ui::padding(tile, Insets::only(0, kCardRight, 0, kCardLeft)));
   }
-  auto* strip = ui::padding(ui::row(tiles, {.spacing = kCardGap}), Insets::only(0, 9, 0, 16));
+  auto* strip = ui::row(tiles);
   auto* pager = Gtk::make_managed<Gtk::ScrolledWindow>();
   pager->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
   pager->set_size_request(-1, kPagerHeight + 4);
@@ -127,10 +137,22 @@ Gtk::Widget* discoverSection(const ui::BuildContext& ctx) {
                                     {.on = kBrandGreen,
                                      .off = AppColors::textTertiary().withOpacityFactor(0.35),
                                      .namePrefix = "discover-dot-"});
+  // The pages follow the row's width; a size is never changed inside an allocation, so the next
+  // idle turn does it.
+  pager->signal_size_allocate().connect([state, pager, alive = ctx.lifetime()](Gtk::Allocation& a) {
+    const int page = std::max(kCardLeft + kCardRight + 1,
+                              static_cast<int>(std::lround(kPageFraction * a.get_width())));
+    if (page == state->pageWidth) return;
+    state->pageWidth = page;
+    postToMainLoop(alive, [state, page] {
+      if (page != state->pageWidth) return;
+      for (Gtk::Widget* tile : state->tiles)
+        tile->set_size_request(page - kCardLeft - kCardRight, kPagerHeight);
+    });
+  });
   auto adjustment = pager->get_hadjustment();
   adjustment->signal_value_changed().connect([state, container, adjustment, indicator] {
-    const int page =
-        static_cast<int>(std::lround(adjustment->get_value() / (kCardWidth + kCardGap)));
+    const int page = static_cast<int>(std::lround(adjustment->get_value() / state->pageWidth));
     if (page == state->currentPage.value()) return;
     state->currentPage.set(page);
     setPageDot(*indicator, page);

@@ -5,6 +5,8 @@
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <cmath>
+
 #include "app/core/ui/page.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -43,7 +45,18 @@ TEST(DiscoverSectionTest, ShowsCardsThatNameTheirTools) {
   auto* pager =
       dynamic_cast<Gtk::ScrolledWindow*>(cards[0]->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
   ASSERT_NE(pager, nullptr);
-  pager->get_hadjustment()->set_value(309);  // one card and its gap
+  // A page is 0.86 of the row's width, its card inset 16 on the left and 9 on the right, so the
+  // next card shows at the right edge.
+  ASSERT_TRUE(t.settle());
+  const int page = static_cast<int>(std::lround(0.86 * pager->get_allocated_width()));
+  EXPECT_EQ(cards[0]->get_allocated_width(), page - 25);
+  int x0 = 0, x1 = 0, y = 0;
+  ASSERT_TRUE(cards[0]->translate_coordinates(*pager, 0, 0, x0, y));
+  ASSERT_TRUE(cards[1]->translate_coordinates(*pager, 0, 0, x1, y));
+  EXPECT_EQ(x0, 16);
+  EXPECT_EQ(x1 - x0, page);
+  EXPECT_LT(x1, pager->get_allocated_width());
+  pager->get_hadjustment()->set_value(page);  // one page on
   ASSERT_TRUE(t.settle());
   EXPECT_EQ(dotWidth(1), wide);
   EXPECT_LT(dotWidth(0), wide);
