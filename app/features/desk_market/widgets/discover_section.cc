@@ -1,7 +1,6 @@
 #include "app/features/desk_market/widgets/discover_section.h"
 
-#include <gtkmm/adjustment.h>
-#include <gtkmm/scrolledwindow.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include <cctype>
 #include <chrono>
@@ -25,11 +24,10 @@ namespace veltaro {
 namespace {
 
 // A page is 0.86 of the row's width, so the next card shows at the right edge; its card is
-// inset 16 on the left and 9 on the right.
+// inset 16 on the left and 9 on the right and is as high as the pager.
 constexpr double kPageFraction = 0.86;
 constexpr int kCardLeft = 16;
 constexpr int kCardRight = 9;
-constexpr int kFirstPageWidth = 300;  // until the row has its width
 constexpr int kPagerHeight = 118;
 
 struct DiscoverState {
@@ -37,8 +35,6 @@ struct DiscoverState {
   ui::Observable<int> currentPage;
   DiscoverShownLog shown;
   bool firstPageLogged = false;
-  int pageWidth = kFirstPageWidth;
-  std::vector<Gtk::Widget*> tiles;
 };
 
 AnalyticsService* analyticsOf(ProviderContainer* container) {
@@ -86,7 +82,8 @@ Gtk::Widget* cardTile(const DiscoverCard& card, const ServiceItem& tool,
                                                  .padding = Insets::all(12),
                                                  .border = Border{1, AppColors::border()}}},
                .name = std::string("discover:") + card.title});
-  return ui::sized(tile, kFirstPageWidth - kCardLeft - kCardRight, kPagerHeight);
+  tile->set_hexpand(true);
+  return ui::sized(tile, -1, kPagerHeight);
 }
 
 }  // namespace
@@ -123,41 +120,23 @@ Gtk::Widget* discoverSection(const ui::BuildContext& ctx) {
       }
       tool->onTap()();
     });
-    state->tiles.push_back(tile);
     tiles.push_back(ui::padding(tile, Insets::only(0, kCardRight, 0, kCardLeft)));
   }
-  auto* strip = ui::row(tiles);
-  auto* pager = Gtk::make_managed<Gtk::ScrolledWindow>();
-  pager->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-  pager->set_size_request(-1, kPagerHeight + 4);
-  pager->add(*strip);
-  pager->show_all();
   // The dots' default look is the discover row's: 28 and 10 wide, 5 high, gliding over 220 ms.
   Gtk::Widget* indicator = pageDots(static_cast<int>(state->cards.size()),
                                     {.on = kBrandGreen,
                                      .off = AppColors::textTertiary().withOpacityFactor(0.35),
                                      .namePrefix = "discover-dot-"});
-  // The pages follow the row's width; a size is never changed inside an allocation, so the next
-  // idle turn does it.
-  pager->signal_size_allocate().connect([state, pager, alive = ctx.lifetime()](Gtk::Allocation& a) {
-    const int page = std::max(kCardLeft + kCardRight + 1,
-                              static_cast<int>(std::lround(kPageFraction * a.get_width())));
-    if (page == state->pageWidth) return;
-    state->pageWidth = page;
-    postToMainLoop(alive, [state, page] {
-      if (page != state->pageWidth) return;
-      for (Gtk::Widget* tile : state->tiles)
-        tile->set_size_request(page - kCardLeft - kCardRight, kPagerHeight);
-    });
-  });
-  auto adjustment = pager->get_hadjustment();
-  adjustment->signal_value_changed().connect([state, container, adjustment, indicator] {
-    const int page = static_cast<int>(std::lround(adjustment->get_value() / state->pageWidth));
-    if (page == state->currentPage.value()) return;
-    state->currentPage.set(page);
-    setPageDot(*indicator, page);
-    logShown(*state, container, page);
-  });
+  // The dots follow the page settled on for as long as they are there.
+  sigc::slot<void(int)> toDots =
+      sigc::track_obj([indicator](int page) { setPageDot(*indicator, page); }, *indicator);
+  Gtk::Widget* pager =
+      pagedStrip(std::move(tiles), kPageFraction, [state, container, toDots](int page) mutable {
+        if (page == state->currentPage.value()) return;
+        state->currentPage.set(page);
+        if (!toDots.empty()) toDots(page);
+        logShown(*state, container, page);
+      });
   // The first card counts as shown once the row is on screen.
   postToMainLoop(ctx.lifetime(), [state, container] {
     if (state->firstPageLogged) return;
