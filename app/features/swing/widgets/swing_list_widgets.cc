@@ -122,13 +122,16 @@ Gtk::Widget* swingSectionBar(SwingSection section, std::function<void(SwingSecti
         {.spacing = 3, .cross = ui::CrossAxis::center});
     Gtk::Widget* cell =
         ui::box(ui::center(content), BoxStyle{.minHeight = 48});  // 54 with the bar's inset
-    segments.push_back(ui::expanded(ui::tap(cell,
-                                            [on, s, onSelected] {
-                                              if (on) return;
-                                              ui::Haptics::selectionClick();
-                                              onSelected(s);
-                                            },
-                                            {.name = name + swingSectionLabel(s)})));
+    segments.push_back(ui::expanded(ui::tap(
+        cell,
+        [on, s, onSelected] {
+          if (on) return;
+          ui::Haptics::selectionClick();
+          onSelected(s);
+        },
+        // Read as a toggle named by its section,
+        // checked for the current one.
+        {.tooltip = swingSectionLabel(s), .name = name + swingSectionLabel(s), .toggled = on})));
   }
   Gtk::Widget* row = ui::row(segments, {.spacing = 2});
   int index = 0;

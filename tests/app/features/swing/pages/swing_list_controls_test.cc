@@ -8,6 +8,7 @@
 
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/toggle_role.h"
 #include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/notifiers/swing_notifier.h"
 #include "app/features/swing/pages/swing_trades_page.h"
@@ -114,6 +115,16 @@ TEST(SwingListControls, PinnedSectionBarAndAPullThatWaitsForTheScan) {
   t.screenshot("swing-list-pinned-sections");
   ASSERT_TRUE(t.tap("swing-pinned-section-Trend"));
   ASSERT_TRUE(t.pumpUntil([&] { return state().query.section == SwingSection::trend; }));
+  t.pump();
+  {
+    // Each segment reads as a toggle, checked for the current section only.
+    Gtk::Widget* trend = t.find("swing-pinned-section-Trend");
+    Gtk::Widget* zones = t.find("swing-pinned-section-Zones");
+    ASSERT_TRUE(trend && zones);
+    EXPECT_TRUE(ui::isToggleTarget(trend->gobj()));
+    EXPECT_TRUE(ui::toggleChecked(trend->gobj()));
+    EXPECT_FALSE(ui::toggleChecked(zones->gobj()));
+  }
   t.pump();
   EXPECT_TRUE(pinned->get_visible());
   adj->set_value(0);
