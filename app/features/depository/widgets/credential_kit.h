@@ -35,6 +35,8 @@ struct KitFieldOptions {
   std::string icon;
   Color accent = kKitGreen;
   bool numeric = false;
+  bool url = false;   // the keyboard of a web address
+  bool next = false;  // Enter moves on to the next place to type
   bool digitsOnly = false;
   int maxLength = 0;    // 0: no limit and no counter
   bool counter = true;  // false: `maxLength` limits the text without showing a counter

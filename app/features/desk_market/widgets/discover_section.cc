@@ -1,7 +1,6 @@
 #include "app/features/desk_market/widgets/discover_section.h"
 
-#include <gtkmm/adjustment.h>
-#include <gtkmm/scrolledwindow.h>
+#include <sigc++/adaptors/track_obj.h>
 
 #include <cctype>
 #include <chrono>
@@ -24,8 +23,11 @@ namespace veltaro {
 
 namespace {
 
-constexpr int kCardWidth = 300;
-constexpr int kCardGap = 9;
+// A page is 0.86 of the row's width, so the next card shows at the right edge; its card is
+// inset 16 on the left and 9 on the right and is as high as the pager.
+constexpr double kPageFraction = 0.86;
+constexpr int kCardLeft = 16;
+constexpr int kCardRight = 9;
 constexpr int kPagerHeight = 118;
 
 struct DiscoverState {
@@ -66,11 +68,13 @@ Gtk::Widget* cardTile(const DiscoverCard& card, const ServiceItem& tool,
                ui::expanded(ui::text(
                    upper, AppTextStyle().size(10).medium().letterSpacing(0.5).color(kBrandGreen),
                    {.maxLines = 1}))});
-  auto* body = ui::column(
-      {head, ui::gap(8),
-       ui::text(card.question, AppTextStyle::text15SemiBold().textPrimary(), {.maxLines = 2}),
-       ui::gap(4),
-       ui::text(card.summary, AppTextStyle::text12Regular().textSecondary(), {.maxLines = 2})});
+  auto* body =
+      ui::column({head, ui::gap(8),
+                  ui::text(card.question, AppTextStyle::text15SemiBold().textPrimary().height(1.2),
+                           {.maxLines = 2}),
+                  ui::gap(4),
+                  ui::text(card.summary, AppTextStyle::text12Regular().textSecondary().height(1.3),
+                           {.maxLines = 2})});
   auto* tile =
       ui::tap(body, std::move(onTap),
               {.style = InteractiveStyle{.box = {.color = AppColors::card(),
@@ -78,7 +82,8 @@ Gtk::Widget* cardTile(const DiscoverCard& card, const ServiceItem& tool,
                                                  .padding = Insets::all(12),
                                                  .border = Border{1, AppColors::border()}}},
                .name = std::string("discover:") + card.title});
-  return ui::sized(tile, kCardWidth, kPagerHeight);
+  tile->set_hexpand(true);
+  return ui::sized(tile, -1, kPagerHeight);
 }
 
 }  // namespace
@@ -108,34 +113,30 @@ Gtk::Widget* discoverSection(const ui::BuildContext& ctx) {
     const DiscoverCard& card = state->cards[i];
     const ServiceItem* tool = discoverCardService(card);
     const int position = static_cast<int>(i);
-    tiles.push_back(cardTile(card, *tool, [container, tool, position] {
+    Gtk::Widget* tile = cardTile(card, *tool, [container, tool, position] {
       ui::Haptics::lightImpact();
       if (AnalyticsService* analytics = analyticsOf(container)) {
         analytics->logDiscoverCardTapped(tool->title, tool->id, position);
       }
       tool->onTap()();
-    }));
+    });
+    tiles.push_back(ui::padding(tile, Insets::only(0, kCardRight, 0, kCardLeft)));
   }
-  auto* strip = ui::padding(ui::row(tiles, {.spacing = kCardGap}), Insets::only(0, 9, 0, 16));
-  auto* pager = Gtk::make_managed<Gtk::ScrolledWindow>();
-  pager->set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_NEVER);
-  pager->set_size_request(-1, kPagerHeight + 4);
-  pager->add(*strip);
-  pager->show_all();
   // The dots' default look is the discover row's: 28 and 10 wide, 5 high, gliding over 220 ms.
   Gtk::Widget* indicator = pageDots(static_cast<int>(state->cards.size()),
                                     {.on = kBrandGreen,
                                      .off = AppColors::textTertiary().withOpacityFactor(0.35),
                                      .namePrefix = "discover-dot-"});
-  auto adjustment = pager->get_hadjustment();
-  adjustment->signal_value_changed().connect([state, container, adjustment, indicator] {
-    const int page =
-        static_cast<int>(std::lround(adjustment->get_value() / (kCardWidth + kCardGap)));
-    if (page == state->currentPage.value()) return;
-    state->currentPage.set(page);
-    setPageDot(*indicator, page);
-    logShown(*state, container, page);
-  });
+  // The dots follow the page settled on for as long as they are there.
+  sigc::slot<void(int)> toDots =
+      sigc::track_obj([indicator](int page) { setPageDot(*indicator, page); }, *indicator);
+  Gtk::Widget* pager =
+      pagedStrip(std::move(tiles), kPageFraction, [state, container, toDots](int page) mutable {
+        if (page == state->currentPage.value()) return;
+        state->currentPage.set(page);
+        if (!toDots.empty()) toDots(page);
+        logShown(*state, container, page);
+      });
   // The first card counts as shown once the row is on screen.
   postToMainLoop(ctx.lifetime(), [state, container] {
     if (state->firstPageLogged) return;

@@ -109,6 +109,7 @@ void TradeableStocksPage::openEditor(const TradeableStock* editing) {
             .hint = "e.g. NABIL, NTC",
             .controller = state->symbol,
             .validators = {[](const std::string& t) { return tradeableSymbolProblem(t); }},
+            .textCapitalization = FieldCapitalization::characters,
             .name = "tradeable-symbol",
         });
         auto note = CustomFormField::create({

@@ -134,8 +134,8 @@ constexpr int kSliderSettleMs = 250;
 // it is dragged. A page is shown (and measured) only while some of it is in view.
 class SliderPager : public Gtk::Fixed {
  public:
-  SliderPager(ui::Children pages, std::function<void(int)> onSettle)
-      : pages_(std::move(pages)), onSettle_(std::move(onSettle)) {
+  SliderPager(ui::Children pages, std::function<void(int)> onSettle, double fraction = 1)
+      : pages_(std::move(pages)), onSettle_(std::move(onSettle)), fraction_(fraction) {
     set_has_window(true);
     set_hexpand(true);
     set_name("slider-pager");
@@ -213,7 +213,7 @@ class SliderPager : public Gtk::Fixed {
   }
   void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
     for (std::size_t i = 0; i < pages_.size(); ++i) {
-      if (inView(i)) heights_[static_cast<int>(i)] = pageHeight(i, width);
+      if (inView(i)) heights_[static_cast<int>(i)] = pageHeight(i, pageWidth(width));
     }
     minimum = natural = static_cast<int>(std::lround(sliderAutoHeight(position_, heights_)));
   }
@@ -223,7 +223,7 @@ class SliderPager : public Gtk::Fixed {
       get_window()->move_resize(allocation.get_x(), allocation.get_y(), allocation.get_width(),
                                 allocation.get_height());
     }
-    const int w = allocation.get_width();
+    const int w = pageWidth(allocation.get_width());
     for (std::size_t i = 0; i < pages_.size(); ++i) {
       // Each page at its own height from the top; what lies past the pager's edges is clipped.
       int minWidth = 0, natWidth = 0;
@@ -237,7 +237,15 @@ class SliderPager : public Gtk::Fixed {
 
  private:
   int last() const { return static_cast<int>(pages_.size()) - 1; }
-  bool inView(std::size_t i) const { return std::abs(static_cast<double>(i) - position_) < 1; }
+  // A page's width: `fraction_` of the pager's.
+  int pageWidth(int width) const {
+    return std::max(1, static_cast<int>(std::lround(width * fraction_)));
+  }
+  // Some of page `i` lies between the pager's edges.
+  bool inView(std::size_t i) const {
+    const double from = static_cast<double>(i) - position_;
+    return from > -1 && from * fraction_ < 1;
+  }
   int pageHeight(std::size_t i, int width) const {
     int m = 0, n = 0;
     pages_[i]->get_preferred_height_for_width(width, m, n);
@@ -279,7 +287,7 @@ class SliderPager : public Gtk::Fixed {
     }
     lastDx_ = dx;
     lastTime_ = time;
-    moveTo(from_ - (dx - startDx_) / std::max(1, get_allocated_width()));
+    moveTo(from_ - (dx - startDx_) / pageWidth(get_allocated_width()));
   }
 
   void release() {
@@ -307,7 +315,7 @@ class SliderPager : public Gtk::Fixed {
       tween_.stop();
     }
     // The toolkit's own step for smooth deltas over a view this wide.
-    const double w = std::max(1, get_allocated_width());
+    const double w = pageWidth(get_allocated_width());
     moveTo(position_ + e->delta_x * std::pow(w, 2.0 / 3.0) / w);
     if (e->is_stop) {
       scrolling_ = false;
@@ -331,6 +339,7 @@ class SliderPager : public Gtk::Fixed {
   double lastDx_ = 0;
   guint32 lastTime_ = 0;
   double velocity_ = 0;  // px per second, the latest moves
+  double fraction_ = 1;  // a page's width over the pager's
 };
 
 }  // namespace
@@ -439,6 +448,15 @@ Gtk::Widget* sliderWidget(ui::Children children) {
     delete h;
   });
   return ui::column({pager, ui::gap(8), dots});
+}
+
+Gtk::Widget* pagedStrip(ui::Children pages, double fraction, std::function<void(int)> onSettle) {
+  std::erase(pages, nullptr);
+  if (pages.empty()) return nullptr;
+  auto* pager = Gtk::make_managed<SliderPager>(std::move(pages), std::move(onSettle),
+                                               std::clamp(fraction, 0.1, 1.0));
+  pager->show();
+  return pager;
 }
 
 }  // namespace veltaro

@@ -55,4 +55,9 @@ void setPageDot(Gtk::Widget& dots, int page);
 // on screen and glides to the next page's height. One page shows alone, none shows nothing.
 Gtk::Widget* sliderWidget(ui::Children children);
 
+// Pages `fraction` of the pager's width wide side by side, the first at the left edge, so that
+// with a fraction below 1 the next page shows at the right; dragged or scrolled sideways they
+// settle on a page, and `onSettle` is told each new page settled on.
+Gtk::Widget* pagedStrip(ui::Children pages, double fraction, std::function<void(int)> onSettle);
+
 }  // namespace veltaro

@@ -20,6 +20,7 @@
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/scanner_views/widgets/motion_set.h"
 #include "app/features/swing/models/swing_chart_model.h"
 #include "app/features/swing/widgets/swing_common.h"
@@ -121,11 +122,16 @@ Gtk::Widget* swingSectionBar(SwingSection section, std::function<void(SwingSecti
         {.spacing = 3, .cross = ui::CrossAxis::center});
     Gtk::Widget* cell =
         ui::box(ui::center(content), BoxStyle{.minHeight = 48});  // 54 with the bar's inset
-    segments.push_back(ui::expanded(ui::tap(cell,
-                                            [on, s, onSelected] {
-                                              if (!on) onSelected(s);
-                                            },
-                                            {.name = name + swingSectionLabel(s)})));
+    segments.push_back(ui::expanded(ui::tap(
+        cell,
+        [on, s, onSelected] {
+          if (on) return;
+          ui::Haptics::selectionClick();
+          onSelected(s);
+        },
+        // Read as a toggle named by its section,
+        // checked for the current one.
+        {.tooltip = swingSectionLabel(s), .name = name + swingSectionLabel(s), .toggled = on})));
   }
   Gtk::Widget* row = ui::row(segments, {.spacing = 2});
   int index = 0;
@@ -169,7 +175,9 @@ Gtk::Widget* swingFilterBar(const std::vector<SwingFilterOption>& options, int s
     segments.push_back(ui::expanded(ui::tap(cell,
                                             [weak, i, onSelected] {
                                               auto b = weak.lock();
-                                              if (b && b->selected != i) onSelected(i);
+                                              if (!b || b->selected == i) return;
+                                              ui::Haptics::selectionClick();
+                                              onSelected(i);
                                             },
                                             {.name = "swing-filter-" + options[i].label})));
   }
@@ -368,8 +376,9 @@ Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, S
   if (!cardLook.subtitle.empty()) {
     titleBlock.push_back(
         ui::row({ui::icon("clock", 11, AppColors::textTertiary()), ui::gap(4),
-                 ui::text(cardLook.subtitle, AppTextStyle::text11Medium().textTertiary(),
-                          {.maxLines = 1})}));
+                 // Scaled down to fit the line, never cut.
+                 ui::expanded(Gtk::make_managed<DeskFitText>(
+                     cardLook.subtitle, AppTextStyle::text11Medium().textTertiary(), false))}));
   }
   Gtk::Widget* header = ui::row({swingIconTile(cardLook.icon, color, 34), ui::gap(10),
                                  ui::expanded(ui::column(titleBlock, {.spacing = 3})),
@@ -379,10 +388,10 @@ Gtk::Widget* swingResultTile(const SwingRow& row, std::function<void()> onTap, S
     const SwingCardFact& f = cardLook.facts[i];
     const Color fc = swingColor(f.tone);
     const Color textColor = f.tone == SwingTone::secondary ? AppColors::textPrimary() : fc;
-    facts.push_back(ui::row(
-        {swingIconTile(f.icon, fc, 22), ui::gap(8),
-         ui::expanded(ui::text(f.text, AppTextStyle::text12Medium().semiBold().color(textColor),
-                               {.maxLines = 1}))}));
+    facts.push_back(
+        ui::row({swingIconTile(f.icon, fc, 22), ui::gap(8),
+                 ui::expanded(Gtk::make_managed<DeskFitText>(
+                     f.text, AppTextStyle::text12Medium().semiBold().color(textColor), false))}));
   }
   // The price map and the facts share the width five to four: nine equal columns, five for the
   // map and four for the facts (the gap between them is the facts' own margin).

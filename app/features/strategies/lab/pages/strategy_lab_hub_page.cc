@@ -214,6 +214,7 @@ Gtk::Widget* StrategyLabHubPage::buildPhone(ui::BuildContext& ctx) {
   ui::BuildContext bc = ctx;
   auto* help = ui::tap(ui::icon("circle-help", 20, AppColors::textPrimary()),
                        [this, bc]() mutable {
+                         ui::Haptics::selectionClick();
                          const StrategyKind kind = kStrategyKinds[static_cast<std::size_t>(*tab_)];
                          if (kind == StrategyKind::alpha) {
                            showStrategyAlphaExplainer(bc);

@@ -225,5 +225,56 @@ TEST_F(CredentialsPageTest, BoidSheetRefusesADuplicateAndAFailedDeleteSaysSo) {
   EXPECT_EQ(entries(t).size(), 1u);
 }
 
+// The TMS sheet: Enter walks the fields in order, the address takes a web keyboard and is kept
+// without its blanks, and editing only the nickname keeps the stored password.
+TEST_F(CredentialsPageTest, TmsLoginWalksItsFieldsAndKeepsThePasswordOnEdit) {
+  test::UiTester t({.width = 1280, .height = 800, .dark = false});
+  t.mountPage(std::make_unique<CredentialsPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Stored only on this device"); }, 20000));
+  ASSERT_TRUE(t.tap("add-TMS"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("tms-label") != nullptr; }));
+  t.settle();
+  auto* url = dynamic_cast<Gtk::Entry*>(t.find("tms-url"));
+  ASSERT_TRUE(url);
+  EXPECT_EQ(url->get_input_purpose(), Gtk::INPUT_PURPOSE_URL);
+  auto focused = [&] {
+    auto* w = dynamic_cast<Gtk::Window*>(url->get_toplevel());
+    Gtk::Widget* f = w ? w->get_focus() : nullptr;
+    return f ? std::string(f->get_name()) : std::string();
+  };
+  ASSERT_TRUE(t.pumpUntil([&] { return focused() == "tms-label"; }));
+  ASSERT_TRUE(t.enter("tms-label", "  Broker A "));
+  t.key(GDK_KEY_Return);
+  EXPECT_EQ(focused(), "tms-url");
+  ASSERT_TRUE(t.enter("tms-url", "  tms58.nepsetms.com.np  "));
+  t.key(GDK_KEY_Return);
+  EXPECT_EQ(focused(), "tms-username");
+  ASSERT_TRUE(t.enter("tms-username", "ram"));
+  ASSERT_TRUE(t.tap("sheet-cta"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Required"); }));
+  ASSERT_TRUE(t.enter("tms-password", " pass word "));
+  ASSERT_TRUE(t.tap("sheet-cta"));
+  ASSERT_TRUE(snack(t, "TMS login saved"));
+  ASSERT_TRUE(t.pumpUntil([&] { return entries(t).size() == 1; }));
+  const std::string id = entries(t)[0].credId;
+  auto saved = std::dynamic_pointer_cast<TmsCredential>(record(t, id));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->label, "Broker A");
+  EXPECT_EQ(saved->tmsUrl, "tms58.nepsetms.com.np");
+  EXPECT_EQ(saved->password, " pass word ");
+
+  ASSERT_TRUE(t.tap("tile-" + id));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit TMS Login"); }));
+  EXPECT_TRUE(t.hasText("\u2022\u2022\u2022\u2022\u2022\u2022\u2022  Saved"));
+  ASSERT_TRUE(t.enter("tms-label", "Broker B"));
+  ASSERT_TRUE(t.tap("sheet-cta"));
+  ASSERT_TRUE(snack(t, "TMS login updated"));
+  auto edited = std::dynamic_pointer_cast<TmsCredential>(record(t, id));
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(edited->label, "Broker B");
+  EXPECT_EQ(edited->password, " pass word ");
+  EXPECT_FALSE(lines->shows(" pass word ")) << "a secret was logged";
+}
+
 }  // namespace
 }  // namespace veltaro

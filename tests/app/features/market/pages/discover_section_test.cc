@@ -2,10 +2,11 @@
 #include "app/features/desk_market/widgets/discover_section.h"
 
 #include <gtest/gtest.h>
-#include <gtkmm/adjustment.h>
-#include <gtkmm/scrolledwindow.h>
+
+#include <cmath>
 
 #include "app/core/ui/page.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -31,7 +32,10 @@ TEST(DiscoverSectionTest, ShowsCardsThatNameTheirTools) {
   t.mountPage(std::make_unique<DiscoverPage>());
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Discover"); }));
   const auto cards = t.findAll([](Gtk::Widget* w) { return w->get_name().find("discover:") == 0; });
-  EXPECT_EQ(cards.size(), 8u);  // the remote default
+  // The remote default: eight cards, a dot each; the cards out of view are not shown.
+  EXPECT_NE(t.find("discover-dot-7"), nullptr);
+  EXPECT_EQ(t.find("discover-dot-8"), nullptr);
+  ASSERT_GE(cards.size(), 2u);
   t.screenshot("discover_section_light");
 
   // Scrolled on to the second card, the wide dot glides to it.
@@ -40,11 +44,27 @@ TEST(DiscoverSectionTest, ShowsCardsThatNameTheirTools) {
   };
   const int wide = dotWidth(0);
   EXPECT_GT(wide, dotWidth(1));
-  auto* pager =
-      dynamic_cast<Gtk::ScrolledWindow*>(cards[0]->get_ancestor(GTK_TYPE_SCROLLED_WINDOW));
+  Gtk::Widget* pager = t.find("slider-pager");
   ASSERT_NE(pager, nullptr);
-  pager->get_hadjustment()->set_value(309);  // one card and its gap
+  // A page is 0.86 of the row's width, its card inset 16 on the left and 9 on the right, so the
+  // next card shows at the right edge.
   ASSERT_TRUE(t.settle());
+  const int page = static_cast<int>(std::lround(0.86 * pager->get_allocated_width()));
+  EXPECT_EQ(cards[0]->get_allocated_width(), page - 25);
+  EXPECT_EQ(cards[0]->get_allocated_height(), 118);
+  int x0 = 0, x1 = 0, y = 0;
+  ASSERT_TRUE(cards[0]->translate_coordinates(*pager, 0, 0, x0, y));
+  ASSERT_TRUE(cards[1]->translate_coordinates(*pager, 0, 0, x1, y));
+  EXPECT_EQ(x0, 16);
+  EXPECT_EQ(x1 - x0, page);
+  EXPECT_LT(x1, pager->get_allocated_width());
+
+  // Dragged past half a page, the row settles on the second card and its dot widens.
+  const double w = pager->get_allocated_width();
+  test::swipeAcross(t, pager, w - 20, w - 20 - 0.6 * page, 1000);
+  ASSERT_TRUE(t.settle());
+  ASSERT_TRUE(cards[1]->translate_coordinates(*pager, 0, 0, x1, y));
+  EXPECT_EQ(x1, 16);
   EXPECT_EQ(dotWidth(1), wide);
   EXPECT_LT(dotWidth(0), wide);
 }

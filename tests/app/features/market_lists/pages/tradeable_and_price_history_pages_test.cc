@@ -59,6 +59,13 @@ TEST_F(TradeableStocksPageTest, AnOperatorAddsEditsAndRemovesAStock) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Please enter a stock symbol"); }));
   EXPECT_TRUE(t.hasText("Please enter a note"));
   ASSERT_TRUE(t.enter("tradeable-symbol", "nabil"));
+  {
+    // The symbol asks the input method for capital letters.
+    auto* symbol = dynamic_cast<Gtk::Entry*>(t.find("tradeable-symbol"));
+    ASSERT_TRUE(symbol);
+    EXPECT_TRUE((symbol->get_input_hints() & Gtk::INPUT_HINT_UPPERCASE_CHARS) !=
+                Gtk::INPUT_HINT_NONE);
+  }
   // The note is a text of several lines.
   auto notes = t.findAll([](Gtk::Widget* w) { return dynamic_cast<Gtk::TextView*>(w) != nullptr; });
   ASSERT_EQ(notes.size(), 1u);

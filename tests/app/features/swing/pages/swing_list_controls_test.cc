@@ -8,9 +8,12 @@
 
 #include "app/core/state/timer_source.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/toggle_role.h"
+#include "app/features/swing/models/swing_card_spec.h"
 #include "app/features/swing/notifiers/swing_notifier.h"
 #include "app/features/swing/pages/swing_trades_page.h"
 #include "app/features/swing/repositories/swing_repository.h"
+#include "app/features/swing/widgets/swing_list_widgets.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -113,6 +116,16 @@ TEST(SwingListControls, PinnedSectionBarAndAPullThatWaitsForTheScan) {
   ASSERT_TRUE(t.tap("swing-pinned-section-Trend"));
   ASSERT_TRUE(t.pumpUntil([&] { return state().query.section == SwingSection::trend; }));
   t.pump();
+  {
+    // Each segment reads as a toggle, checked for the current section only.
+    Gtk::Widget* trend = t.find("swing-pinned-section-Trend");
+    Gtk::Widget* zones = t.find("swing-pinned-section-Zones");
+    ASSERT_TRUE(trend && zones);
+    EXPECT_TRUE(ui::isToggleTarget(trend->gobj()));
+    EXPECT_TRUE(ui::toggleChecked(trend->gobj()));
+    EXPECT_FALSE(ui::toggleChecked(zones->gobj()));
+  }
+  t.pump();
   EXPECT_TRUE(pinned->get_visible());
   adj->set_value(0);
   t.pump();
@@ -130,6 +143,29 @@ TEST(SwingListControls, PinnedSectionBarAndAPullThatWaitsForTheScan) {
   t.advance(1ms);
   EXPECT_TRUE(t.pumpUntil([&] { return !pull->gesture().refreshing(); }));
   EXPECT_EQ(repo->scans, 2);
+}
+
+// In a narrow tile the facts are drawn smaller to fit their line, never cut.
+TEST(SwingListControls, ANarrowTileShrinksItsFactsInsteadOfCuttingThem) {
+  test::UiTester t({.width = 200, .height = 400, .dark = false});
+  SwingRow row;
+  row.setup = SwingSetup::atDemand;
+  row.symbol = "NABIL";
+  row.ltp = 512.4;
+  const SwingCardSpec spec = SwingCardSpec::of(row, SwingSide::both, SwingBreakType::all, 5);
+  ASSERT_FALSE(spec.facts.empty());
+  t.mount(swingResultTile(
+      row, [] {}, SwingBreakType::all, SwingSide::both, 5));
+  t.settle();
+  for (const SwingCardFact& f : spec.facts) {
+    EXPECT_TRUE(t.hasText(f.text)) << f.text;
+    for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+           auto* l = dynamic_cast<Gtk::Label*>(w);
+           return l != nullptr && l->get_text() == f.text;
+         })) {
+      EXPECT_FALSE(static_cast<Gtk::Label*>(w)->get_layout()->is_ellipsized()) << f.text;
+    }
+  }
 }
 
 }  // namespace
