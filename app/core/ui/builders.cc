@@ -15,6 +15,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scrolledwindow.h>
+#include <gtkmm/sizegroup.h>
 #include <gtkmm/spinner.h>
 #include <gtkmm/viewport.h>
 #include <pango/pango-attributes.h>
@@ -39,12 +40,17 @@ namespace veltaro::ui {
 namespace {
 
 const char* const kExpandedKey = "vx-expanded";
+const char* const kSpacerKey = "vx-spacer";
 const char* const kGapKey = "vx-gap";
 const char* const kTextClassKey = "vx-text-class";
 const char* const kTextStyleKey = "vx-text-style";
 
 bool isExpanded(Gtk::Widget* w) {
   return g_object_get_data(G_OBJECT(w->gobj()), kExpandedKey) != nullptr;
+}
+
+bool isSpacer(Gtk::Widget* w) {
+  return g_object_get_data(G_OBJECT(w->gobj()), kSpacerKey) != nullptr;
 }
 
 int gapSize(Gtk::Widget* w) {
@@ -100,6 +106,20 @@ Gtk::Widget* flex(Gtk::Orientation orientation, Children children, const FlexOpt
     box->pack_start(*c, expand, true);
   }
   if (!anyExpanded && o.main == MainAxis::center) packSpacer(true, 0);
+  // The expanded children of a row share its free width equally, whatever each would ask for:
+  // a row of equal cells stays equal when one holds a longer text. The box alone would hand out
+  // each child's own width first and only the rest equally. (Spacers keep to the rest.)
+  if (!vertical) {
+    std::size_t flexed = 0;
+    for (Gtk::Widget* c : kids) flexed += isExpanded(c) && !isSpacer(c) ? 1 : 0;
+    if (flexed >= 2) {
+      // Each member holds the group.
+      auto shares = Gtk::SizeGroup::create(Gtk::SIZE_GROUP_HORIZONTAL);
+      for (Gtk::Widget* c : kids) {
+        if (isExpanded(c) && !isSpacer(c)) shares->add_widget(*c);
+      }
+    }
+  }
   box->show();
   return box;
 }
@@ -151,6 +171,7 @@ Gtk::Widget* expanded(Gtk::Widget* child) {
 Gtk::Widget* spacer() {
   auto* s = Gtk::make_managed<Gtk::Box>();
   s->show();
+  g_object_set_data(G_OBJECT(s->gobj()), kSpacerKey, GINT_TO_POINTER(1));
   return expanded(s);
 }
 

@@ -234,6 +234,28 @@ TEST(Builders, ASizedGapKeepsItsSizeInARowOrColumn) {
   EXPECT_EQ(both->get_allocated_height(), 10);
 }
 
+// Expanded children share a row's free width equally whatever their texts ask for, beside fixed
+// children and gaps; a spacer takes only what is left over.
+TEST(Builders, ExpandedChildrenOfARowShareItsWidthEqually) {
+  test::UiTester t({.width = 400, .height = 200});
+  Gtk::Widget* a = ui::expanded(ui::text("Rs 1,234.50"));
+  Gtk::Widget* b = ui::expanded(ui::text("PP"));
+  Gtk::Widget* c = ui::expanded(ui::gap(1));  // an empty slot keeps its share
+  Gtk::Widget* cells = ui::row({ui::text("Icon"), a, b, c}, {.spacing = 10});
+  Gtk::Widget* lead = ui::text("A longer title");
+  Gtk::Widget* spacer = ui::spacer();
+  Gtk::Widget* pushed = ui::row({lead, spacer, ui::text("end")});
+  t.mount(ui::align(ui::column({cells, pushed}), ui::Alignment::topLeft));
+  t.resize(400, 200);
+  EXPECT_EQ(a->get_allocated_width(), b->get_allocated_width());
+  EXPECT_EQ(b->get_allocated_width(), c->get_allocated_width());
+  EXPECT_EQ(b->get_allocation().get_x() - a->get_allocation().get_x(),
+            c->get_allocation().get_x() - b->get_allocation().get_x());
+  int minimum = 0, natural = 0;
+  lead->get_preferred_width(minimum, natural);
+  EXPECT_EQ(lead->get_allocated_width(), natural);
+}
+
 // A pane as wide as its parent makes it, given less than its content needs (as one not yet
 // placed is), lays the content out at its minimum: nothing inside gets a negative width.
 TEST(Builders, APaneNarrowerThanItsContentGivesTheContentItsMinimum) {
