@@ -287,6 +287,7 @@ Gtk::Widget* AccumulationDistributionScreen::buildPhone(ui::BuildContext& ctx) {
           });
         },
         q.sector ? std::function<void()>([this] {
+          ui::Haptics::selectionClick();
           Query next = query_.value();
           next.sector.reset();
           setQuery(next);

@@ -741,25 +741,29 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                                                       -1, scaledPx(200)))},
                              {.spacing = 12}))};
   if (boost != 0) {
+    // A bonus line: its icon on a small tile tinted with its colour, the label, the value.
+    auto bonusLine = [](const std::string& icon, Color color, const std::string& label,
+                        const std::string& value) {
+      return ui::row({ui::named(ui::box(ui::icon(icon, 14, color),
+                                        BoxStyle{.color = color.withOpacityFactor(0.12),
+                                                 .radius = 8,
+                                                 .padding = Insets::all(6)}),
+                                "wl-bonus-tile"),
+                      ui::expanded(ui::text(label, AppTextStyle::text12Medium().textPrimary())),
+                      ui::text(value, AppTextStyle::text12Bold().color(color))},
+                     {.spacing = 8});
+    };
     ui::Children lines;
     if (row.structureBonus != 0) {
       const bool up = row.structureBonus > 0;
-      lines.push_back(ui::row(
-          {ui::icon("git-branch", 14, up ? AppColors::gain() : AppColors::loss()),
-           ui::expanded(
-               ui::text(up ? "Fresh bullish structure break" : "Fresh bearish structure break",
-                        AppTextStyle::text12Medium().textPrimary())),
-           ui::text((up ? "+" : "") + plainFixed(row.structureBonus, 1),
-                    AppTextStyle::text12Bold().color(up ? AppColors::gain() : AppColors::loss()))},
-          {.spacing = 8}));
+      lines.push_back(
+          bonusLine("git-branch", up ? AppColors::gain() : AppColors::loss(),
+                    up ? "Fresh bullish structure break" : "Fresh bearish structure break",
+                    (up ? "+" : "") + plainFixed(row.structureBonus, 1)));
     }
     if (row.accumulationBonus != 0) {
-      lines.push_back(ui::row({ui::icon("building-2", 14, AppColors::gain()),
-                               ui::expanded(ui::text("One broker accumulating",
-                                                     AppTextStyle::text12Medium().textPrimary())),
-                               ui::text("+" + plainFixed(row.accumulationBonus, 1),
-                                        AppTextStyle::text12Bold().color(AppColors::gain()))},
-                              {.spacing = 8}));
+      lines.push_back(bonusLine("building-2", AppColors::gain(), "One broker accumulating",
+                                "+" + plainFixed(row.accumulationBonus, 1)));
     }
     blocks.push_back(wlStaggered(motion, static_cast<int>(blocks.size()),
                                  ui::column({sectionHead("Big-player activity", "zap"),
@@ -785,7 +789,8 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                                {.spacing = 12})));
   }
   Gtk::Widget* header = ui::row(
-      {ui::expanded(ui::column({ui::text(row.symbol, AppTextStyle().size(18).bold().textPrimary()),
+      {ui::expanded(ui::column({ui::text(row.symbol, AppTextStyle().size(18).bold().textPrimary(),
+                                         {.maxLines = 1, .ellipsis = true}),
                                 ui::text(name, AppTextStyle::text12Regular().textTertiary(),
                                          {.maxLines = 1, .ellipsis = true})},
                                {.spacing = 2})),

@@ -216,6 +216,12 @@ TEST(SeasonalityPhoneTest, AStocksSectorByMonthThenTheGrid) {
   EXPECT_NE(raw->target(), "nepse");
   EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name() == "season-month-bars"; }).size(),
             1u);
+  // The wheel and the bars are phone design sizes: they grow with the screen's scale.
+  ASSERT_GT(ScreenScale::factor(), 1.05);
+  t.settle();
+  ASSERT_NE(t.find("season-year-wheel"), nullptr);
+  EXPECT_EQ(t.find("season-year-wheel")->get_allocated_width(), scaledPx(210));
+  EXPECT_EQ(t.find("season-month-bars")->get_allocated_height(), scaledPx(132));
   for (bool dark : {false, true}) {
     t.setDark(dark);
     t.settle();
