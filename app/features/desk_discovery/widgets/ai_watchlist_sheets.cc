@@ -630,7 +630,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
   ProviderContainer* pc = &c.container();
   Gtk::Widget* anchor = c.host();
   auto action = [](const std::string& icon, const std::string& label, bool active,
-                   std::function<void()> onTap) {
+                   std::function<void()> onTap, const std::string& name) {
     return ui::expanded(ui::tap(
         ui::box(ui::center(ui::row(
                     {ui::icon(icon, 15, kBrandGreen),
@@ -644,18 +644,23 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
         [onTap] {
           ui::Haptics::lightImpact();
           onTap();
-        }));
+        },
+        {.name = name}));
   };
   const std::string symbol = row.symbol;
   const double ltp = row.ltp;
   Gtk::Widget* actions = ui::row(
-      {action(saved ? "star:filled" : "star", saved ? "In watchlist" : "Add to watchlist", saved,
-              [pc, anchor, name, symbol] { toggleWatchlistAt(*pc, anchor, name, symbol); }),
-       action("bell-plus", "Set price alert", false,
-              [pc, anchor, name, symbol, ltp] {
-                openPriceAlertSheet(*pc, anchor, name, symbol, ltp);
-              })},
+      {action(
+           saved ? "star:filled" : "star", saved ? "In watchlist" : "Add to watchlist", saved,
+           [pc, anchor, name, symbol] { toggleWatchlistAt(*pc, anchor, name, symbol); },
+           "wl-action-watchlist"),
+       action(
+           "bell-plus", "Set price alert", false,
+           [pc, anchor, name, symbol, ltp] { openPriceAlertSheet(*pc, anchor, name, symbol, ltp); },
+           "wl-action-alert")},
       {.spacing = 10});
+  // The two actions share the row equally, whatever their labels say.
+  if (auto* box = dynamic_cast<Gtk::Box*>(actions)) box->set_homogeneous(true);
   Gtk::Widget* open = ui::tap(
       ui::row({ui::icon("arrow-up-right", 14, kBrandGreen),
                ui::text("Open full stock page", AppTextStyle::text12SemiBold().color(kBrandGreen))},
