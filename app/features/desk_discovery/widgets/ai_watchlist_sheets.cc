@@ -616,6 +616,27 @@ std::string boostText(double b) {
   return (b > 0 ? "+" : "") + plainFixed(b, 1);
 }
 
+// The sheet's header, above its scrolling blocks: the symbol over the company (or the sector),
+// the price over the day's change.
+Gtk::Widget* detailHeader(const WatchlistRow& row) {
+  const std::string name = row.companyName.empty() ? row.sector : row.companyName;
+  Gtk::Widget* header = ui::row(
+      {ui::expanded(ui::column({ui::text(row.symbol, AppTextStyle().size(18).bold().textPrimary(),
+                                         {.maxLines = 1, .ellipsis = true}),
+                                ui::text(name, AppTextStyle::text12Regular().textTertiary(),
+                                         {.maxLines = 1, .ellipsis = true})},
+                               {.spacing = 2})),
+       ui::column({ui::text(wlFmt(row.ltp), AppTextStyle::text16SemiBold().textPrimary(),
+                            {.align = ui::TextAlign::end}),
+                   ui::text(wlSignedPct(row.changePct),
+                            AppTextStyle::text12SemiBold().color(changeColor(row.changePct)),
+                            {.align = ui::TextAlign::end})},
+                  {.spacing = 2})},
+      {.spacing = 8});
+  return ui::named(ui::column({ui::padding(header, Insets::only(4, 16, 12, 16)), ui::divider()}),
+                   "wl-sheet-header");
+}
+
 Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                         const std::map<std::string, double>& weights,
                         const std::shared_ptr<WlSheetMotion>& motion, Gtk::Widget* root,
@@ -793,22 +814,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                                 wlPanel(ui::wrap(tags, {.spacing = 6, .runSpacing = 6}))},
                                {.spacing = 12})));
   }
-  Gtk::Widget* header = ui::row(
-      {ui::expanded(ui::column({ui::text(row.symbol, AppTextStyle().size(18).bold().textPrimary(),
-                                         {.maxLines = 1, .ellipsis = true}),
-                                ui::text(name, AppTextStyle::text12Regular().textTertiary(),
-                                         {.maxLines = 1, .ellipsis = true})},
-                               {.spacing = 2})),
-       ui::column({ui::text(wlFmt(row.ltp), AppTextStyle::text16SemiBold().textPrimary(),
-                            {.align = ui::TextAlign::end}),
-                   ui::text(wlSignedPct(row.changePct),
-                            AppTextStyle::text12SemiBold().color(changeColor(row.changePct)),
-                            {.align = ui::TextAlign::end})},
-                  {.spacing = 2})},
-      {.spacing = 8});
-  return ui::padding(
-      ui::column({header, ui::divider(), ui::column(blocks, {.spacing = 12})}, {.spacing = 12}),
-      Insets::only(4, 16, 24, 16));
+  return ui::padding(ui::column(blocks, {.spacing = 12}), Insets::only(12, 16, 24, 16));
 }
 
 }  // namespace
@@ -965,6 +971,11 @@ void showWatchlistDetailSheet(ui::BuildContext& ctx, WatchlistPreset preset,
        .onClosed = [alive](std::any) {},
        .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
        .drag = SheetDrag{.initial = 0.92, .min = 0.55, .max = 0.96},
+       // The header stays above the blocks, which scroll under it.
+       .header = [bc, shown](ui::ModalRef) mutable -> Gtk::Widget* {
+         return ui::consumer(
+             bc, [shown](ui::BuildContext& c) { return detailHeader(c.watch(*shown)); });
+       },
        .followTheme = true});
 }
 
