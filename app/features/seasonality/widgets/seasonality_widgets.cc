@@ -401,7 +401,8 @@ Gtk::Widget* driftPanel(const MonthDrift& d, const std::string& monthName) {
 
 Gtk::Widget* seasonTargetChips(const SeasonalityCatalogue& catalogue, const std::string& selected,
                                std::function<void(const std::string&)> onPick) {
-  constexpr int kChipHeight = 34;
+  // 34 design units high with 14 either side of the name, scaled to the screen.
+  const int kChipHeight = scaledPx(34);
   ui::Children chips;
   for (const SeasonalityTarget& t : catalogue.targets) {
     const bool on = t.slug == selected;
@@ -414,13 +415,13 @@ Gtk::Widget* seasonTargetChips(const SeasonalityCatalogue& catalogue, const std:
                             {.maxLines = 1, .ellipsis = false, .wrap = false})),
         BoxStyle{.color = on ? kBrandGreen : AppColors::card(),
                  .radius = kChipHeight / 2.0,
-                 .padding = Insets::symmetric(14, 0),
+                 .padding = Insets::symmetric(scaled(14), 0),
                  .border = Border{1, on ? kBrandGreen : AppColors::border()},
                  .minHeight = kChipHeight});
     chips.push_back(ui::tap(face, [onPick, slug = t.slug] { onPick(slug); },
                             {.name = on ? "season-target-on" : "season-target"}));
   }
-  return ScannerQuickChipRow{.chips = chips, .height = kChipHeight}.build();
+  return ScannerQuickChipRow{.chips = chips, .height = 34}.build();
 }
 
 Gtk::Widget* seasonEraToggle(bool recentOnly, std::function<void(bool)> onChanged) {
