@@ -13,6 +13,7 @@
 #include "app/features/market/notifiers/desk_live_stock.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/notification_views/permission_nudge/widgets/notification_permission_sheet.h"
+#include "app/features/scanner_views/widgets/motion_set.h"
 #include "app/features/target_alerts/notifiers/target_alert_notifier.h"
 #include "app/features/watchlist/utils/watchlist_actions.h"
 
@@ -120,8 +121,11 @@ void openPriceAlertSheet(ProviderContainer& container, Gtk::Widget* context,
 void toggleWatchlistAt(ProviderContainer& container, Gtk::Widget* context, const std::string& name,
                        const std::string& symbol) {
   const Screen screen = screenOf(context);
-  toggleWatchlist(container, name, symbol, screen.alive,
-                  [screen](const WatchlistActionMessage& m) { showMessage(screen, m); });
+  toggleWatchlist(container, name, symbol, screen.alive, [screen](const WatchlistActionMessage& m) {
+    // Only a save that went through is told as a success; it gets the success pattern.
+    if (m.kind == WatchlistActionMessage::Kind::success) PremiumHaptics::success();
+    showMessage(screen, m);
+  });
 }
 
 void installStockInspectorActions() {

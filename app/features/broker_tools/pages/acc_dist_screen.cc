@@ -287,17 +287,21 @@ Gtk::Widget* AccumulationDistributionScreen::buildPhone(ui::BuildContext& ctx) {
           });
         },
         q.sector ? std::function<void()>([this] {
+          ui::Haptics::selectionClick();
           Query next = query_.value();
           next.sector.reset();
           setQuery(next);
         })
                  : std::function<void()>(),
         "acc-dist-sector");
-    return ui::padding(
-        ui::column({ui::row({ui::expanded(stock), ui::expanded(timespan)}, {.spacing = 8}),
-                    ui::row({ui::expanded(date), ui::expanded(sector)}, {.spacing = 8})},
-                   {.spacing = 8}),
-        Insets::symmetric(12, 8));
+    // Each tile takes half the row, whatever its text or its close mark.
+    auto halves = [](Gtk::Widget* left, Gtk::Widget* right) {
+      Gtk::Widget* row = ui::row({ui::expanded(left), ui::expanded(right)}, {.spacing = 8});
+      if (auto* box = dynamic_cast<Gtk::Box*>(row)) box->set_homogeneous(true);
+      return row;
+    };
+    return ui::padding(ui::column({halves(stock, timespan), halves(date, sector)}, {.spacing = 8}),
+                       Insets::symmetric(12, 8));
   });
 
   Gtk::Widget* tabs = customTabBarWidget({.titles = {"Accumulation", "Distribution"},

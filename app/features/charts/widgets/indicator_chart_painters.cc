@@ -601,52 +601,56 @@ void paintReadout(const Cr& cr, const CrosshairReadout& r) {
     if (r.rsi->rsi && *r.rsi->rsi <= 30) zone = AppColors::gain();
     sections.push_back({{"RSI", r.rsi->rsi, zone}});
   }
+  // Insets, gaps and the label column are phone design units, scaled to the screen.
+  const double labelColumn = scaled(32), lineGap = scaled(1), dividerHeight = scaled(8);
+  const double padX = scaled(10), padY = scaled(7), dateGap = scaled(4);
   const Text date = layOut(cr, r.candle.dateKey(), 500, 10, -1, 0.4);
-  double width = date.width, height = date.height + 4;
+  double width = date.width, height = date.height + dateGap;
   std::vector<std::vector<std::pair<Text, Text>>> laid;
   for (size_t s = 0; s < sections.size(); ++s) {
-    if (s > 0) height += 8;
+    if (s > 0) height += dividerHeight;
     auto& rows = laid.emplace_back();
     for (const Line& line : sections[s]) {
       rows.emplace_back(layOut(cr, line.label), layOut(cr, chartValueText(line.value), 600, 11));
-      width = std::max(width, 32.0 + rows.back().second.width);
-      height += rows.back().second.height + 2;
+      width = std::max(width, labelColumn + rows.back().second.width);
+      height += rows.back().second.height + 2 * lineGap;
     }
   }
-  const double x = 8, y = 8, w = width + 20, h = height + 14;
+  const double x = scaled(8), y = scaled(8), w = width + 2 * padX, h = height + 2 * padY;
+  const double radius = scaled(8);
   cr->save();
   // Shadow (black at 25 %, 2 px down, blurred over 8 px as widening layers), then the box.
   for (int i = 8; i >= 1; --i) {
     const double grow = i / 2.0;
-    paint::roundedRect(cr, x - grow, y + 2 - grow, w + 2 * grow, h + 2 * grow, 8 + grow);
+    paint::roundedRect(cr, x - grow, y + 2 - grow, w + 2 * grow, h + 2 * grow, radius + grow);
     cr->set_source_rgba(0, 0, 0, 0.25 / 8);
     cr->fill();
   }
-  paint::roundedRect(cr, x, y, w, h, 8);
+  paint::roundedRect(cr, x, y, w, h, radius);
   paint::setColor(cr, AppColors::card(), 0.94);
   cr->fill_preserve();
   paint::setColor(cr, AppColors::border());
   cr->set_line_width(1);
   cr->stroke();
-  double at = y + 7;
+  double at = y + padY;
   paint::setColor(cr, AppColors::textTertiary());
-  show(cr, date, x + 10, at);
-  at += date.height + 4;
+  show(cr, date, x + padX, at);
+  at += date.height + dateGap;
   for (size_t s = 0; s < laid.size(); ++s) {
     if (s > 0) {
       paint::setColor(cr, AppColors::border());
       cr->set_line_width(0.5);
-      line(cr, x + 10, at + 4, x + w - 10, at + 4);
-      at += 8;
+      line(cr, x + padX, at + dividerHeight / 2, x + w - padX, at + dividerHeight / 2);
+      at += dividerHeight;
     }
     for (size_t i = 0; i < laid[s].size(); ++i) {
       const auto& [label, value] = laid[s][i];
-      at += 1;
+      at += lineGap;
       paint::setColor(cr, AppColors::textTertiary());
-      show(cr, label, x + 10, at + (value.height - label.height) / 2.0);
+      show(cr, label, x + padX, at + (value.height - label.height) / 2.0);
       paint::setColor(cr, sections[s][i].color.value_or(AppColors::textPrimary()));
-      show(cr, value, x + 10 + 32, at);
-      at += value.height + 1;
+      show(cr, value, x + padX + labelColumn, at);
+      at += value.height + lineGap;
     }
   }
   cr->restore();

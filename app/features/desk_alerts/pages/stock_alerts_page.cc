@@ -115,7 +115,7 @@ Gtk::Widget* StockAlertsPage::buildPhone(ui::BuildContext& ctx) {
     for (const WatchlistItem& item : items) {
       const bool on = item.alertEnabled;
       auto* bell =
-          ui::tap(ui::box(ui::icon(on ? "bell-ring" : "bell-off", 18,
+          ui::tap(ui::box(ui::icon(on ? "bell:filled" : "bell-off", 18,
                                    on ? kBrandGreen : AppColors::textSecondary()),
                           BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.12)
                                                : AppColors::textSecondary().withOpacityFactor(0.10),

@@ -616,6 +616,27 @@ std::string boostText(double b) {
   return (b > 0 ? "+" : "") + plainFixed(b, 1);
 }
 
+// The sheet's header, above its scrolling blocks: the symbol over the company (or the sector),
+// the price over the day's change.
+Gtk::Widget* detailHeader(const WatchlistRow& row) {
+  const std::string name = row.companyName.empty() ? row.sector : row.companyName;
+  Gtk::Widget* header = ui::row(
+      {ui::expanded(ui::column({ui::text(row.symbol, AppTextStyle().size(18).bold().textPrimary(),
+                                         {.maxLines = 1, .ellipsis = true}),
+                                ui::text(name, AppTextStyle::text12Regular().textTertiary(),
+                                         {.maxLines = 1, .ellipsis = true})},
+                               {.spacing = 2})),
+       ui::column({ui::text(wlFmt(row.ltp), AppTextStyle::text16SemiBold().textPrimary(),
+                            {.align = ui::TextAlign::end}),
+                   ui::text(wlSignedPct(row.changePct),
+                            AppTextStyle::text12SemiBold().color(changeColor(row.changePct)),
+                            {.align = ui::TextAlign::end})},
+                  {.spacing = 2})},
+      {.spacing = 8});
+  return ui::named(ui::column({ui::padding(header, Insets::only(4, 16, 12, 16)), ui::divider()}),
+                   "wl-sheet-header");
+}
+
 Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                         const std::map<std::string, double>& weights,
                         const std::shared_ptr<WlSheetMotion>& motion, Gtk::Widget* root,
@@ -630,7 +651,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
   ProviderContainer* pc = &c.container();
   Gtk::Widget* anchor = c.host();
   auto action = [](const std::string& icon, const std::string& label, bool active,
-                   std::function<void()> onTap) {
+                   std::function<void()> onTap, const std::string& name) {
     return ui::expanded(ui::tap(
         ui::box(ui::center(ui::row(
                     {ui::icon(icon, 15, kBrandGreen),
@@ -644,18 +665,23 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
         [onTap] {
           ui::Haptics::lightImpact();
           onTap();
-        }));
+        },
+        {.name = name}));
   };
   const std::string symbol = row.symbol;
   const double ltp = row.ltp;
   Gtk::Widget* actions = ui::row(
-      {action(saved ? "star:filled" : "star", saved ? "In watchlist" : "Add to watchlist", saved,
-              [pc, anchor, name, symbol] { toggleWatchlistAt(*pc, anchor, name, symbol); }),
-       action("bell-plus", "Set price alert", false,
-              [pc, anchor, name, symbol, ltp] {
-                openPriceAlertSheet(*pc, anchor, name, symbol, ltp);
-              })},
+      {action(
+           saved ? "star:filled" : "star", saved ? "In watchlist" : "Add to watchlist", saved,
+           [pc, anchor, name, symbol] { toggleWatchlistAt(*pc, anchor, name, symbol); },
+           "wl-action-watchlist"),
+       action(
+           "bell-plus", "Set price alert", false,
+           [pc, anchor, name, symbol, ltp] { openPriceAlertSheet(*pc, anchor, name, symbol, ltp); },
+           "wl-action-alert")},
       {.spacing = 10});
+  // The two actions share the row equally, whatever their labels say.
+  if (auto* box = dynamic_cast<Gtk::Box*>(actions)) box->set_homogeneous(true);
   Gtk::Widget* open = ui::tap(
       ui::row({ui::icon("arrow-up-right", 14, kBrandGreen),
                ui::text("Open full stock page", AppTextStyle::text12SemiBold().color(kBrandGreen))},
@@ -741,25 +767,29 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                                                       -1, scaledPx(200)))},
                              {.spacing = 12}))};
   if (boost != 0) {
+    // A bonus line: its icon on a small tile tinted with its colour, the label, the value.
+    auto bonusLine = [](const std::string& icon, Color color, const std::string& label,
+                        const std::string& value) {
+      return ui::row({ui::named(ui::box(ui::icon(icon, 14, color),
+                                        BoxStyle{.color = color.withOpacityFactor(0.12),
+                                                 .radius = 8,
+                                                 .padding = Insets::all(6)}),
+                                "wl-bonus-tile"),
+                      ui::expanded(ui::text(label, AppTextStyle::text12Medium().textPrimary())),
+                      ui::text(value, AppTextStyle::text12Bold().color(color))},
+                     {.spacing = 8});
+    };
     ui::Children lines;
     if (row.structureBonus != 0) {
       const bool up = row.structureBonus > 0;
-      lines.push_back(ui::row(
-          {ui::icon("git-branch", 14, up ? AppColors::gain() : AppColors::loss()),
-           ui::expanded(
-               ui::text(up ? "Fresh bullish structure break" : "Fresh bearish structure break",
-                        AppTextStyle::text12Medium().textPrimary())),
-           ui::text((up ? "+" : "") + plainFixed(row.structureBonus, 1),
-                    AppTextStyle::text12Bold().color(up ? AppColors::gain() : AppColors::loss()))},
-          {.spacing = 8}));
+      lines.push_back(
+          bonusLine("git-branch", up ? AppColors::gain() : AppColors::loss(),
+                    up ? "Fresh bullish structure break" : "Fresh bearish structure break",
+                    (up ? "+" : "") + plainFixed(row.structureBonus, 1)));
     }
     if (row.accumulationBonus != 0) {
-      lines.push_back(ui::row({ui::icon("building-2", 14, AppColors::gain()),
-                               ui::expanded(ui::text("One broker accumulating",
-                                                     AppTextStyle::text12Medium().textPrimary())),
-                               ui::text("+" + plainFixed(row.accumulationBonus, 1),
-                                        AppTextStyle::text12Bold().color(AppColors::gain()))},
-                              {.spacing = 8}));
+      lines.push_back(bonusLine("building-2", AppColors::gain(), "One broker accumulating",
+                                "+" + plainFixed(row.accumulationBonus, 1)));
     }
     blocks.push_back(wlStaggered(motion, static_cast<int>(blocks.size()),
                                  ui::column({sectionHead("Big-player activity", "zap"),
@@ -784,21 +814,7 @@ Gtk::Widget* detailBody(ui::BuildContext& c, const WatchlistRow& row,
                                 wlPanel(ui::wrap(tags, {.spacing = 6, .runSpacing = 6}))},
                                {.spacing = 12})));
   }
-  Gtk::Widget* header = ui::row(
-      {ui::expanded(ui::column({ui::text(row.symbol, AppTextStyle().size(18).bold().textPrimary()),
-                                ui::text(name, AppTextStyle::text12Regular().textTertiary(),
-                                         {.maxLines = 1, .ellipsis = true})},
-                               {.spacing = 2})),
-       ui::column({ui::text(wlFmt(row.ltp), AppTextStyle::text16SemiBold().textPrimary(),
-                            {.align = ui::TextAlign::end}),
-                   ui::text(wlSignedPct(row.changePct),
-                            AppTextStyle::text12SemiBold().color(changeColor(row.changePct)),
-                            {.align = ui::TextAlign::end})},
-                  {.spacing = 2})},
-      {.spacing = 8});
-  return ui::padding(
-      ui::column({header, ui::divider(), ui::column(blocks, {.spacing = 12})}, {.spacing = 12}),
-      Insets::only(4, 16, 24, 16));
+  return ui::padding(ui::column(blocks, {.spacing = 12}), Insets::only(12, 16, 24, 16));
 }
 
 }  // namespace
@@ -955,6 +971,11 @@ void showWatchlistDetailSheet(ui::BuildContext& ctx, WatchlistPreset preset,
        .onClosed = [alive](std::any) {},
        .barrierColor = Color::hex(0x000000).withOpacityFactor(0.55),
        .drag = SheetDrag{.initial = 0.92, .min = 0.55, .max = 0.96},
+       // The header stays above the blocks, which scroll under it.
+       .header = [bc, shown](ui::ModalRef) mutable -> Gtk::Widget* {
+         return ui::consumer(
+             bc, [shown](ui::BuildContext& c) { return detailHeader(c.watch(*shown)); });
+       },
        .followTheme = true});
 }
 

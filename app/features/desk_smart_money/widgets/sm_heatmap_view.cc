@@ -57,19 +57,23 @@ Gtk::Widget* sectorMap(const Sectors& sectors,
                        std::function<std::string(const std::string&)> shortName,
                        std::function<void(std::int64_t)> onSelect) {
   auto tiles = std::make_shared<std::vector<SmHeatTile>>();
+  // The sector under the pointer (its place in `sectors`), lit while the pointer rests on it.
+  auto hovered = std::make_shared<std::optional<std::size_t>>();
   auto* area = ui::paint(
-      [sectors, shortName, tiles](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+      [sectors, shortName, tiles, hovered](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                           double h) {
         const DeskPalette& p = DeskPalette::of();
         *tiles = smHeatTiles(refsOf(*sectors), w, h);
         for (const SmHeatTile& t : *tiles) {
-          const Color fill = tileColor(p, t.norm);
+          const Color base = tileColor(p, t.norm);
+          const Color ink = base.luminance() < 0.45 ? Color::hex(0xFFFFFF) : p.text;
+          const Color fill = *hovered == t.index ? base.mix(ink, 0.12) : base;
           setSource(cr, fill);
           cr->rectangle(t.rect.left, t.rect.top, t.rect.width(), t.rect.height());
           cr->fill();
           const SmTileText shows = smTileText(t.rect.width(), t.rect.height());
           if (shows == SmTileText::none) continue;
           const bool large = shows == SmTileText::large;
-          const Color ink = fill.luminance() < 0.45 ? Color::hex(0xFFFFFF) : p.text;
           const Color soft = ink.withOpacityFactor(0.82);
           auto layout = Pango::Layout::create(cr);
           layout->set_width(static_cast<int>((t.rect.width() - 12) * PANGO_SCALE));
@@ -104,7 +108,24 @@ Gtk::Widget* sectorMap(const Sectors& sectors,
     }
     return nullptr;
   };
-  area->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::POINTER_MOTION_MASK);
+  area->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::POINTER_MOTION_MASK | Gdk::LEAVE_NOTIFY_MASK);
+  area->signal_motion_notify_event().connect([area, hit, hovered](GdkEventMotion* e) {
+    const SmHeatTile* t = hit(e->x, e->y);
+    const std::optional<std::size_t> now =
+        t != nullptr ? std::optional<std::size_t>(t->index) : std::nullopt;
+    if (now != *hovered) {
+      *hovered = now;
+      area->queue_draw();
+    }
+    return false;
+  });
+  area->signal_leave_notify_event().connect([area, hovered](GdkEventCrossing*) {
+    if (hovered->has_value()) {
+      hovered->reset();
+      area->queue_draw();
+    }
+    return false;
+  });
   area->signal_button_press_event().connect([hit, sectors, onSelect](GdkEventButton* e) {
     if (const SmHeatTile* t = hit(e->x, e->y)) onSelect((*sectors)[t->index].subIndexId);
     return true;
@@ -167,12 +188,14 @@ Gtk::Widget* netFlowBars(const SmSectorRefs& byNet,
           cr->fill();
         },
         {.height = 26});
-    auto* row = ui::row(
-        {ui::sized(ui::text(shortName(s.sectorName), DeskText::body(p), {.maxLines = 1}), 112, -1),
-         ui::expanded(bar),
-         ui::sized(ui::text(smSignedRupees(net), DeskText::numberSmall(p, color),
-                            {.maxLines = 1, .align = ui::TextAlign::end}),
-                   86, -1)});
+    // The name keeps its 112 px column however long: a longer one ends in an ellipsis.
+    Gtk::Label* name =
+        ui::text(shortName(s.sectorName), DeskText::body(p), {.maxLines = 1, .ellipsis = true});
+    name->set_max_width_chars(1);
+    auto* row = ui::row({ui::sized(name, 112, -1), ui::expanded(bar),
+                         ui::sized(ui::text(smSignedRupees(net), DeskText::numberSmall(p, color),
+                                            {.maxLines = 1, .align = ui::TextAlign::end}),
+                                   86, -1)});
     rows.push_back(
         deskHover(ui::sized(row, -1, 26),
                   DeskHoverOptions{.onTap = [onSelect, id = s.subIndexId] { onSelect(id); },

@@ -1,5 +1,7 @@
 #include "app/features/desk_stock/widgets/edge_cards.h"
 
+#include "app/core/layout/screen_layout.h"
+
 #include <gtkmm/label.h>
 
 #include <algorithm>
@@ -990,12 +992,13 @@ Gtk::Widget* edgeSeasonalityCard(const SeasonalityBrief& brief, const std::strin
                                                  "% of " + std::to_string(best->years()) + " years",
                                              AppTextStyle::text10Medium().textSecondary()))}));
   }
-  col.push_back(ui::gap(4));
+  // The link, the disclaimer's insets and the card's corners are phone design sizes.
+  col.push_back(ui::gap(scaledPx(4)));
   col.push_back(ui::align(
       ui::tap(ui::padding(ui::row({oneLine("Open the Seasonality tab",
                                            styled(AppTextStyle::text11SemiBold(), kBrandGreen)),
                                    ui::gap(4), ui::icon("arrow-right", 13, kBrandGreen)}),
-                          Insets::symmetric(0, 4)),
+                          Insets::symmetric(0, scaled(4))),
               [open = std::move(openSeasonality)] {
                 ui::Haptics::selectionClick();
                 if (open) open();
@@ -1003,10 +1006,11 @@ Gtk::Widget* edgeSeasonalityCard(const SeasonalityBrief& brief, const std::strin
               {.name = "open-seasonality"}),
       ui::Alignment::centerLeft));
   // The card keeps 8 above and below its compact disclaimer (4 of them the disclaimer's own).
-  col.push_back(ui::gap(4));
+  col.push_back(ui::gap(scaledPx(4)));
   col.push_back(seasonalityDisclaimer({}, true));
-  col.push_back(ui::gap(4));
-  return ui::named(frame(ui::column(std::move(col)), AppColors::border(), 14), "seasonality-card");
+  col.push_back(ui::gap(scaledPx(4)));
+  return ui::named(frame(ui::column(std::move(col)), AppColors::border(), scaled(14)),
+                   "seasonality-card");
 }
 
 Gtk::Widget* edgePredictCard(const CandlePredict& p) {

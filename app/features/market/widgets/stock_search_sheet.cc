@@ -3,6 +3,8 @@
 #include <gtkmm/entry.h>
 
 #include "app/core/router/app_routes.h"
+#include "app/core/services/analytics_service.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -211,23 +213,37 @@ void showStockSearchSheet(ui::BuildContext& ctx,
     ui::Observable<std::string> query;
     std::string text;
     bool picked = false;
+    // The search is reported once typing has paused; closing the sheet drops a pending report.
+    Timer debounce;
   };
   auto state = std::make_shared<SheetState>();
   ui::BuildContext context = ctx;
   ctx.overlay().showSheet(
       [state, context](ui::ModalRef ref) mutable -> Gtk::Widget* {
-        auto* field = stock_search::searchField("Search stocks by symbol or name", state->text,
-                                                [state](const std::string& text) {
-                                                  state->text = text;
-                                                  state->query.set(stock_search::trim(text));
-                                                });
+        ProviderContainer* container = &context.container();
+        auto* field = stock_search::searchField(
+            "Search stocks by symbol or name", state->text,
+            [state, container](const std::string& text) {
+              state->text = text;
+              const std::string trimmed = stock_search::trim(text);
+              AnalyticsService* analytics = nullptr;
+              try {
+                analytics = container->read(analyticsServiceProvider);
+              } catch (...) {
+              }
+              state->debounce.start(std::chrono::milliseconds(kSearchDebounceMs),
+                                    [trimmed, analytics] {
+                                      if (!trimmed.empty() && analytics != nullptr)
+                                        analytics->logStockSearch(trimmed);
+                                    });
+              state->query.set(trimmed);
+            });
         auto pick = [ref, state](const StockModel& stock) mutable {
           state->picked = true;
           ref.close(std::any(stock));
         };
         Gtk::Widget* results =
             stock_search::resultsView(context, state->query, &state->text, false, pick);
-        ProviderContainer* container = &context.container();
         field->signal_activate().connect([field, container, pick]() mutable {
           if (auto first = stock_search::firstMatch(*container, field->get_text())) pick(*first);
         });
@@ -259,6 +275,7 @@ void showStockSearchSheet(ui::BuildContext& ctx,
        .maxHeightFactor = 0.85,
        .onClosed =
            [state, done](std::any result) {
+             state->debounce.cancel();
              if (auto* stock = std::any_cast<StockModel>(&result)) {
                done(*stock);
              } else {

@@ -1,5 +1,7 @@
 #include "app/features/seasonality/pages/seasonality_page.h"
 
+#include "app/core/layout/screen_layout.h"
+
 #include <cmath>
 
 #include "app/core/theme/app_colors.h"
@@ -195,7 +197,7 @@ Gtk::Widget* SeasonalityPage::monthView(ui::BuildContext& c) {
       selectTarget(slug);
     }));
   } else if (catalogue.isLoading()) {
-    parts.push_back(ui::sized(ui::gap(0), -1, 34));
+    parts.push_back(ui::sized(ui::gap(0), -1, scaledPx(34)));  // the chip row's height
   }
   parts.push_back(seasonEraToggle(recent, [this](bool on) {
     ui::Haptics::selectionClick();

@@ -80,9 +80,11 @@ void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c, double opacity 
 Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t current,
                        std::optional<std::int64_t> focus,
                        std::function<void(std::int64_t)> onMonth) {
-  constexpr int kSide = 210;
+  // A side of 210 design units; the wheel's texts grow by the same scale.
+  const int kSide = scaledPx(210);
+  const double s = scaled(1);
   Gtk::DrawingArea* area = ui::paint(
-      [months, current, focus](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+      [months, current, focus, s](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         if (months.empty()) return;
         const double side = std::min(w, h);
         const double cx = w / 2, cy = h / 2;
@@ -99,7 +101,7 @@ Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t cu
               rel == SeasonalReliability::weak || rel == SeasonalReliability::insufficient;
           const double start = static_cast<double>(i) * M_PI / 6 - M_PI / 2;
           const double sweep = 0.88 * M_PI / 6;
-          const double r = wheelWedgeRadius(v, m, side);
+          const double r = wheelWedgeRadius(v, m, side, s);
           const Color tone = v >= 0 ? AppColors::gain() : AppColors::loss();
           auto wedge = [&] {
             cr->move_to(cx, cy);
@@ -135,7 +137,7 @@ Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t cu
           const std::string label = shortMonthName(mo.monthName());
           setSource(cr,
                     isCurrent || isFocus ? AppColors::textPrimary() : AppColors::textSecondary());
-          auto text = paint::interText(cr, label, 9, isCurrent || isFocus ? 700 : 500);
+          auto text = paint::interText(cr, label, 9 * s, isCurrent || isFocus ? 700 : 500);
           const paint::TextExtent e = paint::textExtent(text);
           paint::showLayoutAt(cr, text, cx + rl * std::cos(a) - e.width / 2,
                               cy + rl * std::sin(a) - e.height / 2);
@@ -158,11 +160,13 @@ Gtk::Widget* yearWheel(const std::vector<SeasonalMonth>& months, std::int64_t cu
           setSource(cr, c);
           paint::showLayoutCentredAt(cr, paint::interText(cr, t, size, 700, spacing), cx, y);
         };
-        centred("NOW", cy - 12, 8, AppColors::textTertiary(), 1.0);
-        centred(centre->monthName(), cy, 11, AppColors::textPrimary());
-        centred(pctSigned(centre->headlinePct()), cy + 13, 10, pctColor(centre->headlinePct()));
+        centred("NOW", cy - 12 * s, 8 * s, AppColors::textTertiary(), 1.0);
+        centred(centre->monthName(), cy, 11 * s, AppColors::textPrimary());
+        centred(pctSigned(centre->headlinePct()), cy + 13 * s, 10 * s,
+                pctColor(centre->headlinePct()));
       },
       {.width = kSide, .height = kSide});
+  area->set_name("season-year-wheel");
   area->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   std::vector<std::int64_t> numbers;
   for (const SeasonalMonth& mo : months) numbers.push_back(mo.bsMonth());
@@ -241,7 +245,7 @@ Gtk::Widget* monthBars(const std::vector<SeasonalMonth>& months, std::int64_t cu
           paint::showLayoutAt(cr, text, x - paint::textExtent(text).width / 2, h - 15 + 3);
         }
       },
-      {.height = 132});
+      {.height = scaledPx(132)});
   area->set_name("season-month-bars");
   area->add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   std::vector<std::int64_t> numbers;
@@ -326,7 +330,7 @@ Gtk::Widget* driftChart(const MonthDrift& d) {
   if (eras.size() < 2) {
     return ui::padding(ui::text("Not enough era history to show drift for " + d.monthName() + ".",
                                 AppTextStyle::text11Medium().textTertiary(), {.wrap = true}),
-                       Insets::symmetric(0, 8));
+                       Insets::symmetric(0, scaled(8)));
   }
   Gtk::DrawingArea* area = ui::paint(
       [eras](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
@@ -374,7 +378,7 @@ Gtk::Widget* driftChart(const MonthDrift& d) {
                   p.x, h - 26 + 19, 8, false, AppColors::textTertiary());
         }
       },
-      {.height = 110});
+      {.height = scaledPx(110)});
   area->set_name("season-drift-chart");
   return area;
 }
@@ -397,7 +401,8 @@ Gtk::Widget* driftPanel(const MonthDrift& d, const std::string& monthName) {
 
 Gtk::Widget* seasonTargetChips(const SeasonalityCatalogue& catalogue, const std::string& selected,
                                std::function<void(const std::string&)> onPick) {
-  constexpr int kChipHeight = 34;
+  // 34 design units high with 14 either side of the name, scaled to the screen.
+  const int kChipHeight = scaledPx(34);
   ui::Children chips;
   for (const SeasonalityTarget& t : catalogue.targets) {
     const bool on = t.slug == selected;
@@ -410,13 +415,13 @@ Gtk::Widget* seasonTargetChips(const SeasonalityCatalogue& catalogue, const std:
                             {.maxLines = 1, .ellipsis = false, .wrap = false})),
         BoxStyle{.color = on ? kBrandGreen : AppColors::card(),
                  .radius = kChipHeight / 2.0,
-                 .padding = Insets::symmetric(14, 0),
+                 .padding = Insets::symmetric(scaled(14), 0),
                  .border = Border{1, on ? kBrandGreen : AppColors::border()},
                  .minHeight = kChipHeight});
     chips.push_back(ui::tap(face, [onPick, slug = t.slug] { onPick(slug); },
                             {.name = on ? "season-target-on" : "season-target"}));
   }
-  return ScannerQuickChipRow{.chips = chips, .height = kChipHeight}.build();
+  return ScannerQuickChipRow{.chips = chips, .height = 34}.build();
 }
 
 Gtk::Widget* seasonEraToggle(bool recentOnly, std::function<void(bool)> onChanged) {
@@ -643,6 +648,8 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
   const double scale = grid.maxAbsAvg();
   const std::optional<std::int64_t> today = grid.today() ? grid.today()->bsMonth() : std::nullopt;
   ui::Children lines;
+  // The cells keep the header's plain 34-wide columns (and 30 of height) rather than growing
+  // with the screen: a scaled cell under an unscaled month name would drift out from under it.
   ui::Children header{ui::box(nullptr, BoxStyle{.minWidth = 84})};  // over the names
   for (const GridMonth& m : months) {
     const bool now = today && *today == m.bsMonth();
@@ -707,23 +714,23 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
 Gtk::Widget* legend() {
   auto swatch = [](Color c, const std::string& l) {
     return ui::row({ui::box(ui::gap(0), BoxStyle{.color = c.withOpacityFactor(0.7),
-                                                 .radius = 2,
-                                                 .minWidth = 10,
-                                                 .minHeight = 10}),
+                                                 .radius = scaled(2),
+                                                 .minWidth = scaled(10),
+                                                 .minHeight = scaled(10)}),
                     ui::text(l, AppTextStyle().size(10).medium().textTertiary())},
-                   {.spacing = 5});
+                   {.spacing = scaledPx(5)});
   };
   // The white dot keeps a hairline edge so it still shows on a white card in the light theme.
   Gtk::Widget* dot =
       ui::row({ui::center(ui::box(ui::gap(0), BoxStyle{.color = Color::hex(0xFFFFFF),
-                                                       .radius = 2,
+                                                       .radius = scaled(2),
                                                        .border = Border{0.5, AppColors::border()},
-                                                       .minWidth = 4,
-                                                       .minHeight = 4})),
+                                                       .minWidth = scaled(4),
+                                                       .minHeight = scaled(4)})),
                ui::text("unlikely to be chance", AppTextStyle().size(10).medium().textTertiary())},
-              {.spacing = 5});
+              {.spacing = scaledPx(5)});
   return ui::wrap({swatch(AppColors::loss(), "Fell"), swatch(AppColors::gain(), "Rose"), dot},
-                  {.spacing = 12, .runSpacing = 6});
+                  {.spacing = scaledPx(12), .runSpacing = scaledPx(6)});
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ Gtk::Widget* DeskSwingVerdict::build() const {
                            ui::expanded(ui::text(swingVerdictWords(a->trend, a->confirmations),
                                                  DeskText::title(p).color(c), {.maxLines = 1}))}),
                   ui::gap(8),
-                  swingTrendTrack(a->trend, std::clamp<std::int64_t>(a->confirmations, 0, 4), 60)}),
+                  swingTrendTrack(a->trend, std::clamp<std::int64_t>(a->confirmations, 0, 4), 60,
+                                  "desk-swing-track-" + a->symbol)}),
       group);
 }
 

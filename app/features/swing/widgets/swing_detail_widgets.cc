@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
@@ -83,6 +84,16 @@ std::string swingDayMoveWord(double a) {
   return "A small day";
 }
 
+double swingTrackStart(const std::string& key, double target) {
+  static std::map<std::string, double> rested;
+  if (key.empty()) return 0.5;
+  if (rested.size() > 4000) rested.clear();
+  const auto it = rested.find(key);
+  const double from = it == rested.end() ? 0.5 : it->second;
+  rested[key] = target;
+  return from;
+}
+
 Gtk::Widget* swingTrendTrack(SwingTrend trend, std::int64_t confirmations, int height,
                              const std::string& entryKey) {
   const Color color = trendColor(trend);
@@ -92,10 +103,13 @@ Gtk::Widget* swingTrendTrack(SwingTrend trend, std::int64_t confirmations, int h
   const double target = trend == SwingTrend::up ? 1.0 : trend == SwingTrend::down ? 0.0 : 0.5;
   const int count = static_cast<int>(std::clamp<std::int64_t>(confirmations, 0, 4));
   auto entry = swingEntry(entryKey);
+  // The knob moves out from "Unsettled" to the trend as the track enters, and from the stop it
+  // rested on when the same track comes back with another trend.
+  const double from = swingTrackStart(entryKey, target);
+  if (from != target) entry->t = 0;
   auto* area = ui::paint(
       [=](const Cr& cr, double W, double H) {
-        // The knob moves out from "Unsettled" to the trend as the track enters.
-        const double v = 0.5 + (target - 0.5) * entry->t;
+        const double v = from + (target - from) * entry->t;
         const double y = 0.36 * H;
         swingSetColor(cr, border);
         cr->set_line_width(3);
@@ -355,11 +369,10 @@ Gtk::Widget* swingVerdictCard(const SwingAnalysis& a, std::optional<double> chan
        ui::expanded(ui::text(swingVerdictWords(a.trend, a.confirmations),
                              AppTextStyle().text16().semiBold().color(color), {.maxLines = 2})),
        swingPriceBlock(a.ltp, change, true, !change)});
-  return swingPanel(ui::column({top, ui::gap(8),
-                                swingTrendTrack(a.trend, a.confirmations, 74,
-                                                "swing-track-" + a.symbol + "-" +
-                                                    std::to_string(static_cast<int>(a.trend)))}),
-                    color.withOpacityFactor(0.45));
+  return swingPanel(
+      ui::column({top, ui::gap(8),
+                  swingTrendTrack(a.trend, a.confirmations, 74, "swing-track-" + a.symbol)}),
+      color.withOpacityFactor(0.45));
 }
 
 Gtk::Widget* swingWhyCard(const SwingRow& row, SwingSide side, SwingBreakType type) {

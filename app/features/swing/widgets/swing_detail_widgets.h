@@ -29,9 +29,13 @@ std::string swingTrendIcon(SwingTrend trend);
 std::string swingVolumeWord(double ratio);
 std::string swingDayMoveWord(double atr);
 
-// Both enter over 900 ms the first time `entryKey` is shown (always without a key).
+// Both enter over 900 ms the first time `entryKey` is shown (always without a key). A track shown
+// again under its key with another trend moves its knob from where it rested to the new stop.
 Gtk::Widget* swingTrendTrack(SwingTrend trend, std::int64_t confirmations, int height = 74,
                              const std::string& entryKey = "");
+// Where the knob of a track shown under `key` with its knob bound for `target` starts: 0.5
+// ("Unsettled") the first time or without a key, else where the key's knob last rested.
+double swingTrackStart(const std::string& key, double target);
 Gtk::Widget* swingStructureLadder(const std::vector<SwingPoint>& points, int height = 120,
                                   const std::string& entryKey = "");
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/core/state/async.h"
+#include "app/core/ui/toolkit.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 #include "app/features/watchlist/repositories/watchlist_repository.h"
 
@@ -91,6 +92,7 @@ void saveToWatchlist(ProviderContainer& container, const std::string& name,
                      std::function<void(bool)> done) {
   using Kind = WatchlistActionMessage::Kind;
   if (watchlistHasSymbol(container, symbol)) {
+    ui::Haptics::lightImpact();
     tell(screen, notice, Kind::neutral, symbol + " is already in your watchlist");
     return finish(done, false);
   }
@@ -142,6 +144,7 @@ void removeFromWatchlist(ProviderContainer& container, const std::string& symbol
           tell(screen, notice, Kind::error, "Couldn't remove " + symbol);
           return finish(done, false);
         }
+        ui::Haptics::lightImpact();
         tell(screen, notice, Kind::neutral, symbol + " removed from watchlist");
         finish(done, true);
       });

@@ -75,6 +75,7 @@ std::variant<std::string, AlertSettingsChoice> checkAlertSettings(bool enabled, 
 std::string alertThresholdText(AlertType type, std::optional<double> value,
                                const std::string& missing) {
   if (!value) return missing;
+  // A percentage or volume threshold is not a price: marked "Rs " it would read as one.
   switch (type) {
     case AlertType::percentageChange:
       return toFixed(*value, 2) + "%";

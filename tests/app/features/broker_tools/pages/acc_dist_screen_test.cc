@@ -129,6 +129,14 @@ TEST(AccumulationDistributionScreen, TabsDatesAndSectorsQueryTheShownSide) {
     EXPECT_TRUE(f.rows->calls.back().distribution);
     EXPECT_EQ(f.rows->calls.back().query.at("sector"), "hydro_power");
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("UPPER"); }));
+    // The filter tiles take half their row each, a chosen one with its close mark too.
+    t.settle();
+    for (const char* name : {"acc-dist-stock", "acc-dist-timespan", "acc-dist-date"}) {
+      ASSERT_NE(t.find(name), nullptr) << name;
+      EXPECT_NEAR(t.find(name)->get_allocated_width(),
+                  t.find("acc-dist-sector")->get_allocated_width(), 1)
+          << name;
+    }
 
     t.resize(900, 800);
     t.settle();

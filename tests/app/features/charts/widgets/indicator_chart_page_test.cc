@@ -7,6 +7,8 @@
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <clocale>
 
 #include "app/core/layout/screen_layout.h"
@@ -325,6 +327,49 @@ TEST(IndicatorChartLabelsTest, LabelInsetsFollowTheScreenScale) {
   EXPECT_LE(left, static_cast<int>(plot.right()) + 14);
   EXPECT_GE(top, static_cast<int>(plot.bottom()) + 8);
   EXPECT_LE(top, static_cast<int>(plot.bottom()) + 12);
+}
+
+// The crosshair readout's place, insets and gaps are design units scaled to the screen: at
+// twice the scale it stands twice as far in and grows by the scaled insets, the text alone not.
+TEST(IndicatorChartLabelsTest, TheReadoutFollowsTheScreenScale) {
+  test::UiTester t;
+  const double factor = ScreenScale::factor();
+  const Day day = *parseIsoDay("2024-12-20");
+  const CrosshairReadout readout{OhlcPoint{day, 100.0, 110.0, 95.0, 105.0}, std::nullopt,
+                                 std::nullopt, std::nullopt};
+  // The opaque box's left column, top row and height at the scale `scale`.
+  auto box = [&](double scale) {
+    ScreenScale::set(scale);
+    auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 400, 300);
+    paintReadout(Cairo::Context::create(surface), readout);
+    surface->flush();
+    ScreenScale::set(factor);
+    const unsigned char* data = surface->get_data();
+    auto solid = [&](int x, int y) { return data[y * surface->get_stride() + x * 4 + 3] > 200; };
+    int left = -1, top = -1, bottom = -1;
+    for (int x = 0; x < 400 && left < 0; ++x) {
+      for (int y = 0; y < 300; ++y) {
+        if (solid(x, y)) {
+          left = x;
+          break;
+        }
+      }
+    }
+    for (int y = 0; y < 300; ++y) {
+      if (solid(left + 20, y)) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    }
+    return std::array<int, 3>{left, top, bottom - top};
+  };
+  const auto one = box(1), two = box(2);
+  EXPECT_NEAR(one[0], 8, 1);
+  EXPECT_NEAR(one[1], 8, 1);
+  EXPECT_NEAR(two[0], 16, 1);
+  EXPECT_NEAR(two[1], 16, 1);
+  // 7 above and below, 4 under the date, 1 above and below each of the four price lines.
+  EXPECT_NEAR(two[2] - one[2], 7 * 2 + 4 + 4 * 2, 1);
 }
 
 class CardsPage : public ui::Page {

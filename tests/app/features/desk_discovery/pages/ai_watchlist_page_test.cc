@@ -59,6 +59,23 @@ TEST(AiWatchlistPageTest, PicksWithGaugesAndAPicksScoreExplained) {
   EXPECT_TRUE(t.hasText("weak \u2192 strong"));
   EXPECT_TRUE(t.hasText("A dot marks the things this preset cares about most."));
   t.settle();
+  // The watchlist and alert actions are two equal buttons, whatever their labels.
+  Gtk::Widget* save = t.find("wl-action-watchlist");
+  Gtk::Widget* alert = t.find("wl-action-alert");
+  ASSERT_NE(save, nullptr);
+  ASSERT_NE(alert, nullptr);
+  EXPECT_NEAR(save->get_allocated_width(), alert->get_allocated_width(), 1);
+  // The header (symbol, price) stands above the scrolling blocks, not in them.
+  Gtk::Widget* header = t.find("wl-sheet-header");
+  ASSERT_NE(header, nullptr);
+  for (Gtk::Widget* w = header; w != nullptr; w = w->get_parent()) {
+    EXPECT_EQ(dynamic_cast<Gtk::ScrolledWindow*>(w), nullptr);
+  }
+  bool scrolled = false;
+  for (Gtk::Widget* w = save; w != nullptr; w = w->get_parent()) {
+    scrolled = scrolled || dynamic_cast<Gtk::ScrolledWindow*>(w) != nullptr;
+  }
+  EXPECT_TRUE(scrolled);
   t.screenshot("ai_watchlist_detail_900_dark");
 }
 

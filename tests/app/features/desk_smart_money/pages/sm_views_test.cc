@@ -4,6 +4,11 @@
 // backend with search, selection and the inspector. Screenshots at 1280 and 1100 px, both themes.
 #include <gtest/gtest.h>
 
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
+
+#include <array>
+
 #include "app/core/router/app_routes.h"
 #include "app/features/broker_dominance/pages/broker_dominance_page.h"
 #include "app/features/broker_intelligence/pages/aggressive_holding_page.h"
@@ -15,6 +20,7 @@
 #include "app/features/brokers/notifiers/acc_dist_filters.h"
 #include "tests/app/features/broker_tools/pages/broker_tool_fakes.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
+#include "tests/support/ui/pointer_drag.h"
 
 namespace veltaro {
 namespace {
@@ -93,6 +99,22 @@ TEST(SmHeatmapDesk, OverviewSectorAndInspectors) {
     EXPECT_TRUE(t.hasText("Rs 18.50 L"));
     EXPECT_NE(t.find("hm-sector-1"), nullptr);
     EXPECT_TRUE(t.hasText("Nothing selected"));
+    // A tile under the resting pointer is lit (its fill moved toward its text colour).
+    Gtk::Widget* map = t.find("hm-map");
+    ASSERT_NE(map, nullptr);
+    auto pixelAt = [&](int x, int y) {
+      auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, map->get_allocated_width(),
+                                                 map->get_allocated_height());
+      gtk_widget_draw(map->gobj(), Cairo::Context::create(surface)->cobj());
+      surface->flush();
+      const unsigned char* px = surface->get_data() + y * surface->get_stride() + x * 4;
+      return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+    const int hx = 40, hy = map->get_allocated_height() / 2;
+    const auto resting = pixelAt(hx, hy);
+    test::pointerAcross(map, GDK_MOTION_NOTIFY, hx);
+    t.pump();
+    EXPECT_NE(pixelAt(hx, hy), resting);
     shots(t, "sm-heatmap", dark);
 
     const int asked = sides->asked;

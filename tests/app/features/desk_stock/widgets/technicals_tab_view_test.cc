@@ -3,6 +3,8 @@
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
 
+#include "app/core/layout/screen_layout.h"
+
 #include <cmath>
 
 #include "app/core/network/id_token_source.h"
@@ -174,6 +176,29 @@ TEST(EdgeSeasonalityCard, ASectorShownForAStockSaysWhy) {
     EXPECT_TRUE(t.hasText(
         "Past months, not a forecast. Costs of about 1.4% per round trip are not included."));
   }
+}
+
+// The card's link keeps a scaled 4 above and below it: on a tall phone window the row grows.
+TEST(EdgeSeasonalityCard, TheLinksInsetsFollowTheScreenScale) {
+  test::UiTester t({.width = 420, .height = 700, .dark = false});
+  const double factor = ScreenScale::factor();
+  SeasonalityBrief brief{
+      .raw = {{"currentMonth",
+               {{"bsMonth", 9}, {"monthName", "Poush"}, {"years", 8}, {"avgPct", 1.2}}}}};
+  auto linkHeight = [&](double scale) {
+    ScreenScale::set(scale);
+    Gtk::Widget* card = technicals::edgeSeasonalityCard(brief, "NABIL", {});
+    ScreenScale::set(factor);
+    t.mount(card);
+    t.settle();
+    Gtk::Widget* link = t.find("open-seasonality");
+    int least = 0, natural = 0;
+    if (link != nullptr) link->get_preferred_height(least, natural);
+    return least;
+  };
+  const int one = linkHeight(1), twice = linkHeight(2);
+  ASSERT_GT(one, 0);
+  EXPECT_EQ(twice - one, 8);  // 4 more above and 4 more below
 }
 
 TEST_F(TechnicalsTabViewTest, AnUnknownStockSaysSoWithARetry) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "app/core/services/analytics_service.h"
 #include "app/core/ui/page_host.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/alert_views/widgets/add_target_alert_sheet.h"
@@ -246,6 +247,44 @@ TEST(StockPickers, TheSearchSheetShowsTheStocksFoundInTheTilesShown) {
   ASSERT_TRUE(t.tap("result:NBBL"));
   ASSERT_TRUE(t.pumpUntil([&] { return picked.has_value(); }));
   EXPECT_EQ(picked->symbol, "NBBL");
+}
+
+// The search sheet reports a search once typing has paused for 500 ms, with the trimmed text;
+// a sheet closed before that reports nothing.
+TEST(StockPickers, TheSearchSheetReportsASearchOnceTypingPauses) {
+  struct Events : AnalyticsClient {
+    std::vector<std::string> terms;
+    void logEvent(const std::string& name, const nlohmann::json& p) override {
+      if (name == "stock_search") terms.push_back(p.value("search_term", ""));
+    }
+    void setUserId(const std::optional<std::string>&) override {}
+    void setUserProperty(const std::string&, const std::optional<std::string>&) override {}
+  };
+  for (bool closeFirst : {false, true}) {
+    SCOPED_TRACE(closeFirst ? "closed before the pause" : "typing pauses");
+    auto events = std::make_shared<Events>();
+    AnalyticsService analytics(events, [] { return std::chrono::system_clock::now(); });
+    test::UiTester t({.width = 400, .height = 820, .dark = false});
+    auto overrides = pickableStocks();
+    overrides.push_back(analyticsServiceProvider.overrideWithValue(&analytics));
+    t.mountPage(std::make_unique<test::OpenerPage>(
+                    [&](ui::BuildContext& ctx) { showStockSearchSheet(ctx, [](auto) {}); }),
+                std::move(overrides));
+    ASSERT_TRUE(t.tap("open"));
+    t.settle();
+    typeKeys(t, "nabil ");
+    t.settle();
+    t.advance(std::chrono::milliseconds(499));
+    EXPECT_TRUE(events->terms.empty());
+    if (closeFirst) {
+      t.key(GDK_KEY_Escape);
+      t.settle();
+      ASSERT_EQ(t.find("Clear"), nullptr);  // the sheet is gone
+    }
+    t.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(events->terms,
+              closeFirst ? std::vector<std::string>{} : std::vector<std::string>{"nabil"});
+  }
 }
 
 // A new target alert's stock is chosen in the stock search by typing; closing the search without

@@ -12,6 +12,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/features/seasonality/widgets/seasonality_widgets.h"
 #include "app/features/signals/widgets/season_badges.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/app/features/watchlist/scripted_server.h"
@@ -216,6 +217,12 @@ TEST(SeasonalityPhoneTest, AStocksSectorByMonthThenTheGrid) {
   EXPECT_NE(raw->target(), "nepse");
   EXPECT_EQ(t.findAll([](Gtk::Widget* w) { return w->get_name() == "season-month-bars"; }).size(),
             1u);
+  // The wheel and the bars are phone design sizes: they grow with the screen's scale.
+  ASSERT_GT(ScreenScale::factor(), 1.05);
+  t.settle();
+  ASSERT_NE(t.find("season-year-wheel"), nullptr);
+  EXPECT_EQ(t.find("season-year-wheel")->get_allocated_width(), scaledPx(210));
+  EXPECT_EQ(t.find("season-month-bars")->get_allocated_height(), scaledPx(132));
   for (bool dark : {false, true}) {
     t.setDark(dark);
     t.settle();
@@ -287,6 +294,24 @@ TEST(SeasonalityKitTest, BadgesAndNoticesFollowTheScreenScale) {
   // The badge's 12, the pill's 10, the notice's 13 and the disclaimer's 12, each times 1.25.
   EXPECT_EQ(icons, (std::vector<int>{15, 13, 16, 15}));
   EXPECT_TRUE(t.hasText("Strong \u00b7 14y"));
+}
+
+// The target chips are 34 design units high: on a tall phone window they grow with the screen.
+TEST(SeasonalityKitTest, TargetChipsFollowTheScreenScale) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  const double factor = ScreenScale::factor();
+  ScreenScale::set(1.25);
+  SeasonalityCatalogue catalogue;
+  catalogue.targets = {{"nepse", "NEPSE", "index"}, {"banking", "Banking", "sector"}};
+  Gtk::Widget* chips = seasonTargetChips(catalogue, "nepse", [](const std::string&) {});
+  ScreenScale::set(factor);
+  t.mount(chips);
+  t.settle();
+  Gtk::Widget* chip = t.find("season-target-on");
+  ASSERT_NE(chip, nullptr);
+  int least = 0, natural = 0;
+  chip->get_preferred_height(least, natural);
+  EXPECT_EQ(least, 43);  // 34 x 1.25, rounded
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The turns section's rows keep their date line whole: on a narrow row it is drawn smaller, not
-// cut short.
+// cut short. The trend track's knob moves on from where it rested.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -32,6 +32,18 @@ TEST(SwingTurnsSection, AConfirmedTurnsDateLineShrinksToFitANarrowRow) {
   ASSERT_NE(when, nullptr);
   EXPECT_NE(when->text().find("  \u00b7  confirmed "), std::string::npos) << when->text();
   EXPECT_LT(when->lastScale(), 1.0);
+}
+
+// The trend track's knob enters from "Unsettled"; shown again under its key it rests where it
+// was, and with another trend it moves on from there rather than from the middle again.
+TEST(SwingTrendTrack, AKnobMovesOnFromWhereItRested) {
+  const std::string key = "test-swing-track-knob";
+  EXPECT_EQ(swingTrackStart(key, 1.0), 0.5);  // first shown: out from the middle
+  EXPECT_EQ(swingTrackStart(key, 1.0), 1.0);  // the same trend again: at rest
+  EXPECT_EQ(swingTrackStart(key, 0.0), 1.0);  // a falling trend: from "Rising" down
+  EXPECT_EQ(swingTrackStart(key, 0.5), 0.0);
+  EXPECT_EQ(swingTrackStart("", 1.0), 0.5);  // without a key it always enters
+  EXPECT_EQ(swingTrackStart("", 1.0), 0.5);
 }
 
 }  // namespace
