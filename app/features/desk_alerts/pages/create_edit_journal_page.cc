@@ -837,9 +837,10 @@ Gtk::Widget* CreateEditJournalPage::summaryCard() {
                     },
                     {.height = 7}),
                 "summary-rr-bar");
-  rows.push_back(ui::row({ui::icon("wallet", 16, kBrandGreen),
-                          ui::text("POSITION SUMMARY", AppTextStyle::text11Bold().textSecondary())},
-                         {.spacing = 6}));
+  rows.push_back(ui::row(
+      {ui::icon("wallet", 16, kBrandGreen),
+       ui::text("POSITION SUMMARY", AppTextStyle::text11Bold().textSecondary().letterSpacing(0.8))},
+      {.spacing = 6}));
   rows.push_back(ui::row({tile("Total Qty", fmt0(s.totalQuantity) + " units"),
                           tile("Total Capital", "Rs " + fmt0(s.totalCapital), kBrandGreen)},
                          {.spacing = 8}));
