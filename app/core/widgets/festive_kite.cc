@@ -6,6 +6,7 @@
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/widget_frame_source.h"
@@ -106,17 +107,10 @@ class KiteFabArea : public Gtk::DrawingArea {
   KiteFabArea(int size, int pad) : size_(size), pad_(pad) {
     loop_.addListener([this] { queue_draw(); });
   }
-  Gtk::Button* button = nullptr;
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
     double w = get_allocated_width();
-    if (button && (button->get_state_flags() & Gtk::STATE_FLAG_ACTIVE)) {
-      // Pressed: the button shrinks to 92 %.
-      cr->translate(w / 2, (pad_ + size_ / 2.0));
-      cr->scale(0.92, 0.92);
-      cr->translate(-w / 2, -(pad_ + size_ / 2.0));
-    }
     cr->translate((w - size_) / 2, pad_);
     paintFab(cr, size_, size_, loop_.value());
     return true;
@@ -164,10 +158,9 @@ Gtk::Widget* kiteFab(std::function<void()> onPressed, int size) {
                                                     .pressedOverlay = Color::transparent()},
                           .tooltip = "Live market",
                           .name = "Live market"});
-  area->button = button;
-  button->signal_state_flags_changed().connect([area](Gtk::StateFlags) { area->queue_draw(); });
   button->get_accessible()->set_name("Live market");
-  return button;
+  // Held, the whole kite, icon and all, shrinks to 92 % over 120 ms and grows back as fast.
+  return pressScaleMotion(button, button, 0.92, 120, Curve::easeOut, 120, Curve::easeOut);
 }
 
 }  // namespace veltaro

@@ -9,6 +9,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/auth/notifiers/auth_action_notifier.h"
@@ -37,6 +38,7 @@ void AuthActionPage::start(ui::BuildContext& ctx) {
     if (s.status == AuthActionStatus::success) {
       onSuccess(s);
     } else if (s.status == AuthActionStatus::error && before == AuthActionStatus::submitting) {
+      ui::Haptics::heavyImpact();
       if (s.message && host() != nullptr)
         SnackBarExtension::showErrorSnackBar(MessageAnchor(host()), *s.message);
     }
@@ -174,12 +176,18 @@ void AuthActionPage::submit() {
   // Enter in the confirmation while the new password is on its way sends it once.
   if (container_->read(authActionProvider).status == AuthActionStatus::submitting) return;
   if (!form_.validate()) return;
+  // The keyboard lets go of the fields while the new password is on its way.
+  if (ui::PageHost* h = host()) {
+    if (auto* window = dynamic_cast<Gtk::Window*>(h->get_toplevel())) window->unset_focus();
+  }
+  ui::Haptics::mediumImpact();
   container_->notifier(authActionProvider).submitNewPassword(newPassword_->text(), oobCode_);
 }
 
 void AuthActionPage::onSuccess(const AuthActionState& state) {
   if (handled_) return;
   handled_ = true;
+  ui::Haptics::lightImpact();
   const bool home = state.isSignedIn || container_->read(userProvider).user.has_value();
   const std::optional<std::string> message = state.message;
   ui::PageHost* h = host();
@@ -194,6 +202,7 @@ void AuthActionPage::onSuccess(const AuthActionState& state) {
 }
 
 void AuthActionPage::requestNewLink() {
+  ui::Haptics::lightImpact();
   ui::PageHost* h = host();
   if (mode_ == kActionModeResetPassword) {
     LoginRoute{}.go();

@@ -376,19 +376,24 @@ Gtk::Widget* BrokerHeatmapPage::buildPhone(ui::BuildContext& ctx) {
       };
       const int accN = a.accumulatorCount();
       const int distN = a.distributorCount();
+      // A small statistic: its icon and value above its label.
+      auto stat = [](std::int64_t value, const char* label, const char* icon, Color tone) {
+        return ui::expanded(ui::column(
+            {ui::row({ui::icon(icon, 14, tone),
+                      ui::text(std::to_string(value), AppTextStyle::text16Bold().textPrimary())},
+                     {.spacing = 4}),
+             ui::text(label, AppTextStyle::text11Regular().textSecondary())},
+            {.spacing = 2}));
+      };
       ui::Children parts = {
           panel(ui::column(
               {ui::row({ui::expanded(ui::text(deskSectorName(a.sectorName),
                                               AppTextStyle::text16Bold().textPrimary(),
                                               {.maxLines = 1})),
                         ui::badge(net ? "Net Buyer" : "Net Seller", {.color = side})}),
-               ui::row({ui::expanded(ui::text(std::to_string(a.brokerCount) + " Brokers",
-                                              AppTextStyle::text12Medium().textSecondary())),
-                        ui::expanded(ui::text(std::to_string(accN) + " Acc.",
-                                              AppTextStyle::text12Medium().color(kGreen))),
-                        ui::expanded(
-                            ui::text(std::to_string(distN) + " Dist.",
-                                     AppTextStyle::text12Medium().color(AppColors::loss())))})},
+               ui::row({stat(a.brokerCount, "Brokers", "users", AppColors::textSecondary()),
+                        stat(accN, "Acc.", "trending-up", kGreen),
+                        stat(distN, "Dist.", "trending-down", AppColors::loss())})},
               {.spacing = 10})),
           ui::gap(12),
           ui::row({sideCard("Buy Side", kGreen, a.totalBuyAmt, a.totalBuyQty),

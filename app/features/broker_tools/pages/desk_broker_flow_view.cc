@@ -41,6 +41,9 @@ DeskBrokerFlowView::~DeskBrokerFlowView() {
 
 namespace {
 
+// The tallest a broker sheet's body grows before it scrolls.
+constexpr int kSheetBodyMaxHeight = 480;
+
 using Ranked = std::pair<int, BrokerStockEntry>;
 
 Color flowColor(const DeskPalette& p, BrokerFlow f) {
@@ -288,9 +291,12 @@ Gtk::Widget* DeskBrokerFlowView::build(ui::BuildContext& ctx, const DeskBrokerFl
           ui::row({ui::expanded(heading(t, r.first, e)), ui::gap(8),
                    DeskIconButton{.icon = "x", .onPressed = onClose, .tooltip = "Close"}.build()}),
           Insets::all(16));
+      // The sheet is as tall as what it holds: the body grows with its trades and scrolls only
+      // past a height that leaves the heading in view in the smallest desktop window.
       return ui::named(
           ui::column({head, ui::divider({.color = p.border}),
-                      ui::expanded(ui::scroll(ui::padding(ui::column(col), Insets::all(16))))}),
+                      ui::expanded(ui::scroll(ui::padding(ui::column(col), Insets::all(16)),
+                                              {.maxHeight = kSheetBodyMaxHeight}))}),
           name);
     }
     col.insert(col.begin(), {heading(t, r.first, e), ui::gap(14)});

@@ -23,6 +23,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/custom_form_field.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/desk_kit/kit/desk_form_rules.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -818,16 +819,28 @@ Gtk::Widget* CreateEditJournalPage::summaryCard() {
            : "0.00%";
   const RiskRewardSplit split = riskRewardSplit(s.risk, s.reward);
   const double fade = split.faded ? 0.35 : 1.0;
-  Gtk::Widget* bar = ui::row(
-      {ui::sized(ui::box(ui::gap(0),
-                         BoxStyle{.color = AppColors::loss().withOpacityFactor(fade), .radius = 4}),
-                 split.riskShare * 3, 7),
-       ui::sized(ui::box(ui::gap(0),
-                         BoxStyle{.color = AppColors::gain().withOpacityFactor(fade), .radius = 4}),
-                 (100 - split.riskShare) * 3, 7)});
-  rows.push_back(ui::row({ui::icon("wallet", 16, kBrandGreen),
-                          ui::text("POSITION SUMMARY", AppTextStyle::text11Bold().textSecondary())},
-                         {.spacing = 6}));
+  // One bar across the card with curved ends: the risk's parts of 100 first, the reward's after.
+  Gtk::Widget* bar =
+      ui::named(ui::paint(
+                    [split, fade](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+                      cr->save();
+                      paint::roundedRect(cr, 0, 0, w, h, h / 2);
+                      cr->clip();
+                      const double cut = w * split.riskShare / 100.0;
+                      paint::setColor(cr, AppColors::loss(), fade);
+                      cr->rectangle(0, 0, cut, h);
+                      cr->fill();
+                      paint::setColor(cr, AppColors::gain(), fade);
+                      cr->rectangle(cut, 0, w - cut, h);
+                      cr->fill();
+                      cr->restore();
+                    },
+                    {.height = 7}),
+                "summary-rr-bar");
+  rows.push_back(ui::row(
+      {ui::icon("wallet", 16, kBrandGreen),
+       ui::text("POSITION SUMMARY", AppTextStyle::text11Bold().textSecondary().letterSpacing(0.8))},
+      {.spacing = 6}));
   rows.push_back(ui::row({tile("Total Qty", fmt0(s.totalQuantity) + " units"),
                           tile("Total Capital", "Rs " + fmt0(s.totalCapital), kBrandGreen)},
                          {.spacing = 8}));
@@ -843,7 +856,7 @@ Gtk::Widget* CreateEditJournalPage::summaryCard() {
        ui::column({ui::text("P&L %", AppTextStyle::text11Regular().textSecondary()),
                    ui::named(ui::text(percentText, AppTextStyle::text16Bold().color(shown)),
                              "summary-percent")})}));
-  rows.push_back(ui::center(bar));
+  rows.push_back(bar);
   rows.push_back(
       ui::row({ui::text("Risk: " + (s.risk ? "Rs " + fmt2(*s.risk) : std::string("\u2014")),
                         AppTextStyle::text12SemiBold().color(AppColors::loss())),

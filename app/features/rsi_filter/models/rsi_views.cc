@@ -128,6 +128,14 @@ std::string rsiResultTitle(std::int64_t count, const RsiScanQuery& q,
   return n + " " + noun;
 }
 
+std::string rsiTimeframeLabel(const std::string& key) {
+  std::string label = key;
+  if (!label.empty()) {
+    label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+  }
+  return label;
+}
+
 std::string rsiSortLabel(RsiSort sort) {
   switch (sort) {
     case RsiSort::rsiAsc:

@@ -39,6 +39,9 @@ std::string rsiResultTitle(std::int64_t count, const RsiScanQuery& query,
 std::string rsiCrossLabel(const RsiCrossing& crossing);
 // "Lowest RSI", "Highest RSI", ...
 std::string rsiSortLabel(RsiSort sort);
+// A timeframe pill's label: the key with its first character upper-cased ("daily" reads
+// "Daily"; "1W" and the empty key stay as they are).
+std::string rsiTimeframeLabel(const std::string& key);
 // A zone tile's headline: "RSI > 70", "RSI 50-70", "RSI 30-50", "RSI < 30", else "RSI " and the
 // zone's range label.
 std::string rsiZoneHeadline(const RsiZone& zone);

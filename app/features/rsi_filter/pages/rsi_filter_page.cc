@@ -922,7 +922,8 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
                           .timeframe = q.timeframe,
                           .marketOpen = open,
                           .onLive = [n] { n->setLive(); },
-                          .onTimeframe = [n](const std::string& t) { n->setTimeframeExplicit(t); }}
+                          .onTimeframe = [n](const std::string& t) { n->setTimeframeExplicit(t); },
+                          .labelOf = rsiTimeframeLabel}
             .build());
     parts.push_back(ui::gap(14));
     if (!q.isLive) {

@@ -51,9 +51,11 @@ Gtk::Widget* LiveTimeframeRail::build() const {
   return AppPillRail{.items = items,
                      .selected = known ? wanted : kLiveKey,
                      .labelOf =
-                         [](const std::string& item) {
-                           // A timeframe reads as the discovery names it ("daily", "1W").
-                           return item == kLiveKey ? std::string("Live") : item;
+                         [name = labelOf](const std::string& item) {
+                           if (item == kLiveKey) return std::string("Live");
+                           // Unless the page names it, a timeframe reads as the discovery names
+                           // it ("daily", "1W").
+                           return name ? name(item) : item;
                          },
                      .onSelected =
                          [live = onLive, pick = onTimeframe](const std::string& item) {

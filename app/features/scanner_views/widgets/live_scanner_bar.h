@@ -33,6 +33,8 @@ struct LiveTimeframeRail {
   std::optional<bool> marketOpen;
   std::function<void()> onLive;
   std::function<void(const std::string&)> onTimeframe;
+  // A timeframe's label; none: the timeframe as the discovery names it.
+  std::function<std::string(const std::string&)> labelOf;
   Gtk::Widget* build() const;
 };
 

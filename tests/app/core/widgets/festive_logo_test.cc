@@ -7,7 +7,10 @@
 #include <cmath>
 
 #include "app/core/theme/color.h"
+#include "app/core/ui/builders.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/widgets/festive_decorations.h"
+#include "app/core/widgets/festive_kite.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -71,6 +74,40 @@ TEST_F(FestiveLogoPaint, SwingPolesCarryNodeBandsAndTheChildrenTheFestivalMarks)
   EXPECT_EQ(at(x - 1.1, head - 1.2), 0xFFE5383Bu);
   const double a = 24 * M_PI / 180;  // the middle sprout, 3 units up its length
   EXPECT_EQ(at(x + 3.6 + 3 * std::sin(a), head - 4.6 - 3 * std::cos(a)), 0xFF9CCC4Au);
+}
+
+// Held, the kite button shrinks to 92 % over 120 ms and grows back as fast when let go; a tap
+// runs its action once.
+TEST(KiteFabPress, ShrinksWhileHeldAndTapsOnce) {
+  test::UiTester t({.width = 300, .height = 300});
+  test::ManualAnimations time(t);
+  int taps = 0;
+  t.mount(ui::center(kiteFab([&] { ++taps; })));
+  Gtk::Widget* button = t.find("Live market");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(drawnPressScale(button), 1);
+  auto send = [&](GdkEventType type) {
+    GdkEvent* e = gdk_event_new(type);
+    e->button.window = GDK_WINDOW(g_object_ref(button->get_window()->gobj()));
+    e->button.send_event = TRUE;
+    e->button.button = 1;
+    e->button.x = e->button.y = 20;
+    gtk_widget_event(button->gobj(), e);
+    gdk_event_free(e);
+  };
+  send(GDK_BUTTON_PRESS);
+  time.advance(0);
+  time.advance(60);
+  EXPECT_GT(drawnPressScale(button), 0.92);
+  EXPECT_LT(drawnPressScale(button), 1);
+  time.advance(80);
+  EXPECT_DOUBLE_EQ(drawnPressScale(button), 0.92);
+  send(GDK_BUTTON_RELEASE);
+  time.advance(0);
+  time.advance(140);
+  EXPECT_DOUBLE_EQ(drawnPressScale(button), 1);
+  EXPECT_TRUE(t.tap("Live market"));
+  EXPECT_EQ(taps, 1);
 }
 
 }  // namespace

@@ -131,6 +131,10 @@ TEST(RsiViews, ControlWordsHeadlinesPeriodsSummaryAndMoves) {
   EXPECT_EQ(rsiZoneHeadline(d.zones[0]), "RSI > 70");
   EXPECT_EQ(rsiZoneHeadline(d.zones[1]), "RSI < 30");
   EXPECT_EQ(rsiZoneHeadline(d.zones[2]), "RSI 40 - 60");
+  for (const auto& [key, label] : std::vector<std::pair<std::string, std::string>>{
+           {"daily", "Daily"}, {"weekly", "Weekly"}, {"1W", "1W"}, {"", ""}}) {
+    EXPECT_EQ(rsiTimeframeLabel(key), label) << key;
+  }
 
   const std::pair<std::int64_t, const char*> periods[] = {{9, "Short-term"},
                                                           {14, "Standard default"},

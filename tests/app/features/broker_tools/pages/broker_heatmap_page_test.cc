@@ -92,6 +92,8 @@ TEST(BrokerHeatmapPage, OverviewSectorDetailAndBrokerStocks) {
     ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Top Accumulating Brokers"); }));
     EXPECT_TRUE(t.hasText("Fifty Eight Securities"));
     EXPECT_TRUE(t.hasText("Broker #58  •  2 stocks"));
+    // The sector's statistics: each value above its label.
+    for (const char* label : {"Brokers", "Acc.", "Dist."}) EXPECT_TRUE(t.hasText(label)) << label;
     ASSERT_TRUE(t.tap("heatmap-broker-a:58"));
     ASSERT_TRUE(t.pumpUntil([&] { return t.find("heatmap-symbol-SCB") != nullptr; }));
     EXPECT_NE(t.find("heatmap-symbol-NABIL"), nullptr);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gtkmm/scrolledwindow.h>
+
 #include "app/core/router/app_routes.h"
 #include "app/features/broker_tools/pages/broker_analysis_page.h"
 #include "app/features/broker_tools/pages/broker_favourite_stocks_page.h"
@@ -87,6 +89,34 @@ TEST(DeskBrokerFlowViewTest, BrokerActivitySidesAndTheBrokersPage) {
     }));
     if (!dark) break;
   }
+}
+
+// Below 1180 px the tool has no inspector pane: a tap opens the row's sheet, which shows the
+// trades and the action under the heading, not the heading alone.
+TEST(DeskBrokerFlowViewTest, NarrowToolOpensASheetThatShowsItsBody) {
+  test::UiTester t({.width = 1000, .height = 800});
+  auto repo = std::make_shared<Lists>();
+  t.mountPage(std::make_unique<BrokerAnalysisPage>(), overrides(repo));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2 buyers"); }));
+  EXPECT_FALSE(t.hasText("Open broker 58"));  // no inspector at this width
+  ASSERT_TRUE(t.tap("Twenty One Capital"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open broker 21"); }));
+  t.settle();
+  Gtk::Widget* action = t.findShown("Open broker 21");
+  ASSERT_NE(action, nullptr);
+  Gtk::Widget* scroller = action->get_parent();
+  while (scroller != nullptr && dynamic_cast<Gtk::ScrolledWindow*>(scroller) == nullptr) {
+    scroller = scroller->get_parent();
+  }
+  ASSERT_NE(scroller, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(action->translate_coordinates(*scroller, 0, 0, x, y));
+  EXPECT_LE(y + action->get_allocated_height(), scroller->get_allocated_height());
+  t.screenshot("desk_broker_activity_sheet_1000");
+  ASSERT_TRUE(t.tap("Open broker 21"));
+  EXPECT_TRUE(t.pumpUntil([] {
+    return router().location().rfind(std::string(BrokerFavouriteStocksRoute::kPath), 0) == 0;
+  }));
 }
 
 TEST(DeskBrokerFlowViewTest, BrokerFocusPicksABroker) {

@@ -385,6 +385,12 @@ TEST(TradingJournalPagesTest, AStandInStockShowsNoProfitAndAnUnchangedSaveKeepsT
   auto* profit = dynamic_cast<Gtk::Label*>(t.find("summary-profit"));
   ASSERT_NE(profit, nullptr);
   EXPECT_EQ(profit->get_text(), "Rs 0.00");
+  // The risk and reward bar runs across the whole card, whatever its width.
+  Gtk::Widget* split = t.find("summary-rr-bar");
+  ASSERT_NE(split, nullptr);
+  ASSERT_NE(split->get_parent(), nullptr);
+  EXPECT_EQ(split->get_allocated_width(), split->get_parent()->get_allocated_width());
+  EXPECT_GT(split->get_allocated_width(), 300);
   t.screenshot("journal-editor-stand-in-dark");
 
   ASSERT_TRUE(t.tap("activate-journal"));

@@ -272,8 +272,9 @@ TEST_F(OscillatorPagesTest, RsiPhoneScanFailureIsToldAndTriedAgain) {
   t.advance(std::chrono::milliseconds(600));
   t.settle();
   EXPECT_TRUE(resultsAligned(t, "rsi-results")) << resultsTopShare(t, "rsi-results").value_or(-1);
-  // A settled timeframe shows the zone gauge at the zone's middle.
-  ASSERT_TRUE(t.tap("daily"));
+  // A settled timeframe shows the zone gauge at the zone's middle; its pill reads "Daily".
+  EXPECT_FALSE(t.hasText("daily"));
+  ASSERT_TRUE(t.tap("Daily"));
   ASSERT_TRUE(t.pumpUntil([&] { return !rsi(t).query.isLive && rsiScanned(t); }, 30000));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Scan by RSI zone") && t.hasText("15"); }));
   t.settle();
