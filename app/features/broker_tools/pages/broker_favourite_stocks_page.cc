@@ -199,9 +199,9 @@ DeskBrokerFlowTool BrokerFavouriteStocksPage::deskTool() {
                        container_] { container->notifier(brokerHousesProvider).refresh(); }},
       {.kind = DeskPaneSectionSpec::Kind::options,
        .title = "Show",
-       .options = {{"Top buy", 0, lists.counts[0]},
-                   {"Top holding", 1, lists.counts[1]},
-                   {"Top sell", 2, lists.counts[2]}},
+       .options = {{"Top buy", 0, lists.counts[0], DeskOptionChoice::Tone::gain},
+                   {"Top holding", 1, lists.counts[1], DeskOptionChoice::Tone::info},
+                   {"Top sell", 2, lists.counts[2], DeskOptionChoice::Tone::loss}},
        .selected = v.tabIndex,
        .onSelect =
            [this](int tab) {
@@ -315,7 +315,7 @@ Gtk::Widget* BrokerFavouriteStocksPage::buildPhone(ui::BuildContext& ctx) {
     const std::string owner = s.brokerName.empty() ? "Broker" : s.brokerName;
     Gtk::Widget* content = nullptr;
     if (s.brokerId.empty() && !s.isLoading) {
-      content = brokerMessage("building-2", "Select a Broker",
+      content = brokerMessage("heart", "Select a Broker",
                               "Choose a broker to see their broker focus stocks");
     } else if (s.isLoading) {
       content = ui::center(ui::spinner(28, kBrokerGreen));

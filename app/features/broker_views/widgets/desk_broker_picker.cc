@@ -295,6 +295,7 @@ ui::Children deskPaneSections(ui::BuildContext& ctx, const std::vector<DeskPaneS
           if (o.count) opt.count = DeskOptionCount{static_cast<long long>(*o.count)};
           if (o.tone == DeskOptionChoice::Tone::gain) opt.color = DeskPalette::of().gain;
           if (o.tone == DeskOptionChoice::Tone::loss) opt.color = DeskPalette::of().loss;
+          if (o.tone == DeskOptionChoice::Tone::info) opt.color = DeskPalette::of().info;
           options.push_back(opt);
         }
         child = DeskOptionList<int>{

@@ -33,7 +33,7 @@ class BuildContext;
 // One choice of a side pane's single-choice list, with the count shown beside it (if any) and
 // the palette colour it is marked with (gain or loss; plain: none).
 struct DeskOptionChoice {
-  enum class Tone { plain, gain, loss };
+  enum class Tone { plain, gain, loss, info };
   std::string label;
   int value = 0;
   std::optional<std::size_t> count;

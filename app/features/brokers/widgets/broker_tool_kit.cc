@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -18,6 +19,7 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/ui_probe.h"
 #include "app/core/utils/clock_run.h"
+#include "app/core/widgets/custom_container.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
@@ -69,13 +71,16 @@ Gtk::Widget* choiceRow(const std::string& label, bool marked, std::function<void
 Gtk::Widget* customTile(Gtk::Widget* leading, const std::string& label, Gtk::Widget* trailing) {
   auto* text = ui::text(label, AppTextStyle::text12Bold().color(AppColors::textTertiary()),
                         {.maxLines = 1, .wrap = false});
-  return ui::sized(ui::box(ui::row({ui::sized(leading, 14, 14), ui::expanded(text), trailing},
-                                   {.spacing = 8, .cross = ui::CrossAxis::center}),
-                           BoxStyle{.color = AppColors::card(),
-                                    .radius = 8,
-                                    .padding = Insets::symmetric(12, 0),
-                                    .border = Border{1, Color::transparent()}}),
-                   -1, 40);
+  // The container's own colour and shadow, 40 design units high.
+  auto* tile = customContainer(
+      ui::row({ui::sized(leading, scaledPx(14), scaledPx(14)), ui::expanded(text), trailing},
+              {.spacing = scaledPx(8), .cross = ui::CrossAxis::center}),
+      {.padding = Insets::symmetric(scaled(12), 0),
+       .radius = scaled(8),
+       .border = Border{1, Color::transparent()},
+       .height = scaledPx(40)});
+  tile->set_name("custom-tile");
+  return tile;
 }
 
 Gtk::Widget* pickerTile(const std::string& icon, const std::string& label,

@@ -375,7 +375,7 @@ Gtk::Widget* FeatureChartCard::build(const ui::BuildContext& ctx) const {
           return ui::named(
               centredBox(ui::column({ui::center(ui::icon("chart-line", static_cast<int>(scaled(26)),
                                                          AppColors::textTertiary())),
-                                     ui::gap(8),
+                                     ui::gap(scaledPx(8)),
                                      ui::text("Chart unavailable for this stock",
                                               AppTextStyle::text12Medium().textSecondary(),
                                               {.align = ui::TextAlign::center})}),
@@ -417,7 +417,7 @@ Gtk::Widget* FeatureChartCard::build(const ui::BuildContext& ctx) const {
   auto* header = ui::padding(
       ui::row(
           {ui::icon("candlestick-chart", static_cast<int>(scaled(15)), AppColors::textSecondary()),
-           ui::gap(7),
+           ui::gap(scaledPx(7)),
            ui::text("Last 3 months · daily", AppTextStyle::text11Medium().textTertiary()),
            ui::gap(8),
            ui::expanded(ui::text(featureCaption(kind), AppTextStyle::text10Medium().textTertiary(),

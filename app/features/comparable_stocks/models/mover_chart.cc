@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/utils/plain_number.h"
 
 namespace veltaro::comparable {
@@ -34,7 +35,8 @@ double MoverChartGeometry::y(double price, const MoverChartScale& s) const {
 }
 
 MoverChartGeometry moverChartGeometry(double width, double height) {
-  return {width - 42, height - 10 - 18};
+  // The price labels' strip at the right is a phone design width.
+  return {width - scaled(42), height - 10 - 18};
 }
 
 std::string moverShortPrice(double value) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/models/json_values.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
@@ -425,13 +426,16 @@ Gtk::Widget* chartNote(const std::string& icon, const std::string& text) {
                                {.cross = ui::CrossAxis::center}));
 }
 
-// The chart card is 180 high in all: its 10 px inset and 1 px border take their share.
-constexpr int kMoverChartInner = 180 - 2 * 10 - 2 * 1;
+// The chart card is 180 design units high in all: its 10 px inset and 1 px border take their
+// share.
+int moverChartInner() {
+  return scaledPx(180) - 2 * 10 - 2 * 1;
+}
 
 Gtk::Widget* moverChart(ui::BuildContext& ctx, const std::string& symbol, Color color) {
   Gtk::Widget* body = ui::consumer(ctx, [symbol, color](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& series = c.watch(priceChartProvider(PriceChartRequest{symbol, "1D", "3M"}));
-    if (series.isLoading() && !series.value()) return shimmerBlock(kMoverChartInner, 12);
+    if (series.isLoading() && !series.value()) return shimmerBlock(moverChartInner(), 12);
     if (!series.value()) return chartNote("chart-no-axes-combined", "Chart unavailable right now.");
     std::vector<double> prices;
     std::vector<Day> days;
@@ -506,7 +510,7 @@ Gtk::Widget* moverChart(ui::BuildContext& ctx, const std::string& symbol, Color 
     };
     return ScannerGrow{.value = 1.0, .builder = draw, .durationMs = 700}.build();
   });
-  return ui::card(ui::sized(body, -1, kMoverChartInner),
+  return ui::card(ui::named(ui::sized(body, -1, moverChartInner()), "mover-chart-body"),
                   {.padding = Insets::all(10), .border = compBorder(AppColors::border(), 1)});
 }
 

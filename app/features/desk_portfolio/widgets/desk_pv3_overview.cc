@@ -1,6 +1,7 @@
 #include "app/features/desk_portfolio/widgets/desk_pv3_overview.h"
 
 #include <gtkmm/drawingarea.h>
+#include <gtkmm/eventbox.h>
 #include <pangomm/layout.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/slot.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/timestamp_converters.h"
@@ -20,6 +22,7 @@
 #include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_hover_tooltip.h"
 #include "app/desk_kit/widgets/desk_placed_row.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_portfolio/models/desk_pv3_format.h"
@@ -34,6 +37,26 @@ namespace veltaro {
 namespace {
 
 constexpr const char* kAfterCosts = "After broker charges, SEBON fee, DP charge and tax";
+
+// `child` under a tooltip that shows after the pointer has rested 400 ms on it.
+Gtk::Widget* restingTip(Gtk::Widget* child, const std::string& text, const std::string& name) {
+  auto* box = Gtk::make_managed<Gtk::EventBox>();
+  box->set_visible_window(false);
+  box->add(*child);
+  box->set_name(name);
+  box->show();
+  deskHoverTooltip(box, text, std::chrono::milliseconds(400));
+  return box;
+}
+
+// A new text for a tip made by `restingTip`.
+void setRestingTip(Gtk::Widget* box, const std::string& text) {
+  if (box == nullptr) return;
+  if (auto* shown =
+          static_cast<std::string*>(g_object_get_data(G_OBJECT(box->gobj()), ui::kHoverTextKey))) {
+    *shown = text;
+  }
+}
 
 Gtk::Widget* vline(double height) {
   const DeskPalette& p = DeskPalette::of();
@@ -74,7 +97,7 @@ Gtk::Widget* hero(double value, double afterCosts, bool pending, HeroParts* part
     if (parts != nullptr) *parts = HeroParts{shown, after};
     col.push_back(ui::named(shown, "kpi-current-value"));
     col.push_back(ui::gap(4));
-    col.push_back(ui::tooltip(after, kAfterCosts));
+    col.push_back(restingTip(after, kAfterCosts, "kpi-after-costs"));
   }
   return ui::named(ui::padding(ui::column(std::move(col)), Insets::symmetric(18, 16)), "kpi-hero");
 }
@@ -512,7 +535,7 @@ Gtk::Widget* sectorLegend(const SectorView& v, const std::vector<Color>& colors,
         ui::figureText(DeskFormat::compact(r.value, 1), DeskText::numberSmall(p, p.textMuted));
     Gtk::Widget* share = ui::figureText(DeskFormat::percent(r.percent, 1, false),
                                         DeskText::numberSmall(p).weight(600));
-    Gtk::Widget* row = ui::tooltip(
+    Gtk::Widget* row = restingTip(
         ui::sized(
             ui::row({ui::box(ui::gap(0),
                              BoxStyle{.color = c, .radius = 2, .minWidth = 8, .minHeight = 8}),
@@ -520,7 +543,7 @@ Gtk::Widget* sectorLegend(const SectorView& v, const std::vector<Color>& colors,
                      ui::slot(value, 64, ui::Alignment::centerRight),
                      ui::slot(share, 52, ui::Alignment::centerRight)}),
             -1, 25),
-        legendTip(r));
+        legendTip(r), "sector-legend-row");
     parts.texts.push_back({label, value, share});
     parts.tips.push_back(row);
     legend.push_back(row);
@@ -576,7 +599,7 @@ bool showSectors(SectorParts& parts, const SectorView& v) {
     live::setText(parts.texts[i][0], r.label);
     live::setText(parts.texts[i][1], DeskFormat::compact(r.value, 1));
     live::setText(parts.texts[i][2], DeskFormat::percent(r.percent, 1, false));
-    live::setTooltip(parts.tips[i], legendTip(r));
+    setRestingTip(parts.tips[i], legendTip(r));
   }
   deskSetPainter(*parts.donut, donutPainter(v, deskSectorColors(DeskPalette::of())));
   live::setText(parts.total, DeskFormat::rupees(v.total, 1));

@@ -300,7 +300,8 @@ void TransactionsNotifier::fetch(const std::string& portfolioId, const std::stri
 }
 
 void TransactionsNotifier::settle(const StockTransaction& transaction, bool succeeded) {
-  // The record's own portfolio and symbol, not the selection of this moment.
+  // The record's own portfolio and symbol, not the selection of this moment. A failed write
+  // reads the list again too, so it does not stay loading until something else rebuilds it.
   fetch(transaction.portfolioId, transaction.symbol);
   if (succeeded) ref().container().notifier(portfolioProvider).refresh();
 }

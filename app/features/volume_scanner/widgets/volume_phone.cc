@@ -750,7 +750,7 @@ void showVolumePreviewSheet(ui::BuildContext& ctx, const VolumeStockResult& resu
                                                  *opened = true;
                                                  ref.close();
                                                },
-                                           .icon = "external-link"}
+                                           .icon = "arrow-up-right"}
                           .build());
                   return ui::padding(ui::column(items, {.spacing = 12}),
                                      Insets::only(16, 14, 24, 16));
@@ -791,8 +791,8 @@ void showVolumePreviewSheet(ui::BuildContext& ctx, const VolumeStockResult& resu
                                                             : AppColors::textTertiary();
                                       return ui::named(
                                           ui::box(
-                                              ui::row({ui::icon(f.spiking ? "zap" : "audio-lines",
-                                                                13, col),
+                                              ui::row({ui::icon(f.spiking ? "zap" : "activity", 13,
+                                                                col),
                                                        ui::text(
                                                            volumeSpikeBadgeText(f.ratio, f.spiking),
                                                            AppTextStyle::text11Bold().color(col))},

@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/features/comparable_stocks/models/comparable_views.h"
@@ -122,6 +123,11 @@ TEST(MoverChart, ScaleCountAndLabels) {
   EXPECT_DOUBLE_EQ(g.x(3, 4), 300);
   EXPECT_DOUBLE_EQ(g.y(500, flat), 10 + 76);
   EXPECT_FALSE(moverChartGeometry(40, 180).drawable());
+  // The price labels' strip is a design width: it grows with the phone's scale.
+  const double factor = ScreenScale::factor();
+  ScreenScale::set(1.2);
+  EXPECT_DOUBLE_EQ(moverChartGeometry(342, 180).plotWidth, 342 - 42 * 1.2);
+  ScreenScale::set(factor);
   for (auto [v, text] :
        {std::pair{150000.0, "150k"}, {1234.0, "1,234"}, {256.7, "257"}, {45.67, "45.7"}}) {
     EXPECT_EQ(moverShortPrice(v), text);

@@ -115,6 +115,10 @@ TEST(BrokerFavouriteStocksPage, DesktopHandOver) {
   EXPECT_EQ(tool.sections[0].selectedBroker, 58);
   EXPECT_EQ(tool.sections[1].options[2].label, "Top sell");
   EXPECT_EQ(tool.sections[1].options[2].count, 1u);
+  // Each list is marked in its side's colour.
+  EXPECT_EQ(tool.sections[1].options[0].tone, DeskOptionChoice::Tone::gain);
+  EXPECT_EQ(tool.sections[1].options[1].tone, DeskOptionChoice::Tone::info);
+  EXPECT_EQ(tool.sections[1].options[2].tone, DeskOptionChoice::Tone::loss);
   ASSERT_FALSE(tool.rows.empty());
   EXPECT_EQ(tool.rowActionLabel(tool.rows[0]), "Open " + tool.rows[0].symbol + " details");
 

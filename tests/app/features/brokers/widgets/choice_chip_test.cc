@@ -4,9 +4,11 @@
 #include <gtkmm/label.h>
 #include <gtkmm/stylecontext.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/features/brokers/widgets/broker_tool_kit.h"
+#include "tests/support/ui/drawn_colour.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -55,6 +57,28 @@ TEST(ChoiceChipTest, TheChangedChipsMoveToTheirLookOnTheAppClock) {
   t.advance(std::chrono::milliseconds(kChoiceChipMs));
   EXPECT_NEAR(whiteness(t, "chip-1"), 1, 0.01);
   EXPECT_NEAR(whiteness(t, "chip-0"), 0, 0.01);
+}
+
+// The picker tile is a container in its default colour, 40 design units high, and a long choice
+// ends in an ellipsis without pushing its arrow out.
+TEST(CustomTileTest, ScaledContainerWithACutLabel) {
+  test::UiTester t({.width = 200, .height = 120});
+  const double factor = ScreenScale::factor();
+  ScreenScale::set(1.25);
+  Gtk::Widget* tile = customTile(ui::icon("building-2", 14), std::string(80, 'W'),
+                                 ui::named(ui::icon("chevron-down", 16), "tile-arrow"));
+  ScreenScale::set(factor);
+  t.mount(ui::column({tile, ui::spacer()}));
+  t.settle();
+  Gtk::Widget* box = t.find("custom-tile");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->get_allocated_height(), 50);
+  EXPECT_EQ(test::styledFill(*box), AppColors::container());
+  Gtk::Widget* arrow = t.find("tile-arrow");
+  ASSERT_NE(arrow, nullptr);
+  int x = 0, y = 0;
+  ASSERT_TRUE(arrow->translate_coordinates(*box, 0, 0, x, y));
+  EXPECT_LE(x + arrow->get_allocated_width(), box->get_allocated_width());
 }
 
 }  // namespace

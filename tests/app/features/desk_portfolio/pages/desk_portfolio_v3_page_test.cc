@@ -20,6 +20,7 @@
 #include "app/core/services/box_cache_service.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/patch.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/desk_market/widgets/home_panels.h"
@@ -461,6 +462,33 @@ TEST_F(DeskPortfolioPage, KeyFiguresAndOverviewRowSwitchExactlyAtTheirBreakpoint
     EXPECT_EQ(t.find("performance-panel")->get_allocated_width(), perf);
   }
   t.screenshot("desk-portfolio-overview-1109-dark");
+}
+
+// The sector legend's rows and the value after costs carry the kit's resting tooltip (shown after
+// 400 ms, not the toolkit's own), and a live price gives the shown row's tip its new figures.
+TEST_F(DeskPortfolioPage, LegendAndAfterCostsTipsRestAndFollowPrices) {
+  test::AnimationsOff still;
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  ASSERT_TRUE(mount(t));
+  portfolioWithBuys(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("sector-legend-row") != nullptr; }, 20000));
+  t.settle();
+  auto restingTip = [](Gtk::Widget* w) -> std::string {
+    if (w == nullptr) return "(none)";
+    gchar* own = gtk_widget_get_tooltip_text(w->gobj());
+    const bool toolkit = own != nullptr;
+    g_free(own);
+    const auto* text =
+        static_cast<const std::string*>(g_object_get_data(G_OBJECT(w->gobj()), ui::kHoverTextKey));
+    if (toolkit || text == nullptr) return "(no resting tip)";
+    return *text;
+  };
+  EXPECT_EQ(restingTip(t.find("sector-legend-row")), "1 stock \u00B7 Rs 5,800");
+  EXPECT_EQ(restingTip(t.find("kpi-after-costs")),
+            "After broker charges, SEBON fee, DP charge and tax");
+  stocks(t).reprice("HDL", 1500);
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return restingTip(t.find("sector-legend-row")) == "1 stock \u00B7 Rs 6,000"; }, 20000));
 }
 
 TEST_F(DeskPortfolioPage, NarrowWindowClicksEditorAndPhoneLayout) {

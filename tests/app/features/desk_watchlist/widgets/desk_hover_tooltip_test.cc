@@ -1,6 +1,7 @@
 #include "app/desk_kit/widgets/desk_hover_tooltip.h"
 
 #include <gtest/gtest.h>
+#include <gtkmm/eventbox.h>
 
 #include "app/core/ui/builders.h"
 #include "tests/support/ui/ui_tester.h"
@@ -75,6 +76,22 @@ TEST(DeskHoverTooltip, ACellFreedAfterItsTipShowedTakesTheTipCleanly) {
   }
   g_log_remove_handler("GLib-GObject", handler);
   EXPECT_EQ(complaints, 0);
+}
+
+// A row of widgets without a window of their own takes the tip through an input-only event box.
+TEST(DeskHoverTooltip, AWindowlessEventBoxShowsItsTip) {
+  test::UiTester t({.width = 400, .height = 300});
+  auto* box = Gtk::make_managed<Gtk::EventBox>();
+  box->set_visible_window(false);
+  box->add(*ui::text("Commercial Banks"));
+  box->show();
+  deskHoverTooltip(box, "2 stocks");
+  t.mount(ui::center(box));
+  t.settle();
+  cross(box, GDK_ENTER_NOTIFY);
+  t.advance(std::chrono::milliseconds(400));
+  ASSERT_TRUE(t.pumpUntil([&] { return tipShown(t); }));
+  EXPECT_TRUE(t.hasText("2 stocks"));
 }
 
 }  // namespace
