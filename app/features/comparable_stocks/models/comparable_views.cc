@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core/models/json_values.h"
 #include "app/desk_kit/kit/desk_scan_rules.h"
 #include "app/desk_kit/theme/desk_format.h"
 
@@ -110,6 +111,10 @@ std::optional<std::vector<Mover>> moverRows(const MoversSide* side,
     if (std::find(symbols.begin(), symbols.end(), m.symbol()) != symbols.end()) out.push_back(m);
   }
   return out;
+}
+
+std::optional<std::chrono::system_clock::time_point> moversAsOf(const MoversResult& result) {
+  return parseIsoMoment(result.asOfDate);
 }
 
 std::string moverCountLabel(const MoversResult& result, bool gainers, bool patternActive,

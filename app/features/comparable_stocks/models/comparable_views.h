@@ -4,6 +4,7 @@
 // mover tables' columns fitted to a width, the closeness tone, the count labels and the movers
 // view's side, active pattern and rows.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ const MoversSide* moversSideOf(const MoversResult* result, bool gainers);
 std::optional<MoverPattern> activePattern(const MoversSide* side, const std::string& key);
 std::optional<std::vector<Mover>> moverRows(const MoversSide* side,
                                             const std::optional<MoverPattern>& pattern);
+// The moment the movers' freshness pill dates them: the result's `asOfDate` read as a moment (a
+// plain date is that Nepal day's start, a stamp with a zone is read in its zone), so the pill
+// shows the market's day of it; none when it does not parse.
+std::optional<std::chrono::system_clock::time_point> moversAsOf(const MoversResult& result);
 // "Top 10 gainers" without a pattern, else "3 gainers".
 std::string moverCountLabel(const MoversResult& result, bool gainers, bool patternActive,
                             std::size_t rows);

@@ -1275,9 +1275,9 @@ Gtk::Widget* ComparableStockPage::deskMovers(ui::BuildContext& ctx) {
   live.freshness = [](ui::BuildContext& c) -> std::optional<DeskScanFreshness> {
     const MoversState& s = c.watch(moversProvider);
     if (!s.result) return std::nullopt;
-    const auto day = parseIsoDay(s.result->asOfDate);
-    if (!day) return std::nullopt;
-    return DeskScanFreshness{.live = false, .asOf = std::chrono::system_clock::time_point(*day)};
+    const auto asOf = moversAsOf(*s.result);
+    if (!asOf) return std::nullopt;
+    return DeskScanFreshness{.live = false, .asOf = asOf};
   };
   live.filters = [this](ui::BuildContext& c) -> ui::Children {
     const MoversState& s = c.watch(moversProvider);

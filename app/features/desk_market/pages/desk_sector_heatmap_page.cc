@@ -93,8 +93,9 @@ Gtk::Widget* tile(const MarketIndexModel& index) {
     };
   }
   auto* hover = Gtk::make_managed<DeskHover>(content, o);
-  Gtk::Widget* framed = ui::box(
-      hover, BoxStyle{.radius = 12, .padding = Insets::all(1), .border = Border{1, border}});
+  // The surface's fill meets the border directly: its 14 px padding and the 1 px border put the
+  // content 15 px inside the tile.
+  Gtk::Widget* framed = ui::box(hover, BoxStyle{.radius = 12, .border = Border{1, border}});
   framed->set_size_request(-1, 140);
   return framed;
 }

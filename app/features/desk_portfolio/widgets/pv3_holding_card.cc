@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
@@ -18,8 +19,8 @@ namespace {
 Gtk::Widget* chip(const std::string& text, Color colour) {
   return ui::box(ui::text(text, pv3Text(10, 700).color(colour)),
                  BoxStyle{.color = colour.withOpacityFactor(0.12),
-                          .radius = 6,
-                          .padding = Insets::symmetric(6, 2)});
+                          .radius = scaled(6),
+                          .padding = Insets::symmetric(scaled(6), scaled(2))});
 }
 
 // An open holding's card content: avatar, identity, figures and the "more" button.
@@ -31,18 +32,19 @@ Gtk::Widget* holdingContent(const Holding& h, bool showToday, std::int64_t nowMi
   Gtk::Widget* avatar = ui::sized(
       ui::box(ui::center(ui::text(pv3Initials(h.symbol), pv3Text(12, 700).color(avatarColour))),
               BoxStyle{.color = avatarColour.withOpacityFactor(0.12),
-                       .radius = 10,
+                       .radius = scaled(10),
                        .border = Border{1, avatarColour.withOpacityFactor(0.25)}}),
-      40, 40);
+      scaledPx(40), scaledPx(40));
   ui::Children title = {
       ui::expanded(ui::text(h.symbol, pv3Text(14, 700).textPrimary(), {.maxLines = 1}))};
   if (h.hasMissingPrice) {
     title.back() = ui::text(h.symbol, pv3Text(14, 700).textPrimary(), {.maxLines = 1});
-    title.push_back(ui::gap(4));
-    title.push_back(ui::named(ui::icon("alert-triangle", 13, kPv3Amber), "missing-price"));
+    title.push_back(ui::gap(scaledPx(4)));
+    title.push_back(
+        ui::named(ui::icon("alert-triangle", scaledPx(13), kPv3Amber), "missing-price"));
   }
   Gtk::Widget* identity =
-      ui::column({ui::row(std::move(title)), ui::gap(2),
+      ui::column({ui::row(std::move(title)), ui::gap(scaledPx(2)),
                   ui::text(pv3HoldingSubtitle(h), pv3Text(11).textTertiary(), {.maxLines = 1})});
   Gtk::Widget* figures;
   if (!h.hasPrice) {
@@ -56,27 +58,27 @@ Gtk::Widget* holdingContent(const Holding& h, bool showToday, std::int64_t nowMi
                        h.units * h.ltp, [](double v) { return Pv3Format::rupees(v, 0); },
                        pv3Text(14, 600).textPrimary(), amounts, "holding-value-" + h.symbol),
                    ui::Alignment::centerRight),
-         ui::gap(3),
-         ui::row({chip(f.chip, pv3ToneColour(f.chipTone)), ui::gap(6),
+         ui::gap(scaledPx(3)),
+         ui::row({chip(f.chip, pv3ToneColour(f.chipTone)), ui::gap(scaledPx(6)),
                   ui::text(f.side, pv3Text(10).textTertiary())})},
         {.cross = ui::CrossAxis::end});
   }
-  Gtk::Widget* more =
-      pv3Pressable(ui::icon("more-vertical", 18, AppColors::textTertiary()), std::move(onMore),
-                   "holding-more-" + h.symbol, BoxStyle{.padding = Insets::all(4)});
-  return ui::row(
-      {avatar, ui::gap(12), ui::expanded(identity), ui::gap(8), figures, ui::gap(4), more});
+  Gtk::Widget* more = pv3Pressable(
+      ui::icon("more-vertical", scaledPx(18), AppColors::textTertiary()), std::move(onMore),
+      "holding-more-" + h.symbol, BoxStyle{.padding = Insets::all(scaled(4))});
+  return ui::row({avatar, ui::gap(scaledPx(12)), ui::expanded(identity), ui::gap(scaledPx(8)),
+                  figures, ui::gap(scaledPx(4)), more});
 }
 
 // A closed holding's row content: the tile, the symbol and units sold, the booked profit.
 Gtk::Widget* closedContent(const Holding& h) {
   const double booked = h.realisedPnl();
   const Color colour = pv3ChangeColour(booked);
-  Gtk::Widget* tile = ui::box(ui::icon("check", 14, AppColors::textTertiary()),
+  Gtk::Widget* tile = ui::box(ui::icon("check", scaledPx(14), AppColors::textTertiary()),
                               BoxStyle{.color = AppColors::textTertiary().withOpacityFactor(0.10),
-                                       .radius = 8,
-                                       .padding = Insets::all(7)});
-  return ui::row({tile, ui::gap(12),
+                                       .radius = scaled(8),
+                                       .padding = Insets::all(scaled(7))});
+  return ui::row({tile, ui::gap(scaledPx(12)),
                   ui::expanded(ui::column(
                       {ui::text(h.symbol, pv3Text(13, 600).textSecondary(), {.maxLines = 1}),
                        ui::text("Sold " + Pv3Format::units(h.soldUnits) + " units",

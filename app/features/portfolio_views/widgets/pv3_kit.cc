@@ -8,6 +8,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
@@ -24,6 +25,15 @@ AppTextStyle pv3Text(double size, int weight) {
   return AppTextStyle().size(size).weight(weight).poppins();
 }
 
+namespace {
+
+// Insets given in the phone design's units, on the screen's scale.
+Insets scaledInsets(const Insets& in) {
+  return Insets::only(scaled(in.top), scaled(in.right), scaled(in.bottom), scaled(in.left));
+}
+
+}  // namespace
+
 Color pv3ChangeColour(double value) {
   if (value > 0) return AppColors::gain();
   if (value < 0) return AppColors::loss();
@@ -33,9 +43,9 @@ Color pv3ChangeColour(double value) {
 Gtk::Widget* pv3Card(Gtk::Widget* child, Insets padding, std::function<void()> onTap,
                      const std::string& name) {
   const bool taps = static_cast<bool>(onTap);
-  Gtk::Widget* card = ui::card(child, {.radius = 20,
+  Gtk::Widget* card = ui::card(child, {.radius = scaled(20),
                                        .color = AppColors::card(),
-                                       .padding = padding,
+                                       .padding = scaledInsets(padding),
                                        .border = Border{1, AppColors::border()},
                                        .onTap = std::move(onTap)});
   if (!name.empty()) ui::named(card, name);
@@ -58,22 +68,23 @@ Gtk::Widget* button(const Pv3ButtonOptions& o, bool primary) {
   // Busy, the spinner takes the icon's place and the label stays: the button still says what
   // it is doing.
   if (o.loading) {
-    content.push_back(ui::named(ui::spinner(15, ink, 2), "button-spinner"));
-    content.push_back(ui::gap(10));
+    content.push_back(ui::named(ui::spinner(scaledPx(15), ink, 2), "button-spinner"));
+    content.push_back(ui::gap(scaledPx(10)));
   } else if (!o.icon.empty()) {
-    content.push_back(ui::icon(o.icon, primary ? 17 : 16, ink));
-    content.push_back(ui::gap(8));
+    content.push_back(ui::icon(o.icon, scaledPx(primary ? 17 : 16), ink));
+    content.push_back(ui::gap(scaledPx(8)));
   }
   content.push_back(ui::text(o.label, pv3Text(14, primary ? 700 : 600).color(ink)));
   // A busy button is a disabled one, and looks it (half faded; the primary without its shadow).
   // A secondary button without an action has no disabled look of its own.
   const bool enabled = static_cast<bool>(o.onPressed) && !o.loading;
   BoxStyle look{.color = primary ? o.color : AppColors::surface(),
-                .radius = 14,
-                .padding = Insets::symmetric(20, primary ? 15 : 14),
+                .radius = scaled(14),
+                .padding = Insets::symmetric(scaled(20), scaled(primary ? 15 : 14)),
                 .border = primary ? std::optional<Border>() : Border{1, AppColors::border()},
                 .opacity = enabled || (!primary && !o.loading) ? std::optional<double>() : 0.5};
-  if (primary && enabled) look.shadows = {Shadow{o.color.withOpacityFactor(0.28), 0, 6, 18, 0}};
+  if (primary && enabled)
+    look.shadows = {Shadow{o.color.withOpacityFactor(0.28), 0, scaled(6), scaled(18), 0}};
   Gtk::Widget* body = ui::row(std::move(content), {.main = ui::MainAxis::center});
   Gtk::Widget* target = ui::tap(body, o.onPressed ? o.onPressed : std::function<void()>([] {}),
                                 {.style = InteractiveStyle{.box = look},
@@ -98,28 +109,31 @@ Gtk::Widget* pv3Message(const Pv3MessageOptions& o) {
   };
   if (o.showIcon) {
     // A circle of 60 round the icon.
-    col.insert(col.begin(), {ui::center(ui::box(ui::icon(o.icon, 28, o.color),
-                                                BoxStyle{.color = o.color.withOpacityFactor(0.10),
-                                                         .radius = 30,
-                                                         .padding = Insets::all(16)})),
-                             ui::gap(14)});
+    col.insert(
+        col.begin(),
+        {ui::center(ui::box(ui::icon(o.icon, scaledPx(28), o.color),
+                            BoxStyle{.color = o.color.withOpacityFactor(0.10),
+                                     .radius = scaled(30),
+                                     .padding = Insets::all((scaled(60) - scaledPx(28)) / 2)})),
+         ui::gap(scaledPx(14))});
   }
   if (!o.body.empty()) {
-    col.push_back(ui::gap(6));
+    col.push_back(ui::gap(scaledPx(6)));
     col.push_back(
         ui::text(o.body, pv3Text(12).textTertiary().height(1.5), {.align = ui::TextAlign::center}));
   }
   if (!o.actionLabel.empty() && o.onAction) {
-    col.push_back(ui::gap(18));
+    col.push_back(ui::gap(scaledPx(18)));
     col.push_back(
         pv3PrimaryButton({.label = o.actionLabel, .onPressed = o.onAction, .expand = false}));
   }
-  return ui::padding(ui::column(std::move(col)), Insets::symmetric(28, 32));
+  return ui::padding(ui::column(std::move(col)), Insets::symmetric(scaled(28), scaled(32)));
 }
 
 Gtk::Widget* pv3Pill(const std::string& label, Color color) {
-  return ui::pill(label, pv3Text(11, 500).color(color),
-                  {.color = color.withOpacityFactor(0.12), .padding = Insets::symmetric(8, 4)});
+  return ui::pill(
+      label, pv3Text(11, 500).color(color),
+      {.color = color.withOpacityFactor(0.12), .padding = Insets::symmetric(scaled(8), scaled(4))});
 }
 
 namespace {
@@ -139,7 +153,7 @@ class SegmentedSwitch : public Gtk::Overlay {
       paint::roundedRect(cr, pv3SegmentedThumb(at_->value, n) * share, 0, share, h, h / 2);
       cr->fill();
     });
-    thumb_->set_size_request(-1, 28);
+    thumb_->set_size_request(-1, scaledPx(28));
     add(*thumb_);
     ui::Children segments;
     for (int i = 0; i < n; ++i) {
@@ -197,7 +211,7 @@ Gtk::Widget* pv3Segmented(const std::vector<std::string>& labels,
       Gtk::make_managed<SegmentedSwitch>(labels, std::move(position), std::move(onSelect));
   return ui::box(drawn, BoxStyle{.color = AppColors::surface(),
                                  .radius = 999,
-                                 .padding = Insets::all(3),
+                                 .padding = Insets::all(scaled(3)),
                                  .border = Border{1, AppColors::border()}});
 }
 
@@ -274,10 +288,10 @@ Gtk::Widget* Pv3Stat::build() const {
                                     .color(valueColor.value_or(AppColors::textPrimary())),
                                 {.maxLines = 1, .align = align});
   if (!valueName.empty()) shown = ui::named(shown, valueName);
-  ui::Children col = {ui::text(label, pv3Text(11).textTertiary(), {.align = align}), ui::gap(3),
-                      shown};
+  ui::Children col = {ui::text(label, pv3Text(11).textTertiary(), {.align = align}),
+                      ui::gap(scaledPx(3)), shown};
   if (caption) {
-    col.push_back(ui::gap(2));
+    col.push_back(ui::gap(scaledPx(2)));
     col.push_back(ui::text(*caption, pv3Text(10).textTertiary(), {.align = align}));
   }
   return ui::column(std::move(col),
@@ -312,9 +326,9 @@ Gtk::Widget* pv3ActionCard(Gtk::Widget* child, Insets padding, std::function<voi
   const Color fill = accent ? AppColors::card().mix(*accent, 0.06) : AppColors::card();
   const Color edge = accent ? accent->withOpacityFactor(0.22) : AppColors::border();
   const bool taps = static_cast<bool>(onTap);
-  Gtk::Widget* card = ui::card(child, {.radius = 20,
+  Gtk::Widget* card = ui::card(child, {.radius = scaled(20),
                                        .color = fill,
-                                       .padding = padding,
+                                       .padding = scaledInsets(padding),
                                        .border = Border{1, edge},
                                        .onTap = std::move(onTap)});
   if (onLongPress) onSecondaryAction(card, std::move(onLongPress));
@@ -367,7 +381,7 @@ Gtk::Widget* pv3Chevron(bool expanded, Color colour, int size,
     if (last != memory->shown.end() && ui::animationsEnabled()) from = last->second;
     memory->shown["chevron:" + key] = to;
   }
-  auto* chevron = Gtk::make_managed<Chevron>(colour, size, from, to);
+  auto* chevron = Gtk::make_managed<Chevron>(colour, scaledPx(size), from, to);
   chevron->show();
   return ui::named(chevron, "chevron");
 }

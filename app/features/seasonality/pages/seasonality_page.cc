@@ -1,9 +1,8 @@
 #include "app/features/seasonality/pages/seasonality_page.h"
 
-#include "app/core/layout/screen_layout.h"
-
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -215,7 +214,7 @@ Gtk::Widget* SeasonalityPage::monthView(ui::BuildContext& c) {
           focus_.set(month);
         });
       }));
-  return ui::column(parts, {.spacing = 12});
+  return ui::column(parts, {.spacing = scaledPx(12)});
 }
 
 Gtk::Widget* SeasonalityPage::gridView(ui::BuildContext& c) {
@@ -271,8 +270,9 @@ Gtk::Widget* SeasonalityPage::buildPhone(ui::BuildContext& ctx) {
         return monthView(c);
     }
   });
-  Gtk::Widget* scroller = ui::scroll(
-      ui::padding(ui::column({hero, segments, body}, {.spacing = 14}), Insets::symmetric(16, 12)));
+  Gtk::Widget* scroller =
+      ui::scroll(ui::padding(ui::column({hero, segments, body}, {.spacing = scaledPx(14)}),
+                             Insets::symmetric(scaled(16), scaled(12))));
   auto* list = ui::refreshable(scroller, [this](std::function<void()> done) {
     ui::Haptics::mediumImpact();
     refresh();

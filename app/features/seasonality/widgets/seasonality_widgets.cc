@@ -39,20 +39,20 @@ Gtk::Widget* stat(const std::string& l, const std::string& v, Color c) {
   return ui::column(
       {ui::text(l, AppTextStyle().size(10).medium().textTertiary().letterSpacing(0.9)),
        ui::text(v, AppTextStyle().size(15).bold().color(c), {.maxLines = 1, .ellipsis = true})},
-      {.spacing = 4});
+      {.spacing = scaledPx(4)});
 }
 
 Gtk::Widget* statsRow(const std::string& firstLabel, std::optional<double> first,
                       std::optional<double> hit, std::int64_t years) {
   auto rule = [] {
     return ui::box(ui::gap(0),
-                   BoxStyle{.color = AppColors::border(), .minWidth = 1, .minHeight = 30});
+                   BoxStyle{.color = AppColors::border(), .minWidth = 1, .minHeight = scaled(30)});
   };
   return ui::row(
       {ui::expanded(stat(firstLabel, pctSigned(first), pctColor(first))), rule(),
        ui::expanded(stat("FINISHED UP", pctPlain(hit), AppColors::textPrimary())), rule(),
        ui::expanded(stat("YEARS", std::to_string(years), AppColors::textPrimary()))},
-      {.spacing = 10});
+      {.spacing = scaledPx(10)});
 }
 
 Gtk::Widget* outcomeDots(std::int64_t years, std::optional<double> hit) {
@@ -267,29 +267,29 @@ Gtk::Widget* focusPanel(const SeasonalMonth& m, bool isCurrent, std::function<vo
   if (isCurrent) header.push_back(seasonNotePill("This month", "map-pin", kBrandGreen));
   header.push_back(ui::expanded(ui::gap(0)));
   header.push_back(seasonReliabilityBadge(parseSeasonalReliability(m.reliabilityRaw()), m.years()));
-  ui::Children parts{ui::row(header, {.spacing = 8}),
+  ui::Children parts{ui::row(header, {.spacing = scaledPx(8)}),
                      statsRow(m.headlineIsMedian() ? "MEDIAN" : "AVERAGE", m.headlinePct(),
                               m.hitRatePct(), m.years())};
   if (m.medianDivergence()) {
     parts.push_back(
-        ui::row({ui::icon("triangle-alert", 11, kAmber),
+        ui::row({ui::icon("triangle-alert", scaledPx(11), kAmber),
                  ui::expanded(ui::text(
                      "One unusual year is pulling the average. The median is shown instead.",
                      AppTextStyle().size(10).medium().color(kAmber).height(1.4), {.wrap = true}))},
-                {.spacing = 6}));
+                {.spacing = scaledPx(6)}));
   }
   parts.push_back(
       ui::text("Each square is one year", AppTextStyle().size(10).medium().textTertiary()));
   parts.push_back(outcomeDots(m.years(), m.hitRatePct()));
   parts.push_back(ui::tap(
       ui::row({ui::text("Full detail", AppTextStyle().size(11).semiBold().color(kBrandGreen)),
-               ui::icon("chevron-right", 13, kBrandGreen)},
-              {.spacing = 2}),
+               ui::icon("chevron-right", scaledPx(13), kBrandGreen)},
+              {.spacing = scaledPx(2)}),
       [openSheet] {
         ui::Haptics::selectionClick();
         openSheet();
       }));
-  return panel(ui::column(parts, {.spacing = 10}));
+  return panel(ui::column(parts, {.spacing = scaledPx(10)}));
 }
 
 Gtk::Widget* windowsPanel(const std::vector<SeasonalWindow>& windows) {
@@ -299,22 +299,22 @@ Gtk::Widget* windowsPanel(const std::vector<SeasonalWindow>& windows) {
     ui::Children title{ui::text(w.entryMonthName() + " \u2192 " + w.exitMonthName(),
                                 AppTextStyle::text12SemiBold().textPrimary(),
                                 {.maxLines = 1, .ellipsis = true})};
-    if (w.significant()) title.push_back(ui::icon("badge-check", 12, kBrandGreen));
+    if (w.significant()) title.push_back(ui::icon("badge-check", scaledPx(12), kBrandGreen));
     Gtk::Widget* left =
-        ui::column({ui::row(title, {.spacing = 4}),
+        ui::column({ui::row(title, {.spacing = scaledPx(4)}),
                     ui::text(std::to_string(w.spanMonths()) + " months \u00b7 " +
                                  std::to_string(w.years()) + " years \u00b7 " + hit + " up",
                              AppTextStyle().size(10).medium().textTertiary())},
-                   {.spacing = 2});
+                   {.spacing = scaledPx(2)});
     Gtk::Widget* right = ui::column(
         {ui::text(pctSigned(w.avgPct()), AppTextStyle().size(13).bold().color(pctColor(w.avgPct())),
                   {.align = ui::TextAlign::end}),
          ui::text(pctSigned(w.netAvgPct()) + " after costs",
                   AppTextStyle().size(10).medium().textTertiary(), {.align = ui::TextAlign::end})},
-        {.spacing = 2});
-    rows.push_back(ui::row({ui::expanded(left), right}, {.spacing = 8}));
+        {.spacing = scaledPx(2)});
+    rows.push_back(ui::row({ui::expanded(left), right}, {.spacing = scaledPx(8)}));
   }
-  return panel(ui::column(rows, {.spacing = 10}));
+  return panel(ui::column(rows, {.spacing = scaledPx(10)}));
 }
 
 std::string capsOf(std::string s) {
@@ -389,12 +389,12 @@ Gtk::Widget* driftPanel(const MonthDrift& d, const std::string& monthName) {
     head.push_back(seasonNotePill("Pattern moved", "trending-down", kAmber));
   }
   return panel(ui::column(
-      {ui::row(head, {.spacing = 8}), driftChart(d),
+      {ui::row(head, {.spacing = scaledPx(8)}), driftChart(d),
        ui::text(d.hasDrifted()
                     ? "This month behaves differently now than it used to. Lean on the recent era."
                     : "This month has behaved about the same across eras.",
                 AppTextStyle().size(11).medium().textSecondary().height(1.45), {.wrap = true})},
-      {.spacing = 10}));
+      {.spacing = scaledPx(10)}));
 }
 
 }  // namespace
@@ -426,7 +426,7 @@ Gtk::Widget* seasonTargetChips(const SeasonalityCatalogue& catalogue, const std:
 
 Gtk::Widget* seasonEraToggle(bool recentOnly, std::function<void(bool)> onChanged) {
   Gtk::Widget* face = ui::row(
-      {ui::icon("history", 14, AppColors::textTertiary()),
+      {ui::icon("history", scaledPx(14), AppColors::textTertiary()),
        ui::expanded(
            ui::text(recentOnly ? "Recent years only, from BS 2075" : "All available history",
                     AppTextStyle::text12Medium().textSecondary())),
@@ -434,17 +434,17 @@ Gtk::Widget* seasonEraToggle(bool recentOnly, std::function<void(bool)> onChange
        // border-coloured one when off.
        ui::box(ui::align(ui::box(ui::gap(0),
                                  BoxStyle{.color = Color::hex(0xFFFFFF),
-                                          .radius = 8,
+                                          .radius = scaled(8),
                                           .shadows = {Shadow{Color::argb(0x33000000), 0, 1, 2, 0}},
-                                          .minWidth = 16,
-                                          .minHeight = 16}),
+                                          .minWidth = scaled(16),
+                                          .minHeight = scaled(16)}),
                          recentOnly ? ui::Alignment::centerRight : ui::Alignment::centerLeft),
                BoxStyle{.color = recentOnly ? kBrandGreen : AppColors::border(),
-                        .radius = 10,
-                        .padding = Insets::all(2),
-                        .minWidth = 36,
-                        .minHeight = 20})},
-      {.spacing = 8});
+                        .radius = scaled(10),
+                        .padding = Insets::all(scaled(2)),
+                        .minWidth = scaled(36),
+                        .minHeight = scaled(20)})},
+      {.spacing = scaledPx(8)});
   return ui::tap(face, [onChanged, recentOnly] { onChanged(!recentOnly); },
                  {.tooltip = "Era", .name = "season-era"});
 }
@@ -464,12 +464,12 @@ Gtk::Widget* seasonMonthReport(ui::BuildContext& ctx, const SeasonalityReport& r
   const MonthDrift drift = driftFor(report, focusMonth.value_or(current));
   ui::Children parts;
   if (const auto s = report.summary(); s && !s->narrative().empty()) {
-    parts.push_back(
-        panel(ui::row({ui::align(ui::icon("quote", 14, kBrandGreen), ui::Alignment::topCenter),
-                       ui::expanded(ui::text(plainSeasonText(s->narrative()),
-                                             AppTextStyle::text12Medium().textPrimary().height(1.5),
-                                             {.wrap = true}))},
-                      {.spacing = 10})));
+    parts.push_back(panel(
+        ui::row({ui::align(ui::icon("quote", scaledPx(14), kBrandGreen), ui::Alignment::topCenter),
+                 ui::expanded(ui::text(plainSeasonText(s->narrative()),
+                                       AppTextStyle::text12Medium().textPrimary().height(1.5),
+                                       {.wrap = true}))},
+                {.spacing = scaledPx(10)})));
   }
   if (const auto rf = report.resolvedFrom(); rf && rf->substituted()) {
     parts.push_back(seasonSubstitutionNotice(rf->symbol(), rf->sector(), rf->why()));
@@ -479,7 +479,7 @@ Gtk::Widget* seasonMonthReport(ui::BuildContext& ctx, const SeasonalityReport& r
                         ui::center(ui::text("Tap any month to open it",
                                             AppTextStyle().size(10).medium().textTertiary())),
                         monthBars(months, current, focusMonth, onMonth)},
-                       {.spacing = 8})));
+                       {.spacing = scaledPx(8)})));
   const std::string subtitle = report.target() ? report.target()->name : "";
   ui::BuildContext bc = ctx;
   const std::optional<MonthDrift> study =
@@ -492,15 +492,15 @@ Gtk::Widget* seasonMonthReport(ui::BuildContext& ctx, const SeasonalityReport& r
   if (const auto top = report.topWindows(); !top.empty()) parts.push_back(windowsPanel(top));
   if (const auto cov = report.coverage()) {
     parts.push_back(
-        ui::row({ui::icon("database", 11, AppColors::textTertiary()),
+        ui::row({ui::icon("database", scaledPx(11), AppColors::textTertiary()),
                  ui::text("Based on " + std::to_string(cov->bsYearsCovered().value_or(0)) +
                               " Bikram Sambat years, " +
                               std::to_string(cov->tradingDays().value_or(0)) + " trading days.",
                           AppTextStyle().size(10).medium().textTertiary())},
-                {.spacing = 6}));
+                {.spacing = scaledPx(6)}));
   }
   parts.push_back(seasonalityDisclaimer(report.caveats()));
-  return ui::column(parts, {.spacing = 12});
+  return ui::column(parts, {.spacing = scaledPx(12)});
 }
 
 namespace {
@@ -509,15 +509,15 @@ namespace {
 Gtk::Widget* extremeTile(const std::string& l, const std::string& v, Color c,
                          const std::string& icon, const std::string& name) {
   return ui::named(
-      ui::box(ui::row({ui::icon(icon, 14, c), ui::gap(8),
+      ui::box(ui::row({ui::icon(icon, scaledPx(14), c), ui::gap(scaledPx(8)),
                        ui::expanded(
                            ui::column({ui::text(l, AppTextStyle().size(10).medium().textTertiary()),
                                        ui::text(v, AppTextStyle().size(13).bold().color(c),
                                                 {.maxLines = 1, .ellipsis = true})},
-                                      {.spacing = 2}))}),
+                                      {.spacing = scaledPx(2)}))}),
               BoxStyle{.color = AppColors::card(),
-                       .radius = 10,
-                       .padding = Insets::all(10),
+                       .radius = scaled(10),
+                       .padding = Insets::all(scaled(10)),
                        .border = Border{1, AppColors::border()}}),
       name);
 }
@@ -535,26 +535,26 @@ void showMonthDetailSheet(ui::BuildContext& ctx, std::optional<MonthDrift> drift
         Gtk::Widget* moveLabel =
             ui::padding(ui::text(m.headlineIsMedian() ? "median move" : "average move",
                                  AppTextStyle::text11Medium().textSecondary()),
-                        Insets::only(0, 0, 3, 0));
+                        Insets::only(0, 0, scaled(3), 0));
         Gtk::Widget* meaning = ui::box(
             ui::column(
                 {ui::row({ui::text(pctSigned(m.headlinePct()),
                                    AppTextStyle().size(24).bold().height(1.0).color(
                                        pctColor(m.headlinePct()))),
-                          ui::gap(8), moveLabel},
+                          ui::gap(scaledPx(8)), moveLabel},
                          {.cross = ui::CrossAxis::end}),
-                 ui::gap(10),
+                 ui::gap(scaledPx(10)),
                  ui::text(monthReading(m), AppTextStyle::text12Medium().textPrimary().height(1.5),
                           {.wrap = true}),
-                 ui::gap(8),
+                 ui::gap(scaledPx(8)),
                  ui::row(
-                     {ui::icon(reliabilityIcon(r), 12, c), ui::gap(7),
+                     {ui::icon(reliabilityIcon(r), scaledPx(12), c), ui::gap(scaledPx(7)),
                       ui::expanded(ui::text(reliabilitySentence(r),
                                             AppTextStyle().size(10).medium().color(c).height(1.4),
                                             {.wrap = true}))})}),
             BoxStyle{.color = c.withOpacityFactor(0.07),
-                     .radius = 12,
-                     .padding = Insets::all(12),
+                     .radius = scaled(12),
+                     .padding = Insets::all(scaled(12)),
                      .border = Border{1, c.withOpacityFactor(0.25)}});
         // Two tiles of one width, whatever their numbers' widths.
         auto* extremes = static_cast<Gtk::Box*>(ui::row(
@@ -562,42 +562,42 @@ void showMonthDetailSheet(ui::BuildContext& ctx, std::optional<MonthDrift> drift
                                       "arrow-down", "season-worst-year")),
              ui::expanded(extremeTile("Best year", pctSigned(m.bestPct()), AppColors::gain(),
                                       "arrow-up", "season-best-year"))},
-            {.spacing = 10}));
+            {.spacing = scaledPx(10)}));
         extremes->set_homogeneous(true);
         ui::Children spread{label("THE SPREAD"),
-                            ui::gap(10),
+                            ui::gap(scaledPx(10)),
                             extremes,
-                            ui::gap(12),
+                            ui::gap(scaledPx(12)),
                             ui::text("Each square is one year, green means it finished up",
                                      AppTextStyle().size(10).medium().textTertiary()),
-                            ui::gap(8),
+                            ui::gap(scaledPx(8)),
                             outcomeDots(m.years(), m.hitRatePct())};
         if (const auto sd = m.stdevPct()) {
-          spread.push_back(ui::gap(10));
+          spread.push_back(ui::gap(scaledPx(10)));
           spread.push_back(ui::text(
               "Year to year swing is about " + plainFixed(*sd, 1) + " points, which is " +
                   swingWords(m) + " the average move itself.",
               AppTextStyle().size(10).medium().textTertiary().height(1.4), {.wrap = true}));
         }
-        ui::Children parts{meaning, ui::gap(16), ui::column(spread)};
+        ui::Children parts{meaning, ui::gap(scaledPx(16)), ui::column(spread)};
         if (drift && drift->observedEras().size() >= 2) {
-          parts.push_back(ui::gap(16));
+          parts.push_back(ui::gap(scaledPx(16)));
           parts.push_back(label("HAS IT CHANGED"));
-          parts.push_back(ui::gap(10));
+          parts.push_back(ui::gap(scaledPx(10)));
           parts.push_back(driftChart(*drift));
-          parts.push_back(ui::gap(8));
+          parts.push_back(ui::gap(scaledPx(8)));
           parts.push_back(ui::text(
               drift->hasDrifted()
                   ? "The pattern has moved between eras. Weight the recent numbers more."
                   : "The pattern looks steady across eras.",
               AppTextStyle().size(11).medium().textSecondary().height(1.45), {.wrap = true}));
         }
-        ui::Children numbers{label("THE NUMBERS"), ui::gap(10)};
+        ui::Children numbers{label("THE NUMBERS"), ui::gap(scaledPx(10))};
         auto line = [&numbers](const std::string& l, const std::string& v) {
           numbers.push_back(ui::padding(
               ui::row({ui::expanded(ui::text(l, AppTextStyle().size(11).medium().textSecondary())),
                        ui::text(v, AppTextStyle().size(11).semiBold().textPrimary())}),
-              Insets::symmetric(0, 5)));
+              Insets::symmetric(0, scaled(5))));
         };
         line("Average", pctSigned(m.avgPct()));
         line("Median", pctSigned(m.medianPct()));
@@ -607,17 +607,18 @@ void showMonthDetailSheet(ui::BuildContext& ctx, std::optional<MonthDrift> drift
         if (const auto p = m.pValue()) line("p value", plainFixed(*p, 4));
         line("Unlikely to be chance", m.significant() ? "Yes" : "No");
         if (m.pValue()) {
-          numbers.push_back(ui::gap(8));
+          numbers.push_back(ui::gap(scaledPx(8)));
           numbers.push_back(ui::text(
               "A p value under 0.05 is the usual bar. Twelve months are tested per sector, so a "
               "few will clear it by luck alone.",
               AppTextStyle().size(10).medium().textTertiary().height(1.4), {.wrap = true}));
         }
-        parts.push_back(ui::gap(16));
+        parts.push_back(ui::gap(scaledPx(16)));
         parts.push_back(ui::named(ui::column(numbers), "season-sheet-numbers"));
-        parts.push_back(ui::gap(16));
+        parts.push_back(ui::gap(scaledPx(16)));
         parts.push_back(seasonalityDisclaimer({}));
-        return ui::padding(ui::column(parts), Insets::only(14, 18, 28, 18));
+        return ui::padding(ui::column(parts),
+                           Insets::only(scaled(14), scaled(18), scaled(28), scaled(18)));
       },
       {.handleWidth = 38,
        .handleColor = AppColors::border(),
@@ -628,10 +629,11 @@ void showMonthDetailSheet(ui::BuildContext& ctx, std::optional<MonthDrift> drift
          if (!subtitle.empty())
            head.push_back(ui::text(subtitle, AppTextStyle::text11Medium().textTertiary()));
          return ui::named(
-             ui::column({ui::padding(ui::row({ui::expanded(ui::column(head, {.spacing = 2})),
-                                              seasonReliabilityBadge(m.reliability(), m.years())}),
-                                     Insets::only(6, 18, 12, 18)),
-                         ui::divider({.color = AppColors::border()})}),
+             ui::column(
+                 {ui::padding(ui::row({ui::expanded(ui::column(head, {.spacing = scaledPx(2)})),
+                                       seasonReliabilityBadge(m.reliability(), m.years())}),
+                              Insets::only(scaled(6), scaled(18), scaled(12), scaled(18))),
+                  ui::divider({.color = AppColors::border()})}),
              "season-sheet-header");
        },
        .followTheme = true});
@@ -648,18 +650,18 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
   const double scale = grid.maxAbsAvg();
   const std::optional<std::int64_t> today = grid.today() ? grid.today()->bsMonth() : std::nullopt;
   ui::Children lines;
-  // The cells keep the header's plain 34-wide columns (and 30 of height) rather than growing
-  // with the screen: a scaled cell under an unscaled month name would drift out from under it.
-  ui::Children header{ui::box(nullptr, BoxStyle{.minWidth = 84})};  // over the names
+  // The cells are 34 by 30 design units; the header's columns grow with them (84 over the names,
+  // 34 a month), so that each month's name stays over its cells on a larger screen.
+  ui::Children header{ui::box(nullptr, BoxStyle{.minWidth = scaled(84)})};  // over the names
   for (const GridMonth& m : months) {
     const bool now = today && *today == m.bsMonth();
     header.push_back(ui::slot(ui::text(shortMonthName(m.monthName()),
                                        now ? AppTextStyle().size(10).bold().textPrimary()
                                            : AppTextStyle().size(10).medium().textTertiary()),
-                              34, ui::Alignment::center));
+                              scaledPx(34), ui::Alignment::center));
   }
   lines.push_back(ui::row(header));
-  lines.push_back(ui::gap(6));  // under the month names; each line then keeps 3 below it
+  lines.push_back(ui::gap(scaledPx(6)));  // under the month names; each line then keeps 3 below it
   for (const GridRow& row : rows) {
     Gtk::Label* name =
         ui::text(row.name(),
@@ -668,7 +670,7 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
                  {.maxLines = 1, .ellipsis = true});
     // 84 wide whatever the name: a longer one is cut, so the cells stay under their months.
     name->set_max_width_chars(1);
-    ui::Children line{ui::sized(name, 84, -1)};
+    ui::Children line{ui::sized(name, scaledPx(84), -1)};
     for (const GridCell& cell : row.months()) {
       const auto avg = cell.avgPct();
       const double t = avg ? std::clamp(std::fabs(*avg) / scale, 0.0, 1.0) : 0;
@@ -681,21 +683,21 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
                               AppTextStyle().size(10).semiBold().color(
                                   t > 0.45 ? Color::hex(0xFFFFFF) : AppColors::textSecondary()))),
           BoxStyle{.color = fill,
-                   .radius = 4,
+                   .radius = scaled(4),
                    .border = now ? Border{1.2, AppColors::textPrimary()}
                                  : Border{0, Color::transparent()},
-                   .minWidth = 32,
-                   .minHeight = 30});
+                   .minWidth = scaled(32),
+                   .minHeight = scaled(30)});
       if (cell.significant()) {
         face = ui::stack(
             {face, ui::align(ui::padding(ui::box(ui::gap(0), BoxStyle{.color = Color::hex(0xFFFFFF),
-                                                                      .radius = 1.75,
-                                                                      .minWidth = 3.5,
-                                                                      .minHeight = 3.5}),
-                                         Insets::only(2, 3, 0, 0)),
+                                                                      .radius = scaled(1.75),
+                                                                      .minWidth = scaled(3.5),
+                                                                      .minHeight = scaled(3.5)}),
+                                         Insets::only(scaled(2), scaled(3), 0, 0)),
                              ui::Alignment::topRight)});
       }
-      Gtk::Widget* slot = ui::padding(face, Insets::only(0, 2, 0, 0));
+      Gtk::Widget* slot = ui::padding(face, Insets::only(0, scaled(2), 0, 0));
       if (onCell) {
         slot = ui::tap(slot,
                        [onCell, row, cell] {
@@ -704,9 +706,9 @@ Gtk::Widget* heatmap(const SeasonalityGrid& grid,
                        },
                        {.tooltip = row.name() + " in " + cell.monthName()});
       }
-      line.push_back(ui::sized(slot, 34, 30));
+      line.push_back(ui::sized(slot, scaledPx(34), scaledPx(30)));
     }
-    lines.push_back(ui::padding(ui::row(line), Insets::only(0, 0, 3, 0)));
+    lines.push_back(ui::padding(ui::row(line), Insets::only(0, 0, scaled(3), 0)));
   }
   return ui::scroll(ui::column(lines), {.vertical = false, .horizontal = true});
 }
@@ -752,8 +754,8 @@ Gtk::Widget* seasonGridView(ui::BuildContext& ctx, const SeasonalityGrid& grid) 
                                    AppTextStyle::text11Medium().textSecondary().height(1.45),
                                    {.wrap = true}),
                           seasonalityDisclaimer({}, true)},
-                         {.spacing = 12}),
-              Insets::only(16, 18, 26, 18));
+                         {.spacing = scaledPx(12)}),
+              Insets::only(scaled(16), scaled(18), scaled(26), scaled(18)));
         },
         {});
   };
@@ -762,9 +764,9 @@ Gtk::Widget* seasonGridView(ui::BuildContext& ctx, const SeasonalityGrid& grid) 
                          ui::text("Rows are sectors, columns are months. Tap any cell.",
                                   AppTextStyle().size(10).medium().textTertiary()),
                          heatmap(grid, onCell), legend()},
-                        {.spacing = 10})),
+                        {.spacing = scaledPx(10)})),
        seasonalityDisclaimer(grid.caveats())},
-      {.spacing = 12});
+      {.spacing = scaledPx(12)});
 }
 
 Gtk::Widget* seasonAheadView(const SeasonalityGrid& grid) {
@@ -773,7 +775,7 @@ Gtk::Widget* seasonAheadView(const SeasonalityGrid& grid) {
                         ui::text("How each sector has finished in these months before.",
                                  AppTextStyle().size(10).medium().textTertiary()),
                         heatmap(grid, {}), legend()},
-                       {.spacing = 10}))};
+                       {.spacing = scaledPx(10)}))};
   // The heading and its note stand whenever there are months and rows; a month without a
   // leader has no line of its own.
   if (!grid.months().empty() && !grid.rows().empty()) {
@@ -785,15 +787,15 @@ Gtk::Widget* seasonAheadView(const SeasonalityGrid& grid) {
            ui::expanded(ui::text(l.rowName, AppTextStyle::text11Medium().textSecondary(),
                                  {.maxLines = 1, .ellipsis = true})),
            ui::text(pctSigned(l.avgPct), AppTextStyle::text12Bold().color(pctColor(l.avgPct)))},
-          {.spacing = 6}));
+          {.spacing = scaledPx(6)}));
     }
     lines.push_back(ui::text(
         "Strongest on past average only. A high average with few years behind it is not an edge.",
         AppTextStyle().size(10).medium().textTertiary().height(1.4), {.wrap = true}));
-    parts.push_back(panel(ui::column(lines, {.spacing = 8})));
+    parts.push_back(panel(ui::column(lines, {.spacing = scaledPx(8)})));
   }
   parts.push_back(seasonalityDisclaimer(grid.caveats()));
-  return ui::column(parts, {.spacing = 12});
+  return ui::column(parts, {.spacing = scaledPx(12)});
 }
 
 }  // namespace veltaro

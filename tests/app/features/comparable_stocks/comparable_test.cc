@@ -9,8 +9,11 @@
 #include <mutex>
 
 #include "app/core/layout/screen_layout.h"
+#include "app/core/models/json_values.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/desk_kit/kit/desk_scan_rules.h"
+#include "app/desk_kit/theme/desk_format.h"
 #include "app/features/comparable_stocks/models/comparable_views.h"
 #include "app/features/comparable_stocks/models/mover_chart.h"
 #include "app/features/comparable_stocks/notifiers/comparable_notifiers.h"
@@ -381,6 +384,39 @@ TEST(ComparableDesk, MoversRowsFollowTheChosenPattern) {
   EXPECT_EQ(moverRows(nullptr, std::nullopt), std::nullopt);
   EXPECT_EQ(moverCountLabel(r, true, false, 3), "Top 10 gainers");
   EXPECT_EQ(moverCountLabel(r, false, true, 0), "0 losers");
+}
+
+// The movers' freshness pill shows the market's day of `asOfDate`, also of a stamp with a zone
+// whose UTC day is the day before.
+TEST(ComparableDesk, MoversFreshnessShowsTheMarketDay) {
+  using namespace std::chrono;
+  const auto dec29 = sys_days(year(2026) / 12 / 29);
+  const struct {
+    const char* asOf;
+    std::optional<sys_days> day;
+  } cases[] = {
+      {"2026-12-29", dec29},
+      {"2026-12-29T11:00:05+05:45", dec29},
+      {"2026-12-29T02:00:00+05:45", dec29},  // 28 December in UTC
+      {"2026-12-28T20:00:00Z", dec29},       // 01:45 on the 29th in Nepal
+      {"2026-12-29T23:30:00+05:45", dec29},
+      {"", std::nullopt},
+      {"as of today", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asOf);
+    MoversResult r;
+    r.asOfDate = c.asOf;
+    const auto asOf = moversAsOf(r);
+    ASSERT_EQ(asOf.has_value(), c.day.has_value());
+    const auto label = deskScanFreshnessLabel(false, std::nullopt, asOf, system_clock::now());
+    if (!c.day) {
+      EXPECT_EQ(label, std::nullopt);
+      continue;
+    }
+    EXPECT_EQ(localDay(*asOf), *c.day);
+    EXPECT_EQ(label, DeskFormat::day(DeskFormat::localDate(2026, 12, 29)));
+  }
 }
 
 }  // namespace

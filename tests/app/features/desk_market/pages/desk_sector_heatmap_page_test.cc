@@ -79,6 +79,18 @@ TEST(DeskSectorHeatmapPage, SectionsOrderBreadthAndSectorTiles) {
   for (Gtk::Widget* tile : tiles(t)) {
     SCOPED_TRACE(tile->get_name());
     EXPECT_EQ(tile->get_parent()->get_allocated_height(), 140);
+    // The content stands 15 px inside the tile's outer edge: the 1 px border and the surface's
+    // 14 px padding, nothing between them.
+    auto* surface = dynamic_cast<Gtk::Bin*>(tile);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(surface->get_child(), nullptr);
+    int x = -1, y = -1;
+    ASSERT_TRUE(surface->get_child()->translate_coordinates(*tile->get_parent(), 0, 0, x, y));
+    EXPECT_EQ(x, 15);
+    EXPECT_EQ(y, 15);
+    EXPECT_EQ(
+        tile->get_parent()->get_allocated_width() - x - surface->get_child()->get_allocated_width(),
+        15);
   }
   for (const auto& i : sectors) trades = trades || i.transactions > 0;
   EXPECT_TRUE(trades) << "the sample's sectors report their trades";

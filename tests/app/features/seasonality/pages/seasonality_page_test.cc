@@ -4,8 +4,10 @@
 #include "app/features/seasonality/pages/seasonality_page.h"
 
 #include <gtest/gtest.h>
+
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
+#include <cstdlib>
 
 #include <gtkmm/image.h>
 #include "app/core/layout/screen_layout.h"
@@ -100,7 +102,8 @@ TEST_F(SeasonalityPageTest, AMonthsEraStudyIsDrawnInTheReportAndItsSheet) {
             2u);
   t.settle();
   // The month's name stays above the scrolling part; the worst and best years are two tiles of
-  // one width; each line of numbers has 5 px above and below its text.
+  // one width (the toolkit gives an odd pixel to one of them); each line of numbers has 5 design
+  // units above and below its text.
   auto scrolls = [](Gtk::Widget* w) {
     for (; w != nullptr; w = w->get_parent()) {
       if (dynamic_cast<Gtk::ScrolledWindow*>(w) != nullptr) return true;
@@ -115,13 +118,13 @@ TEST_F(SeasonalityPageTest, AMonthsEraStudyIsDrawnInTheReportAndItsSheet) {
   ASSERT_NE(best, nullptr);
   EXPECT_FALSE(scrolls(header));
   EXPECT_TRUE(scrolls(worst));
-  EXPECT_EQ(worst->get_allocated_width(), best->get_allocated_width());
+  EXPECT_LE(std::abs(worst->get_allocated_width() - best->get_allocated_width()), 1);
   auto top = [&](Gtk::Widget* w) { return test::topInWindow(t, w); };
   Gtk::Label* average = t.findText("Average");
   Gtk::Label* median = t.findText("Median");
   ASSERT_NE(average, nullptr);
   ASSERT_NE(median, nullptr);
-  EXPECT_EQ(top(median) - (top(average) + average->get_allocated_height()), 10);
+  EXPECT_EQ(top(median) - (top(average) + average->get_allocated_height()), 2 * scaledPx(5));
   t.screenshot("seasonality_month_sheet_drift_420_light");
 }
 
@@ -231,7 +234,9 @@ TEST(SeasonalityPhoneTest, AStocksSectorByMonthThenTheGrid) {
   ASSERT_TRUE(t.tap("Grid"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("AVERAGE MOVE BY MONTH"); }, 60000));
   t.settle();
-  // Every row's name takes the same width, however long, so the cells line up under the months.
+  // Every row's name takes the same width, however long, so the cells line up under the months:
+  // 84 design units, on this phone window's scale.
+  EXPECT_GT(ScreenScale::factor(), 1.05);
   int names = 0;
   for (const char* n : {"NEPSE Index", "Manufacturing And Processing"}) {
     for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
@@ -239,11 +244,11 @@ TEST(SeasonalityPhoneTest, AStocksSectorByMonthThenTheGrid) {
            return l != nullptr && l->get_text() == n;
          })) {
       ++names;
-      EXPECT_EQ(w->get_allocated_width(), 84) << n;
+      EXPECT_EQ(w->get_allocated_width(), scaledPx(84)) << n;
     }
   }
   EXPECT_EQ(names, 2);
-  // The first line of cells sits 6 under the month names.
+  // The first line of cells sits 6 design units under the month names.
   auto topOf = [&](Gtk::Widget* w) {
     int x = 0, y = 0;
     w->translate_coordinates(t.window(), 0, 0, x, y);
@@ -263,7 +268,8 @@ TEST(SeasonalityPhoneTest, AStocksSectorByMonthThenTheGrid) {
     return l != nullptr && l->get_text() == month && topOf(w) < topOf(firstCell);
   });
   ASSERT_FALSE(heads.empty()) << month;
-  EXPECT_EQ(topOf(firstCell) - (topOf(heads.front()) + heads.front()->get_allocated_height()), 6);
+  EXPECT_EQ(topOf(firstCell) - (topOf(heads.front()) + heads.front()->get_allocated_height()),
+            scaledPx(6));
   t.screenshot("seasonality_grid_900_dark");
 }
 
