@@ -90,6 +90,14 @@ gboolean deliver_reply(gpointer data) {
 
 void finish_call(VeltaroMethodCall* call, VeltaroReplyKind kind, const gchar* result,
                  const gchar* code, const gchar* message, const gchar* details) {
+  // A call nobody waits on (no callback) has no reply to deliver: the caller's reference goes
+  // now rather than on a turn of the main loop of its own, unless it is the pair's last (freed
+  // on the next turn, outside the handler that answers).
+  if (call->callback == nullptr && g_atomic_int_get(&pair_of(call->caller)->refcount) > 1) {
+    veltaro_messenger_unref(call->caller);
+    delete call;
+    return;
+  }
   auto* r = new PendingReply{kind,
                              result != nullptr ? result : "null",
                              code != nullptr ? code : "",

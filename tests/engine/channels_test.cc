@@ -148,4 +148,32 @@ TEST_F(ChannelsTest, CallsAndRepliesGoThroughALoopThatIsNeverIdle) {
   EXPECT_EQ(reply->result, "42");
 }
 
+// A call made without a callback is answered and costs no turn of the loop for a reply; the
+// pair it kept alive goes once answered, even when the call held its last reference.
+TEST_F(ChannelsTest, ACallNobodyWaitsOnIsAnsweredAndLetsItsPairGo) {
+  int answered = 0;
+  auto count = [](VeltaroMethodCall* call, gpointer data) {
+    ++*static_cast<int*>(data);
+    veltaro_method_call_respond_success(call, "null");
+  };
+  veltaro_messenger_set_method_handler(native, "test/count", count, &answered, nullptr);
+  veltaro_messenger_invoke_method(app, "test/count", "tick", nullptr, nullptr, nullptr);
+  veltaro_messenger_invoke_method(app, "test/count", "tick", nullptr, nullptr, nullptr);
+  // The two calls run on one turn; nothing is left queued after them.
+  g_main_context_iteration(nullptr, FALSE);
+  EXPECT_EQ(answered, 2);
+  EXPECT_FALSE(g_main_context_pending(nullptr));
+
+  int released = 0;
+  VeltaroMessenger* extra = veltaro_messenger_pair_new();
+  veltaro_messenger_set_method_handler(veltaro_messenger_get_peer(extra), "test/count", count,
+                                       &answered, [](gpointer) {});
+  veltaro_messenger_set_method_handler(extra, "test/keep", calculator, &released,
+                                       [](gpointer data) { ++*static_cast<int*>(data); });
+  veltaro_messenger_invoke_method(extra, "test/count", "tick", nullptr, nullptr, nullptr);
+  veltaro_messenger_unref(extra);  // the call in flight holds the last reference
+  ASSERT_TRUE(pumpUntil([&] { return released == 1; }));
+  EXPECT_EQ(answered, 3);
+}
+
 }  // namespace

@@ -40,12 +40,19 @@ void MethodChannel::invoke(const std::string& method, const nlohmann::json& args
                            Reply reply) const {
   VeltaroMessenger* messenger = messenger_ != nullptr ? messenger_ : appMessenger();
   if (messenger == nullptr) {
+    if (!reply) return;
     postToMainLoop([reply = std::move(reply), name = name_] {
       if (reply) {
         reply(Outcome<nlohmann::json>::failure(std::make_exception_ptr(PlatformChannelException(
             VELTARO_ERROR_NO_HANDLER, "No messenger for channel " + name))));
       }
     });
+    return;
+  }
+  if (!reply) {
+    // Nobody waits on the answer: none is delivered (no turn of the main loop for it).
+    veltaro_messenger_invoke_method(messenger, name_.c_str(), method.c_str(), args.dump().c_str(),
+                                    nullptr, nullptr);
     return;
   }
   auto* pending = new PendingCall{std::move(reply)};

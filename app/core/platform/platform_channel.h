@@ -51,7 +51,7 @@ class MethodChannel {
 
   const std::string& name() const { return name_; }
   // Calls `method`; `reply` runs on the main loop. Without a messenger the call fails with
-  // "no-handler".
+  // "no-handler". An empty `reply` waits on nothing: no answer comes back.
   void invoke(const std::string& method, const nlohmann::json& args, Reply reply) const;
   // Handles calls that the native side makes on this channel (null removes the handler).
   void setMethodCallHandler(Handler handler) const;

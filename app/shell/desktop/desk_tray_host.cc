@@ -158,8 +158,7 @@ void DeskTrayHost::apply(const DeskTrayInput& input) {
   const std::string tooltipKey = deskTrayTooltipKey(input.nepse);
   if (state.lastTooltipKey != tooltipKey) {
     state.lastTooltipKey = tooltipKey;
-    MethodChannel(kChannel).invoke("setToolTip", {{"tooltip", deskTrayTooltip(input.nepse)}},
-                                   [](Outcome<nlohmann::json>) {});
+    MethodChannel(kChannel).invoke("setToolTip", {{"tooltip", deskTrayTooltip(input.nepse)}}, {});
   }
   const auto entries = deskTrayMenu(input);
   const std::string signature = deskTrayMenuSignature(entries);
@@ -175,8 +174,7 @@ void DeskTrayHost::apply(const DeskTrayInput& input) {
     if (e.key) item["key"] = *e.key;
     items.push_back(item);
   }
-  MethodChannel(kChannel).invoke("setContextMenu", {{"items", items}},
-                                 [](Outcome<nlohmann::json>) {});
+  MethodChannel(kChannel).invoke("setContextMenu", {{"items", items}}, {});
 }
 
 void DeskTrayHost::onTrayMenuItemClick(const std::string& key) {

@@ -11,7 +11,7 @@
 
 namespace veltaro {
 
-LiveStocks liveStocksOf(StockListPtr list) {
+LiveStocks liveStocksOf(StockListPtr list, LiveStockOrder* order) {
   LiveStocks out;
   if (!list) return out;
   // The map and the list it views go together.
@@ -19,7 +19,7 @@ LiveStocks liveStocksOf(StockListPtr list) {
     StockListPtr list;
     LiveStockMap map;
   };
-  auto held = std::make_shared<Held>(Held{list, LiveStockMap(*list)});
+  auto held = std::make_shared<Held>(Held{list, LiveStockMap(*list, order)});
   out.list = std::move(list);
   out.map = std::shared_ptr<const LiveStockMap>(held, &held->map);
   return out;
@@ -30,7 +30,10 @@ namespace {
 // The map of the stock list alone: built again only for a new list.
 const Provider<LiveStocks> liveStockMapOfListProvider("liveStockMapOfListProvider", [](Ref& ref) {
   const StockListPtr* list = ref.watch(stockProvider).data();
-  return liveStocksOf(list ? *list : nullptr);
+  // The market's list keeps its symbols' places from push to push: the last list's order is
+  // tried first (the map checks it). Only positions of a public list are kept here.
+  thread_local LiveStockOrder lastOrder;
+  return liveStocksOf(list ? *list : nullptr, &lastOrder);
 });
 
 }  // namespace

@@ -30,8 +30,8 @@ struct LiveStocks {
   bool operator==(const LiveStocks& other) const { return list == other.list; }
 };
 
-// The map of `list` (none: an empty map).
-LiveStocks liveStocksOf(StockListPtr list);
+// The map of `list` (none: an empty map); `order` as `LiveStockMap` takes it.
+LiveStocks liveStocksOf(StockListPtr list, LiveStockOrder* order = nullptr);
 
 // The daily closes of the active portfolio's symbols: none before the first load, the previous
 // closes while a reload runs. `health` is stale when a symbol's closes could not be read: the

@@ -104,10 +104,32 @@ std::optional<Portfolio> activePortfolioOf(const std::optional<std::vector<Portf
   return list->front();
 }
 
-LiveStockMap::LiveStockMap(const std::vector<StockModel>& stocks) {
+LiveStockMap::LiveStockMap(const std::vector<StockModel>& stocks, LiveStockOrder* order) {
   entries_.reserve(stocks.size());
+  if (order != nullptr && !order->positions.empty() && order->positions.size() == stocks.size()) {
+    // The positions cover every record once; the map stands when they give the symbols in
+    // strictly rising order (which also means no symbol is there twice).
+    for (const std::uint32_t at : order->positions) {
+      if (at >= stocks.size()) break;
+      entries_.emplace_back(std::string_view(stocks[at].symbol), &stocks[at]);
+    }
+    const bool rising =
+        entries_.size() == stocks.size() &&
+        std::adjacent_find(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
+          return !(a.first < b.first);
+        }) == entries_.end();
+    if (rising) return;
+    entries_.clear();
+  }
   for (const StockModel& s : stocks) entries_.emplace_back(std::string_view(s.symbol), &s);
   sortKeepingLast();
+  if (order == nullptr) return;
+  order->positions.clear();
+  if (entries_.size() != stocks.size()) return;  // a symbol twice: the next list sorts again
+  order->positions.reserve(entries_.size());
+  for (const value_type& e : entries_) {
+    order->positions.push_back(static_cast<std::uint32_t>(e.second - stocks.data()));
+  }
 }
 
 LiveStockMap::LiveStockMap(std::vector<value_type> entries) : entries_(std::move(entries)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -109,6 +110,12 @@ extern const Provider<PortfolioTotals> portfolioTotalsProvider;
 // else the first.
 std::optional<Portfolio> activePortfolioOf(const std::optional<std::vector<Portfolio>>& list,
                                            const std::optional<std::string>& selectedId = {});
+// The symbol order of the last list mapped: each entry's position in that list (none when that
+// list held a symbol twice). A live list keeps its symbols where they were from push to push, so
+// the next map tries this order before sorting.
+struct LiveStockOrder {
+  std::vector<std::uint32_t> positions;
+};
 // Live prices by symbol (the stock list's last traded price and day change): one sorted block,
 // later entries of a symbol winning. The keys view the symbols of the records they lead to, so
 // the map lives no longer than their list.
@@ -120,8 +127,10 @@ class LiveStockMap {
   LiveStockMap() = default;
   LiveStockMap(std::initializer_list<value_type> entries)
       : LiveStockMap(std::vector<value_type>(entries)) {}
-  // Each record of `stocks` under its symbol.
-  explicit LiveStockMap(const std::vector<StockModel>& stocks);
+  // Each record of `stocks` under its symbol. With `order`, the order of the list before is
+  // taken when it still puts the symbols in order (checked, so any list maps right), and the
+  // order of this list is left there for the next.
+  explicit LiveStockMap(const std::vector<StockModel>& stocks, LiveStockOrder* order = nullptr);
 
   const_iterator find(std::string_view symbol) const;
   // The record of `symbol`; throws std::out_of_range when there is none.

@@ -55,5 +55,25 @@ TEST(MethodChannel, CallsRepliesAndErrorsCrossThePair) {
   veltaro_messenger_unref(app);
 }
 
+// A call made with no reply still reaches its handler (and its arguments with it).
+TEST(MethodChannel, ACallWithoutAReplyStillReachesItsHandler) {
+  VeltaroMessenger* app = veltaro_messenger_pair_new();
+  VeltaroMessenger* native = veltaro_messenger_get_peer(app);
+  std::vector<std::string> seen;
+  veltaro_messenger_set_method_handler(
+      native, "veltaro/tray",
+      [](VeltaroMethodCall* call, gpointer data) {
+        static_cast<std::vector<std::string>*>(data)->push_back(
+            std::string(veltaro_method_call_get_method(call)) + " " +
+            veltaro_method_call_get_args_json(call));
+        veltaro_method_call_respond_success(call, "null");
+      },
+      &seen, nullptr);
+  MethodChannel("veltaro/tray", app).invoke("setToolTip", {{"tooltip", "NEPSE 2,745.50"}}, {});
+  ASSERT_TRUE(test::pumpUntil([&] { return seen.size() == 1; }));
+  EXPECT_EQ(seen.front(), R"(setToolTip {"tooltip":"NEPSE 2,745.50"})");
+  veltaro_messenger_unref(app);
+}
+
 }  // namespace
 }  // namespace veltaro

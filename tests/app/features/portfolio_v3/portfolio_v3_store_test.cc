@@ -414,6 +414,35 @@ TEST(PortfolioV3LiveStockMap, FindsEachSymbolOnceWhateverTheListsOrder) {
   }
 }
 
+// A map built with the last list's order maps each list of a run right whatever moved: the same
+// symbols in their places (the order taken), shuffled, renamed, a symbol twice, more or fewer.
+TEST(PortfolioV3LiveStockMap, TheLastListsOrderMapsEveryNextListRight) {
+  const std::vector<std::vector<StockModel>> run = {
+      {stock("NABIL", 1), stock("ADBL", 2), stock("HIDCL", 3)},
+      {stock("NABIL", 4), stock("ADBL", 5), stock("HIDCL", 6)},
+      {stock("HIDCL", 7), stock("NABIL", 8), stock("ADBL", 9)},
+      {stock("HIDCL", 7), stock("ZZZ", 8), stock("ADBL", 9)},
+      {stock("AAA", 1), stock("ZZZ", 8), stock("ADBL", 9)},
+      {stock("ADBL", 1), stock("ZZZ", 2), stock("ADBL", 3)},
+      {stock("NABIL", 1), stock("ZZZ", 2), stock("ADBL", 3)},
+      {stock("NABIL", 1), stock("ADBL", 3)},
+      {stock("NABIL", 1), stock("ADBL", 3), stock("AAA", 4), stock("BBB", 5)},
+      {},
+      {stock("NABIL", 2)},
+  };
+  LiveStockOrder order;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    const LiveStockMap hinted(run[i], &order);
+    const LiveStockMap plain(run[i]);
+    ASSERT_EQ(hinted.size(), plain.size()) << "list " << i;
+    for (auto a = hinted.begin(), b = plain.begin(); a != hinted.end(); ++a, ++b) {
+      EXPECT_EQ(a->first, b->first) << "list " << i;
+      EXPECT_EQ(a->second, b->second) << "list " << i;
+    }
+    for (const StockModel& s : run[i]) EXPECT_NE(hinted.find(s.symbol), hinted.end());
+  }
+}
+
 std::string closesBody(const std::vector<std::pair<std::string, double>>& rows) {
   nlohmann::json content = nlohmann::json::array();
   for (const auto& [date, close] : rows) content.push_back({{"date", date}, {"close", close}});
