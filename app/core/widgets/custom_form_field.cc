@@ -91,6 +91,23 @@ Gtk::InputHints capitalizationHints(FieldCapitalization c) {
 
 }  // namespace
 
+void moveFocusOnActivate(Gtk::Entry& entry) {
+  Gtk::Entry* field = &entry;
+  entry.signal_activate().connect([field] {
+    auto* window = dynamic_cast<Gtk::Window*>(field->get_toplevel());
+    if (window == nullptr) return;
+    for (int step = 0; step < 16; ++step) {
+      g_signal_emit_by_name(window->gobj(), "move-focus", GTK_DIR_TAB_FORWARD);
+      Gtk::Widget* now = window->get_focus();
+      if (now == nullptr || now == field) return;
+      if (dynamic_cast<Gtk::Entry*>(now) != nullptr ||
+          dynamic_cast<Gtk::TextView*>(now) != nullptr) {
+        return;
+      }
+    }
+  });
+}
+
 void stylePlainInput(Gtk::Widget* input, const AppTextStyle& style) {
   plainInput(input, style);
 }
@@ -207,20 +224,7 @@ void CustomFormField::build() {
         if (auto f = weak.lock(); f && f->o_.onSubmitted) f->o_.onSubmitted();
       });
     } else if (o_.textInputAction == FieldInputAction::next) {
-      // On to the next place to type, past buttons such as the eye toggle.
-      entry->signal_activate().connect([entry] {
-        auto* window = dynamic_cast<Gtk::Window*>(entry->get_toplevel());
-        if (window == nullptr) return;
-        for (int step = 0; step < 16; ++step) {
-          g_signal_emit_by_name(window->gobj(), "move-focus", GTK_DIR_TAB_FORWARD);
-          Gtk::Widget* now = window->get_focus();
-          if (now == nullptr || now == entry) return;
-          if (dynamic_cast<Gtk::Entry*>(now) != nullptr ||
-              dynamic_cast<Gtk::TextView*>(now) != nullptr) {
-            return;
-          }
-        }
-      });
+      moveFocusOnActivate(*entry);
     }
     entry->set_hexpand(true);
     entry->show();

@@ -123,6 +123,10 @@ class AppForm {
 // Gives an entry or text view the app's frameless input look in `style` (its box draws the frame).
 void stylePlainInput(Gtk::Widget* input, const AppTextStyle& style);
 
+// Enter in `entry` moves the focus on to the next place to type (an entry or a text view), past
+// buttons such as a password's eye toggle: the keyboard's "next" action.
+void moveFocusOnActivate(Gtk::Entry& entry);
+
 // A multi-line text view in a scroller as high as its text, from `minLines` up to `maxLines` of
 // the view's font; more text scrolls inside it.
 Gtk::ScrolledWindow* linesScroller(Gtk::TextView* view, int minLines, int maxLines);

@@ -42,19 +42,7 @@ Gtk::Entry* boundEntry(const KitFieldOptions& o) {
   entry->set_visibility(!o.obscureText);
   if (o.numeric) entry->set_input_purpose(Gtk::INPUT_PURPOSE_DIGITS);
   if (o.url) entry->set_input_purpose(Gtk::INPUT_PURPOSE_URL);
-  if (o.next) {
-    // On to the next place to type, past buttons such as the eye toggle.
-    entry->signal_activate().connect([entry] {
-      auto* window = dynamic_cast<Gtk::Window*>(entry->get_toplevel());
-      if (window == nullptr) return;
-      for (int step = 0; step < 16; ++step) {
-        g_signal_emit_by_name(window->gobj(), "move-focus", GTK_DIR_TAB_FORWARD);
-        Gtk::Widget* now = window->get_focus();
-        if (now == nullptr || now == entry) return;
-        if (dynamic_cast<Gtk::Entry*>(now) != nullptr) return;
-      }
-    });
-  }
+  if (o.next) moveFocusOnActivate(*entry);
   if (o.maxLength > 0 && !o.digitsOnly) entry->set_max_length(o.maxLength);
   if (!o.name.empty()) entry->set_name(o.name);
   entry->set_hexpand(true);

@@ -17,7 +17,6 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
-#include "app/core/ui/look_fade.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/visibility_watcher.h"
 #include "app/core/utils/rest_hold.h"
@@ -27,6 +26,7 @@
 #include "app/core/widgets/custom_form_field.h"
 #include "app/core/widgets/date_picker_sheet.h"
 #include "app/core/widgets/sortable_universal_table.h"
+#include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -329,20 +329,6 @@ TEST(DatePickerSheetTest, TheDesktopPickerIsADialogInsideTheWindow) {
   }
 }
 
-// The share of its chosen look that the moving look inside `cell` draws (-1: none).
-double chosenShare(Gtk::Widget* cell) {
-  std::function<double(Gtk::Widget*)> search = [&](Gtk::Widget* w) -> double {
-    if (auto* look = dynamic_cast<ui::LookFade*>(w)) return look->share();
-    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
-      for (Gtk::Widget* child : c->get_children()) {
-        if (const double found = search(child); found >= 0) return found;
-      }
-    }
-    return -1;
-  };
-  return cell != nullptr ? search(cell) : -1;
-}
-
 // On a large phone the picker's sizes follow the screen's scale; a pick moves the chip's and the
 // day's looks over 160 ms instead of switching them.
 TEST(DatePickerSheetTest, SizesFollowThePhoneScaleAndAPickMovesTheLooks) {
@@ -363,18 +349,18 @@ TEST(DatePickerSheetTest, SizesFollowThePhoneScaleAndAPickMovesTheLooks) {
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(handle->get_allocated_width(), scaledPx(40));
 
-  EXPECT_EQ(chosenShare(m.t.find("Today")), 1.0);
-  EXPECT_EQ(chosenShare(m.t.find("Yesterday")), 0.0);
+  EXPECT_EQ(test::chosenShareOf(m.t, "Today"), 1.0);
+  EXPECT_EQ(test::chosenShareOf(m.t, "Yesterday"), 0.0);
   ASSERT_TRUE(m.t.tap("Yesterday"));
   m.t.pump();
   time.advance(80);
-  const double halfway = chosenShare(m.t.find("Yesterday"));
+  const double halfway = test::chosenShareOf(m.t, "Yesterday");
   EXPECT_GT(halfway, 0.0);
   EXPECT_LT(halfway, 1.0);
-  EXPECT_GT(chosenShare(m.t.find("Today")), 0.0);
+  EXPECT_GT(test::chosenShareOf(m.t, "Today"), 0.0);
   time.advance(120);
-  EXPECT_EQ(chosenShare(m.t.find("Yesterday")), 1.0);
-  EXPECT_EQ(chosenShare(m.t.find("Today")), 0.0);
+  EXPECT_EQ(test::chosenShareOf(m.t, "Yesterday"), 1.0);
+  EXPECT_EQ(test::chosenShareOf(m.t, "Today"), 0.0);
   m.t.host()->overlay().closeAll();
   m.t.pump();
 }
