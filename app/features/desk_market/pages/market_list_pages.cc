@@ -1,5 +1,6 @@
 #include "app/features/desk_market/pages/market_list_pages.h"
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -108,7 +109,7 @@ SortableUniversalTable::Options tableOptions(const std::vector<std::string>& hea
   o.initialSortOrder = order;
   o.columnTextColors = std::move(colours);
   o.columnAlignments.assign(headers.size(), CellAlign::center);
-  o.rowHeight = 44;
+  o.rowHeight = scaledPx(44);  // 44 design units
   o.onRowTap = openRow;
   return o;
 }

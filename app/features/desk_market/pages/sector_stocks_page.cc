@@ -1,5 +1,6 @@
 #include "app/features/desk_market/pages/sector_stocks_page.h"
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -59,7 +60,7 @@ SortableUniversalTable::Options tableOptions() {
   o.initialSortColumn = 1;
   o.initialSortOrder = TableSortOrder::ascending;
   o.columnAlignments.assign(o.headers.size(), CellAlign::center);
-  o.rowHeight = 44;
+  o.rowHeight = scaledPx(44);  // 44 design units
   o.cellBuilders[3] = changeCell;
   o.cellBuilders[4] = changeCell;
   o.onRowTap = [](std::size_t, const TableRow& row) {

@@ -2,6 +2,8 @@
 // pages they hand the desktop width to.
 #include <gtest/gtest.h>
 
+#include "app/core/layout/screen_layout.h"
+
 #include "app/features/desk_market/pages/sector_heatmap_page.h"
 #include "app/features/desk_market/pages/sector_stocks_page.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -49,6 +51,13 @@ TEST(SectorStocksPageTest, TheSectorsStocksAndAnEmptySector) {
   EXPECT_TRUE(t.hasText("Banking SubIndex"));
   t.settle();
   t.screenshot("sector_stocks_420_light");
+  // Rows are 44 design units high, on this phone window's scale.
+  ASSERT_GT(ScreenScale::factor(), 1.05);
+  bool rowOfItsHeight = false;
+  for (Gtk::Widget* w = t.findText(symbol); w != nullptr; w = w->get_parent()) {
+    if (w->get_allocated_height() == scaledPx(44)) rowOfItsHeight = true;
+  }
+  EXPECT_TRUE(rowOfItsHeight);
 
   t.host()->push(std::make_unique<SectorStocksPage>("Nowhere", 9999));
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("No stocks found in this sector"); }, 20000));
