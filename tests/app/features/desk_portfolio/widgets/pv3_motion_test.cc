@@ -328,6 +328,18 @@ TEST(Pv3PerformanceChart, LengthsFollowTheScreenScale) {
     chevron->get_size_request(width, height);
     EXPECT_EQ(width, c.scale == 1.0 ? 16 : 20);
   }
+  // Too little history: the card's note and its icon.
+  for (const double scale : {1.0, 1.25}) {
+    SCOPED_TRACE(scale);
+    test::UiTester t(windowAtScale(scale));
+    t.mountPage(std::make_unique<BuiltPage>([&](ui::BuildContext& ctx) {
+      return pv3PerformanceChart(ctx, {.points = {points.front()}});
+    }));
+    t.pump();
+    Gtk::Widget* chart = t.find("pv3-chart");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(requestedSizes(chart), std::vector<int>{scale == 1.0 ? 16 : 20});
+  }
 }
 
 // The Analysis tab's risk and movement cards from fixed analyses: the concentration note, the
