@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/utils/plain_number.h"
@@ -37,11 +38,11 @@ Gtk::Widget* estimateRow(const DividendEstimate& e, std::int64_t now,
   ui::Children title;
   if (showSymbol) {
     title.push_back(ui::text(e.symbol, pv3Text(13, 600).textPrimary()));
-    title.push_back(ui::gap(6));
+    title.push_back(ui::gap(scaledPx(6)));
   }
   title.push_back(pv3Pill(e.fiscalYear(), AppColors::textTertiary()));
   if (!past) {
-    title.push_back(ui::gap(4));
+    title.push_back(ui::gap(scaledPx(4)));
     title.push_back(pv3Pill("Upcoming", kUpcoming));
   }
   ui::Children amounts;
@@ -53,11 +54,11 @@ Gtk::Widget* estimateRow(const DividendEstimate& e, std::int64_t now,
     amounts.push_back(ui::text("+" + Pv3Format::units(e.bonusUnits()) + " units",
                                pv3Text(11, 600).color(kBrandGreen)));
   }
-  ui::Children row = {ui::expanded(ui::column({ui::row(std::move(title)), ui::gap(2),
+  ui::Children row = {ui::expanded(ui::column({ui::row(std::move(title)), ui::gap(scaledPx(2)),
                                                ui::text(describe(e), pv3Text(11).textTertiary())})),
                       ui::column(std::move(amounts), {.cross = ui::CrossAxis::end})};
   if (e.entry.cashPct > 0 && past) {
-    row.push_back(ui::gap(10));
+    row.push_back(ui::gap(scaledPx(10)));
     if (e.recorded) {
       // Recorded once already: a second "Add" would count the same cash twice.
       row.push_back(ui::text("Added", pv3Text(11, 600).textTertiary()));
@@ -66,13 +67,13 @@ Gtk::Widget* estimateRow(const DividendEstimate& e, std::int64_t now,
           ui::text("Add", pv3Text(11, 600).color(kBrandGreen)), [onRecord, e] { onRecord(e); },
           "add-dividend-" + e.symbol,
           BoxStyle{.color = kBrandGreen.withOpacityFactor(0.13),
-                   .radius = 12,
-                   .padding = Insets::symmetric(10, 4)}));
+                   .radius = scaled(12),
+                   .padding = Insets::symmetric(scaled(10), scaled(4))}));
     }
   }
-  return ui::box(
-      ui::row(std::move(row)),
-      BoxStyle{.radius = 12, .padding = Insets::all(10), .border = Border{1, AppColors::border()}});
+  return ui::box(ui::row(std::move(row)), BoxStyle{.radius = scaled(12),
+                                                   .padding = Insets::all(scaled(10)),
+                                                   .border = Border{1, AppColors::border()}});
 }
 
 Gtk::Widget* totals(const DividendSummary& summary) {
@@ -97,7 +98,7 @@ Gtk::Widget* totals(const DividendSummary& summary) {
 }
 
 Gtk::Widget* note() {
-  return ui::row({ui::icon("info", 14, AppColors::textTertiary()), ui::gap(6),
+  return ui::row({ui::icon("info", scaledPx(14), AppColors::textTertiary()), ui::gap(scaledPx(6)),
                   ui::expanded(ui::text("Worked out from the declared rate on Rs 100 par "
                                         "value, after 5% tax. Check your bank for the "
                                         "exact amount.",
@@ -112,9 +113,10 @@ Gtk::Widget* pv3DividendCard(const DividendSummary& summary, bool expanded,
                              std::int64_t now, std::function<void()> onShowAll) {
   if (!summary.hasEarnings()) return nullptr;
   const Color gain = AppColors::gain();
-  Gtk::Widget* icon = ui::box(
-      ui::icon("piggy-bank", 18, gain),
-      BoxStyle{.color = gain.withOpacityFactor(0.12), .radius = 10, .padding = Insets::all(8)});
+  Gtk::Widget* icon = ui::box(ui::icon("piggy-bank", scaledPx(18), gain),
+                              BoxStyle{.color = gain.withOpacityFactor(0.12),
+                                       .radius = scaled(10),
+                                       .padding = Insets::all(scaled(8))});
   if (!expanded) {
     ui::Children right = {
         ui::text(Pv3Format::rupees(summary.totalNetCash(), 0), pv3Text(14, 700).color(gain))};
@@ -123,40 +125,40 @@ Gtk::Widget* pv3DividendCard(const DividendSummary& summary, bool expanded,
                                pv3Text(11, 600).color(kBrandGreen)));
     }
     return pv3Card(
-        ui::row({icon, ui::gap(10),
+        ui::row({icon, ui::gap(scaledPx(10)),
                  ui::expanded(ui::column(
                      {ui::text("Dividends earned", pv3Text(14, 600).textPrimary()),
                       ui::text(std::to_string(summary.estimates.size()) + " from your stocks",
                                pv3Text(11).textTertiary())})),
-                 ui::column(std::move(right), {.cross = ui::CrossAxis::end}), ui::gap(6),
-                 ui::icon("chevron-down", 16, AppColors::textTertiary())}),
+                 ui::column(std::move(right), {.cross = ui::CrossAxis::end}), ui::gap(scaledPx(6)),
+                 ui::icon("chevron-down", scaledPx(16), AppColors::textTertiary())}),
         Insets::all(14), std::move(onToggle), "pv3-dividends");
   }
   ui::Children col = {
-      ui::row({icon, ui::gap(10),
+      ui::row({icon, ui::gap(scaledPx(10)),
                ui::expanded(ui::text("Dividends earned", pv3Text(14, 600).textPrimary())),
-               ui::icon("chevron-up", 16, AppColors::textTertiary())}),
-      ui::gap(12)};
+               ui::icon("chevron-up", scaledPx(16), AppColors::textTertiary())}),
+      ui::gap(scaledPx(12))};
   col.push_back(totals(summary));
-  col.push_back(ui::gap(10));
+  col.push_back(ui::gap(scaledPx(10)));
   col.push_back(ui::divider());
   for (std::size_t i = 0; i < summary.estimates.size() && i < 3; ++i) {
-    col.push_back(ui::gap(8));
+    col.push_back(ui::gap(scaledPx(8)));
     col.push_back(estimateRow(summary.estimates[i], now, onRecord));
   }
   if (summary.estimates.size() > 3 && onShowAll) {
-    col.push_back(ui::gap(10));
-    col.push_back(
-        pv3Pressable(ui::row({ui::text("View all " + std::to_string(summary.estimates.size()),
-                                       pv3Text(12, 600).color(kBrandGreen)),
-                              ui::gap(4), ui::icon("chevron-right", 14, kBrandGreen)},
-                             {.main = ui::MainAxis::center}),
-                     std::move(onShowAll), "dividends-view-all",
-                     BoxStyle{.radius = 12,
-                              .padding = Insets::symmetric(12, 9),
-                              .border = Border{1, AppColors::border()}}));
+    col.push_back(ui::gap(scaledPx(10)));
+    col.push_back(pv3Pressable(
+        ui::row({ui::text("View all " + std::to_string(summary.estimates.size()),
+                          pv3Text(12, 600).color(kBrandGreen)),
+                 ui::gap(scaledPx(4)), ui::icon("chevron-right", scaledPx(14), kBrandGreen)},
+                {.main = ui::MainAxis::center}),
+        std::move(onShowAll), "dividends-view-all",
+        BoxStyle{.radius = scaled(12),
+                 .padding = Insets::symmetric(scaled(12), scaled(9)),
+                 .border = Border{1, AppColors::border()}}));
   }
-  col.push_back(ui::gap(10));
+  col.push_back(ui::gap(scaledPx(10)));
   col.push_back(note());
   return pv3Card(ui::column(std::move(col)), Insets::all(14), std::move(onToggle), "pv3-dividends");
 }
@@ -168,8 +170,8 @@ void Pv3AllDividendsSheet::show(ui::BuildContext& ctx, const DividendSummary& su
     const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
     ui::Children col = {
         ui::box(totals(summary), BoxStyle{.color = gain.withOpacityFactor(0.08),
-                                          .radius = 14,
-                                          .padding = Insets::all(14),
+                                          .radius = scaled(14),
+                                          .padding = Insets::all(scaled(14)),
                                           .border = Border{1, gain.withOpacityFactor(0.20)}})};
     for (const Pv3DividendGroup& g : pv3DividendGroups(summary)) {
       ui::Children amount = {
@@ -178,19 +180,19 @@ void Pv3AllDividendsSheet::show(ui::BuildContext& ctx, const DividendSummary& su
         amount.push_back(ui::text("+" + Pv3Format::units(g.bonusUnits) + " units",
                                   pv3Text(11, 600).color(kBrandGreen)));
       }
-      col.push_back(ui::gap(16));
+      col.push_back(ui::gap(scaledPx(16)));
       col.push_back(ui::named(
           ui::row(
-              {ui::text(g.symbol, pv3Text(14, 700).textPrimary()), ui::gap(8),
+              {ui::text(g.symbol, pv3Text(14, 700).textPrimary()), ui::gap(scaledPx(8)),
                ui::expanded(ui::text(pv3Payouts(g.estimates.size()), pv3Text(11).textTertiary())),
                ui::column(std::move(amount), {.cross = ui::CrossAxis::end})}),
           "dividend-group-" + g.symbol));
       for (const DividendEstimate& e : g.estimates) {
-        col.push_back(ui::gap(6));
+        col.push_back(ui::gap(scaledPx(6)));
         col.push_back(estimateRow(e, now, onRecord, false));
       }
     }
-    col.push_back(ui::gap(14));
+    col.push_back(ui::gap(scaledPx(14)));
     col.push_back(note());
     return pv3SheetFrame({.title = "All dividends",
                           .subtitle = pv3AllDividendsSubtitle(summary),

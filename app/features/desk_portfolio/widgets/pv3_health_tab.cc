@@ -9,6 +9,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
@@ -48,18 +49,19 @@ Gtk::Label* marked(const std::string& plain, const std::string& markup, const Ap
 
 // A bar that grows in over 550 ms when first shown; `key` keeps its growth across rebuilds.
 Gtk::Widget* bar(double pct, Color colour, const Pv3HealthTabState& state, const std::string& key) {
-  return pv3GrowingBar(pct / 100, colour, AppColors::surface(), 7, 550, state.bars, key);
+  return pv3GrowingBar(pct / 100, colour, AppColors::surface(), scaledPx(7), 550, state.bars, key);
 }
 
 Gtk::Widget* cardHeader(const std::string& icon, Color colour, const std::string& title,
                         std::function<void()> onShare = {}) {
-  ui::Children row = {ui::icon(icon, 18, colour), ui::gap(8),
+  ui::Children row = {ui::icon(icon, scaledPx(18), colour), ui::gap(scaledPx(8)),
                       ui::expanded(ui::text(title, pv3Text(15, 700).textPrimary()))};
   if (onShare) {
-    row.push_back(pv3Pressable(ui::icon("share-2", 15, AppColors::textTertiary()), onShare,
-                               "share-" + title, BoxStyle{.padding = Insets::all(4)}));
+    row.push_back(pv3Pressable(ui::icon("share-2", scaledPx(15), AppColors::textTertiary()),
+                               onShare, "share-" + title,
+                               BoxStyle{.padding = Insets::all(scaled(4))}));
   }
-  return ui::padding(ui::row(std::move(row)), Insets::only(0, 0, 10, 0));
+  return ui::padding(ui::row(std::move(row)), Insets::only(0, 0, scaled(10), 0));
 }
 
 struct ActionLook {
@@ -95,13 +97,14 @@ Gtk::Widget* actionRow(const PortfolioAction& act,
                            pv3Text(11).textSecondary().height(1.4)));
   }
   return pv3Pressable(
-      ui::row({ui::icon(look.icon, 18, look.colour), ui::gap(10),
-               ui::expanded(ui::column(std::move(lines), {.spacing = 2})), ui::gap(6),
-               ui::icon("chevron-right", 16, AppColors::textTertiary())}),
+      ui::row({ui::icon(look.icon, scaledPx(18), look.colour), ui::gap(scaledPx(10)),
+               ui::expanded(ui::column(std::move(lines), {.spacing = scaledPx(2)})),
+               ui::gap(scaledPx(6)),
+               ui::icon("chevron-right", scaledPx(16), AppColors::textTertiary())}),
       [onOpen, symbol = act.symbol] { onOpen(symbol); }, "action-" + act.symbol + "-" + act.title,
       BoxStyle{.color = look.colour.withOpacityFactor(0.08),
-               .radius = 12,
-               .padding = Insets::all(12),
+               .radius = scaled(12),
+               .padding = Insets::all(scaled(12)),
                .border = Border{1, look.colour.withOpacityFactor(0.22)}});
 }
 
@@ -118,14 +121,14 @@ void fillActions(Gtk::Box* holder, const std::vector<PortfolioAction>& actions,
   }
   if (!layout.button.empty()) {
     Gtk::Widget* button = pv3Pressable(
-        ui::row({ui::text(layout.button, pv3Text(12, 600).color(kBrandGreen)), ui::gap(4),
+        ui::row({ui::text(layout.button, pv3Text(12, 600).color(kBrandGreen)), ui::gap(scaledPx(4)),
                  pv3Chevron(state->actionsExpanded, kBrandGreen, 16, state->turns, "worth-doing")},
                 {.main = ui::MainAxis::center}),
         [holder, actions, state, onOpen] {
           state->actionsExpanded = !state->actionsExpanded;
           fillActions(holder, actions, state, onOpen);
         },
-        "worth-doing-more", BoxStyle{.padding = Insets::symmetric(0, 8)});
+        "worth-doing-more", BoxStyle{.padding = Insets::symmetric(0, scaled(8))});
     holder->pack_start(*button, Gtk::PACK_SHRINK);
   }
   // The note on the items left out, revealed only when expanded past twelve.
@@ -145,12 +148,12 @@ Gtk::Widget* worthDoing(const PortfolioAnalysis& a, std::shared_ptr<Pv3HealthTab
   auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   fillActions(holder, a.actions, state, onOpen);
   ui::Children col = {
-      ui::row({ui::icon("lightbulb", 18, kPv3Amber), ui::gap(8),
+      ui::row({ui::icon("lightbulb", scaledPx(18), kPv3Amber), ui::gap(scaledPx(8)),
                ui::expanded(ui::text("Worth doing", pv3Text(15, 700).textPrimary())),
                pv3Pill(std::to_string(a.actions.size()), kPv3Amber)}),
-      ui::gap(4),
+      ui::gap(scaledPx(4)),
       ui::text("Based on your own positions and Nepali tax rules.", pv3Text(11).textTertiary()),
-      ui::gap(12),
+      ui::gap(scaledPx(12)),
       ui::animatedSize(holder, {.durationMs = 260,
                                 .curve = Curve::easeOutCubic,
                                 .align = ui::AnimatedSizeOptions::Align::top,
@@ -167,56 +170,59 @@ Gtk::Widget* whatCouldHurt(ui::BuildContext& ctx, const PortfolioAnalysis& a,
   if (auto top = a.topRisk()) {
     const Color tint = top->percent >= 40 ? kPv3Amber : kPv3DividendBlue;
     const std::string loss = Pv3Format::rupees(top->value * 0.1, 0);
-    col.push_back(ui::box(
-        ui::column({ui::text(top->isSector ? "Most of your money is in one sector"
-                                           : "Most of your money is in one stock",
-                             pv3Text(13, 600).textPrimary()),
-                    ui::gap(4),
-                    marked("If " + top->label + " falls 10%, you lose about " + loss + ".",
-                           span("If ", false) + span(top->label, true) +
-                               span(" falls 10%, you lose about ", false) +
-                               span(loss, false, AppColors::loss()) + ".",
-                           pv3Text(12).textSecondary())}),
-        BoxStyle{.color = tint.withOpacityFactor(0.1), .radius = 12, .padding = Insets::all(12)}));
+    col.push_back(
+        ui::box(ui::column({ui::text(top->isSector ? "Most of your money is in one sector"
+                                                   : "Most of your money is in one stock",
+                                     pv3Text(13, 600).textPrimary()),
+                            ui::gap(scaledPx(4)),
+                            marked("If " + top->label + " falls 10%, you lose about " + loss + ".",
+                                   span("If ", false) + span(top->label, true) +
+                                       span(" falls 10%, you lose about ", false) +
+                                       span(loss, false, AppColors::loss()) + ".",
+                                   pv3Text(12).textSecondary())}),
+                BoxStyle{.color = tint.withOpacityFactor(0.1),
+                         .radius = scaled(12),
+                         .padding = Insets::all(scaled(12))}));
     const std::size_t shown = std::min<std::size_t>(a.concentrations.size(), 4);
     for (std::size_t i = 0; i < shown; ++i) {
       const ConcentrationRisk& c = a.concentrations[i];
       const Color colour = c.percent >= 40 ? kPv3Amber : kPv3DividendBlue;
       Gtk::Widget* line = ui::column(
           {ui::row(
-               {c.isSector ? ui::icon("layout-grid", 12, AppColors::textTertiary()) : nullptr,
-                c.isSector ? ui::gap(6) : nullptr,
+               {c.isSector ? ui::icon("layout-grid", scaledPx(12), AppColors::textTertiary())
+                           : nullptr,
+                c.isSector ? ui::gap(scaledPx(6)) : nullptr,
                 ui::expanded(ui::text(c.label, pv3Text(12, 500).textPrimary(), {.maxLines = 1})),
                 ui::text(wholePct(c.percent), pv3Text(12, 600).color(colour))}),
-           ui::gap(4),
+           ui::gap(scaledPx(4)),
            ui::row({ui::expanded(bar(c.percent, colour, state,
                                      (c.isSector ? "risk-sector-" : "risk-") + c.label)),
-                    ui::gap(8),
+                    ui::gap(scaledPx(8)),
                     ui::text("\u2212" + Pv3Format::rupees(c.value * 0.1, 0),
                              pv3Text(10).textTertiary())})});
-      col.push_back(ui::gap(10));
+      col.push_back(ui::gap(scaledPx(10)));
       col.push_back(c.isSector ? line
                                : pv3Pressable(
                                      line, [onOpen, s = c.label] { onOpen(s); }, "risk-" + c.label,
                                      BoxStyle{}, true, 0.98));
     }
     if (a.concentrations.size() > shown) {
-      col.push_back(ui::gap(8));
+      col.push_back(ui::gap(scaledPx(8)));
       col.push_back(
           ui::text(pv3MoreConcentratedNote(a.concentrations.size()), pv3Text(11).textTertiary()));
     }
   } else {
     col.push_back(ui::box(
-        ui::row({ui::icon("circle-check", 18, AppColors::gain()), ui::gap(10),
+        ui::row({ui::icon("circle-check", scaledPx(18), AppColors::gain()), ui::gap(scaledPx(10)),
                  ui::expanded(ui::text("Your money is spread out. No single stock can move your "
                                        "portfolio much on its own.",
                                        pv3Text(12).textPrimary()))},
                 {.cross = ui::CrossAxis::center}),
         BoxStyle{.color = AppColors::gain().withOpacityFactor(0.1),
-                 .radius = 12,
-                 .padding = Insets::all(12)}));
+                 .radius = scaled(12),
+                 .padding = Insets::all(scaled(12))}));
   }
-  col.push_back(ui::gap(12));
+  col.push_back(ui::gap(scaledPx(12)));
   col.push_back(ui::row(
       {ui::expanded(Pv3Stat{.label = "Stocks", .value = std::to_string(a.holdingCount)}.build()),
        Pv3Stat{.label = "Sectors",
@@ -236,7 +242,7 @@ Gtk::Widget* movement(ui::BuildContext& ctx, const RiskAnalysis& r, bool loading
                  }))};
   if (loading) {
     col.push_back(
-        ui::row({ui::spinner(14, kPv3DividendBlue), ui::gap(8),
+        ui::row({ui::spinner(scaledPx(14), kPv3DividendBlue), ui::gap(scaledPx(8)),
                  ui::text("Working out what drives your swings", pv3Text(12).textSecondary())}));
     return pv3Card(ui::column(std::move(col)));
   }
@@ -258,15 +264,16 @@ Gtk::Widget* movement(ui::BuildContext& ctx, const RiskAnalysis& r, bool loading
       ui::column({ui::row({ui::expanded(ui::text("How bumpy your portfolio is",
                                                  pv3Text(13, 600).textPrimary())),
                            ui::text(band.label, pv3Text(13, 700).color(band.colour))}),
-                  ui::gap(4), ui::text(band.sentence, pv3Text(12).textSecondary())}),
-      BoxStyle{
-          .color = band.colour.withOpacityFactor(0.1), .radius = 12, .padding = Insets::all(12)}));
+                  ui::gap(scaledPx(4)), ui::text(band.sentence, pv3Text(12).textSecondary())}),
+      BoxStyle{.color = band.colour.withOpacityFactor(0.1),
+               .radius = scaled(12),
+               .padding = Insets::all(scaled(12))}));
   if (r.riskDivergesFromValue()) {
     const HoldingRisk top = *r.topRisk();
     const std::string money = wholePct(top.weightPct) + " of your money";
     const std::string swings = wholePct(r.riskPercentFor(top)) + " of your ups and downs";
     const std::string lead = "Your biggest holding is not what moves you most. ";
-    col.push_back(ui::gap(10));
+    col.push_back(ui::gap(scaledPx(10)));
     col.push_back(
         ui::named(marked(lead + top.symbol + " is " + money + " but drives " + swings + ".",
                          span(lead, false) + span(top.symbol, true) + span(" is ", false) +
@@ -282,32 +289,33 @@ Gtk::Widget* movement(ui::BuildContext& ctx, const RiskAnalysis& r, bool loading
     const Color colour = riskPct > h.weightPct + 8 ? kPv3Amber : kPv3DividendBlue;
     ui::Children first = {ui::text(h.symbol, pv3Text(12, 500).textPrimary())};
     if (h.returnCount < RiskAnalyser::kReliableReturns) {
-      first.push_back(ui::gap(6));
+      first.push_back(ui::gap(scaledPx(6)));
       first.push_back(pv3Pill("new", AppColors::textTertiary()));
     }
     first.push_back(ui::spacer());
     first.push_back(ui::text(wholePct(riskPct), pv3Text(12, 600).color(colour)));
-    col.push_back(ui::gap(10));
+    col.push_back(ui::gap(scaledPx(10)));
     col.push_back(pv3Pressable(
         ui::column(
-            {ui::row(std::move(first)), ui::gap(4),
-             ui::row({ui::expanded(bar(riskPct, colour, state, "moves-" + h.symbol)), ui::gap(8),
+            {ui::row(std::move(first)), ui::gap(scaledPx(4)),
+             ui::row({ui::expanded(bar(riskPct, colour, state, "moves-" + h.symbol)),
+                      ui::gap(scaledPx(8)),
                       ui::text(wholePct(h.weightPct) + " of money", pv3Text(10).textTertiary())})}),
         [onOpen, s = h.symbol] { onOpen(s); }, "moves-" + h.symbol));
   }
   if (r.isPartial()) {
     std::string names;
     for (const std::string& s : r.excludedSymbols) names += (names.empty() ? "" : ", ") + s;
-    col.push_back(ui::gap(10));
+    col.push_back(ui::gap(scaledPx(10)));
     col.push_back(ui::text("Covers " + wholePct(r.coveragePct) + " of your money. " + names +
                                (r.excludedSymbols.size() == 1 ? " is" : " are") +
                                " too new to include.",
                            pv3Text(11).textTertiary()));
   }
   if (r.hasUnreliable()) {
-    col.push_back(ui::gap(10));
+    col.push_back(ui::gap(scaledPx(10)));
     col.push_back(ui::row(
-        {ui::icon("info", 13, AppColors::textTertiary()), ui::gap(6),
+        {ui::icon("info", scaledPx(13), AppColors::textTertiary()), ui::gap(scaledPx(6)),
          ui::expanded(ui::text("Stocks marked \"new\" listed recently, so their swings look "
                                "bigger than they may turn out to be.",
                                pv3Text(11).textTertiary()))}));
@@ -324,7 +332,7 @@ Gtk::Widget* costs(const CostDrag& d) {
          Pv3Stat{.label = "Tax paid", .value = Pv3Format::rupees(d.taxPaid, 0), .alignEnd = true}
              .build()}));
     if (auto pct = d.percentOfProfit()) {
-      col.push_back(ui::gap(10));
+      col.push_back(ui::gap(scaledPx(10)));
       const std::string lead = "Charges and tax have taken ";
       const std::string rest = " of what you made before costs.";
       col.push_back(ui::named(
@@ -332,8 +340,8 @@ Gtk::Widget* costs(const CostDrag& d) {
               marked(lead + wholePct(*pct) + rest,
                      span(lead, false) + span(wholePct(*pct), true, kPv3Amber) + span(rest, false),
                      pv3Text(12).textSecondary().height(1.4)),
-              BoxStyle{.radius = 10,
-                       .padding = Insets::all(10),
+              BoxStyle{.radius = scaled(10),
+                       .padding = Insets::all(scaled(10)),
                        .border = Border{1, AppColors::border()}}),
           "cost-share"));
     }
@@ -395,7 +403,7 @@ Gtk::Widget* pv3HealthTab(ui::BuildContext& ctx,
     for (const auto& [key, card] : cards) {
       if (card == nullptr) continue;
       col.push_back(pv3FadeIn(card, place++, state->fades, std::string("health-") + key));
-      col.push_back(ui::gap(12));
+      col.push_back(ui::gap(scaledPx(12)));
     }
     return ui::column(std::move(col));
   });

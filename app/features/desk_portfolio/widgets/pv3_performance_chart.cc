@@ -84,8 +84,9 @@ void paintLine(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
 Gtk::Widget* tooLittle() {
   return ui::named(
       pv3Card(ui::column(
-          {ui::text("Value over time", pv3Text(13, 600).textTertiary()), ui::gap(10),
-           ui::row({ui::icon("chart-line", 16, AppColors::textTertiary()), ui::gap(8),
+          {ui::text("Value over time", pv3Text(13, 600).textTertiary()), ui::gap(scaledPx(10)),
+           ui::row({ui::icon("chart-line", scaledPx(16), AppColors::textTertiary()),
+                    ui::gap(scaledPx(8)),
                     ui::expanded(ui::text("Your chart appears once we have a few days of prices "
                                           "for what you own.",
                                           pv3Text(11).textTertiary()))})})),
@@ -108,12 +109,12 @@ Gtk::Widget* collapsed(const Pv3PerformanceChartOptions& o) {
                            ui::text(f.measuresProfit ? "Market gain so far"
                                                      : "Past " + pv3RangeWord(o.range),
                                     pv3Text(11).textTertiary())}),
-               ui::gap(12), ui::expanded(spark), ui::gap(12),
+               ui::gap(scaledPx(12)), ui::expanded(spark), ui::gap(scaledPx(12)),
                ui::column(
                    {ui::text(Pv3Format::signedRupees(f.change), pv3Text(13, 700).color(colour)),
                     ui::text(Pv3Format::percent(f.changePercent), pv3Text(10, 500).color(colour))},
                    {.cross = ui::CrossAxis::end}),
-               ui::gap(6), pv3Chevron(false, AppColors::textTertiary(), 16)}),
+               ui::gap(scaledPx(6)), pv3Chevron(false, AppColors::textTertiary(), 16)}),
           Insets::all(14), o.onToggle),
       "pv3-chart");
 }
@@ -142,7 +143,7 @@ Gtk::Widget* header(const Pv3PerformanceChartOptions& o) {
             ui::named(ui::text(Pv3Format::rupees(f.focus ? f.focus->value : 0, 0),
                                pv3Text(22, 700).textPrimary()),
                       "chart-focus-value")})),
-       ui::column(std::move(right), {.cross = ui::CrossAxis::end}), ui::gap(6),
+       ui::column(std::move(right), {.cross = ui::CrossAxis::end}), ui::gap(scaledPx(6)),
        pv3Chevron(true, AppColors::textTertiary(), 16)},
       {.cross = ui::CrossAxis::start});
 }
@@ -216,16 +217,17 @@ Gtk::Widget* expandedCard(ui::BuildContext& ctx, const Pv3PerformanceChartOption
             std::string("range-") + kRangeLabels[i],
             BoxStyle{
                 .color = on ? o.accent.withOpacityFactor(0.15) : Color::transparent(),
-                .radius = 14,
-                .padding = Insets::symmetric(8, 5),
+                .radius = scaled(14),
+                .padding = Insets::symmetric(scaled(8), scaled(5)),
                 .border = Border{1, on ? o.accent.withOpacityFactor(0.4) : Color::transparent()}}),
         o.touch ? o.touch->pillLooks[static_cast<std::size_t>(i)] : nullptr, 180, Curve::linear,
         Curve::linear)));
   }
-  return ui::named(pv3Card(ui::column({head, ui::gap(12), scrubbable(o), ui::gap(12),
-                                       ui::row(std::move(pills), {.spacing = 4})}),
-                           Insets::all(16), o.onToggle),
-                   "pv3-chart");
+  return ui::named(
+      pv3Card(ui::column({head, ui::gap(scaledPx(12)), scrubbable(o), ui::gap(scaledPx(12)),
+                          ui::row(std::move(pills), {.spacing = scaledPx(4)})}),
+              Insets::all(16), o.onToggle),
+      "pv3-chart");
 }
 
 }  // namespace

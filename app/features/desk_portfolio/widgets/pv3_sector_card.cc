@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/features/portfolio_v3/utils/pv3_card_texts.h"
@@ -40,7 +41,7 @@ Gtk::Widget* sectorBar(const std::vector<SectorSlice>& all, std::size_t shown) {
               x += width;
             }
           },
-          {.height = 10}),
+          {.height = scaledPx(10)}),
       "sector-bar");
 }
 
@@ -49,33 +50,37 @@ Gtk::Widget* sectorBar(const std::vector<SectorSlice>& all, std::size_t shown) {
 Gtk::Widget* pv3SectorCard(const std::vector<SectorSlice>& slices) {
   if (slices.empty()) return nullptr;
   const std::size_t shown = std::min(kShown, slices.size());
-  ui::Children col = {ui::row({ui::icon("pie-chart", 18, kPalette[0]), ui::gap(8),
-                               ui::text("Where your money is", pv3Text(16, 700).textPrimary())}),
-                      ui::gap(14), sectorBar(slices, shown), ui::gap(12)};
+  ui::Children col = {
+      ui::row({ui::icon("pie-chart", scaledPx(18), kPalette[0]), ui::gap(scaledPx(8)),
+               ui::text("Where your money is", pv3Text(16, 700).textPrimary())}),
+      ui::gap(scaledPx(14)), sectorBar(slices, shown), ui::gap(scaledPx(12))};
   for (std::size_t i = 0; i < shown; ++i) {
     const SectorSlice& s = slices[i];
     col.push_back(ui::padding(
         ui::row(
-            {ui::box(ui::sized(ui::gap(0), 10, 10), BoxStyle{.color = kPalette[i], .radius = 3}),
-             ui::gap(8),
+            {ui::box(ui::sized(ui::gap(0), scaledPx(10), scaledPx(10)),
+                     BoxStyle{.color = kPalette[i], .radius = scaled(3)}),
+             ui::gap(scaledPx(8)),
              ui::expanded(ui::text(s.sector, pv3Text(12, 500).textSecondary(), {.maxLines = 1})),
-             ui::gap(8), ui::text(Pv3Format::rupees(s.value, 0), pv3Text(11).textTertiary()),
-             ui::gap(10), ui::text(pv3SectorShare(s.percent), pv3Text(12, 600).textPrimary())}),
-        Insets::symmetric(0, 4)));
+             ui::gap(scaledPx(8)),
+             ui::text(Pv3Format::rupees(s.value, 0), pv3Text(11).textTertiary()),
+             ui::gap(scaledPx(10)),
+             ui::text(pv3SectorShare(s.percent), pv3Text(12, 600).textPrimary())}),
+        Insets::symmetric(0, scaled(4))));
   }
   if (slices.size() > shown) {
-    col.push_back(ui::gap(4));
+    col.push_back(ui::gap(scaledPx(4)));
     col.push_back(ui::text(pv3MoreSectors(slices.size() - shown), pv3Text(10).textTertiary()));
   }
   if (const auto notice = pv3SectorNotice(slices)) {
-    col.push_back(ui::gap(10));
+    col.push_back(ui::gap(scaledPx(10)));
     col.push_back(ui::named(
         ui::box(
-            ui::row({ui::icon("pie-chart", 14, kPv3Amber), ui::gap(8),
+            ui::row({ui::icon("pie-chart", scaledPx(14), kPv3Amber), ui::gap(scaledPx(8)),
                      ui::expanded(ui::text(*notice, pv3Text(10).color(kPv3Amber).height(1.35)))}),
             BoxStyle{.color = kPv3Amber.withOpacityFactor(0.10),
-                     .radius = 10,
-                     .padding = Insets::all(10)}),
+                     .radius = scaled(10),
+                     .padding = Insets::all(scaled(10))}),
         "sector-notice"));
   }
   return ui::named(pv3Card(ui::column(std::move(col))), "pv3-sector-card");

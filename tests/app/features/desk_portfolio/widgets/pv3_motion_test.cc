@@ -2,21 +2,29 @@
 // haptics around the tab's pull-to-refresh; the Analysis tab's risk and movement cards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtkmm/box.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/image.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/patch.h"
+#include "app/features/desk_portfolio/widgets/pv3_dividend_card.h"
 #include "app/features/desk_portfolio/widgets/pv3_health_tab.h"
 #include "app/features/desk_portfolio/widgets/pv3_hero_card.h"
+#include "app/features/desk_portfolio/widgets/pv3_performance_chart.h"
+#include "app/features/desk_portfolio/widgets/pv3_sector_card.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_price_providers.h"
 #include "app/features/portfolio_views/widgets/pv3_kit.h"
 #include "tests/support/ui/ui_tester.h"
@@ -182,6 +190,158 @@ TEST(Pv3Motion, BarsGrowInOnceOver550Ms) {
   EXPECT_TRUE(t.pumpUntil([] { return ui::animationsInFlight() == 0; }));
 }
 
+// The phone scale of a window the page host lays out: 1 at the 375 x 812 design, 1.25 at a
+// quarter more each way.
+test::UiTester::Options windowAtScale(double scale) {
+  return {.width = static_cast<int>(375 * scale + 0.5),
+          .height = static_cast<int>(812 * scale + 0.5),
+          .dark = false};
+}
+
+// The sizes asked for by the icons (their width) and the painters (their height) under `root`,
+// in the order they are shown.
+std::vector<int> requestedSizes(Gtk::Widget* root) {
+  std::vector<int> sizes;
+  std::function<void(Gtk::Widget*)> walk = [&](Gtk::Widget* w) {
+    int width = 0, height = 0;
+    w->get_size_request(width, height);
+    if (dynamic_cast<Gtk::Image*>(w) != nullptr) sizes.push_back(width);
+    if (dynamic_cast<Gtk::DrawingArea*>(w) != nullptr && height > 0) sizes.push_back(height);
+    if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : box->get_children()) walk(child);
+    }
+  };
+  walk(root);
+  return sizes;
+}
+
+// Builds `build` under the phone scale `scale` and shows it.
+Gtk::Widget* mountAtScale(test::UiTester& t, double scale,
+                          const std::function<Gtk::Widget*()>& build) {
+  const double factor = ScreenScale::factor();
+  ScreenScale::set(scale);
+  Gtk::Widget* shown = build();
+  ScreenScale::set(factor);
+  t.mount(shown);
+  t.pump();
+  return shown;
+}
+
+// The sector card's icon and bar are phone design sizes: the design's own on the desktop
+// (scale 1), a quarter larger on a tall phone window.
+TEST(Pv3SectorCard, LengthsFollowTheScreenScale) {
+  struct Case {
+    double scale;
+    int icon, bar;
+  };
+  const std::vector<SectorSlice> slices = {{"Commercial Banks", 600000, 60, 3},
+                                           {"Hydro Power", 400000, 40, 2}};
+  for (const Case& c : {Case{1.0, 18, 10}, Case{1.25, 23, 13}}) {
+    SCOPED_TRACE(c.scale);
+    test::UiTester t({.width = 900, .height = 1000, .dark = false});
+    Gtk::Widget* card = mountAtScale(t, c.scale, [&] { return pv3SectorCard(slices); });
+    const std::vector<int> sizes = requestedSizes(card);
+    ASSERT_GE(sizes.size(), 2u);
+    EXPECT_EQ(sizes[0], c.icon);
+    EXPECT_EQ(sizes[1], c.bar);
+    Gtk::Widget* bar = t.find("sector-bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->get_allocated_height(), c.bar);
+  }
+}
+
+// The dividend card's icon, its tile and the chevron grow with the phone scale.
+TEST(Pv3DividendCard, LengthsFollowTheScreenScale) {
+  struct Case {
+    double scale;
+    int tile;
+    std::vector<int> icons;
+  };
+  DividendSummary summary;
+  summary.estimates.push_back(
+      {.symbol = "NABIL",
+       .units = 100,
+       .entry = {.fiscalYearAd = "2024/25", .cashPct = 10, .bookClosureDateAd = "2025-01-10"}});
+  for (const Case& c : {Case{1.0, 34, {18, 16}}, Case{1.25, 43, {23, 20}}}) {
+    SCOPED_TRACE(c.scale);
+    test::UiTester t({.width = 900, .height = 1000, .dark = false});
+    Gtk::Widget* card = mountAtScale(t, c.scale, [&] {
+      return pv3DividendCard(
+          summary, false, [] {}, {}, 0);
+    });
+    EXPECT_EQ(requestedSizes(card), c.icons);
+    Gtk::Image* icon = nullptr;
+    std::function<void(Gtk::Widget*)> walk = [&](Gtk::Widget* w) {
+      if (auto* i = dynamic_cast<Gtk::Image*>(w); i != nullptr && icon == nullptr) icon = i;
+      if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
+        for (Gtk::Widget* child : box->get_children()) walk(child);
+      }
+    };
+    walk(card);
+    ASSERT_NE(icon, nullptr);
+    // The tile is the icon and its padding on each side.
+    EXPECT_EQ(icon->get_parent()->get_allocated_width(), c.tile);
+  }
+}
+
+// A page that shows what `build` makes in the phone layout.
+class BuiltPage : public ui::Page {
+ public:
+  explicit BuiltPage(std::function<Gtk::Widget*(ui::BuildContext&)> build)
+      : build_(std::move(build)) {}
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return build_(ctx); }
+
+ private:
+  std::function<Gtk::Widget*(ui::BuildContext&)> build_;
+};
+
+// The chart's heights and its icons follow the phone scale of the window, collapsed and open.
+TEST(Pv3PerformanceChart, LengthsFollowTheScreenScale) {
+  struct Case {
+    double scale;
+    bool expanded;
+    int chart;
+  };
+  std::vector<PortfolioPoint> points;
+  for (int day = 0; day < 5; ++day) {
+    points.push_back({DateTime::fromMicros(1'735'689'600'000'000LL + day * 86'400'000'000LL),
+                      100000.0 + day * 1000, 100000});
+  }
+  for (const Case& c :
+       {Case{1.0, false, 30}, Case{1.25, false, 38}, Case{1.0, true, 132}, Case{1.25, true, 165}}) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << " expanded " << c.expanded);
+    test::UiTester t(windowAtScale(c.scale));
+    t.mountPage(std::make_unique<BuiltPage>([&](ui::BuildContext& ctx) {
+      return pv3PerformanceChart(
+          ctx,
+          {.points = points, .expanded = c.expanded, .touch = std::make_shared<Pv3ChartTouch>()});
+    }));
+    t.pump();
+    Gtk::Widget* chart = t.find("pv3-chart");
+    ASSERT_NE(chart, nullptr);
+    const std::vector<int> sizes = requestedSizes(chart);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(*std::max_element(sizes.begin(), sizes.end()), c.chart);
+    Gtk::Widget* chevron = t.find("chevron");
+    ASSERT_NE(chevron, nullptr);
+    int width = 0, height = 0;
+    chevron->get_size_request(width, height);
+    EXPECT_EQ(width, c.scale == 1.0 ? 16 : 20);
+  }
+  // Too little history: the card's note and its icon.
+  for (const double scale : {1.0, 1.25}) {
+    SCOPED_TRACE(scale);
+    test::UiTester t(windowAtScale(scale));
+    t.mountPage(std::make_unique<BuiltPage>([&](ui::BuildContext& ctx) {
+      return pv3PerformanceChart(ctx, {.points = {points.front()}});
+    }));
+    t.pump();
+    Gtk::Widget* chart = t.find("pv3-chart");
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(requestedSizes(chart), std::vector<int>{scale == 1.0 ? 16 : 20});
+  }
+}
+
 // The Analysis tab's risk and movement cards from fixed analyses: the concentration note, the
 // divergence sentence, the first five movers, the "new" note and taps opening the holding.
 class HealthPage : public ui::Page {
@@ -300,6 +460,38 @@ TEST(Pv3HealthTab, NoDivergenceOrNewNoteWhenTheLargestHoldingMovesMostOnAYearOfR
   for (const std::string& text : t.texts()) {
     EXPECT_EQ(text.find("more above"), std::string::npos) << text;
     EXPECT_EQ(text.find("Stocks marked"), std::string::npos) << text;
+  }
+}
+
+// The Analysis tab's icons and bars are phone design sizes: each is a quarter larger in a window
+// at 1.25 times the design than in one at the design's own size.
+TEST(Pv3HealthTab, LengthsFollowTheScreenScale) {
+  std::vector<std::vector<int>> shown;
+  for (double scale : {1.0, 1.25}) {
+    SCOPED_TRACE(scale);
+    test::UiTester t(windowAtScale(scale));
+    std::vector<std::string> opened;
+    Gtk::Widget* root = nullptr;
+    t.mountPage(std::make_unique<BuiltPage>([&](ui::BuildContext& ctx) {
+                  root = pv3HealthTab(ctx, [&](const std::string& s) { opened.push_back(s); });
+                  return root;
+                }),
+                {portfolioAnalysisProvider.overrideWithValue(sixConcentrations()),
+                 riskAnalysisProvider.overrideWithValue(sevenMovers()),
+                 riskAnalysisLoadingProvider.overrideWithValue(false),
+                 pv3SectorAllocationProvider.overrideWithValue(std::vector<SectorSlice>{})});
+    t.pump();
+    ASSERT_NE(root, nullptr);
+    shown.push_back(requestedSizes(root));
+  }
+  ASSERT_EQ(shown[0].size(), shown[1].size());
+  ASSERT_FALSE(shown[0].empty());
+  // The card headers' icons and the movement bars, at the design's own sizes...
+  EXPECT_NE(std::find(shown[0].begin(), shown[0].end(), 18), shown[0].end());
+  EXPECT_NE(std::find(shown[0].begin(), shown[0].end(), 7), shown[0].end());
+  // ...and each a quarter larger.
+  for (std::size_t i = 0; i < shown[0].size(); ++i) {
+    EXPECT_EQ(shown[1][i], static_cast<int>(shown[0][i] * 1.25 + 0.5)) << "size " << i;
   }
 }
 
