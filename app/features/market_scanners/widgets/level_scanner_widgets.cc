@@ -168,10 +168,7 @@ Color levelDeskColor(const DeskPalette& p, LevelTone tone) {
 // ------------------------------------------------------------------------------
 
 Gtk::Widget* levelLoadingCard(const std::string& label) {
-  return ScannerPanel{
-      .child = ui::row(
-          {ui::spinner(scaledPx(20), kBrandGreen), ui::gap(scaledPx(14)),
-           ui::expanded(ui::text(label, AppTextStyle().text13().medium().textSecondary()))})}
+  return ScannerLoadingCard{.message = label, .spinnerSize = 20, .spinnerStroke = std::nullopt}
       .build();
 }
 
@@ -192,22 +189,8 @@ namespace {
 // No rows: the icon on a brand-green disc, then the title and the message, centred.
 Gtk::Widget* levelEmptyPrompt(const std::string& icon, const std::string& title,
                               const std::string& message) {
-  const int disc = scaledPx(52);
-  Gtk::Widget* mark = ui::box(ui::center(ui::icon(icon, scaledPx(24), kBrandGreen)),
-                              BoxStyle{.color = kBrandGreen.withOpacityFactor(0.10),
-                                       .radius = disc / 2.0,
-                                       .minWidth = disc,
-                                       .minHeight = disc});
-  mark->set_halign(Gtk::ALIGN_CENTER);
   return ui::named(
-      ScannerPanel{
-          .child = ui::column({mark, ui::gap(scaledPx(12)),
-                               ui::text(title, AppTextStyle().text14().semiBold().textPrimary(),
-                                        {.align = ui::TextAlign::center}),
-                               ui::gap(scaledPx(6)),
-                               ui::text(message, AppTextStyle().text12().regular().textSecondary(),
-                                        {.align = ui::TextAlign::center})}),
-          .insets = Insets::symmetric(scaled(20), scaled(24))}
+      ScannerEmptyCard{.title = title, .message = message, .icon = icon, .disc = kBrandGreen}
           .build(),
       "level-empty");
 }

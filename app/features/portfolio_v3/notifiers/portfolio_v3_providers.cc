@@ -104,6 +104,17 @@ std::optional<Portfolio> activePortfolioOf(const std::optional<std::vector<Portf
   return list->front();
 }
 
+namespace {
+
+// Whether the entries give their symbols in strictly rising order (so none twice).
+bool strictlyRising(const std::vector<LiveStockMap::value_type>& entries) {
+  return std::adjacent_find(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+           return !(a.first < b.first);
+         }) == entries.end();
+}
+
+}  // namespace
+
 LiveStockMap::LiveStockMap(const std::vector<StockModel>& stocks, LiveStockOrder* order) {
   entries_.reserve(stocks.size());
   if (order != nullptr && !order->positions.empty() && order->positions.size() == stocks.size()) {
@@ -113,12 +124,7 @@ LiveStockMap::LiveStockMap(const std::vector<StockModel>& stocks, LiveStockOrder
       if (at >= stocks.size()) break;
       entries_.emplace_back(std::string_view(stocks[at].symbol), &stocks[at]);
     }
-    const bool rising =
-        entries_.size() == stocks.size() &&
-        std::adjacent_find(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-          return !(a.first < b.first);
-        }) == entries_.end();
-    if (rising) return;
+    if (entries_.size() == stocks.size() && strictlyRising(entries_)) return;
     entries_.clear();
   }
   for (const StockModel& s : stocks) entries_.emplace_back(std::string_view(s.symbol), &s);
@@ -139,11 +145,7 @@ LiveStockMap::LiveStockMap(std::vector<value_type> entries) : entries_(std::move
 void LiveStockMap::sortKeepingLast() {
   auto byKey = [](const value_type& a, const value_type& b) { return a.first < b.first; };
   // A list already in symbol order (one entry a symbol) needs no sort.
-  const bool ordered =
-      std::adjacent_find(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) {
-        return !(a.first < b.first);
-      }) == entries_.end();
-  if (ordered) return;
+  if (strictlyRising(entries_)) return;
   std::stable_sort(entries_.begin(), entries_.end(), byKey);
   // Of a symbol's entries, in their list's order after the stable sort, the last is kept.
   std::size_t kept = 0;

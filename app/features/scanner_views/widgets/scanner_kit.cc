@@ -533,7 +533,7 @@ void ScannerDateSelector::pickDate(Gtk::Widget* context, std::optional<CalendarD
 Gtk::Widget* ScannerLoadingCard::build() const {
   return ScannerPanel{
       .child = ui::row(
-          {ui::spinner(px(22), kBrandGreen, 2.4), ui::gap(px(14)),
+          {ui::spinner(px(spinnerSize), kBrandGreen, spinnerStroke), ui::gap(px(14)),
            ui::expanded(ui::text(message, AppTextStyle().text13().medium().textSecondary()))})}
       .build();
 }
@@ -552,10 +552,25 @@ Gtk::Widget* ScannerErrorCard::build() const {
       .build();
 }
 
+namespace {
+
+Gtk::Widget* emptyMark(const std::string& icon, const std::optional<Color>& disc) {
+  if (!disc) return ui::center(ui::icon(icon, px(30), AppColors::textTertiary()));
+  const int side = px(52);
+  Gtk::Widget* mark = ui::box(ui::center(ui::icon(icon, px(24), *disc)),
+                              BoxStyle{.color = disc->withOpacityFactor(0.10),
+                                       .radius = side / 2.0,
+                                       .minWidth = side,
+                                       .minHeight = side});
+  mark->set_halign(Gtk::ALIGN_CENTER);
+  return mark;
+}
+
+}  // namespace
+
 Gtk::Widget* ScannerEmptyCard::build() const {
   return ScannerPanel{
-      .child = ui::column({ui::center(ui::icon(icon, px(30), AppColors::textTertiary())),
-                           ui::gap(px(12)),
+      .child = ui::column({emptyMark(icon, disc), ui::gap(px(12)),
                            ui::text(title, AppTextStyle().text14().semiBold().textPrimary(),
                                     {.align = ui::TextAlign::center}),
                            ui::gap(px(6)),

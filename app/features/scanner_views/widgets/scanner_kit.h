@@ -174,6 +174,9 @@ struct ScannerDateSelector {
 
 struct ScannerLoadingCard {
   std::string message;
+  // The spinner's side in design units and its ring's stroke (none: the toolkit's own ring).
+  double spinnerSize = 22;
+  std::optional<double> spinnerStroke = 2.4;
   Gtk::Widget* build() const;
 };
 
@@ -191,6 +194,8 @@ struct ScannerEmptyCard {
   std::string title;
   std::string message;
   std::string icon;
+  // The icon in this colour on a disc of it at 10 % (none: the icon alone, tertiary).
+  std::optional<Color> disc;
   Gtk::Widget* build() const;
 };
 
