@@ -5,7 +5,6 @@
 
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
-#include "app/core/services/analytics_service.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -40,11 +39,7 @@ Gtk::Widget* SearchScreen::buildPhone(ui::BuildContext& ctx) {
       stock_search::searchField(searchHint(fromHome_), text_, [this](const std::string& text) {
         text_ = text;
         const std::string trimmed = stock_search::trim(text);
-        AnalyticsService* analytics =
-            container_ != nullptr ? container_->read(analyticsServiceProvider) : nullptr;
-        debounce_.start(std::chrono::milliseconds(kSearchDebounceMs), [trimmed, analytics] {
-          if (!trimmed.empty() && analytics != nullptr) analytics->logStockSearch(trimmed);
-        });
+        stock_search::reportSearchAfterPause(debounce_, container_, trimmed);
         query_.set(trimmed);
       });
   field_.reset(field);

@@ -67,6 +67,20 @@ Gtk::Widget* spinner() {
   auto* s = ui::spinner(28);
   return ui::center(s);
 }
+void reportSearchAfterPause(Timer& debounce, ProviderContainer* container,
+                            const std::string& query) {
+  AnalyticsService* analytics = nullptr;
+  if (container != nullptr) {
+    try {
+      analytics = container->read(analyticsServiceProvider);
+    } catch (...) {
+    }
+  }
+  debounce.start(std::chrono::milliseconds(kSearchDebounceMs), [query, analytics] {
+    if (!query.empty() && analytics != nullptr) analytics->logStockSearch(query);
+  });
+}
+
 Gtk::Entry* searchField(const std::string& hint, const std::string& text,
                         std::function<void(const std::string&)> onChanged) {
   auto* entry = Gtk::make_managed<Gtk::Entry>();
@@ -226,16 +240,7 @@ void showStockSearchSheet(ui::BuildContext& ctx,
             [state, container](const std::string& text) {
               state->text = text;
               const std::string trimmed = stock_search::trim(text);
-              AnalyticsService* analytics = nullptr;
-              try {
-                analytics = container->read(analyticsServiceProvider);
-              } catch (...) {
-              }
-              state->debounce.start(std::chrono::milliseconds(kSearchDebounceMs),
-                                    [trimmed, analytics] {
-                                      if (!trimmed.empty() && analytics != nullptr)
-                                        analytics->logStockSearch(trimmed);
-                                    });
+              stock_search::reportSearchAfterPause(state->debounce, container, trimmed);
               state->query.set(trimmed);
             });
         auto pick = [ref, state](const StockModel& stock) mutable {

@@ -7,6 +7,7 @@
 
 #include "app/core/state/app_state.h"
 #include "app/core/state/provider.h"
+#include "app/core/state/timer_source.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/page.h"
 #include "app/features/market/widgets/market_page_parts.h"
@@ -54,6 +55,10 @@ Gtk::Widget* spinner();
 // The query field, starting at `text`; `onChanged` gets every edit.
 Gtk::Entry* searchField(const std::string& hint, const std::string& text,
                         std::function<void(const std::string&)> onChanged);
+// Reports the search for `query` (already trimmed) once typing has paused for
+// `kSearchDebounceMs`, on `debounce`: each edit puts the report off; an empty query reports none.
+void reportSearchAfterPause(Timer& debounce, ProviderContainer* container,
+                            const std::string& query);
 // Gives `field` the keyboard focus each time it comes on screen, so what the user types at once
 // goes into it.
 void focusWhenShown(Gtk::Entry* field);
