@@ -225,5 +225,55 @@ TEST(TrayManagerTest, ATitleBeforeTheFirstMenuWaitsForTheIndicatorOnTheBus) {
   g_object_unref(bus);
 }
 
+// The status icon the indicator shows of its own when no tray host is on the bus: a toplevel
+// window of the toolkit's tray-icon class, or null before it is made.
+GtkWindow* fallbackTrayWindow() {
+  GtkWindow* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* l = windows; l != nullptr; l = l->next) {
+    if (std::string(G_OBJECT_TYPE_NAME(l->data)) == "GtkTrayIcon") found = GTK_WINDOW(l->data);
+  }
+  g_list_free(windows);
+  return found;
+}
+
+// With no tray host the indicator falls back to a status icon of its own; while no tray has taken
+// it in, nothing shows its title, and the index's figure set on every push would only rewrite the
+// hidden window's properties. The newest title waits and is what the icon shows once shown.
+TEST(TrayManagerTest, AHiddenFallbackIconIsNotRetitledOnEveryPush) {
+  if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus == nullptr) GTEST_SKIP() << "no session bus";
+  {
+    PluginChannel channel(veltaro_tray_manager_plugin_register_with_registrar);
+    ASSERT_EQ(channel
+                  .call(VELTARO_TRAY_CHANNEL, "setIcon",
+                        {{"icon", "application-x-executable"}, {"tooltip", "Veltaro"}})
+                  .kind,
+              VELTARO_REPLY_SUCCESS);
+    ASSERT_EQ(
+        channel.call(VELTARO_TRAY_CHANNEL, "setContextMenu", menuOf("NEPSE 2,100.5", "NABIL 500"))
+            .kind,
+        VELTARO_REPLY_SUCCESS);
+    ASSERT_TRUE(pumpUntil([] { return fallbackTrayWindow() != nullptr; }))
+        << "no fallback icon: is a tray host on this bus?";
+    GtkWindow* hidden = fallbackTrayWindow();
+    int retitled = 0;
+    g_signal_connect(
+        hidden, "notify::title",
+        G_CALLBACK(+[](GObject*, GParamSpec*, gpointer count) { ++*static_cast<int*>(count); }),
+        &retitled);
+    for (const char* title : {"NEPSE 2,101.0", "NEPSE 2,102.0", "NEPSE 2,103.5"}) {
+      ASSERT_EQ(channel.call(VELTARO_TRAY_CHANNEL, "setToolTip", {{"tooltip", title}}).kind,
+                VELTARO_REPLY_SUCCESS);
+    }
+    g_signal_handlers_disconnect_by_data(hidden, &retitled);
+    EXPECT_EQ(retitled, 0);
+    ASSERT_EQ(channel.call(VELTARO_TRAY_CHANNEL, "destroy", nlohmann::json::object()).kind,
+              VELTARO_REPLY_SUCCESS);
+  }
+  g_object_unref(bus);
+}
+
 }  // namespace
 }  // namespace veltaro::test

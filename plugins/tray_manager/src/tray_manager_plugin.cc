@@ -31,7 +31,77 @@ struct Plugin {
   // be a signal with no object path. Until then the newest title waits here.
   bool hasMenu = false;
   std::optional<std::string> heldTitle;
+  // With no tray host on the bus the indicator shows a status icon of its own instead. While
+  // no tray has taken that icon in, nothing shows its title, and setting it (the index's figure,
+  // on every push) would only rewrite its hidden window's properties: the title waits as above.
+  GtkStatusIcon* fallbackIcon = nullptr;
 };
+
+void set_title(Plugin* plugin, const std::string& title);
+
+// An indicator that tells its plug-in when it shows a status icon of its own and when a tray
+// host takes over again.
+struct VeltaroTrayIndicator {
+  AppIndicator parent;
+};
+struct VeltaroTrayIndicatorClass {
+  AppIndicatorClass parent_class;
+};
+
+G_DEFINE_TYPE(VeltaroTrayIndicator, veltaro_tray_indicator, APP_INDICATOR_TYPE)
+
+constexpr const char* kPluginKey = "veltaro-plugin";
+
+Plugin* plugin_of(AppIndicator* indicator) {
+  return static_cast<Plugin*>(g_object_get_data(G_OBJECT(indicator), kPluginKey));
+}
+
+bool icon_embedded(GtkStatusIcon* icon) {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  return gtk_status_icon_is_embedded(icon);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+void flush_title(Plugin* plugin) {
+  if (auto held = std::exchange(plugin->heldTitle, std::nullopt)) set_title(plugin, *held);
+}
+
+void on_fallback_embedded(GObject*, GParamSpec*, gpointer data) {
+  auto* plugin = static_cast<Plugin*>(data);
+  if (plugin->fallbackIcon != nullptr && icon_embedded(plugin->fallbackIcon)) flush_title(plugin);
+}
+
+void forget_fallback(Plugin* plugin) {
+  if (plugin->fallbackIcon == nullptr) return;
+  g_signal_handlers_disconnect_by_data(plugin->fallbackIcon, plugin);
+  plugin->fallbackIcon = nullptr;
+}
+
+GtkStatusIcon* indicator_fallback(AppIndicator* indicator) {
+  GtkStatusIcon* icon =
+      APP_INDICATOR_CLASS(veltaro_tray_indicator_parent_class)->fallback(indicator);
+  Plugin* plugin = plugin_of(indicator);
+  if (plugin != nullptr && icon != nullptr) {
+    forget_fallback(plugin);
+    plugin->fallbackIcon = icon;
+    g_signal_connect(icon, "notify::embedded", G_CALLBACK(on_fallback_embedded), plugin);
+  }
+  return icon;
+}
+
+void indicator_unfallback(AppIndicator* indicator, GtkStatusIcon* icon) {
+  Plugin* plugin = plugin_of(indicator);
+  if (plugin != nullptr && plugin->fallbackIcon == icon) forget_fallback(plugin);
+  APP_INDICATOR_CLASS(veltaro_tray_indicator_parent_class)->unfallback(indicator, icon);
+  if (plugin != nullptr) flush_title(plugin);
+}
+
+void veltaro_tray_indicator_class_init(VeltaroTrayIndicatorClass* klass) {
+  klass->parent_class.fallback = indicator_fallback;
+  klass->parent_class.unfallback = indicator_unfallback;
+}
+
+void veltaro_tray_indicator_init(VeltaroTrayIndicator*) {}
 
 // Forgets the menu once the indicator has let it go.
 void clear_menu(Plugin* plugin) {
@@ -45,15 +115,20 @@ void clear_menu(Plugin* plugin) {
 
 AppIndicator* ensure_indicator(Plugin* plugin) {
   if (plugin->indicator == nullptr) {
-    plugin->indicator = app_indicator_new(kIndicatorId, plugin->icon.c_str(),
-                                          APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+    // As app_indicator_new makes it, of the subclass that reports its status icon.
+    plugin->indicator = APP_INDICATOR(g_object_new(veltaro_tray_indicator_get_type(), "id",
+                                                   kIndicatorId, "category", "ApplicationStatus",
+                                                   "icon-name", plugin->icon.c_str(), nullptr));
+    g_object_set_data(G_OBJECT(plugin->indicator), kPluginKey, plugin);
   }
   return plugin->indicator;
 }
 
-// Sets the indicator's title now, or once its first menu has put it on the bus.
+// Sets the indicator's title now, or once its first menu has put it on the bus, or once a tray
+// shows it.
 void set_title(Plugin* plugin, const std::string& title) {
-  if (!plugin->hasMenu) {
+  if (!plugin->hasMenu ||
+      (plugin->fallbackIcon != nullptr && !icon_embedded(plugin->fallbackIcon))) {
     plugin->heldTitle = title;
     return;
   }
@@ -139,7 +214,7 @@ void set_menu(Plugin* plugin, VeltaroMethodCall* call, const nlohmann::json& arg
   app_indicator_set_menu(indicator, GTK_MENU(menu));
   app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
   plugin->hasMenu = true;
-  if (auto held = std::exchange(plugin->heldTitle, std::nullopt)) set_title(plugin, *held);
+  flush_title(plugin);
   respond(call, nullptr);
 }
 
@@ -167,6 +242,8 @@ void handle(VeltaroMethodCall* call, gpointer data) {
     if (plugin->indicator != nullptr) {
       app_indicator_set_status(plugin->indicator, APP_INDICATOR_STATUS_PASSIVE);
       clear_menu(plugin);
+      forget_fallback(plugin);
+      g_object_set_data(G_OBJECT(plugin->indicator), kPluginKey, nullptr);
       g_clear_object(&plugin->indicator);
     }
     plugin->hasMenu = false;
@@ -180,6 +257,9 @@ void handle(VeltaroMethodCall* call, gpointer data) {
 void destroy_plugin(gpointer data) {
   auto* plugin = static_cast<Plugin*>(data);
   clear_menu(plugin);
+  forget_fallback(plugin);
+  if (plugin->indicator != nullptr)
+    g_object_set_data(G_OBJECT(plugin->indicator), kPluginKey, nullptr);
   g_clear_object(&plugin->indicator);
   delete plugin;
 }
