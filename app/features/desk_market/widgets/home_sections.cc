@@ -164,7 +164,7 @@ Gtk::Widget* headerChoices(ProviderContainer* container, const HeaderChoices& v)
       if (layer == nullptr) return;
       std::vector<ui::MenuItem> items;
       for (const auto& n : names) items.push_back({.label = n});
-      // Rows 40 high, the menu 160 to 260 wide.
+      // Rows 40 high, the menu 160 to 260 wide (design sizes).
       layer->showMenu(button, items,
                       [names, container](std::optional<std::size_t> chosen) {
                         if (!chosen || *chosen >= names.size()) return;
@@ -177,12 +177,12 @@ Gtk::Widget* headerChoices(ProviderContainer* container, const HeaderChoices& v)
                           container->notifier(chartDataNotifierProvider).selectIndex(*key);
                         }
                       },
-                      {.itemHeight = 40,
-                       .minWidth = 160,
+                      {.itemHeight = scaledPx(40),
+                       .minWidth = scaledPx(160),
                        .color = AppColors::surface(),
                        .radius = 8,
                        .textStyle = AppTextStyle::text13Medium().textPrimary(),
-                       .maxWidth = 260});
+                       .maxWidth = scaledPx(260)});
     });
     picker = button;
   }
@@ -323,7 +323,9 @@ Gtk::Widget* candleContent(ui::BuildContext& c, const std::string& indexKey,
                            ChartTimeframe selected,
                            const std::shared_ptr<CandleChartMemory>& memory, int height) {
   const CandleChartState& candles = watchIndexCandles(c, indexKey, selected);
-  if (candles.isLoading && !candles.hasData()) return ui::named(spinner(220), "candle-loading");
+  if (candles.isLoading && !candles.hasData()) {
+    return ui::named(spinner(scaledPx(220)), "candle-loading");
+  }
   if (candles.error && !candles.hasData()) {
     return ui::named(
         ui::sized(
@@ -331,7 +333,7 @@ Gtk::Widget* candleContent(ui::BuildContext& c, const std::string& indexKey,
                 {ui::icon("circle-alert", 26, AppColors::loss()), ui::gap(8),
                  ui::text("Failed to load chart", AppTextStyle::text14Medium().textSecondary())},
                 {.cross = ui::CrossAxis::center})),
-            -1, 220),
+            -1, scaledPx(220)),
         "candle-error");
   }
   const std::string key = "candle_" + indexKey + "_" + label(candles.timeframe);
@@ -435,7 +437,7 @@ Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
   auto memory = std::make_shared<CandleChartMemory>();
   // The chart area outlives the region's rebuilds, so a new index, timeframe or style
   // cross-fades from the chart shown before.
-  ChartCrossfade* fade = ChartCrossfade::create(226, 300);
+  ChartCrossfade* fade = ChartCrossfade::create(scaledPx(226), 300);
   Gtk::Widget* chart =
       ui::consumer(ctx, [memory, fade](ui::BuildContext& c) -> Gtk::Widget* {
         const ChartDataState& chart = c.watch(chartDataNotifierProvider);
@@ -444,9 +446,10 @@ Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
         auto* container = &c.container();
         Gtk::Widget* body;
         if (style == ChartStyle::candle) {
-          body = candleContent(c, chart.selectedIndexKey, chart.selectedTimeframe, memory, 226);
+          body = candleContent(c, chart.selectedIndexKey, chart.selectedTimeframe, memory,
+                               scaledPx(226));
         } else if (chart.isLoading && chart.points.empty()) {
-          body = ui::named(spinner(220), "loading");
+          body = ui::named(spinner(scaledPx(220)), "loading");
         } else if (chart.error && chart.points.empty()) {
           body = ui::named(
               ui::card(ui::center(ui::column(
@@ -469,7 +472,7 @@ Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
                            {.cross = ui::CrossAxis::center})),
                        {.radius = 12, .color = AppColors::loss().withOpacityFactor(0.10)}),
               "error");
-          body = ui::sized(body, -1, 220);
+          body = ui::sized(body, -1, scaledPx(220));
         } else {
           std::vector<double> values;
           for (const auto& p : chart.points) values.push_back(p.y);
@@ -478,7 +481,7 @@ Gtk::Widget* homeChartSection(const ui::BuildContext& ctx) {
           const Color colour = directionColour(chartTrend(values, change));
           const auto times = chart.times;
           const std::string code = ::veltaro::code(chart.selectedTimeframe);
-          LineChartOptions o = indexLineChartOptions(chart, 220, colour, 0.4);
+          LineChartOptions o = indexLineChartOptions(chart, scaledPx(220), colour, 0.4);
           // The festive kite over a rising day.
           const AppState<bool>& season = c.watch(dashainSeasonProvider);
           o.showKite = season.data() != nullptr && *season.data() &&

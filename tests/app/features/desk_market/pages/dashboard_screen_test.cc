@@ -9,6 +9,7 @@
 
 #include <map>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/platform/box_store.h"
@@ -92,7 +93,21 @@ TEST(DashboardScreen, ShowsTheLiveNepseIndexAndFollowsItsUpdates) {
       [&] { return t.hasText("NEPSE Index") && labelText(t, "Index value") != "--"; }, 20000));
   const std::string first = labelText(t, "Index value");
   EXPECT_GT(std::stod(first), 0);
-  // The index picker's menu: rows 40 high, the menu 160 to 260 wide.
+  // The phone's design sizes follow its scale (400x900: a sixteenth larger): the chart's box
+  // 226 high, the line chart 220 within it, the picker's menu rows 40 high and the menu 160 to
+  // 260 wide.
+  ASSERT_GT(ScreenScale::factor(), 1.05);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("NEPSE_1D") != nullptr; }, 20000));
+  {
+    Gtk::Widget* line = t.find("NEPSE_1D");
+    EXPECT_EQ(line->get_allocated_height(), scaledPx(220));
+    Gtk::Widget* box = line->get_parent();
+    while (box != nullptr &&
+           g_object_get_data(G_OBJECT(box->gobj()), "vx-chart-crossfade") == nullptr)
+      box = box->get_parent();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->get_allocated_height(), scaledPx(226));
+  }
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("Index picker") != nullptr; }, 20000));
   ASSERT_TRUE(t.tap("Index picker"));
   t.settle();
@@ -100,12 +115,12 @@ TEST(DashboardScreen, ShowsTheLiveNepseIndexAndFollowsItsUpdates) {
     auto rows =
         t.findAll([](Gtk::Widget* w) { return w->get_style_context()->has_class("vx-menu-item"); });
     ASSERT_FALSE(rows.empty());
-    for (Gtk::Widget* row : rows) EXPECT_EQ(row->get_allocated_height(), 40);
+    for (Gtk::Widget* row : rows) EXPECT_EQ(row->get_allocated_height(), scaledPx(40));
     auto menus =
         t.findAll([](Gtk::Widget* w) { return w->get_style_context()->has_class("vx-menu"); });
     ASSERT_EQ(menus.size(), 1u);
-    EXPECT_GE(menus.front()->get_allocated_width(), 160);
-    EXPECT_LE(menus.front()->get_allocated_width(), 260);
+    EXPECT_GE(menus.front()->get_allocated_width(), scaledPx(160));
+    EXPECT_LE(menus.front()->get_allocated_width(), scaledPx(260));
   }
   t.key(GDK_KEY_Escape);
   t.settle();
