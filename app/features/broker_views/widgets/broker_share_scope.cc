@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -36,16 +37,17 @@ Gtk::Widget* barRow(const std::string& label, std::int64_t qty, double fraction,
         fillRoundedRect(cr, 0, 0, w, h, 5, AppColors::border().withOpacityFactor(0.35));
         fillRoundedRect(cr, 0, 0, w * width, h, 5, color);
       },
-      {.height = 16});
+      {.height = scaledPx(16)});
+  ui::named(bar, "broker-share-bar");
   return ui::row(
       {ui::sized(ui::text(label, AppTextStyle::text11Medium().color(AppColors::textSecondary()),
                           {.maxLines = 1}),
-                 64, -1),
+                 scaledPx(64), -1),
        ui::expanded(bar),
        ui::sized(ui::text(shareCardQty(static_cast<double>(qty)),
                           AppTextStyle::text11SemiBold().color(AppColors::textPrimary()),
                           {.align = ui::TextAlign::end}),
-                 52, -1)},
+                 scaledPx(52), -1)},
       {.spacing = 6});
 }
 
@@ -53,14 +55,14 @@ Gtk::Widget* barChart(const std::vector<BrokerStockEntry>& rows, BrokerRowSubjec
                       Color color) {
   const BoxStyle style{.color = AppColors::card(),
                        .radius = 14,
-                       .padding = Insets::all(12),
+                       .padding = Insets::all(scaled(12)),
                        .border = Border{1, AppColors::border()}};
   if (rows.empty()) {
     return ui::sized(
         ui::box(ui::center(ui::text("No broker data",
                                     AppTextStyle::text12Medium().color(AppColors::textTertiary()))),
                 style),
-        -1, 120);
+        -1, scaledPx(120));
   }
   double largest = 0;
   for (const auto& r : rows) largest = std::max(largest, std::fabs(static_cast<double>(r.qty)));
@@ -74,7 +76,7 @@ Gtk::Widget* barChart(const std::vector<BrokerStockEntry>& rows, BrokerRowSubjec
         i == 0
             ? color
             : color.withOpacityFactor(0.45 - std::clamp(static_cast<double>(i) * 0.02, 0.0, 0.3));
-    lines.push_back(ui::gap(9));
+    lines.push_back(ui::gap(scaledPx(9)));
     lines.push_back(barRow(subject == BrokerRowSubject::broker ? brokerShortLabel(r) : r.symbol,
                            r.qty, fraction, c));
   }
@@ -91,8 +93,8 @@ Gtk::Widget* listRow(int rank, const BrokerStockEntry& row, BrokerRowSubject sub
       ui::box(
           ui::center(ui::text(std::to_string(rank), AppTextStyle::text11Bold().color(rankColor))),
           BoxStyle{.color = podium ? rankColor.withOpacityFactor(0.18) : Color::transparent(),
-                   .radius = 10}),
-      20, 20);
+                   .radius = scaled(10)}),
+      scaledPx(20), scaledPx(20));
   Gtk::Widget* content = ui::row(
       {badge,
        ui::expanded(ui::text(subject == BrokerRowSubject::broker ? brokerLabel(row) : row.symbol,
@@ -103,7 +105,7 @@ Gtk::Widget* listRow(int rank, const BrokerStockEntry& row, BrokerRowSubject sub
        ui::sized(ui::text("Rs " + MarketIndexUtils::formatTurnover(row.amount),
                           AppTextStyle::text12Bold().color(color),
                           {.maxLines = 1, .align = ui::TextAlign::end}),
-                 64, -1)},
+                 scaledPx(64), -1)},
       {.spacing = 8});
   return ui::box(
       content, BoxStyle{.color = podium ? rankColor.withOpacityFactor(0.06) : Color::transparent(),
@@ -111,7 +113,9 @@ Gtk::Widget* listRow(int rank, const BrokerStockEntry& row, BrokerRowSubject sub
                         .padding = Insets::symmetric(6, 4)});
 }
 
-Gtk::Widget* shareCard(const BrokerShareContent& content) {
+}  // namespace
+
+Gtk::Widget* brokerShareCard(const BrokerShareContent& content) {
   const Color color = brokerFlowColor(content.flow);
   std::vector<BrokerStockEntry> rows(
       content.rows.begin(),
@@ -125,21 +129,21 @@ Gtk::Widget* shareCard(const BrokerShareContent& content) {
                               AppTextStyle::text10Regular().color(AppColors::textTertiary())));
   }
   ui::Children parts = {
-      ui::row({ui::sized(ui::box(ui::center(ui::icon(flowIcon(content.flow), 18, color)),
-                                 BoxStyle{.color = color.withOpacityFactor(0.16), .radius = 8}),
-                         32, 32),
+      ui::row({ui::named(
+                   ui::sized(ui::box(ui::center(ui::icon(flowIcon(content.flow), 18, color)),
+                                     BoxStyle{.color = color.withOpacityFactor(0.16), .radius = 8}),
+                             scaledPx(32), scaledPx(32)),
+                   "broker-share-icon"),
                ui::expanded(ui::column(titles))},
               {.spacing = 10}),
       ui::gap(12), barChart(rows, content.subject, color)};
   for (std::size_t i = 0; i < rows.size() && i < 5; ++i) {
-    parts.push_back(ui::gap(6));
+    parts.push_back(ui::gap(scaledPx(6)));
     parts.push_back(listRow(static_cast<int>(i) + 1, rows[i], content.subject, color));
   }
   return ui::box(ui::column(parts),
                  BoxStyle{.color = AppColors::background(), .padding = Insets::all(12)});
 }
-
-}  // namespace
 
 Color brokerFlowColor(BrokerFlow flow) {
   switch (flow) {
@@ -184,14 +188,14 @@ BrandedShareScope* makeScope(Gtk::Widget* child, const BrokerShareContent& conte
 Gtk::Widget* brokerShareScope(Gtk::Widget* child, const BrokerShareContent& content,
                               std::optional<int> cardWidth) {
   return makeScope(
-             child, content, [content] { return shareCard(content); }, cardWidth)
+             child, content, [content] { return brokerShareCard(content); }, cardWidth)
       ->widget();
 }
 
 LiveBrokerShare::LiveBrokerShare(Gtk::Widget* child, const BrokerShareContent& content)
     : content_(std::make_shared<BrokerShareContent>(content)) {
   scope_ = makeScope(
-      child, content, [shown = content_] { return shareCard(*shown); }, std::nullopt);
+      child, content, [shown = content_] { return brokerShareCard(*shown); }, std::nullopt);
   widget_ = scope_->widget();
 }
 

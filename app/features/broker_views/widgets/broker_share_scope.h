@@ -19,6 +19,10 @@ namespace veltaro {
 // buy green, holding the info colour, sell red.
 Color brokerFlowColor(BrokerFlow flow);
 
+// The card drawn into the shared image: the flow's title, a bar chart of the first 10 rows and
+// the first 5 as ranked rows.
+Gtk::Widget* brokerShareCard(const BrokerShareContent& content);
+
 // `cardWidth`: the card is laid out at that width (default: the window's) and only made on request.
 Gtk::Widget* brokerShareScope(Gtk::Widget* child, const BrokerShareContent& content,
                               std::optional<int> cardWidth = std::nullopt);

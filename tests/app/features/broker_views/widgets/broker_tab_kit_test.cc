@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <gtkmm/image.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/wrap_box.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/features/broker_views/widgets/broker_share_scope.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -72,6 +74,35 @@ TEST(BrokerTabKitTest, ADealsSidesAreEqualHalvesAroundTheArrow) {
   int x = 0, y = 0;
   ASSERT_TRUE(arrow->translate_coordinates(*sides, 0, 0, x, y));
   EXPECT_NEAR(x + arrow->get_allocated_width() / 2.0, sides->get_allocated_width() / 2.0, 1.5);
+}
+
+// The broker share card's design sizes follow the phone scale: its flow icon square, the bars
+// and the rank circles are the design's own at scale 1 and a quarter larger at 1.25.
+TEST(BrokerTabKitTest, TheShareCardsSizesFollowThePhoneScale) {
+  BrokerShareContent content{.flow = BrokerFlow::buy, .symbol = "NABIL", .periodLabel = "1D"};
+  content.rows = {{.symbol = "Broker A", .sector = "58", .qty = 120000, .amount = 5.0e7},
+                  {.symbol = "Broker B", .sector = "44", .qty = 0, .amount = 0}};
+  struct Case {
+    double scale;
+    int icon, bar;
+  };
+  for (const Case& c : {Case{1.0, 32, 16}, Case{1.25, 40, 20}}) {
+    SCOPED_TRACE(c.scale);
+    test::UiTester t({.width = 420, .height = 700});
+    const double factor = ScreenScale::factor();
+    ScreenScale::set(c.scale);
+    Gtk::Widget* card = brokerShareCard(content);
+    ScreenScale::set(factor);
+    t.mount(card);
+    t.settle();
+    Gtk::Widget* icon = t.find("broker-share-icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->get_allocated_width(), c.icon);
+    EXPECT_EQ(icon->get_allocated_height(), c.icon);
+    const auto bars = t.findAll([](Gtk::Widget* w) { return w->get_name() == "broker-share-bar"; });
+    ASSERT_EQ(bars.size(), 2u);
+    for (Gtk::Widget* bar : bars) EXPECT_EQ(bar->get_allocated_height(), c.bar);
+  }
 }
 
 }  // namespace
