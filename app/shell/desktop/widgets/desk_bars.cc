@@ -502,6 +502,10 @@ Gtk::Widget* buildDeskTopBar(ui::BuildContext& ctx, const DeskTopBarProps& props
                      .minWidth = 16,
                      .minHeight = 16});
         ui::named(pill, "topbar-badge");
+        // Its least size also as a size request: the corner places it at its measured size, and
+        // a look that reaches the screen after that measure would find a one-digit count's
+        // width (6 px) inside its own padding and border (10 px).
+        pill->set_size_request(16, 16);
         // The badge sits on the button's top-right corner, shifted 5 px right and 3 px up. An
         // overlay clips what it shows to its own bounds, so the button keeps that room around it
         // inside the overlay (as much below as above, so it stays centred in the bar).
