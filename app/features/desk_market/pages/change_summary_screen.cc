@@ -162,6 +162,9 @@ Gtk::Widget* ChangeSummaryScreen::buildPhone(ui::BuildContext& ctx) {
 void ChangeSummaryScreen::selectTab(int index) {
   index = clampChangeSummaryTab(index);
   if (index == tab_.value()) return;
+  // A tab's table is built again when it is shown again, and starts from its own first sort.
+  const auto& tab = changeSummaryTab(kChangeClasses[static_cast<std::size_t>(index)]);
+  sorts_[static_cast<std::size_t>(index)].set({tab.initialSortColumn, tab.initialSortOrder});
   tabs_->animateTo(index);
   tab_.set(index);
   recompute();

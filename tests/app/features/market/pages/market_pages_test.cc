@@ -627,6 +627,18 @@ TEST_F(MarketPagesTest, ChangeSummarySortsItsTabAndClearsTheSort) {
   EXPECT_EQ(screen->currentTab(), 4);
   swipe(0.8, 0.2);  // the last tab stays
   EXPECT_EQ(screen->currentTab(), 4);
+  // A tab shown again starts from its own first sort: Advanced, sorted by symbol before, is by
+  // change per cent again.
+  ASSERT_TRUE(t.tap("Advanced"));
+  t.settle();
+  ASSERT_TRUE(t.tap("header:SYM"));
+  t.pump();
+  EXPECT_EQ(shownAmong(t, symbols), (std::vector<std::string>{"CIRC", "HDL", "NABIL", "UPPER"}));
+  ASSERT_TRUE(t.tap("Declined"));
+  t.settle();
+  ASSERT_TRUE(t.tap("Advanced"));
+  t.settle();
+  EXPECT_EQ(shownAmong(t, symbols), (std::vector<std::string>{"CIRC", "UPPER", "NABIL", "HDL"}));
   ASSERT_TRUE(t.tap("+ve Circuit"));
   t.settle();
   // The header is 112 high; a row's figures stand in the middle of its 44 px.
