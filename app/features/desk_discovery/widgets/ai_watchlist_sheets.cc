@@ -290,10 +290,11 @@ Gtk::Widget* watchlistFactorBars(const WatchlistRow& row,
           pill(std::max(fill, h));
           cr->fill();
         },
-        {.height = 7});
-    rows.push_back(ui::column({ui::row(line, {.spacing = 6}), bar}, {.spacing = 5}));
+        {.height = scaledPx(7)});
+    rows.push_back(
+        ui::column({ui::row(line, {.spacing = scaledPx(6)}), bar}, {.spacing = scaledPx(5)}));
   }
-  return ui::column(rows, {.spacing = 14});
+  return ui::column(rows, {.spacing = scaledPx(14)});
 }
 
 namespace {
@@ -393,7 +394,7 @@ Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size, double progress) 
           paint::showLayoutCentredAt(cr, label, x, ay);
         }
       },
-      {.width = size, .height = size});
+      {.width = scaledPx(size), .height = scaledPx(size)});
   area->set_name("wl-radar");
   return area;
 }

@@ -34,8 +34,8 @@ Gtk::Widget* wlScoreMeter(int score, double progress, int height);
 // weighs 0.2 or more.
 Gtk::Widget* watchlistFactorBars(const WatchlistRow& row,
                                  const std::map<std::string, double>& weights, double progress = 1);
-// The seven factor scores on a radar `size` across, in the row's score colour; the score shape
-// grows from the centre with `progress`.
+// The seven factor scores on a radar `size` design pixels across (scaled with the screen), in the
+// row's score colour; the score shape grows from the centre with `progress`.
 Gtk::Widget* watchlistRadar(const WatchlistRow& row, int size, double progress = 1);
 // The detail sheet's price chart on a `w` x `h` canvas: a candle per complete bar with the
 // 50-session average over them and a dashed line and dot at the last close. At `progress` p of

@@ -5,6 +5,7 @@
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/side_swipe.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/virtual_list.h"
@@ -134,11 +135,7 @@ Gtk::Widget* ChangeSummaryScreen::buildPhone(ui::BuildContext& ctx) {
     return customTabBarOnly({.labels = labels,
                              .selectedColor = kBrandGreen,
                              .unselectedColor = AppColors::textSecondary(),
-                             .onTabChanged =
-                                 [this](int i) {
-                                   tab_.set(i);
-                                   recompute();
-                                 },
+                             .onTabChanged = [this](int i) { selectTab(i); },
                              .underline = true,
                              .indicatorColor = kBrandGreen,
                              .tabController = tabs_,
@@ -153,8 +150,24 @@ Gtk::Widget* ChangeSummaryScreen::buildPhone(ui::BuildContext& ctx) {
   // The header is 112 high: the 56 px bar, the strip under it and the bar's colour below.
   top->set_size_request(-1, 112);
   top->set_name("change-summary-header");
-  return ui::box(ui::column({top, stockListStaleNotice(ctx), ui::expanded(tabBody(ctx))}),
+  Gtk::Widget* body = tabBody(ctx);
+  body->set_name("change-summary-body");
+  // The tabs lie side by side: a swipe over the body moves to the neighbouring tab and the strip
+  // follows it.
+  ui::followSideSwipe(*body, {.onSwipe = [this](int step) { selectTab(tab_.value() + step); }});
+  return ui::box(ui::column({top, stockListStaleNotice(ctx), ui::expanded(body)}),
                  BoxStyle{.color = AppColors::background()});
+}
+
+void ChangeSummaryScreen::selectTab(int index) {
+  index = clampChangeSummaryTab(index);
+  if (index == tab_.value()) return;
+  // A tab's table is built again when it is shown again, and starts from its own first sort.
+  const auto& tab = changeSummaryTab(kChangeClasses[static_cast<std::size_t>(index)]);
+  sorts_[static_cast<std::size_t>(index)].set({tab.initialSortColumn, tab.initialSortOrder});
+  tabs_->animateTo(index);
+  tab_.set(index);
+  recompute();
 }
 
 Gtk::Widget* ChangeSummaryScreen::tabBody(ui::BuildContext& ctx) {

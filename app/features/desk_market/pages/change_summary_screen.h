@@ -41,6 +41,7 @@ class ChangeSummaryScreen : public ui::Page {
   Gtk::Widget* rowsList(int tab);
   void recompute();
   void onSortTap(int tab, SortColumn column);
+  void selectTab(int index);
 
   int initialTab_;
   ui::Observable<int> tab_;

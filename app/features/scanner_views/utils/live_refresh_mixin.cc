@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "app/core/root/app_lifecycle_hooks.h"
+#include "app/core/state/main_loop.h"
 #include "app/features/market/models/market_summary.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 
@@ -28,6 +29,10 @@ LiveRefreshMixin::LiveRefreshMixin(ProviderContainer& container, Host host,
   });
   marketSub_ = container_.listen(
       marketSummaryStreamProvider, [this](const auto&) { syncLiveRefresh(); }, true);
+  // Once more after the page's first frame, when what its build set (its live mode) is known.
+  postToMainLoop([this, weak] {
+    if (auto s = weak.lock(); s && s->alive) syncLiveRefresh();
+  });
 }
 
 LiveRefreshMixin::~LiveRefreshMixin() {

@@ -30,7 +30,7 @@ class LiveRefreshMixin {
   };
 
   // Starts observing the app's lifecycle and the market summary of `container` (the first
-  // evaluation runs here).
+  // evaluation runs here, and another after the page's first frame).
   LiveRefreshMixin(ProviderContainer& container, Host host,
                    std::shared_ptr<TimerSource> timers = TimerSource::app());
   // Cancels both timers, closes the market subscription and leaves the route observer.

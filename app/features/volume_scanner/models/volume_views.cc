@@ -390,10 +390,7 @@ VolumeSpikeWhy volumeDeskSpikeWhy(const VolumeStockResult& row, const VolumeScan
   w.facts.push_back({live ? "LTP" : "Close", f.price != 0 ? DeskFormat::price(f.price) : "-"});
   if (row.prevClose > 0) {
     const double ch = volumeChangePct(row.close, row.prevClose);
-    std::optional<VolumeTone> t;
-    if (ch > 0) t = VolumeTone::up;
-    if (ch < 0) t = VolumeTone::down;
-    w.facts.push_back({"Ch %", DeskFormat::percent(ch), t});
+    w.facts.push_back({.label = "Ch %", .value = DeskFormat::percent(ch), .change = ch});
   }
   return w;
 }

@@ -159,6 +159,8 @@ struct VolumeFact {
   std::string value;
   std::optional<VolumeTone> tone;  // none: default
   bool muted = false;
+  // A change figure, coloured by its sign: neutral at 0, gain above, loss below.
+  std::optional<double> change;
 };
 struct VolumeSpikeWhy {
   std::string title;

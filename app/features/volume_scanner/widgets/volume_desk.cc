@@ -300,6 +300,7 @@ std::vector<DeskScanFact> factsOf(const DeskPalette& p, const std::vector<Volume
     std::optional<Color> color;
     if (f.muted) color = p.textMuted;
     if (f.tone) color = toneColor(p, f.tone);
+    if (f.change) color = p.change(f.change);
     out.push_back({f.label, f.value, color});
   }
   return out;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include "app/core/root/app_lifecycle_hooks.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "tests/support/manual_timers.h"
@@ -51,6 +53,22 @@ struct LiveRefreshTest : ::testing::Test {
     return {timers->delays.begin() + static_cast<std::ptrdiff_t>(from), timers->delays.end()};
   }
 };
+
+// The page's first frame re-evaluates: a live mode its build turned on after the start is seen
+// without the host asking, and a mixin gone by then does nothing.
+TEST_F(LiveRefreshTest, TheFirstFrameReevaluates) {
+  status("open");
+  enabled = false;
+  auto live = make();
+  auto gone = make();
+  gone.reset();
+  EXPECT_EQ(refreshes, 0);
+  enabled = true;
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_TRUE(live->liveTimerRunning());
+}
 
 TEST_F(LiveRefreshTest, RetriesEveryTwoSecondsFifteenTimesThenRefreshesAsSoonAsTheMarketOpens) {
   auto live = make();

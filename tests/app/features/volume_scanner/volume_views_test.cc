@@ -34,15 +34,15 @@ TEST(VolumeViewsTest, CustomFieldsRefuseWhatIsNoNumberOrOutOfRange) {
   const std::string ratio = "Must be 1.5 to 20";
   const std::string days = "Must be 5 to 100";
   const Case cases[] = {
-      {&threshold, "2.5", 2.5, std::nullopt},          {&threshold, " 20 ", 20.0, std::nullopt},
-      {&threshold, "20.5", std::nullopt, ratio},       {&threshold, "1.5", 1.5, std::nullopt},
-      {&threshold, "-3", std::nullopt, ratio},         {&threshold, "NaN", std::nullopt, number},
-      {&threshold, "Infinity", std::nullopt, number},  {&threshold, "0x10", std::nullopt, number},
-      {&threshold, "1e1", std::nullopt, number},       {&threshold, "12.3.4", std::nullopt, number},
-      {&period, "12.6", 13.0, std::nullopt},           {&period, "12.5", 13.0, std::nullopt},
-      {&period, "12.0", 12.0, std::nullopt},           {&period, "4", std::nullopt, days},
-      {&period, "100", 100.0, std::nullopt},           {&period, "1,000", std::nullopt, days},
-      {&period, "abc", std::nullopt, number},          {&period, "", std::nullopt, number},
+      {&threshold, "2.5", 2.5, std::nullopt},         {&threshold, " 20 ", 20.0, std::nullopt},
+      {&threshold, "20.5", std::nullopt, ratio},      {&threshold, "1.5", 1.5, std::nullopt},
+      {&threshold, "-3", std::nullopt, ratio},        {&threshold, "NaN", std::nullopt, number},
+      {&threshold, "Infinity", std::nullopt, number}, {&threshold, "0x10", std::nullopt, number},
+      {&threshold, "1e1", std::nullopt, number},      {&threshold, "12.3.4", std::nullopt, number},
+      {&period, "12.6", 13.0, std::nullopt},          {&period, "12.5", 13.0, std::nullopt},
+      {&period, "12.0", 12.0, std::nullopt},          {&period, "4", std::nullopt, days},
+      {&period, "100", 100.0, std::nullopt},          {&period, "1,000", std::nullopt, days},
+      {&period, "abc", std::nullopt, number},         {&period, "", std::nullopt, number},
   };
   for (const Case& c : cases) {
     const auto r = c.field->submit(c.text);
@@ -231,7 +231,12 @@ TEST(VolumeViewsTest, InspectorExplainsASpikeAndATrend) {
   EXPECT_FALSE(why.body);
   EXPECT_EQ(why.facts[0].label, "Vol");
   EXPECT_EQ(why.facts[3].label, "Close");
-  EXPECT_EQ(why.facts[4].tone, VolumeTone::down);
+  EXPECT_EQ(why.facts[4].value, "-10.00%");
+  EXPECT_EQ(why.facts[4].change, -10);
+  // An unchanged close is coloured too (neutral), not left in the default colour.
+  row.close = 100;
+  why = volumeDeskSpikeWhy(row, s);
+  EXPECT_EQ(why.facts[4].change, 0);
 
   VolumeTrendRow t{.daysSeen = 1,
                    .cells = {{.ratio = 3, .direction = "bullish"}, {}, {.ratio = 2}}};

@@ -55,7 +55,14 @@ TEST(AiWatchlistPageTest, PicksWithGaugesAndAPicksScoreExplained) {
   }
   ASSERT_TRUE(t.tap("#1"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Why this score"); }, kSlow));
-  EXPECT_EQ(named("wl-radar").size(), 1u);
+  ASSERT_EQ(named("wl-radar").size(), 1u);
+  // The radar is 190 design pixels across, scaled with the phone screen like the rest of the
+  // sheet.
+  ASSERT_GT(ScreenScale::factor(), 1.0);
+  int radarW = 0, radarH = 0;
+  named("wl-radar").front()->get_size_request(radarW, radarH);
+  EXPECT_EQ(radarW, scaledPx(190));
+  EXPECT_EQ(radarH, scaledPx(190));
   EXPECT_TRUE(t.hasText("weak \u2192 strong"));
   EXPECT_TRUE(t.hasText("A dot marks the things this preset cares about most."));
   t.settle();

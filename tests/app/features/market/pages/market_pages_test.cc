@@ -32,6 +32,7 @@
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/support/ui/animated_look.h"
 #include "tests/support/ui/opener_page.h"
+#include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -608,6 +609,37 @@ TEST_F(MarketPagesTest, ChangeSummarySortsItsTabAndClearsTheSort) {
   t.pump();
   EXPECT_EQ(screen->currentTab(), 3);
   EXPECT_EQ(shownAmong(t, symbols), (std::vector<std::string>{"CIRC"}));
+  t.settle();
+  // The tabs lie side by side: a swipe to the right shows the one before, to the left the one
+  // after, and the strip moves its selection with them.
+  auto swipe = [&](double from, double to) {
+    Gtk::Widget* body = t.find("change-summary-body");
+    ASSERT_NE(body, nullptr);
+    const double w = body->get_allocated_width();
+    test::swipeAcross(t, body, w * from, w * to);
+    t.settle();
+  };
+  swipe(0.2, 0.8);
+  EXPECT_EQ(screen->currentTab(), 2);
+  EXPECT_EQ(shownAmong(t, symbols), (std::vector<std::string>{"CHCL"}));
+  swipe(0.8, 0.2);
+  swipe(0.8, 0.2);
+  EXPECT_EQ(screen->currentTab(), 4);
+  swipe(0.8, 0.2);  // the last tab stays
+  EXPECT_EQ(screen->currentTab(), 4);
+  // A tab shown again starts from its own first sort: Advanced, sorted by symbol before, is by
+  // change per cent again.
+  ASSERT_TRUE(t.tap("Advanced"));
+  t.settle();
+  ASSERT_TRUE(t.tap("header:SYM"));
+  t.pump();
+  EXPECT_EQ(shownAmong(t, symbols), (std::vector<std::string>{"CIRC", "HDL", "NABIL", "UPPER"}));
+  ASSERT_TRUE(t.tap("Declined"));
+  t.settle();
+  ASSERT_TRUE(t.tap("Advanced"));
+  t.settle();
+  EXPECT_EQ(shownAmong(t, symbols), (std::vector<std::string>{"CIRC", "UPPER", "NABIL", "HDL"}));
+  ASSERT_TRUE(t.tap("+ve Circuit"));
   t.settle();
   // The header is 112 high; a row's figures stand in the middle of its 44 px.
   ASSERT_NE(t.find("change-summary-header"), nullptr);
