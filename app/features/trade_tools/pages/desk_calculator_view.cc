@@ -2,6 +2,7 @@
 
 #include <cairomm/context.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -366,7 +367,8 @@ void drawSipChart(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
     int tw = 0, th = 0;
     layout->get_pixel_size(tw, th);
     setColour(p.textMuted);
-    cr->move_to(kSipChartGutter - 8 - tw, y(v) - th / 2.0);
+    // Centred on its line, but kept whole inside the chart: the top line's label is not cut.
+    cr->move_to(kSipChartGutter - 8 - tw, std::clamp(y(v) - th / 2.0, 0.0, std::max(0.0, h - th)));
     paint::showLayout(cr, layout);
   }
   const Color value = DeskPalette::brandGreen;

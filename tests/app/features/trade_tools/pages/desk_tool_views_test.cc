@@ -137,7 +137,8 @@ TEST(DeskCalculatorViewTest, BuySellAndTheOtherCalculatorsKeepTheirEntries) {
 }
 
 // The SIP chart draws its value line in the brand green and its axis labels in the muted text
-// colour, in both themes (colours on the wrong scale drew the line cyan and the labels white).
+// colour, in both themes (colours on the wrong scale drew the line cyan and the labels white),
+// and its top label whole, not cut at the chart's top edge.
 TEST(DeskCalculatorViewTest, TheSipChartDrawsInItsOwnColours) {
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
   t.mountPage(std::make_unique<CalculatorPage>());
@@ -159,13 +160,14 @@ TEST(DeskCalculatorViewTest, TheSipChartDrawsInItsOwnColours) {
     const int stride = Cairo::ImageSurface::format_stride_for_width(Cairo::FORMAT_ARGB32, w);
     const std::vector<unsigned char> px = test::pixelsOf(*chart);
     // Cairo keeps a pixel as B, G, R, A bytes.
-    int green = 0, cyan = 0, gutterInk = 0, gutterWhite = 0;
+    int green = 0, cyan = 0, gutterInk = 0, gutterWhite = 0, gutterCut = 0;
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const unsigned char* p = &px[static_cast<std::size_t>(y * stride + 4 * x)];
         if (p[3] < 200) continue;
         if (x < 50) {
           ++gutterInk;
+          if (y < 2) ++gutterCut;
           if (p[0] > 240 && p[1] > 240 && p[2] > 240) ++gutterWhite;
           continue;
         }
@@ -177,6 +179,7 @@ TEST(DeskCalculatorViewTest, TheSipChartDrawsInItsOwnColours) {
     EXPECT_EQ(cyan, 0) << "dark " << dark;
     EXPECT_GT(gutterInk, 10) << "dark " << dark;
     EXPECT_EQ(gutterWhite, 0) << "dark " << dark;
+    EXPECT_EQ(gutterCut, 0) << "dark " << dark;  // the top line's label stands whole
   }
 }
 
