@@ -9,6 +9,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_form_field.h"
@@ -195,6 +196,7 @@ Gtk::Widget* content(const std::shared_ptr<SheetState>& state) {
                           [weak] {
                             auto s = weak.lock();
                             if (!s || s->saving) return;
+                            ui::Haptics::selectionClick();
                             s->form.addLevel();
                             rebuild(s);
                           },

@@ -8,6 +8,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/broker_flow/models/broker_flow_kit.h"
 #include "app/features/broker_views/widgets/broker_share_scope.h"
 #include "app/features/broker_views/widgets/broker_tab_kit.h"
@@ -84,12 +85,14 @@ Gtk::Widget* sideLine(bool bought, std::int64_t q, double a) {
 Gtk::Widget* tile(const std::string& label, const std::string& value,
                   std::optional<Color> color = {}) {
   return ui::box(
-      ui::column({ui::text(label, AppTextStyle::text11Regular().textTertiary(), {.maxLines = 1}),
-                  ui::text(value,
-                           color ? AppTextStyle::text14SemiBold().color(*color)
-                                 : AppTextStyle::text14SemiBold().textPrimary(),
-                           {.maxLines = 1})},
-                 {.spacing = 4}),
+      ui::column(
+          {ui::text(label, AppTextStyle::text11Regular().textTertiary(), {.maxLines = 1}),
+           // Drawn smaller, never cut, where the tile is narrower than its figure.
+           Gtk::make_managed<DeskFitText>(value,
+                                          color ? AppTextStyle::text14SemiBold().color(*color)
+                                                : AppTextStyle::text14SemiBold().textPrimary(),
+                                          false)},
+          {.spacing = 4}),
       BoxStyle{.color = AppColors::card(),
                .radius = 12,
                .padding = Insets::all(10),

@@ -14,6 +14,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_dialogs.h"
+#include "app/core/widgets/custom_form_field.h"
 #include "app/features/portfolio/models/portfolio_models.h"
 #include "app/features/portfolio/notifiers/portfolio_notifiers.h"
 #include "app/features/portfolio/repositories/portfolio_repository.h"
@@ -30,6 +31,7 @@ constexpr std::uint32_t kSwatches[] = {0xFF009E72, 0xFF2563EB, 0xFF8B5CF6, 0xFFE
 
 struct SwitcherState {
   bool creating = false;
+  bool formFocused = false;  // the create form's field was given the focus as the form opened
   bool busy = false;
   std::string name;
   std::uint32_t colour = 0xFF009E72;
@@ -265,9 +267,17 @@ void Pv2PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
               entry->set_text(state->name);
               entry->set_max_length(30);
               entry->set_name("create-name");
+              entry->set_input_hints(Gtk::INPUT_HINT_UPPERCASE_WORDS);
+              stylePlainLine(entry, pv3Text(14).textPrimary());
               entry->show();
               std::string* text = &state->name;
               entry->signal_changed().connect([entry, text] { *text = entry->get_text(); });
+              // The form opens with its name field focused; a rebuild (a swatch picked) leaves
+              // the focus where the user put it.
+              if (!state->formFocused) {
+                state->formFocused = true;
+                ui::focusWhenShown(*entry);
+              }
               auto submit = [c, state, body, alive]() mutable {
                 const std::string name = trimmed(state->name);
                 if (name.empty() || state->busy) return;
@@ -290,9 +300,22 @@ void Pv2PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
                           body->rebuild();
                         });
               };
+              entry->signal_activate().connect([submit]() mutable { submit(); });
+              // On the surface colour inside the border colour; while focused, 1.5 px in the
+              // colour chosen for the new portfolio.
+              auto look = [colour = Color::argb(state->colour)](bool focused) {
+                return BoxStyle{
+                    .color = AppColors::surface(),
+                    .radius = 12,
+                    .padding = Insets::symmetric(12, 10),
+                    .border = focused ? Border{1.5, colour} : Border{1, AppColors::border()}};
+              };
+              Gtk::Widget* field = ui::box(entry, look(false));
+              entry->property_is_focus().signal_changed().connect(
+                  [field, look, entry] { ui::restyled(field, look(entry->is_focus())); });
               col.push_back(ui::box(
                   ui::column(
-                      {entry, ui::gap(10), ui::text("Color", pv3Text(11, 600).textSecondary()),
+                      {field, ui::gap(10), ui::text("Color", pv3Text(11, 600).textSecondary()),
                        ui::gap(6),
                        swatches(
                            state->colour,
@@ -327,6 +350,7 @@ void Pv2PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
                     if (!enabled) return;
                     ui::Haptics::lightImpact();
                     state->creating = true;
+                    state->formFocused = false;
                     body->rebuild();
                   },
                   "new-portfolio",

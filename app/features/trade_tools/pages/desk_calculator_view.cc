@@ -2,6 +2,7 @@
 
 #include <cairomm/context.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -348,9 +350,7 @@ void drawSipChart(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
   const double top = plan.months.back().balance > 0 ? plan.months.back().balance : 1;
   const double plotH = h - 18;
   const auto y = [&](double v) { return plotH - v / top * plotH; };
-  const auto setColour = [&](Color c) {
-    cr->set_source_rgba(c.red(), c.green(), c.blue(), c.alpha);
-  };
+  const auto setColour = [&](Color c) { paint::setColor(cr, c); };
   auto layout = Pango::Layout::create(cr);
   Pango::FontDescription font("Inter 10");
   font.set_absolute_size(11 * PANGO_SCALE);
@@ -367,7 +367,8 @@ void drawSipChart(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
     int tw = 0, th = 0;
     layout->get_pixel_size(tw, th);
     setColour(p.textMuted);
-    cr->move_to(kSipChartGutter - 8 - tw, y(v) - th / 2.0);
+    // Centred on its line, but kept whole inside the chart: the top line's label is not cut.
+    cr->move_to(kSipChartGutter - 8 - tw, std::clamp(y(v) - th / 2.0, 0.0, std::max(0.0, h - th)));
     paint::showLayout(cr, layout);
   }
   const Color value = DeskPalette::brandGreen;
@@ -377,8 +378,10 @@ void drawSipChart(const Cairo::RefPtr<Cairo::Context>& cr, double w, double h,
   cr->line_to(deskSipMonthX(n - 1, n, w), plotH);
   cr->close_path();
   auto grad = Cairo::LinearGradient::create(0, 0, 0, plotH);
-  grad->add_color_stop_rgba(0, value.red(), value.green(), value.blue(), 0.24);
-  grad->add_color_stop_rgba(1, value.red(), value.green(), value.blue(), 0);
+  // Channels on cairo's 0..1 scale.
+  grad->add_color_stop_rgba(0, value.red() / 255.0, value.green() / 255.0, value.blue() / 255.0,
+                            0.24);
+  grad->add_color_stop_rgba(1, value.red() / 255.0, value.green() / 255.0, value.blue() / 255.0, 0);
   cr->set_source(grad);
   cr->fill();
   // Invested, then value.
@@ -434,9 +437,11 @@ Gtk::Widget* sipCalc(ui::BuildContext& ctx, Sip& s) {
     const bool has = plan && !plan->months.empty();
     Gtk::Widget* footer = nullptr;
     if (has) {
-      auto* chart = ui::paint([plan = *plan](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+      auto* chart =
+          ui::named(ui::paint([plan = *plan](const Cairo::RefPtr<Cairo::Context>& cr, double w,
                                              double h) { drawSipChart(cr, w, h, plan); },
-                              {.height = 180});
+                              {.height = 180}),
+                    "calc-sip-chart");
       footer = ui::column({ui::gap(6), chart, ui::gap(8),
                            ui::row({legend(DeskPalette::brandGreen, "Value"), ui::gap(16),
                                     legend(p.textMuted, "Invested")}),
@@ -547,7 +552,12 @@ Gtk::Widget* averagingCalc(ui::BuildContext& ctx, Averaging& a) {
     l->set_halign(Gtk::ALIGN_END);
     return ui::sized(l, 128, -1);
   };
-  auto* trailing = ui::row({caption("Units"), ui::gap(8), caption("Price"), ui::gap(42)});
+  // After the price caption: the remove button with its gap (6 + 28) and the row's inset (14),
+  // less the title row's own (2), plus the panel's border (1), so that each caption ends where
+  // its field's box ends.
+  auto* trailing =
+      ui::row({caption("Units"), ui::gap(8), caption("Price"), ui::gap(6 + 28 + 14 - 2 + 1)});
+  trailing->set_name("calc-avg-captions");
   auto* form = ui::consumer(ctx, [&a, trailing](ui::BuildContext& c) {
     c.watch(a.rowsRev);
     const DeskPalette& pp = DeskPalette::of();
@@ -568,12 +578,19 @@ Gtk::Widget* averagingCalc(ui::BuildContext& ctx, Averaging& a) {
                                     .iconSize = 15,
                                     .color = canRemove ? pp.textSecondary : pp.textMuted}
                          .build();
+      remove->set_margin_top(1);  // centred on the 30 px boxes
+      remove->set_valign(Gtk::ALIGN_START);
       auto* fields = ui::row(
           {numField(row->units, a.rev, std::nullopt, false, "calc-avg-units-" + id, 128,
                     DeskFigure::units),
            ui::gap(8),
            numField(row->price, a.rev, "Rs", true, "calc-avg-price-" + id, 128, DeskFigure::price),
-           ui::gap(6), remove});
+           ui::gap(6), remove},
+          {.cross = ui::CrossAxis::start});
+      // At its own width at the row's end, under the column captions; the remove button level
+      // with the boxes, above the lines kept under them.
+      fields->set_halign(Gtk::ALIGN_END);
+      fields->set_name("calc-avg-fields-" + id);
       rows.push_back(DeskFormRow{.label = "Buy " + std::to_string(i + 1), .field = fields}.build());
     }
     const Color accent = deskToolAccent(pp);

@@ -251,7 +251,8 @@ void Pv3TransactionLogSheet::show(ui::BuildContext& ctx,
                  .body = pv3Message(
                      {.icon = "receipt",
                       .title = "Nothing here yet",
-                      .body = "Every buy, sell, bonus and dividend you add shows up here."})},
+                      .body = "Every buy, sell, bonus and dividend you add shows up here."}),
+                 .animateSize = false},
                 modal);
           }
           ui::Children chips;

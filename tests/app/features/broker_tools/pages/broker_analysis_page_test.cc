@@ -11,6 +11,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/widgets/branded_share_scope.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/brokers/repositories/broker_analysis_repository.h"
 #include "app/features/brokers/repositories/broker_tools_repository.h"
 #include "app/features/scanner_views/widgets/sliding_toggle_tabs.h"
@@ -343,6 +344,53 @@ TEST(BrokerAnalysisPage, DesktopHandOver) {
   EXPECT_EQ(tool.flow, BrokerFlow::sell);
   EXPECT_EQ(tool.resultsSummary, "0 sellers");
   t.settle();
+}
+
+}  // namespace
+}  // namespace veltaro
+
+namespace veltaro {
+namespace {
+
+// A tile of the entry sheet in a narrow window draws a long figure smaller instead of cutting it.
+TEST(BrokerAnalysisPage, EntrySheetTileFiguresShrinkInsteadOfCutting) {
+  class Dear : public Analysis {
+   public:
+    void fetchStockBrokerAnalysis(const std::string& symbol, AccDistTimeframe timeframe,
+                                  LifetimeToken token,
+                                  std::function<void(BrokerAnalysisResponse)> done) override {
+      Analysis::fetchStockBrokerAnalysis(symbol, timeframe, token,
+                                         [done](BrokerAnalysisResponse a) {
+                                           for (BrokerStockEntry& e : a.topBuyStocks) {
+                                             e.buyAmt = static_cast<double>(e.buyQty) * 123456.78;
+                                             e.sellAmt = static_cast<double>(e.sellQty) * 123456.78;
+                                           }
+                                           done(a);
+                                         });
+    }
+  };
+  test::UiTester t({.width = 320, .height = 800});
+  t.mountPage(std::make_unique<BrokerAnalysisPage>(),
+              {brokerAnalysisRepositoryProvider.overrideWithValue(
+                   std::shared_ptr<BrokerAnalysisRepository>(std::make_shared<Dear>())),
+               test::fakeDateRanges()});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP BUYERS"); }));
+  ASSERT_TRUE(t.tap("activity-broker-58"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("WHAT IS LEFT"); }));
+  t.settle();
+  const std::string avg = "Rs 123,456.78";
+  std::vector<DeskFitText*> figures;
+  for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+         auto* fit = dynamic_cast<DeskFitText*>(w);
+         return fit != nullptr && fit->text() == avg && fit->get_mapped();
+       })) {
+    figures.push_back(dynamic_cast<DeskFitText*>(w));
+  }
+  ASSERT_EQ(figures.size(), 2u);  // the average price of the buying and of the selling
+  for (DeskFitText* f : figures) {
+    EXPECT_LT(f->lastScale(), 1.0);
+    EXPECT_GT(f->lastScale(), 0.5);
+  }
 }
 
 }  // namespace

@@ -60,8 +60,10 @@ TEST_F(Pv2SegmentView, SwitcherCreateRenameSelectAndTheStoreLimit) {
   EXPECT_EQ(t.find("delete-Main"), nullptr);  // one portfolio: no delete
   ASSERT_TRUE(t.tap("new-portfolio"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("create-name") != nullptr; }));
+  // The form opens with its name field focused, and Enter in it creates.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("create-name")->has_focus(); }));
   ASSERT_TRUE(t.enter("create-name", "  Trading "));
-  ASSERT_TRUE(t.tap("create-submit"));
+  t.key(GDK_KEY_Return);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-row-Trading") != nullptr; }, 20000));
   t.screenshot("pv2-switcher-dark");
   ASSERT_TRUE(t.tap("rename-Trading"));

@@ -136,6 +136,91 @@ TEST(DeskCalculatorViewTest, BuySellAndTheOtherCalculatorsKeepTheirEntries) {
       [&] { return t.hasText("Please enter an investment period of at most 50 years"); }));
 }
 
+// The SIP chart draws its value line in the brand green and its axis labels in the muted text
+// colour, in both themes (colours on the wrong scale drew the line cyan and the labels white),
+// and its top label whole, not cut at the chart's top edge.
+TEST(DeskCalculatorViewTest, TheSipChartDrawsInItsOwnColours) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<CalculatorPage>());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You pay"); }));
+  ASSERT_TRUE(t.tap("SIP"));
+  ASSERT_TRUE(t.enter("calc-sip-amount", "1000"));
+  ASSERT_TRUE(t.enter("calc-sip-rate", "12"));
+  ASSERT_TRUE(t.enter("calc-sip-years", "3"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("36 months"); }));
+  for (bool dark : {false, true}) {
+    t.setDark(dark);
+    ASSERT_TRUE(t.pumpUntil([&] {
+      Gtk::Widget* chart = t.find("calc-sip-chart");
+      return chart != nullptr && chart->get_allocated_width() > 200;
+    }));
+    t.settle();
+    Gtk::Widget* chart = t.find("calc-sip-chart");
+    const int w = chart->get_allocated_width(), h = chart->get_allocated_height();
+    const int stride = Cairo::ImageSurface::format_stride_for_width(Cairo::FORMAT_ARGB32, w);
+    const std::vector<unsigned char> px = test::pixelsOf(*chart);
+    // Cairo keeps a pixel as B, G, R, A bytes.
+    int green = 0, cyan = 0, gutterInk = 0, gutterWhite = 0, gutterCut = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* p = &px[static_cast<std::size_t>(y * stride + 4 * x)];
+        if (p[3] < 200) continue;
+        if (x < 50) {
+          ++gutterInk;
+          if (y < 2) ++gutterCut;
+          if (p[0] > 240 && p[1] > 240 && p[2] > 240) ++gutterWhite;
+          continue;
+        }
+        if (p[1] > p[2] + 60 && p[1] > p[0] + 20) ++green;
+        if (p[1] > 200 && p[0] > 200 && p[2] < 60) ++cyan;
+      }
+    }
+    EXPECT_GT(green, 100) << "dark " << dark;
+    EXPECT_EQ(cyan, 0) << "dark " << dark;
+    EXPECT_GT(gutterInk, 10) << "dark " << dark;
+    EXPECT_EQ(gutterWhite, 0) << "dark " << dark;
+    EXPECT_EQ(gutterCut, 0) << "dark " << dark;  // the top line's label stands whole
+  }
+}
+
+// The averaging rows keep their fields at their own widths under the "Units" and "Price"
+// captions, 8 apart, with the remove button level with the boxes (not below them, beside the
+// room kept for the lines under the boxes).
+TEST(DeskCalculatorViewTest, AveragingFieldsStandUnderTheirCaptions) {
+  for (int width : {1280, 960}) {
+    SCOPED_TRACE(width);
+    test::UiTester t({.width = width, .height = 860, .dark = false});
+    t.mountPage(std::make_unique<CalculatorPage>());
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You pay"); }));
+    ASSERT_TRUE(t.tap("Averaging"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Add buy"); }));
+    t.settle();
+    Gtk::Widget* top = t.find("calc-avg-captions")->get_toplevel();
+    struct Box {
+      int left, top, right, bottom;
+    };
+    auto boxOf = [&](Gtk::Widget* w) {
+      int x = 0, y = 0;
+      w->translate_coordinates(*top, 0, 0, x, y);
+      return Box{x, y, x + w->get_allocated_width(), y + w->get_allocated_height()};
+    };
+    auto childrenOf = [&](const std::string& name) {
+      auto* c = dynamic_cast<Gtk::Container*>(t.find(name));
+      return c != nullptr ? c->get_children() : std::vector<Gtk::Widget*>{};
+    };
+    const auto captions = childrenOf("calc-avg-captions");
+    const auto fields = childrenOf("calc-avg-fields-0");
+    ASSERT_EQ(captions.size(), 4u);  // units, gap, price, gap
+    ASSERT_EQ(fields.size(), 5u);    // units, gap, price, gap, remove
+    const Box units = boxOf(fields[0]), price = boxOf(fields[2]), remove = boxOf(fields[4]);
+    EXPECT_EQ(units.right - units.left, 128);
+    EXPECT_EQ(price.left - units.right, 8);
+    EXPECT_NEAR(boxOf(captions[0]).right, units.right, 1);
+    EXPECT_NEAR(boxOf(captions[2]).right, price.right, 1);
+    EXPECT_LE(remove.bottom, units.top + 32);
+  }
+}
+
 TEST(DeskRiskRewardViewTest, GradesWarnsAndResets) {
   test::UiTester t({.width = 1280, .height = 900, .dark = false});
   t.mountPage(std::make_unique<RiskRewardPage>());
