@@ -1,5 +1,7 @@
 #include "app/features/auth/widgets/add_email_sheet.h"
 
+#include <gtkmm/window.h>
+
 #include <any>
 #include <memory>
 
@@ -11,6 +13,7 @@
 #include "app/core/ui/observable.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_button.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -69,6 +72,12 @@ Gtk::Widget* spacedButton(const std::string& label, std::function<void()> onPres
                        .name = name});
 }
 
+// Lets go of the keyboard focus of the window `inside` is in.
+void dropFocus(Gtk::Widget* inside) {
+  if (inside == nullptr) return;
+  if (auto* window = dynamic_cast<Gtk::Window*>(inside->get_toplevel())) window->unset_focus();
+}
+
 struct AddEmailState {
   std::shared_ptr<TextController> email = std::make_shared<TextController>();
   ui::Observable<bool> saving{false};
@@ -91,6 +100,7 @@ void showAddEmailSheet(ui::PageHost& host, std::function<void(bool)> done) {
   auto onClosed = [state, done](std::any result) {
     if (done) done(result.has_value() && std::any_cast<bool>(result));
   };
+  ui::Haptics::lightImpact();
   host.overlay().showSheet(
       [h, container, state](ui::ModalRef ref) -> Gtk::Widget* {
         auto field = CustomFormField::create({
@@ -104,8 +114,12 @@ void showAddEmailSheet(ui::PageHost& host, std::function<void(bool)> done) {
         });
         state->form = AppForm();
         state->form.add(field);
-        auto submit = [h, container, state, ref] {
-          if (state->saving.value() || !state->form.validate()) return;
+        Gtk::Widget* input = field->widget();
+        auto submit = [h, container, state, ref, input] {
+          if (state->saving.value()) return;
+          if (!state->form.validate()) return ui::Haptics::heavyImpact();
+          dropFocus(input);
+          ui::Haptics::mediumImpact();
           state->saving.set(true);
           container->notifier(userProvider)
               .captureMissingEmail(
@@ -113,9 +127,11 @@ void showAddEmailSheet(ui::PageHost& host, std::function<void(bool)> done) {
                     if (!ref.isOpen()) return;
                     if (result.ok()) {
                       AddEmailPromptGate::clearSkip();
+                      ui::Haptics::lightImpact();
                       ref.close(true);
                       return;
                     }
+                    ui::Haptics::heavyImpact();
                     AppDialogs::showError(h, authErrorMessageForDisplay(result.error()),
                                           "Could not save email");
                     state->saving.set(false);
@@ -123,6 +139,7 @@ void showAddEmailSheet(ui::PageHost& host, std::function<void(bool)> done) {
         };
         auto skip = [state, ref] {
           if (state->saving.value()) return;
+          ui::Haptics::selectionClick();
           AddEmailPromptGate::recordSkip();
           ref.close(false);
         };
@@ -155,6 +172,7 @@ void showForgotPasswordSheet(ui::PageHost& host, const std::optional<std::string
   state->email = std::make_shared<TextController>(initialEmail.value_or(""));
   ui::PageHost* h = &host;
   auto onClosed = [state](std::any) { state->listener.close(); };
+  ui::Haptics::lightImpact();
   ui::ModalRef sheet = host.overlay().showSheet(
       [h, container, state](ui::ModalRef) -> Gtk::Widget* {
         auto field = CustomFormField::create({
@@ -168,8 +186,11 @@ void showForgotPasswordSheet(ui::PageHost& host, const std::optional<std::string
         });
         state->form = AppForm();
         state->form.add(field);
-        auto submit = [container, state] {
+        Gtk::Widget* input = field->widget();
+        auto submit = [container, state, input] {
           if (!state->form.validate()) return;
+          dropFocus(input);
+          ui::Haptics::mediumImpact();
           container->notifier(forgotPasswordProvider)
               .sendPasswordResetEmail(trimmed(state->email->text()));
         };
@@ -191,6 +212,7 @@ void showForgotPasswordSheet(ui::PageHost& host, const std::optional<std::string
       SnackBarExtension::showSuccessSnackBar(MessageAnchor(h),
                                              "Password reset link sent. Please check your email.");
     } else if (s.isError()) {
+      ui::Haptics::heavyImpact();
       SnackBarExtension::showErrorSnackBar(MessageAnchor(h), s.message());
     }
   });

@@ -234,14 +234,17 @@ void EmaSmaScannerPage::applyFilter() {
   Gtk::Widget* anchor = host();
   ProviderContainer* pc = container_;
   const bool applied = stateOf(pc).hasApplied;
+  ui::Haptics::mediumImpact();
   notifierOf(pc).scan([this, pc, anchor, applied, alive = lifetime()] {
     if (!alive.alive()) return;
     if (!applied) scrollToResultsIfHidden();
-    if (anchor == nullptr) return;
-    const auto& s = stateOf(pc);
-    if (const auto& error = s.queryError ? s.queryError : s.scanError) {
-      SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *error);
+    if (anchor != nullptr) {
+      const auto& s = stateOf(pc);
+      if (const auto& error = s.queryError ? s.queryError : s.scanError) {
+        SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *error);
+      }
     }
+    ui::Haptics::lightImpact();
   });
   if (!applied) scrollToResultsIfHidden();
 }
@@ -260,6 +263,7 @@ void EmaSmaScannerPage::applyIfValid() {
 
 void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult& row) {
   ProviderContainer* pc = &ctx.container();
+  ui::Haptics::selectionClick();
   notifierOf(pc).loadSnapshot(row.symbol);
   notifierOf(pc).loadSeries(row.symbol);
   ui::BuildContext bc = ctx;
@@ -545,6 +549,7 @@ Gtk::Widget* quickPickList(ui::Children chips, const std::string& label) {
 
 void EmaSmaScannerPage::openCustomSheet(ui::BuildContext& ctx) {
   ProviderContainer* pc = &ctx.container();
+  ui::Haptics::selectionClick();
   const EmaDiscovery discovery = stateOf(pc).choices();
   ui::BuildContext bc = ctx;
   auto conditionReveal = std::make_shared<ui::SizeMemory>();
@@ -794,8 +799,10 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
   ProviderContainer* pc = container_;
   auto* info = ui::tap(ui::icon("info", 20, AppColors::textPrimary()), {},
                        {.tooltip = "About this scanner", .name = "cross-about"});
-  info->signal_clicked().connect(
-      [info] { showPremiumDisclaimerBottomSheet(info, kCrossoverAboutText, false); });
+  info->signal_clicked().connect([info] {
+    ui::Haptics::selectionClick();
+    showPremiumDisclaimerBottomSheet(info, kCrossoverAboutText, false);
+  });
   Gtk::Widget* bar = customAppBar({.title = "Crossover Scanner", .actions = {info}});
   Gtk::Widget* body = ui::consumer(ctx, [this, pc](ui::BuildContext& c) -> Gtk::Widget* {
     results_.section = nullptr;
@@ -929,11 +936,16 @@ Gtk::Widget* EmaSmaScannerPage::buildPhone(ui::BuildContext& ctx) {
   });
   Gtk::Widget* scroller = resultsScroller(body, results_.scroller, results_.alive);
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
-    notifierOf(pc).loadDiscovery([pc, done] {
+    ui::Haptics::mediumImpact();
+    auto finished = [done] {
+      ui::Haptics::lightImpact();
+      if (done) done();
+    };
+    notifierOf(pc).loadDiscovery([pc, finished] {
       if (stateOf(pc).hasApplied) {
-        notifierOf(pc).scan(done);
-      } else if (done) {
-        done();
+        notifierOf(pc).scan(finished);
+      } else {
+        finished();
       }
     });
   });

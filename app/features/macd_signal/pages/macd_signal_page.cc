@@ -19,6 +19,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/utils/scanner_kit_text.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_container.h"
@@ -399,12 +400,17 @@ void MacdSignalPage::reload(std::function<void()> done) {
   if (container_ == nullptr) return;
   ProviderContainer* pc = container_;
   const bool applied = pc->read(macdSignalProvider).hasApplied;
+  ui::Haptics::mediumImpact();
+  auto finished = [done] {
+    ui::Haptics::lightImpact();
+    if (done) done();
+  };
   // Without an applied scan the load of the choices scans by itself.
-  pc->notifier(macdSignalProvider).loadDiscovery([pc, applied, done] {
+  pc->notifier(macdSignalProvider).loadDiscovery([pc, applied, finished] {
     if (applied && pc->read(macdSignalProvider).hasApplied) {
-      pc->notifier(macdSignalProvider).scan(done);
-    } else if (done) {
-      done();
+      pc->notifier(macdSignalProvider).scan(finished);
+    } else {
+      finished();
     }
   });
 }
@@ -415,12 +421,14 @@ void MacdSignalPage::applyFilter() {
   const MacdSignalState& s = pc->read(macdSignalProvider);
   const bool wasShowing = s.hasApplied && s.response.has_value();
   ui::PageHost* anchor = host();
+  ui::Haptics::mediumImpact();
   pc->notifier(macdSignalProvider).scan([this, pc, anchor, wasShowing, alive = lifetime()] {
     if (!alive.alive()) return;
     if (!wasShowing) scrollToResultsIfHidden();
     const auto& now = pc->read(macdSignalProvider);
     if (now.scanError && anchor != nullptr)
       SnackBarExtension::showErrorSnackBar(MessageAnchor(anchor), *now.scanError);
+    ui::Haptics::lightImpact();
   });
   if (!wasShowing) scrollToResultsIfHidden();
 }
@@ -429,6 +437,7 @@ void MacdSignalPage::applyPreset(std::size_t index) {
   if (container_ == nullptr || index >= kMacdPresets().size()) return;
   const MacdPreset& preset = kMacdPresets()[index];
   auto& n = container_->notifier(macdSignalProvider);
+  ui::Haptics::mediumImpact();
   n.setSignal(preset.signalKey);
   n.setDivergence(preset.divergenceKey);
   applyFilter();
@@ -504,6 +513,7 @@ Gtk::Widget* MacdSignalPage::phoneControls(ui::BuildContext& ctx) {
           .label = [](const std::string& s) { return s.empty() ? std::string("All sectors") : s; },
           .onSelected =
               [pc, n](const std::string& s) {
+                ui::Haptics::selectionClick();
                 n->setSector(s.empty() ? std::nullopt : std::optional<std::string>(s));
                 if (pc->read(macdSignalProvider).hasApplied) n->scan();
               },
@@ -517,6 +527,7 @@ Gtk::Widget* MacdSignalPage::phoneControls(ui::BuildContext& ctx) {
                                       .selectedIndex = timeframeIndex(q.timeframe),
                                       .onChanged =
                                           [this, n](int i) {
+                                            ui::Haptics::selectionClick();
                                             n->setTimeframe(timeframeApi(i));
                                             applyFilter();
                                           },
@@ -653,7 +664,11 @@ Gtk::Widget* MacdSignalPage::buildPhone(ui::BuildContext& ctx) {
   ui::BuildContext bc = ctx;
   Gtk::Widget* info = ui::tooltip(
       ui::tap(ui::padding(ui::icon("circle-help", 20, AppColors::textPrimary()), Insets::all(8)),
-              [this, bc]() mutable { openLearn(bc); }, {.name = "macd-about"}),
+              [this, bc]() mutable {
+                ui::Haptics::selectionClick();
+                openLearn(bc);
+              },
+              {.name = "macd-about"}),
       "About this scanner");
   Gtk::Widget* bar = customAppBar(
       {.title = "MACD Filter", .subtitle = "Momentum shifts, before price", .actions = {info}});

@@ -375,6 +375,8 @@ Gtk::Widget* MarketScannerPage::buildDesktop(ui::BuildContext& ctx) {
                                         },
                                     .icon = "arrow-up-down"}
               .build()};
+      // The menu shows the order: a result in the same order leaves it (and its open list) alone.
+      r.headerKey = "order:" + std::string(q.direction == "asc" ? "asc" : "desc");
     }
     if (s.response && static_cast<std::int64_t>(s.response->results.size()) < s.response->total()) {
       r.footnote = "First " + std::to_string(s.response->results.size()) + " of " +

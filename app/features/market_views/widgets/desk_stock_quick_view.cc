@@ -14,6 +14,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
+#include "app/core/ui/figure_label.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/view_region.h"
@@ -335,7 +336,8 @@ Gtk::Widget* DeskStockQuickView::build(ui::BuildContext& ctx) const {
         if (!q.known) {
           col.push_back(DeskSkeleton{.width = 160, .height = 24, .radius = 6}.build());
         } else {
-          shown->price = ui::text(DeskFormat::price(q.ltp), priceStyle(), {.maxLines = 1});
+          // The price keeps its whole width in a narrow place; the name gives way.
+          shown->price = ui::figureText(DeskFormat::price(q.ltp), priceStyle());
           shown->change = DeskChangeText{.value = q.change}.build();
           shown->pill = DeskChangePill{.value = q.changePercent, .showArrow = true}.build();
           col.push_back(ui::row({shown->price, ui::gap(10), raised(shown->change, 3), ui::gap(8),
@@ -639,7 +641,8 @@ Gtk::Widget* DeskStockQuoteStrip::build(ui::BuildContext& ctx) const {
         ui::Children row{DeskSymbolBadge{.symbol = sym, .size = 32}.build(), ui::gap(12),
                          ui::expanded(ui::column(names))};
         if (q.known) {
-          shown->price = ui::text(DeskFormat::price(q.ltp), priceStyle(), {.maxLines = 1});
+          // The price keeps its whole width in a narrow place; the name gives way.
+          shown->price = ui::figureText(DeskFormat::price(q.ltp), priceStyle());
           shown->pill = DeskChangePill{.value = q.changePercent, .showArrow = true}.build();
           row.push_back(ui::gap(12));
           row.push_back(shown->price);

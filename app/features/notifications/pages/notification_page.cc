@@ -32,6 +32,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_list_panes.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/market_views/widgets/desk_stock_quick_view.h"
 #include "app/features/notification_views/utils/notification_routing.h"
@@ -656,10 +657,11 @@ Gtk::Widget* notification_inbox::NotificationPage::buildDesktop(ui::BuildContext
                           .actions = actions}
         .build();
   });
-  auto* listPane = deskList(ctx);
-  auto* body = ui::row(
-      {listPane, ui::divider({.color = p.border, .vertical = true}), ui::expanded(deskDetail(ctx))},
-      {.cross = ui::CrossAxis::stretch});
+  // The list at 0.42 of the body, kept between 320 and 440 px, whatever its titles or the
+  // selected notification ask for; the detail takes the rest.
+  auto* body = Gtk::make_managed<DeskListPanes>(deskList(ctx), deskDetail(ctx), [](int total) {
+    return static_cast<int>(std::clamp(0.42 * total, 320.0, 440.0));
+  });
   auto* split = Gtk::make_managed<DeskSplitView>(DeskSplitView::Options{.side = deskSide(ctx),
                                                                         .body = body,
                                                                         .sideWidth = 236,
@@ -850,11 +852,7 @@ Gtk::Widget* notification_inbox::NotificationPage::deskList(ui::BuildContext& ct
         return true;
       },
       false);
-  auto* pane = ui::column({header, ui::divider(), ui::expanded(overlay)});
-  // 0.42 of the width, within 320..440.
-  const int available = host() ? host()->get_allocated_width() - (wide_ ? 236 : 0) : 800;
-  pane->set_size_request(std::clamp(static_cast<int>(available * 0.42), 320, 440), -1);
-  return pane;
+  return ui::column({header, ui::divider(), ui::expanded(overlay)});
 }
 
 Gtk::Widget* notification_inbox::NotificationPage::deskDetail(ui::BuildContext& ctx) {

@@ -67,7 +67,8 @@ void DividendService::getLeaderboard(const std::string& sort,
                                    ", fiscalYear=" + fiscalYear.value_or("null") + ")";
         if (!result.ok()) {
           AppLogger::e(failed, result.error());
-          return done(Result::failure(result.error()));
+          return done(
+              Result::failure(std::make_exception_ptr(AppException::fromError(result.error()))));
         }
         const HttpResponse& response = result.value();
         if (response.statusCode == 200 && response.data.is_object()) {

@@ -3,10 +3,13 @@
 #include <gtkmm/box.h>
 #include <gtkmm/switch.h>
 
+#include <map>
+
 #include "app/core/errors/app_exception.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/observable.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -36,6 +39,8 @@ struct AlertSheetMemory {
   ui::Observable<std::optional<VolumeSpikeConfig>> working;
   ui::Observable<int> busy{0};  // 0 idle, 1 saving, 2 deleting
   Lifetime alive;
+  // Each chip's share of its chosen look, kept across the rebuilds an edit makes.
+  std::map<std::string, std::shared_ptr<ui::CarriedTween>> looks;
 };
 
 std::string failureText(const std::exception_ptr& error) {
@@ -56,24 +61,31 @@ Gtk::Widget* sectionLabel(const std::string& icon, const std::string& title,
       {.spacing = 4});
 }
 
-Gtk::Widget* chip(const std::string& label, bool selected, Color tint, std::function<void()> onTap,
-                  const std::string& name, const std::string& icon = {}, bool segment = false) {
-  const Color text = selected ? tint : AppColors::textPrimary();
-  ui::Children inner;
-  if (!icon.empty()) {
-    inner.push_back(ui::icon(icon, 15, selected ? tint : AppColors::textSecondary()));
-  }
-  inner.push_back(ui::text(label, AppTextStyle::text13SemiBold().color(text), {.maxLines = 1}));
-  Gtk::Widget* face = ui::row(inner, {.spacing = 6, .main = ui::MainAxis::center});
-  BoxStyle look = selected ? BoxStyle{.color = tint.withOpacityFactor(segment ? 0.14 : 0.16),
-                                      .radius = segment ? Corners(12) : Corners(40),
-                                      .padding = Insets::symmetric(14, 9),
-                                      .border = Border{1.3, tint.withOpacityFactor(0.85)}}
-                           : BoxStyle{.color = AppColors::background().withOpacityFactor(0.55),
-                                      .radius = segment ? Corners(12) : Corners(40),
-                                      .padding = Insets::symmetric(14, 9),
-                                      .border = Border{1, AppColors::border()}};
-  return ui::tap(ui::box(face, look),
+// A chip in both its looks: a pick moves it from one to the other over 180 ms, carried across
+// the sheet's rebuilds by the share `memory` keeps under the chip's name.
+Gtk::Widget* chip(AlertSheetMemory& memory, const std::string& label, bool selected, Color tint,
+                  std::function<void()> onTap, const std::string& name,
+                  const std::string& icon = {}, bool segment = false) {
+  auto look = [&](bool on) {
+    const Color text = on ? tint : AppColors::textPrimary();
+    ui::Children inner;
+    if (!icon.empty()) {
+      inner.push_back(ui::icon(icon, 15, on ? tint : AppColors::textSecondary()));
+    }
+    inner.push_back(ui::text(label, AppTextStyle::text13SemiBold().color(text), {.maxLines = 1}));
+    Gtk::Widget* face = ui::row(inner, {.spacing = 6, .main = ui::MainAxis::center});
+    return ui::box(face, on ? BoxStyle{.color = tint.withOpacityFactor(segment ? 0.14 : 0.16),
+                                       .radius = segment ? Corners(12) : Corners(40),
+                                       .padding = Insets::symmetric(14, 9),
+                                       .border = Border{1.3, tint.withOpacityFactor(0.85)}}
+                            : BoxStyle{.color = AppColors::background().withOpacityFactor(0.55),
+                                       .radius = segment ? Corners(12) : Corners(40),
+                                       .padding = Insets::symmetric(14, 9),
+                                       .border = Border{1, AppColors::border()}});
+  };
+  auto& share = memory.looks[name];
+  if (!share) share = std::make_shared<ui::CarriedTween>(180, Curve::linear);
+  return ui::tap(ui::lookFade(look(false), look(true), selected, {.share = share}),
                  [onTap = std::move(onTap)] {
                    ui::Haptics::selectionClick();
                    onTap();
@@ -98,13 +110,13 @@ Gtk::Widget* loadedBody(ui::BuildContext& ctx, const std::shared_ptr<AlertSheetM
     ui::Children multipliers;
     for (double m : volumeAlertMultiplierChoices(o, w.multiplier)) {
       multipliers.push_back(chip(
-          volumeAlertFmt(m) + "× normal", std::fabs(m - w.multiplier) < 1e-4, kVolumeGreen,
+          *memory, volumeAlertFmt(m) + "× normal", std::fabs(m - w.multiplier) < 1e-4, kVolumeGreen,
           [edit, w, m] { edit(w.copyWith({}, {}, m)); }, "alert-multiplier-" + volumeAlertFmt(m)));
     }
     ui::Children periods;
     for (int p : volumeAlertPeriodChoices(o, w.period)) {
       periods.push_back(chip(
-          "Last " + std::to_string(p) + " days", p == w.period, kVolumeGreen,
+          *memory, "Last " + std::to_string(p) + " days", p == w.period, kVolumeGreen,
           [edit, w, p] { edit(w.copyWith({}, {}, {}, p)); }, "alert-period-" + std::to_string(p)));
     }
     ui::Children directions;
@@ -113,18 +125,19 @@ Gtk::Widget* loadedBody(ui::BuildContext& ctx, const std::shared_ptr<AlertSheetM
                                : key == "bearish" ? "trending-down"
                                                   : "activity";
       directions.push_back(ui::expanded(chip(
-          volumeAlertDirectionLabel(key), key == w.direction,
+          *memory, volumeAlertDirectionLabel(key), key == w.direction,
           key == "bearish" ? AppColors::loss() : kVolumeGreen,
           [edit, w, key] { edit(w.copyWith(key)); }, "alert-direction-" + key, icon, true)));
     }
-    ui::Children modes = {ui::expanded(chip(
-                              "Whole market", w.mode == VolumeSpikeMode::all, kVolumeGreen,
-                              [edit, w] { edit(w.copyWith({}, VolumeSpikeMode::all)); },
-                              "alert-mode-all", "globe", true)),
-                          ui::expanded(chip(
-                              "My picks", w.mode == VolumeSpikeMode::selected, kVolumeGreen,
-                              [edit, w] { edit(w.copyWith({}, VolumeSpikeMode::selected)); },
-                              "alert-mode-selected", "list-checks", true))};
+    ui::Children modes = {
+        ui::expanded(chip(
+            *memory, "Whole market", w.mode == VolumeSpikeMode::all, kVolumeGreen,
+            [edit, w] { edit(w.copyWith({}, VolumeSpikeMode::all)); }, "alert-mode-all", "globe",
+            true)),
+        ui::expanded(chip(
+            *memory, "My picks", w.mode == VolumeSpikeMode::selected, kVolumeGreen,
+            [edit, w] { edit(w.copyWith({}, VolumeSpikeMode::selected)); }, "alert-mode-selected",
+            "list-checks", true))};
 
     auto* toggle = Gtk::make_managed<Gtk::Switch>();
     toggle->set_active(true);

@@ -133,10 +133,18 @@ TEST_F(StockDetailServicesTest, LeaderboardQueryEmptyAnswerAndRefusals) {
   ASSERT_TRUE(got.ok());
   EXPECT_EQ(got.value().sort, "total");  // the reply names none
   EXPECT_EQ(target(), "/api/dividends/leaderboard?sort=yield");
+  // A failed transport comes back as the app's own error, with the server's status.
   reply(500, "{}");
-  EXPECT_FALSE(run<R>([&](LifetimeToken o, auto done) {
-                 service.getLeaderboard("yield", "2023/24", o, done);
-               }).ok());
+  got = run<R>(
+      [&](LifetimeToken o, auto done) { service.getLeaderboard("yield", "2023/24", o, done); });
+  ASSERT_FALSE(got.ok());
+  try {
+    std::rethrow_exception(got.error());
+  } catch (const AppException& e) {
+    EXPECT_EQ(e.statusCode(), 500);
+  } catch (...) {
+    ADD_FAILURE() << "not an AppException";
+  }
   // A refusal or a body that is not an object is a failure, not an empty leaderboard.
   for (const auto& [status, body] :
        std::vector<std::pair<int, std::string>>{{404, "{}"}, {403, "{}"}, {200, "[1]"}}) {

@@ -265,6 +265,61 @@ TEST(LevelDeskColumnsTest, StockIsASymbolColumnAndFiguresUpdateInPlace) {
   EXPECT_EQ(columns.front().keyOf(row), columns.front().keyOf(moved));
 }
 
+// Another order from the results' menu rescans once, and the table shows the rows of that scan,
+// with the market open (its live pushes reach the page meanwhile).
+TEST(MarketScannerOrderTest, DesktopOrderMenuShowsTheRowsOfTheNewOrder) {
+  const auto kind = MarketScannerKind::capitalization;
+  test::SampleBackend backend({"--market", "open"});
+  test::UiTester t({.width = 1280, .height = 860, .dark = false});
+  ApiClientSettings settings;
+  settings.baseUrl = backend.baseUrl();
+  auto client = std::make_shared<VeltaroApiClient>(settings, signedOutTokenSource());
+  t.mountPage(std::make_unique<MarketScannerPage>(kind),
+              {veltaroApiClientProvider.overrideWithValue(client)});
+  auto state = [&]() -> const MarketScannerState& {
+    return t.container().read(marketScannerProvider(kind));
+  };
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return state().response.has_value() && !state().isScanning; }, 30000));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("scan-results") != nullptr; }));
+  const std::string biggest = state().response->results.front().symbol();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(biggest); }));
+  // The first row's levels arrive for the inspector.
+  ASSERT_TRUE(t.pumpUntil([&] { return state().detailFor(biggest) != nullptr; }, 30000));
+  t.settle();
+  // Another stock's levels arriving leave the order menu and the table shown alone.
+  Gtk::Label* menu = t.findText("Biggest first");
+  ASSERT_NE(menu, nullptr);
+  Gtk::Widget* table = t.find("scan-results");
+  const std::string other = state().response->results.at(1).symbol();
+  t.container().notifier(marketScannerProvider(kind)).loadDetail(other);
+  ASSERT_TRUE(t.pumpUntil([&] { return state().detailFor(other) != nullptr; }, 30000));
+  t.settle();
+  EXPECT_EQ(t.findText("Biggest first"), menu);
+  EXPECT_EQ(t.find("scan-results"), table);
+  ASSERT_TRUE(t.tap("Biggest first"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Smallest first"); }));
+  ASSERT_TRUE(t.tap("Smallest first"));
+  EXPECT_EQ(state().query.direction, "asc");
+  t.advance(std::chrono::seconds(1));
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        const auto& s = state();
+        return !s.isScanning && s.response && !s.response->results.empty() &&
+               s.response->results.front().symbol() != biggest;
+      },
+      30000))
+      << "the rescan kept the earlier order";
+  const std::string smallest = state().response->results.front().symbol();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(smallest); }));
+  t.advance(std::chrono::seconds(3));
+  t.settle();
+  EXPECT_EQ(state().query.direction, "asc");
+  EXPECT_EQ(state().response->results.front().symbol(), smallest);
+  EXPECT_TRUE(t.hasText("Smallest first"));
+  EXPECT_FALSE(t.hasText(biggest)) << "the rows of the earlier order are still shown";
+}
+
 // The capitalization scanner's "Company size" list: a check box per tier with its band as the
 // tooltip; a click toggles the tier, and the last tier chosen stays.
 TEST_F(MarketScannerPagesTest, DesktopTierListTogglesWithItsTooltips) {

@@ -108,6 +108,25 @@ TEST(DeskStockQuickViewTest, WithoutTheStockOnlyTheHeaderAndActionsShow) {
   EXPECT_FALSE(u.hasText("52W range"));           // high equals low
 }
 
+class StripPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {
+    return DeskStockQuoteStrip{.symbol = "NABIL"}.build(ctx);
+  }
+};
+
+// In a place narrower than the strip the name is shortened; the price is never cut.
+TEST(DeskStockQuickViewTest, ANarrowQuoteStripShortensTheNameNotThePrice) {
+  test::UiTester t({.width = 240, .height = 400});
+  t.mountPage(std::make_unique<StripPage>(), {liveStocks({nabil(true)}), market("open")});
+  t.settle();
+  Gtk::Widget* price = t.findShown("512.40");
+  ASSERT_NE(price, nullptr);
+  int least = 0, natural = 0;
+  price->get_preferred_width(least, natural);
+  EXPECT_GE(price->get_allocated_width(), natural);
+}
+
 class SwitchingPage : public ui::Page {
  public:
   std::string symbol = "NABIL";

@@ -11,6 +11,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/state_views.h"
+#include "app/desk_kit/widgets/desk_list_panes.h"
 #include "app/features/notification_views/widgets/notification_widgets.h"
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/notifiers/paginated_notifications.h"
@@ -218,11 +219,25 @@ TEST(NotificationInboxPage, AFiredAlertArrivesInBothLayouts) {
   EXPECT_TRUE(t.hasText("All notifications"));
   // The alert names its stock: the detail pane carries the stock's live quote.
   EXPECT_NE(t.find("desk-detail-quote"), nullptr);
+  // The list keeps 0.42 of the body (320 to 440 px), whichever notification is selected.
+  auto listAndBody = [&t]() -> std::pair<int, int> {
+    Gtk::Widget* w = t.findText("All notifications");
+    while (w != nullptr && w->get_parent() != nullptr &&
+           dynamic_cast<DeskListPanes*>(w->get_parent()) == nullptr) {
+      w = w->get_parent();
+    }
+    if (w == nullptr || w->get_parent() == nullptr) return {0, 0};
+    return {w->get_allocated_width(), w->get_parent()->get_allocated_width()};
+  };
+  const auto [listWidth, bodyWidth] = listAndBody();
+  EXPECT_EQ(listWidth, std::clamp(static_cast<int>(0.42 * bodyWidth), 320, 440));
 
   // Arrow Down selects the next entry; the shell's focus request selects one and is cleared.
   const std::string second = inbox.notifications.at(1).id;
   t.key(GDK_KEY_Down);
   ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("View " + symbol); }));
+  t.settle();
+  EXPECT_EQ(listAndBody().first, listWidth);
   t.container().notifier(deskNotificationFocusProvider).set(firedId);
   ASSERT_TRUE(t.pumpUntil([&] {
     return t.hasText("View " + symbol) && !t.container().read(deskNotificationFocusProvider);

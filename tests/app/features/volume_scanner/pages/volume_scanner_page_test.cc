@@ -19,6 +19,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
 #include "app/core/theme/app_colors.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/desk_kit/kit/desk_kit_rules.h"
 #include "app/features/volume_scanner/models/volume_views.h"
@@ -78,6 +79,18 @@ class VolumeScannerPageTest : public ::testing::Test {
     t.settle();
     t.screenshot(shot);
     ASSERT_TRUE(t.tap("alert-multiplier-3"));
+    // The picked chip moves to its chosen look over 180 ms, across the sheet's rebuild.
+    auto look = [&t]() -> ui::LookFade* {
+      Gtk::Widget* chip = t.find("alert-multiplier-3");
+      auto all = t.findAll([chip](Gtk::Widget* w) {
+        return chip != nullptr && dynamic_cast<ui::LookFade*>(w) != nullptr &&
+               w->is_ancestor(*chip);
+      });
+      return all.empty() ? nullptr : dynamic_cast<ui::LookFade*>(all.front());
+    };
+    ASSERT_NE(look(), nullptr);
+    EXPECT_LT(look()->share(), 1.0);
+    EXPECT_TRUE(t.pumpUntil([&] { return look() != nullptr && look()->share() == 1.0; }, 3000));
     ASSERT_TRUE(t.tap("Turn on alerts"));
     ASSERT_TRUE(t.pumpUntil(
         [&] {
