@@ -109,7 +109,9 @@ Gtk::Widget* summary(const Holding& h, std::int64_t now) {
                                    .large = true,
                                    .alignEnd = true,
                                    .caption = Pv3Format::percent(h.unrealisedPnlPercent(now))}
-                               .build()}));
+                               .build()},
+                          // The two labels stand on one line.
+                          {.cross = ui::CrossAxis::start}));
     col.push_back(ui::gap(scaledPx(10)));
     col.push_back(ui::divider({.color = AppColors::border()}));
     col.push_back(ui::gap(scaledPx(6)));

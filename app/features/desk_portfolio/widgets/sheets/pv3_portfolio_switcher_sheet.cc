@@ -8,7 +8,6 @@
 #include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
-#include "app/core/ui/focus_guard.h"
 #include "app/core/ui/observable.h"
 #include "app/core/utils/text.h"
 #include "app/core/widgets/app_dialogs.h"
@@ -62,8 +61,6 @@ struct EditorState {
   ui::Observable<int> revision{0};
   ui::ModalRef modal;
   SheetBody* body = nullptr;
-  // A new portfolio's name takes the keys as the editor opens (once, not on a rebuild).
-  bool focusedName = false;
 };
 
 void saveEditor(const std::shared_ptr<EditorState>& s) {
@@ -183,11 +180,6 @@ Gtk::Widget* editorContent(const std::shared_ptr<EditorState>& s, ui::ModalRef m
                                             },
                                         .textCapitalization = FieldCapitalization::words,
                                         .name = "portfolio-name"});
-  if (Gtk::Entry* entry = desk_detail::findEntry(field->widget());
-      entry != nullptr && !s->existing && !s->focusedName) {
-    s->focusedName = true;
-    ui::focusWhenShown(*entry);
-  }
   // Enter in the name creates (or saves) once a name is typed, as the button does.
   if (auto* entry = desk_detail::findEntry(field->widget())) {
     entry->signal_activate().connect([weak] {

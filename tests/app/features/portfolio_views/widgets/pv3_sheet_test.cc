@@ -361,7 +361,7 @@ TEST(Pv3HoldingActionsSheet, LengthsFollowTheScreenScale) {
   }
 }
 
-// A new portfolio's editor takes the keys in its name field at once, and its colour circles are
+// A new portfolio's editor opens with the keys in its name field, and its colour circles are
 // phone design sizes.
 TEST(Pv3PortfolioSwitcherSheet, TheNewPortfolioNameTakesTheKeysAndTheCirclesFollowTheScale) {
   test::AnimationsOff still;
