@@ -361,9 +361,10 @@ TEST(Pv3HoldingActionsSheet, LengthsFollowTheScreenScale) {
   }
 }
 
-// A new portfolio's editor opens with the keys in its name field, and its colour circles are
-// phone design sizes.
-TEST(Pv3PortfolioSwitcherSheet, TheNewPortfolioNameTakesTheKeysAndTheCirclesFollowTheScale) {
+// A new portfolio's editor opens with the keys in its name field, which capitalises its words,
+// and its colour circles are phone design sizes.
+TEST(Pv3PortfolioSwitcherSheet,
+     TheNewPortfolioNameTakesTheKeysInCapitalsAndTheCirclesFollowTheScale) {
   test::AnimationsOff still;
   for (const SheetScale& c : kSheetScales) {
     SCOPED_TRACE(c.scale);
@@ -375,6 +376,9 @@ TEST(Pv3PortfolioSwitcherSheet, TheNewPortfolioNameTakesTheKeysAndTheCirclesFoll
     Gtk::Entry* entry = desk_detail::findEntry(t.find("portfolio-name"));
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->has_focus());
+    EXPECT_TRUE((entry->property_input_hints().get_value() & Gtk::INPUT_HINT_UPPERCASE_WORDS) ==
+                Gtk::INPUT_HINT_UPPERCASE_WORDS)
+        << "a name's words start with capitals";
     Gtk::Widget* circle = t.find("colour-circle-" + std::to_string(0xFF009E72));
     ASSERT_NE(circle, nullptr);
     EXPECT_EQ(circle->get_allocated_width(), scaledPx(32));
