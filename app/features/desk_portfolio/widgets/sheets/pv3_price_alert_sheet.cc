@@ -128,6 +128,11 @@ Gtk::Widget* content(const StatePtr& s) {
                                    [weak](const std::string&) {
                                      if (auto st = weak.lock()) st->bump();
                                    },
+                               // Enter sets the alert, as the button does.
+                               .onSubmitted =
+                                   [weak] {
+                                     if (auto st = weak.lock()) save(st);
+                                   },
                                .name = "alert-price"});
   // The level is typed large, in the prefix's size and weight.
   if (Gtk::Entry* entry = desk_detail::findEntry(field->widget())) {

@@ -97,6 +97,8 @@ struct SheetState {
 
 using StatePtr = std::shared_ptr<SheetState>;
 
+void save(const StatePtr& state);
+
 std::function<void()> act(const StatePtr& state, std::function<void(SheetState&)> fn) {
   std::weak_ptr<SheetState> weak = state;
   return [weak, fn] {
@@ -213,6 +215,12 @@ Gtk::Widget* numberField(const StatePtr& state, const std::string& title, const 
              deskShowFieldNote(line, refusal(s->form));
              s->bump();
            },
+       // Enter in the units goes on to the price; in the price it adds (or saves) the
+       // transaction, as the button does.
+       .textInputAction = units ? FieldInputAction::next : FieldInputAction::platformDefault,
+       .onSubmitted = units ? std::function<void()>() : std::function<void()>([weak] {
+         if (auto s = weak.lock()) save(s);
+       }),
        .name = name});
   return ui::column({field->widget(), note.widget});
 }
@@ -347,7 +355,6 @@ Gtk::Widget* totals(const Pv3TransactionForm& form) {
                                                       .border = Border{1, AppColors::border()}});
 }
 
-void save(const StatePtr& state);
 void confirmDelete(const StatePtr& state);
 
 Gtk::Widget* content(const StatePtr& state, ui::ModalRef modal) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/core/layout/screen_layout.h"
+#include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/ui/animated_size.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/sheet_body.h"
@@ -23,6 +24,8 @@
 #include "app/features/portfolio_views/widgets/pv3_kit.h"
 #include "app/features/portfolio_views/widgets/sheets/pv3_sheet.h"
 #include "app/features/portfolio_views/widgets/sheets/pv3_transaction_sheet.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -277,10 +280,11 @@ int firstIconSize(Gtk::Widget* root) {
 
 // Opens a sheet on a phone window of `c`'s scale through `open`, and waits until it stands.
 SheetHostPage* openAtScale(test::UiTester& t, const SheetScale& c,
-                           const std::function<void(ui::BuildContext&)>& open) {
+                           const std::function<void(ui::BuildContext&)>& open,
+                           std::vector<Override> overrides = {}) {
   auto page = std::make_unique<SheetHostPage>();
   SheetHostPage* host = page.get();
-  t.mountPage(std::move(page));
+  t.mountPage(std::move(page), std::move(overrides));
   t.pump();
   EXPECT_DOUBLE_EQ(ScreenScale::factor(), c.scale);
   EXPECT_TRUE(host->context);
@@ -308,6 +312,31 @@ TEST(Pv3TransactionSheet, LengthsFollowTheScreenScale) {
   }
 }
 
+// Enter in the units goes on to the price, and Enter in the price adds the transaction as the
+// button does (here without a signed-in user, so the store refuses it and the sheet says so).
+TEST(Pv3TransactionSheet, EnterInTheUnitsGoesToThePriceAndInThePriceAdds) {
+  test::TempDir dir;
+  test::CloudEnv cloud{dir.path() + "/cloud"};
+  test::UiTester t({.width = 700, .height = 812});
+  openAtScale(t, kSheetScales[0],
+              [](ui::BuildContext& ctx) { Pv3TransactionSheet::show(ctx, "p1", "NABIL"); },
+              {cloudServicesProvider.overrideWithValue(cloud.services)});
+  Gtk::Entry* units = desk_detail::findEntry(t.find("units"));
+  Gtk::Entry* price = desk_detail::findEntry(t.find("price"));
+  ASSERT_NE(units, nullptr);
+  ASSERT_NE(price, nullptr);
+  units->grab_focus();
+  units->set_text("10");
+  t.key(GDK_KEY_Return);
+  t.pump();
+  EXPECT_TRUE(price->has_focus());
+  price->set_text("100");
+  t.pump();
+  EXPECT_FALSE(t.hasText("Could not save. Please try again."));
+  t.key(GDK_KEY_Return);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Could not save. Please try again."); }));
+}
+
 // The alert sheet's type tiles carry phone design sizes, and the level is typed in the large
 // bold face of its "Rs " prefix.
 TEST(Pv3PriceAlertSheet, LengthsFollowTheScreenScaleAndTheLevelIsTypedLarge) {
@@ -329,6 +358,23 @@ TEST(Pv3PriceAlertSheet, LengthsFollowTheScreenScaleAndTheLevelIsTypedLarge) {
     EXPECT_EQ(font.get_size(), prefix->get_style_context()->get_font().get_size());
     EXPECT_EQ(font.get_weight(), Pango::WEIGHT_BOLD);
   }
+}
+
+// Enter in the level sets the alert as the button does (here the backend is away, so the sheet
+// says it could not).
+TEST(Pv3PriceAlertSheet, EnterInTheLevelSetsTheAlert) {
+  Holding h{.symbol = "NABIL", .name = "Nabil Bank", .units = 10, .wacc = 600, .investment = 6000};
+  h.ltp = 500;
+  h.hasPrice = true;
+  test::UiTester t({.width = 700, .height = 812});
+  openAtScale(t, kSheetScales[0],
+              [&](ui::BuildContext& ctx) { Pv3PriceAlertSheet::show(ctx, h, {}); });
+  Gtk::Entry* entry = desk_detail::findEntry(t.find("alert-price"));
+  ASSERT_NE(entry, nullptr);
+  entry->grab_focus();
+  t.key(GDK_KEY_Return);
+  EXPECT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Could not set the alert. Please try again."); }, 30000));
 }
 
 // The settings sheet's check mark and note icon grow with the phone scale.
