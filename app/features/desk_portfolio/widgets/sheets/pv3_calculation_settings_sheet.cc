@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/toolkit.h"
@@ -33,7 +34,7 @@ Gtk::Widget* preview(const std::vector<Holding>& holdings, const CalculationSett
   const double profit = p.total - p.invested;
   ui::Children col = {
       ui::text("Your portfolio with these settings", pv3Text(11, 600).color(kBrandGreen)),
-      ui::gap(10),
+      ui::gap(scaledPx(10)),
       ui::row(
           {ui::expanded(Pv3Stat{.label = draft.deductExitCharges ? "You would get" : "Market value",
                                 .value = Pv3Format::rupees(p.total, 0),
@@ -52,13 +53,14 @@ Gtk::Widget* preview(const std::vector<Holding>& holdings, const CalculationSett
   col.push_back(pv3Reveal(
       draft.deductExitCharges && p.sellingCosts > 0,
       [costs] {
-        return ui::padding(ui::text(costs, pv3Text(10).textTertiary()), Insets::only(6, 0, 0, 0));
+        return ui::padding(ui::text(costs, pv3Text(10).textTertiary()),
+                           Insets::only(scaled(6), 0, 0, 0));
       },
       sellingCostsMemory));
   return ui::box(ui::column(std::move(col)),
                  BoxStyle{.color = kBrandGreen.withOpacityFactor(0.07),
-                          .radius = 16,
-                          .padding = Insets::all(16),
+                          .radius = scaled(16),
+                          .padding = Insets::all(scaled(16)),
                           .border = Border{1, kBrandGreen.withOpacityFactor(0.20)}});
 }
 
@@ -67,26 +69,27 @@ Gtk::Widget* option(const std::string& label, const std::string& note, bool sele
   ui::Children row = {ui::expanded(ui::column(
       {ui::text(label, pv3Text(13, 600).color(selected ? kBrandGreen : AppColors::textPrimary())),
        ui::text(note, pv3Text(10).textTertiary())}))};
-  if (selected) row.push_back(ui::icon("check-circle-2", 18, kBrandGreen));
+  if (selected) row.push_back(ui::icon("check-circle-2", scaledPx(18), kBrandGreen));
   return pv3Pressable(
       ui::row(std::move(row)), std::move(onTap), "taxpayer-" + label,
       BoxStyle{.color = selected ? kBrandGreen.withOpacityFactor(0.10) : AppColors::surface(),
-               .radius = 14,
-               .padding = Insets::all(14),
+               .radius = scaled(14),
+               .padding = Insets::all(scaled(14)),
                .border = selected ? Border{1.5, kBrandGreen} : Border{1, AppColors::border()}});
 }
 
 Gtk::Widget* toggle(const std::string& title, const std::string& description, bool value,
                     bool enabled, std::function<void(bool)> onChanged, const std::string& name) {
-  Gtk::Widget* content = ui::row(
-      {ui::expanded(ui::column({ui::text(title, pv3Text(13, 600).textPrimary()), ui::gap(3),
-                                ui::text(description, pv3Text(10).textTertiary().height(1.4))})),
-       ui::gap(10), pv3Switch(value, enabled)});
+  Gtk::Widget* content =
+      ui::row({ui::expanded(ui::column(
+                   {ui::text(title, pv3Text(13, 600).textPrimary()), ui::gap(scaledPx(3)),
+                    ui::text(description, pv3Text(10).textTertiary().height(1.4))})),
+               ui::gap(scaledPx(10)), pv3Switch(value, enabled)});
   return pv3Pressable(
       content, [onChanged, value] { onChanged(!value); }, name,
       BoxStyle{.color = AppColors::surface(),
-               .radius = 14,
-               .padding = Insets::all(14),
+               .radius = scaled(14),
+               .padding = Insets::all(scaled(14)),
                .border = Border{1, AppColors::border()},
                .opacity = enabled ? std::optional<double>() : 0.5},
       enabled);
@@ -111,10 +114,10 @@ void Pv3CalculationSettingsSheet::show(ui::BuildContext& ctx) {
       ui::Children col;
       if (Gtk::Widget* card = preview(holdings, d, draft->sellingCosts)) {
         col.push_back(card);
-        col.push_back(ui::gap(18));
+        col.push_back(ui::gap(scaledPx(18)));
       }
       col.push_back(ui::text("You are investing as", pv3Text(13, 700).textPrimary()));
-      col.push_back(ui::gap(8));
+      col.push_back(ui::gap(scaledPx(8)));
       for (TaxpayerType type : {TaxpayerType::individual, TaxpayerType::institution}) {
         const bool individual = type == TaxpayerType::individual;
         const bool selected = d.taxpayerType == type;
@@ -131,11 +134,11 @@ void Pv3CalculationSettingsSheet::show(ui::BuildContext& ctx) {
                    }),
             individual ? draft->individualTile : draft->institutionTile, 170, Curve::linear,
             Curve::linear));
-        col.push_back(ui::gap(8));
+        col.push_back(ui::gap(scaledPx(8)));
       }
-      col.push_back(ui::gap(10));
+      col.push_back(ui::gap(scaledPx(10)));
       col.push_back(ui::text("Profit figures", pv3Text(13, 700).textPrimary()));
-      col.push_back(ui::gap(8));
+      col.push_back(ui::gap(scaledPx(8)));
       col.push_back(toggle(
           "Take selling costs off",
           "Show what you would actually receive, after broker charges and tax. "
@@ -147,7 +150,7 @@ void Pv3CalculationSettingsSheet::show(ui::BuildContext& ctx) {
             set(next);
           },
           "toggle-selling-costs"));
-      col.push_back(ui::gap(8));
+      col.push_back(ui::gap(scaledPx(8)));
       const bool individual = d.taxpayerType == TaxpayerType::individual;
       col.push_back(toggle(
           "Always use the lower tax rate",
@@ -161,15 +164,16 @@ void Pv3CalculationSettingsSheet::show(ui::BuildContext& ctx) {
             set(next);
           },
           "toggle-lower-rate"));
-      col.push_back(ui::gap(14));
+      col.push_back(ui::gap(scaledPx(14)));
       col.push_back(ui::box(
-          ui::row({ui::icon("info", 14, AppColors::textTertiary()), ui::gap(8),
+          ui::row({ui::icon("info", scaledPx(14), AppColors::textTertiary()), ui::gap(scaledPx(8)),
                    ui::expanded(ui::text("These only change what you see. Your transactions are "
                                          "not touched, and you can switch back any time.",
                                          pv3Text(10).textTertiary().height(1.4)))},
                   {.cross = ui::CrossAxis::start}),
-          BoxStyle{
-              .radius = 12, .padding = Insets::all(12), .border = Border{1, AppColors::border()}}));
+          BoxStyle{.radius = scaled(12),
+                   .padding = Insets::all(scaled(12)),
+                   .border = Border{1, AppColors::border()}}));
       const bool changed = !(d == current);
       Gtk::Widget* footer =
           changed ? pv3PrimaryButton(

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/features/portfolio_v3/notifiers/portfolio_v3_providers.h"
@@ -27,9 +28,9 @@ Gtk::Widget* badge(const StockTransaction& t) {
   const Color colour = pv3ToneColour(tag.tone);
   return ui::sized(ui::box(ui::center(ui::text(tag.tag, pv3Text(9, 700).color(colour))),
                            BoxStyle{.color = colour.withOpacityFactor(0.13),
-                                    .radius = 6,
-                                    .padding = Insets::symmetric(4, 4)}),
-                   54, -1);
+                                    .radius = scaled(6),
+                                    .padding = Insets::symmetric(scaled(4), scaled(4))}),
+                   scaledPx(54), -1);
 }
 
 // A row of the holding's history.
@@ -41,15 +42,16 @@ Gtk::Widget* historyRow(const StockTransaction& t, Action onTap) {
                                ui::text("per unit", pv3Text(9).textTertiary())},
                               {.cross = ui::CrossAxis::end});
   Gtk::Widget* row =
-      ui::row({badge(t), ui::gap(10),
+      ui::row({badge(t), ui::gap(scaledPx(10)),
                ui::expanded(ui::column(
                    {ui::text(Pv3Format::units(t.units) + " units", pv3Text(12, 600).textPrimary()),
                     ui::text(Pv3Format::date(t.date), pv3Text(10).textTertiary())})),
-               price, ui::gap(6), ui::icon("chevron-right", 16, AppColors::textTertiary())});
+               price, ui::gap(scaledPx(6)),
+               ui::icon("chevron-right", scaledPx(16), AppColors::textTertiary())});
   return pv3Pressable(row, std::move(onTap), "history-" + t.id,
                       BoxStyle{.color = AppColors::surface(),
-                               .radius = 12,
-                               .padding = Insets::all(12),
+                               .radius = scaled(12),
+                               .padding = Insets::all(scaled(12)),
                                .border = Border{1, needsPrice ? kPv3Amber.withOpacityFactor(0.4)
                                                               : AppColors::border()}});
 }
@@ -58,9 +60,9 @@ Gtk::Widget* historyRow(const StockTransaction& t, Action onTap) {
 Gtk::Widget* logRow(const StockTransaction& t, Action onTap) {
   ui::Children symbol = {ui::text(t.symbol, pv3Text(13, 600).textPrimary(), {.maxLines = 1})};
   if (PortfolioV3Repository::extractFingerprint(t.reason)) {
-    symbol.push_back(ui::gap(4));
-    symbol.push_back(
-        ui::named(ui::icon("refresh-cw", 11, AppColors::textTertiary()), "synced-" + t.id));
+    symbol.push_back(ui::gap(scaledPx(4)));
+    symbol.push_back(ui::named(ui::icon("refresh-cw", scaledPx(11), AppColors::textTertiary()),
+                               "synced-" + t.id));
   }
   Gtk::Widget* price =
       t.price > 0
@@ -70,16 +72,17 @@ Gtk::Widget* logRow(const StockTransaction& t, Action onTap) {
                 {.cross = ui::CrossAxis::end})
           : ui::text("No price", pv3Text(12, 600).color(kPv3Amber));
   Gtk::Widget* row =
-      ui::row({badge(t), ui::gap(10),
+      ui::row({badge(t), ui::gap(scaledPx(10)),
                ui::expanded(ui::column(
                    {ui::row(std::move(symbol)),
                     ui::text(Pv3Format::units(t.units) + " units \u00B7 " + Pv3Format::date(t.date),
                              pv3Text(10).textTertiary())})),
-               price, ui::gap(6), ui::icon("chevron-right", 16, AppColors::textTertiary())});
+               price, ui::gap(scaledPx(6)),
+               ui::icon("chevron-right", scaledPx(16), AppColors::textTertiary())});
   return pv3Pressable(row, std::move(onTap), "log-" + t.id,
                       BoxStyle{.color = AppColors::surface(),
-                               .radius = 12,
-                               .padding = Insets::all(12),
+                               .radius = scaled(12),
+                               .padding = Insets::all(scaled(12)),
                                .border = Border{1, AppColors::border()}});
 }
 
@@ -89,42 +92,45 @@ Gtk::Widget* summaryRow(const Pv3DetailLine& line) {
   return ui::padding(ui::row({ui::expanded(ui::text(line.label, pv3Text(12).textSecondary())),
                               ui::column(std::move(right), {.cross = ui::CrossAxis::end})},
                              {.cross = ui::CrossAxis::start}),
-                     Insets::symmetric(0, 5));
+                     Insets::symmetric(0, scaled(5)));
 }
 
 Gtk::Widget* summary(const Holding& h, std::int64_t now) {
   ui::Children col;
   if (h.isOpen()) {
     const double profit = h.unrealisedPnl(now);
-    col.push_back(ui::row(
-        {ui::expanded(ui::column(
-             {ui::text("Current value", pv3Text(11).textTertiary()),
-              ui::text(Pv3Format::rupees(h.currentValue(), 0), pv3Text(18, 700).textPrimary())})),
-         ui::column({ui::text("Profit", pv3Text(11).textTertiary()),
-                     ui::text(Pv3Format::signedRupees(profit),
-                              pv3Text(18, 700).color(pv3ChangeColour(profit))),
-                     ui::text(Pv3Format::percent(h.unrealisedPnlPercent(now)),
-                              pv3Text(10).textTertiary())},
-                    {.cross = ui::CrossAxis::end})}));
-    col.push_back(ui::gap(10));
+    col.push_back(ui::row({ui::expanded(Pv3Stat{.label = "Current value",
+                                                .value = Pv3Format::rupees(h.currentValue(), 0),
+                                                .large = true}
+                                            .build()),
+                           Pv3Stat{.label = "Profit",
+                                   .value = Pv3Format::signedRupees(profit),
+                                   .valueColor = pv3ChangeColour(profit),
+                                   .large = true,
+                                   .alignEnd = true,
+                                   .caption = Pv3Format::percent(h.unrealisedPnlPercent(now))}
+                               .build()},
+                          // The two labels stand on one line.
+                          {.cross = ui::CrossAxis::start}));
+    col.push_back(ui::gap(scaledPx(10)));
     col.push_back(ui::divider({.color = AppColors::border()}));
-    col.push_back(ui::gap(6));
+    col.push_back(ui::gap(scaledPx(6)));
   }
   for (const Pv3DetailLine& line : pv3HoldingDetailLines(h, now)) col.push_back(summaryRow(line));
-  return pv3Card(ui::column(std::move(col)), Insets::all(16), {}, "holding-summary");
+  return pv3Card(ui::column(std::move(col)), Insets::all(scaled(16)), {}, "holding-summary");
 }
 
 Gtk::Widget* action(const std::string& icon, const std::string& label, std::optional<Color> colour,
                     Action onTap, const std::string& name) {
   const Color ink = colour.value_or(AppColors::textPrimary());
   return pv3Pressable(
-      ui::row({ui::icon(icon, 18, ink), ui::gap(12),
+      ui::row({ui::icon(icon, scaledPx(18), ink), ui::gap(scaledPx(12)),
                ui::expanded(ui::text(label, pv3Text(13, 600).color(ink))),
-               ui::icon("chevron-right", 16, AppColors::textTertiary())}),
+               ui::icon("chevron-right", scaledPx(16), AppColors::textTertiary())}),
       std::move(onTap), name,
       BoxStyle{.color = AppColors::surface(),
-               .radius = 14,
-               .padding = Insets::all(14),
+               .radius = scaled(14),
+               .padding = Insets::all(scaled(14)),
                .border = Border{1, colour ? colour->withOpacityFactor(0.3) : AppColors::border()}});
 }
 
@@ -161,29 +167,30 @@ void Pv3HoldingDetailSheet::show(ui::BuildContext& ctx, const std::string& symbo
                                  modal);
           }
           const std::int64_t now = DateTime::now().microsecondsSinceEpoch;
-          ui::Children body = {summary(*holding, now), ui::gap(12)};
+          ui::Children body = {summary(*holding, now), ui::gap(scaledPx(12))};
           if (holding->hasMissingPrice) {
-            body.push_back(
-                ui::named(ui::box(ui::row({ui::icon("file-pen-line", 14, kPv3Amber), ui::gap(8),
-                                           ui::expanded(ui::text(
-                                               "One or more buys have no price, so profit here is "
+            body.push_back(ui::named(
+                ui::box(
+                    ui::row(
+                        {ui::icon("file-pen-line", scaledPx(14), kPv3Amber), ui::gap(scaledPx(8)),
+                         ui::expanded(ui::text("One or more buys have no price, so profit here is "
                                                "approximate. Tap a transaction below to add it.",
                                                pv3Text(11).color(kPv3Amber).height(1.35)))},
-                                          {.cross = ui::CrossAxis::start}),
-                                  BoxStyle{.color = kPv3Amber.withOpacityFactor(0.10),
-                                           .radius = 12,
-                                           .padding = Insets::all(12),
-                                           .border = Border{1, kPv3Amber.withOpacityFactor(0.28)}}),
-                          "unpriced-notice"));
-            body.push_back(ui::gap(12));
+                        {.cross = ui::CrossAxis::start}),
+                    BoxStyle{.color = kPv3Amber.withOpacityFactor(0.10),
+                             .radius = scaled(12),
+                             .padding = Insets::all(scaled(12)),
+                             .border = Border{1, kPv3Amber.withOpacityFactor(0.28)}}),
+                "unpriced-notice"));
+            body.push_back(ui::gap(scaledPx(12)));
           }
           body.push_back(pv3SectionHeader("History", ui::text(pv3TransactionCount(history.size()),
                                                               pv3Text(11).textTertiary())));
-          body.push_back(ui::gap(8));
+          body.push_back(ui::gap(scaledPx(8)));
           for (const StockTransaction& t : history) {
             body.push_back(historyRow(
                 t, [modal, onEdit, t] { closeThen(modal, [onEdit, t] { onEdit(t); }); }));
-            body.push_back(ui::gap(6));
+            body.push_back(ui::gap(scaledPx(6)));
           }
           return pv3SheetFrame(
               {.title = holding->symbol,
@@ -209,15 +216,15 @@ void Pv3HoldingActionsSheet::show(ui::BuildContext& ctx, const std::string& symb
         auto then = [modal](Action a) { return [modal, a] { closeThen(modal, a); }; };
         ui::Children col = {action("bar-chart-3", "View details & history", std::nullopt,
                                    then(actions.onViewDetails), "action-details"),
-                            ui::gap(8),
+                            ui::gap(scaledPx(8)),
                             action("plus-circle", "Add a transaction", std::nullopt,
                                    then(actions.onAddTransaction), "action-add")};
         if (actions.onSetAlert) {
-          col.push_back(ui::gap(8));
+          col.push_back(ui::gap(scaledPx(8)));
           col.push_back(action("bell-ring", "Alert me at a price", std::nullopt,
                                then(actions.onSetAlert), "action-alert"));
         }
-        col.push_back(ui::gap(8));
+        col.push_back(ui::gap(scaledPx(8)));
         col.push_back(action("trash-2", "Remove from portfolio", AppColors::loss(),
                              then(actions.onRemove), "action-remove"));
         return pv3SheetFrame({.title = symbol,
@@ -277,20 +284,20 @@ void Pv3TransactionLogSheet::show(ui::BuildContext& ctx,
                     },
                     "log-filter-" + label,
                     BoxStyle{.color = on ? brand.withOpacityFactor(0.14) : AppColors::surface(),
-                             .radius = 12,
-                             .padding = Insets::symmetric(10, 5),
+                             .radius = scaled(12),
+                             .padding = Insets::symmetric(scaled(10), scaled(5)),
                              .border = Border{1, on ? brand : AppColors::border()}}),
                 look, 170, Curve::linear, Curve::linear));
           }
-          ui::Children col = {ui::scroll(ui::row(std::move(chips), {.spacing = 6}),
+          ui::Children col = {ui::scroll(ui::row(std::move(chips), {.spacing = scaledPx(6)}),
                                          {.vertical = false, .horizontal = true}),
-                              ui::gap(12)};
+                              ui::gap(scaledPx(12))};
           ui::Children rows;
           for (const StockTransaction& t : all) {
             if (!pv3LogMatches(*filter, t)) continue;
             rows.push_back(
                 logRow(t, [modal, onEdit, t] { closeThen(modal, [onEdit, t] { onEdit(t); }); }));
-            rows.push_back(ui::gap(6));
+            rows.push_back(ui::gap(scaledPx(6)));
           }
           if (rows.empty()) {
             rows.push_back(pv3Message({.icon = "filter-x",

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
@@ -42,7 +43,7 @@ Gtk::Widget* valueLine(ui::BuildContext& ctx, bool active) {
     const double pct = totals.invested > 0 ? totals.unrealisedPnl / totals.invested * 100 : 0;
     return ui::row(
         {ui::text(Pv3Format::rupees(totals.marketValue, 0), pv3Text(10, 500).textSecondary()),
-         ui::gap(6),
+         ui::gap(scaledPx(6)),
          ui::text(Pv3Format::percent(pct),
                   pv3Text(10, 500).color(pv3ChangeColour(totals.unrealisedPnl)))});
   });
@@ -150,13 +151,16 @@ Gtk::Widget* editorContent(const std::shared_ptr<EditorState>& s, ui::ModalRef m
     colours.push_back(pv3KeyedSwitch(
         on ? "on" : "off",
         pv3Pressable(
-            ui::box(
-                on ? ui::icon("check", 14, Color::hex(0xFFFFFF)) : ui::sized(ui::gap(0), 14, 14),
-                BoxStyle{.color = colourOf(c),
-                         .radius = 18,
-                         .padding = Insets::all(8),
-                         .border = on ? std::optional<Border>(Border{2, AppColors::textPrimary()})
-                                      : std::nullopt}),
+            ui::named(ui::sized(ui::box(ui::center(on ? ui::icon("check", scaledPx(14),
+                                                                 Color::hex(0xFFFFFF))
+                                                      : ui::gap(0)),
+                                        BoxStyle{.color = colourOf(c),
+                                                 .radius = scaled(16),
+                                                 .border = on ? std::optional<Border>(Border{
+                                                                    2, AppColors::textPrimary()})
+                                                              : std::nullopt}),
+                                scaledPx(32), scaledPx(32)),
+                      "colour-circle-" + std::to_string(c)),
             [weak, c] {
               auto st = weak.lock();
               if (!st || st->busy) return;
@@ -174,6 +178,7 @@ Gtk::Widget* editorContent(const std::shared_ptr<EditorState>& s, ui::ModalRef m
                                               auto st = weak.lock();
                                               if (st) st->revision.set(st->revision.value() + 1);
                                             },
+                                        .textCapitalization = FieldCapitalization::words,
                                         .name = "portfolio-name"});
   // Enter in the name creates (or saves) once a name is typed, as the button does.
   if (auto* entry = desk_detail::findEntry(field->widget())) {
@@ -181,16 +186,17 @@ Gtk::Widget* editorContent(const std::shared_ptr<EditorState>& s, ui::ModalRef m
       if (auto st = weak.lock()) saveEditor(st);
     });
   }
-  ui::Children body = {ui::text("Name", pv3Text(12, 500).textSecondary()),
-                       ui::gap(6),
-                       field->widget(),
-                       ui::gap(14),
-                       ui::text("Colour", pv3Text(12, 500).textSecondary()),
-                       ui::gap(8),
-                       ui::wrap(std::move(colours), {.spacing = 10, .runSpacing = 10})};
+  ui::Children body = {
+      ui::text("Name", pv3Text(12, 500).textSecondary()),
+      ui::gap(scaledPx(6)),
+      field->widget(),
+      ui::gap(scaledPx(14)),
+      ui::text("Colour", pv3Text(12, 500).textSecondary()),
+      ui::gap(scaledPx(8)),
+      ui::wrap(std::move(colours), {.spacing = scaledPx(10), .runSpacing = scaledPx(10)})};
   if (s->existing && !s->existing->isDefault) {
     const std::string id = s->existing->id;
-    body.push_back(ui::gap(16));
+    body.push_back(ui::gap(scaledPx(16)));
     body.push_back(pv3SecondaryButton(
         {.label = "Make this my default", .icon = "star", .onPressed = [weak, id] {
            auto st = weak.lock();
@@ -206,11 +212,11 @@ Gtk::Widget* editorContent(const std::shared_ptr<EditorState>& s, ui::ModalRef m
   Gtk::Widget* trailing = nullptr;
   if (s->existing) {
     trailing = pv3Pressable(
-        ui::icon("trash-2", 18, AppColors::loss()),
+        ui::icon("trash-2", scaledPx(18), AppColors::loss()),
         [weak] {
           if (auto st = weak.lock()) deletePortfolio(st);
         },
-        "delete-portfolio", BoxStyle{.padding = Insets::all(6)});
+        "delete-portfolio", BoxStyle{.padding = Insets::all(scaled(6))});
   }
   return pv3SheetFrame(
       {.title = s->existing ? "Edit portfolio" : "New portfolio",
@@ -267,21 +273,22 @@ void Pv3PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
         ui::Children nameLine = {ui::text(Pv3Format::titleCase(p.name),
                                           pv3Text(13, 600).textPrimary(), {.maxLines = 1})};
         if (p.isDefault) {
-          nameLine.push_back(ui::gap(6));
+          nameLine.push_back(ui::gap(scaledPx(6)));
           nameLine.push_back(pv3Pill("Default", kBrandGreen));
         }
         Gtk::Widget* edit = pv3Pressable(
-            ui::icon("sliders-horizontal", 16, AppColors::textTertiary()),
+            ui::icon("sliders-horizontal", scaledPx(16), AppColors::textTertiary()),
             [c, p]() mutable { openEditor(c, p); }, "edit-" + p.name,
-            BoxStyle{.padding = Insets::all(6)});
+            BoxStyle{.padding = Insets::all(scaled(6))});
         Gtk::Widget* content =
-            ui::row({ui::box(ui::icon("chart-pie", 16, colour),
-                             BoxStyle{.color = colour.withOpacityFactor(0.16),
-                                      .radius = 10,
-                                      .padding = Insets::all(8)}),
-                     ui::gap(10),
-                     ui::expanded(ui::column(
-                         {ui::row(std::move(nameLine)), ui::gap(2), valueLine(c, isActive)})),
+            ui::row({ui::named(ui::box(ui::icon("chart-pie", scaledPx(16), colour),
+                                       BoxStyle{.color = colour.withOpacityFactor(0.16),
+                                                .radius = scaled(10),
+                                                .padding = Insets::all(scaled(8))}),
+                               "portfolio-icon-" + p.name),
+                     ui::gap(scaledPx(10)),
+                     ui::expanded(ui::column({ui::row(std::move(nameLine)), ui::gap(scaledPx(2)),
+                                              valueLine(c, isActive)})),
                      edit});
         rows.push_back(pv3Pressable(
             content,
@@ -292,10 +299,10 @@ void Pv3PortfolioSwitcherSheet::show(ui::BuildContext& ctx) {
             "portfolio-" + p.name,
             BoxStyle{
                 .color = isActive ? AppColors::surface().mix(colour, 0.08) : AppColors::surface(),
-                .radius = 14,
-                .padding = Insets::all(12),
+                .radius = scaled(14),
+                .padding = Insets::all(scaled(12)),
                 .border = Border{isActive ? 1.5 : 1.0, isActive ? colour : AppColors::border()}}));
-        rows.push_back(ui::gap(8));
+        rows.push_back(ui::gap(scaledPx(8)));
       }
       const bool full = n >= Pv3PortfolioSwitcherSheet::kMaxPortfolios;
       if (full) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
@@ -9,6 +10,7 @@
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/custom_form_field.h"
 #include "app/features/desk_portfolio/widgets/sheets/pv3_holding_sheets.h"
+#include "app/features/market/widgets/desk_stock_picker.h"
 #include "app/features/portfolio_v3/utils/pv3_card_texts.h"
 #include "app/features/portfolio_v3/utils/pv3_format.h"
 #include "app/features/portfolio_views/widgets/pv3_kit.h"
@@ -54,9 +56,9 @@ Gtk::Widget* typeTile(const StatePtr& s, TargetAlertType type) {
       on ? "on" : "off",
       pv3Pressable(
           ui::column(
-              {ui::center(ui::icon(up ? "trending-up" : "trending-down", 20,
+              {ui::center(ui::icon(up ? "trending-up" : "trending-down", scaledPx(20),
                                    on ? colour : AppColors::textTertiary())),
-               ui::gap(6),
+               ui::gap(scaledPx(6)),
                ui::center(ui::text(
                    up ? "Price goes up" : "Price falls",
                    pv3Text(12, on ? 600 : 400).color(on ? colour : AppColors::textSecondary())))}),
@@ -72,8 +74,8 @@ Gtk::Widget* typeTile(const StatePtr& s, TargetAlertType type) {
           },
           up ? "alert-up" : "alert-down",
           BoxStyle{.color = on ? colour.withOpacityFactor(0.13) : AppColors::surface(),
-                   .radius = 14,
-                   .padding = Insets::all(12),
+                   .radius = scaled(14),
+                   .padding = Insets::all(scaled(12)),
                    .border = on ? Border{1.5, colour} : Border{1, AppColors::border()}}),
       up ? s->upLook : s->downLook, 170, Curve::linear, Curve::linear));
 }
@@ -81,7 +83,7 @@ Gtk::Widget* typeTile(const StatePtr& s, TargetAlertType type) {
 Gtk::Widget* impactRow(const std::string& label, const std::string& value, Color colour) {
   return ui::padding(ui::row({ui::expanded(ui::text(label, pv3Text(12).textSecondary())),
                               ui::text(value, pv3Text(13, 600).color(colour))}),
-                     Insets::symmetric(0, 4));
+                     Insets::symmetric(0, scaled(4)));
 }
 
 void save(const StatePtr& s) {
@@ -126,7 +128,16 @@ Gtk::Widget* content(const StatePtr& s) {
                                    [weak](const std::string&) {
                                      if (auto st = weak.lock()) st->bump();
                                    },
+                               // Enter sets the alert, as the button does.
+                               .onSubmitted =
+                                   [weak] {
+                                     if (auto st = weak.lock()) save(st);
+                                   },
                                .name = "alert-price"});
+  // The level is typed large, in the prefix's size and weight.
+  if (Gtk::Entry* entry = desk_detail::findEntry(field->widget())) {
+    stylePlainInput(entry, pv3Text(18, 700).textPrimary());
+  }
   // The parts that follow the type and the typed price.
   auto follow = [s](std::function<Gtk::Widget*(AlertState&)> build) {
     std::weak_ptr<AlertState> w = s;
@@ -142,12 +153,12 @@ Gtk::Widget* content(const StatePtr& s) {
     auto self = weak.lock();
     return ui::column({ui::row({typeTile(self, TargetAlertType::target),
                                 typeTile(self, TargetAlertType::stoploss)},
-                               {.spacing = 10}),
-                       ui::gap(16),
+                               {.spacing = scaledPx(10)}),
+                       ui::gap(scaledPx(16)),
                        ui::text(st.type == TargetAlertType::target ? "Tell me when it goes above"
                                                                    : "Tell me when it falls below",
                                 pv3Text(12, 600).textSecondary()),
-                       ui::gap(6)});
+                       ui::gap(scaledPx(6))});
   }));
   body.push_back(field->widget());
   body.push_back(follow([weak](AlertState& st) -> Gtk::Widget* {
@@ -164,12 +175,13 @@ Gtk::Widget* content(const StatePtr& s) {
             },
             "preset-" + p.label,
             BoxStyle{.color = AppColors::surface(),
-                     .radius = 12,
-                     .padding = Insets::symmetric(10, 6),
+                     .radius = scaled(12),
+                     .padding = Insets::symmetric(scaled(10), scaled(6)),
                      .border = Border{1, AppColors::border()}}));
       }
-      col.push_back(ui::gap(10));
-      col.push_back(ui::wrap(std::move(chips), {.spacing = 6, .runSpacing = 6}));
+      col.push_back(ui::gap(scaledPx(10)));
+      col.push_back(
+          ui::wrap(std::move(chips), {.spacing = scaledPx(6), .runSpacing = scaledPx(6)}));
     }
     const double price = st.typed();
     if (price > 0 && st.holding.ltp > 0) {
@@ -180,10 +192,10 @@ Gtk::Widget* content(const StatePtr& s) {
         rows.push_back(
             impactRow("Profit at that price", *impact.profit, pv3ToneColour(impact.profitTone)));
       }
-      col.push_back(ui::gap(14));
+      col.push_back(ui::gap(scaledPx(14)));
       col.push_back(ui::named(
-          ui::box(ui::column(std::move(rows)), BoxStyle{.radius = 14,
-                                                        .padding = Insets::all(14),
+          ui::box(ui::column(std::move(rows)), BoxStyle{.radius = scaled(14),
+                                                        .padding = Insets::all(scaled(14)),
                                                         .border = Border{1, AppColors::border()}}),
           "alert-impact"));
     }

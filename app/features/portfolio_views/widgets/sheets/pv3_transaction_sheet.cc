@@ -6,10 +6,12 @@
 #include <memory>
 #include <utility>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/root/unsaved_work.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/observable.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/utils/plain_number.h"
 #include "app/core/widgets/app_dialogs.h"
 #include "app/core/widgets/app_snack_bar.h"
@@ -95,6 +97,8 @@ struct SheetState {
 
 using StatePtr = std::shared_ptr<SheetState>;
 
+void save(const StatePtr& state);
+
 std::function<void()> act(const StatePtr& state, std::function<void(SheetState&)> fn) {
   std::weak_ptr<SheetState> weak = state;
   return [weak, fn] {
@@ -107,7 +111,8 @@ std::function<void()> act(const StatePtr& state, std::function<void(SheetState&)
 }
 
 Gtk::Widget* label(const std::string& text) {
-  return ui::padding(ui::text(text, pv3Text(12, 500).textSecondary()), Insets::only(14, 0, 6, 0));
+  return ui::padding(ui::text(text, pv3Text(12, 500).textSecondary()),
+                     Insets::only(scaled(14), 0, scaled(6), 0));
 }
 
 Gtk::Widget* typeTiles(const StatePtr& state) {
@@ -118,22 +123,23 @@ Gtk::Widget* typeTiles(const StatePtr& state) {
     const Color ink = on ? c : AppColors::textTertiary();
     tiles.push_back(ui::expanded(pv3KeyedSwitch(
         on ? "on" : "off",
-        pv3Pressable(ui::column({ui::center(ui::icon(k.icon, 18, ink)), ui::gap(4),
-                                 ui::text(k.label, pv3Text(12, on ? 700 : 500).color(ink),
-                                          {.align = ui::TextAlign::center})}),
-                     act(state,
-                         [type = k.type](SheetState& s) {
-                           s.form.chooseType(type);
-                           s.price->setText(s.form.priceText);
-                         }),
-                     std::string("type-") + k.label,
-                     BoxStyle{.color = on ? c.withOpacityFactor(0.14) : AppColors::surface(),
-                              .radius = 12,
-                              .padding = Insets::symmetric(6, 10),
-                              .border = Border{on ? 1.5 : 1.0, on ? c : AppColors::border()}}),
+        pv3Pressable(
+            ui::column({ui::center(ui::icon(k.icon, scaledPx(18), ink)), ui::gap(scaledPx(4)),
+                        ui::text(k.label, pv3Text(12, on ? 700 : 500).color(ink),
+                                 {.align = ui::TextAlign::center})}),
+            act(state,
+                [type = k.type](SheetState& s) {
+                  s.form.chooseType(type);
+                  s.price->setText(s.form.priceText);
+                }),
+            std::string("type-") + k.label,
+            BoxStyle{.color = on ? c.withOpacityFactor(0.14) : AppColors::surface(),
+                     .radius = scaled(12),
+                     .padding = Insets::symmetric(scaled(6), scaled(10)),
+                     .border = Border{on ? 1.5 : 1.0, on ? c : AppColors::border()}}),
         state->look(std::string("type-") + k.label), 180, Curve::linear, Curve::linear)));
   }
-  return ui::row(std::move(tiles), {.spacing = 8});
+  return ui::row(std::move(tiles), {.spacing = scaledPx(8)});
 }
 
 Gtk::Widget* stockTile(const StatePtr& state) {
@@ -149,16 +155,19 @@ Gtk::Widget* stockTile(const StatePtr& state) {
       lines.push_back(ui::text(name, pv3Text(11).textTertiary(), {.maxLines = 1}));
     }
   }
-  ui::Children row = {ui::box(ui::text(symbol.empty() ? "?" : symbol.substr(0, 1),
-                                       pv3Text(14, 700).color(kBrandGreen)),
-                              BoxStyle{.color = kBrandGreen.withOpacityFactor(0.12),
-                                       .radius = 10,
-                                       .padding = Insets::symmetric(12, 8)}),
-                      ui::gap(10), ui::expanded(ui::column(std::move(lines)))};
+  // The badge is square, the first letter at its middle.
+  Gtk::Widget* badge = ui::named(
+      ui::sized(
+          ui::box(ui::center(ui::text(symbol.empty() ? "?" : symbol.substr(0, 1),
+                                      pv3Text(14, 700).color(kBrandGreen))),
+                  BoxStyle{.color = kBrandGreen.withOpacityFactor(0.12), .radius = scaled(10)}),
+          scaledPx(38), scaledPx(38)),
+      "stock-badge");
+  ui::Children row = {badge, ui::gap(scaledPx(10)), ui::expanded(ui::column(std::move(lines)))};
   if (choosable) row.push_back(pv3Pill(symbol.empty() ? "Search" : "Change", kBrandGreen));
   BoxStyle look{.color = AppColors::surface(),
-                .radius = 12,
-                .padding = Insets::all(10),
+                .radius = scaled(12),
+                .padding = Insets::all(scaled(10)),
                 .border = Border{1, AppColors::border()}};
   if (!choosable) return ui::box(ui::row(std::move(row)), look);
   std::weak_ptr<SheetState> weak = state;
@@ -206,6 +215,12 @@ Gtk::Widget* numberField(const StatePtr& state, const std::string& title, const 
              deskShowFieldNote(line, refusal(s->form));
              s->bump();
            },
+       // Enter in the units goes on to the price; in the price it adds (or saves) the
+       // transaction, as the button does.
+       .textInputAction = units ? FieldInputAction::next : FieldInputAction::platformDefault,
+       .onSubmitted = units ? std::function<void()>() : std::function<void()>([weak] {
+         if (auto s = weak.lock()) save(s);
+       }),
        .name = name});
   return ui::column({field->widget(), note.widget});
 }
@@ -223,8 +238,8 @@ Gtk::Widget* shortcuts(const StatePtr& state) {
                                      }),
                                  "shortcut-" + name,
                                  BoxStyle{.color = c.withOpacityFactor(0.12),
-                                          .radius = 10,
-                                          .padding = Insets::symmetric(10, 5),
+                                          .radius = scaled(10),
+                                          .padding = Insets::symmetric(scaled(10), scaled(5)),
                                           .border = Border{1, c.withOpacityFactor(0.3)}}));
   };
   if (state->picked && state->picked->ltp > 0) {
@@ -232,13 +247,15 @@ Gtk::Widget* shortcuts(const StatePtr& state) {
          AppColors::gain(), state->picked->ltp);
   }
   chip("IPO", "Rs 100", kPv3DividendBlue, 100);
-  return ui::padding(ui::row(std::move(chips), {.spacing = 8}), Insets::only(8, 0, 0, 0));
+  return ui::padding(ui::row(std::move(chips), {.spacing = scaledPx(8)}),
+                     Insets::only(scaled(8), 0, 0, 0));
 }
 
 Gtk::Widget* dateTile(const StatePtr& state) {
   std::weak_ptr<SheetState> weak = state;
   return pv3Pressable(
-      ui::row({ui::icon("calendar", 16, AppColors::textSecondary()), ui::gap(10),
+      ui::row({ui::icon("calendar", scaledPx(16), AppColors::textSecondary()),
+               ui::gap(scaledPx(10)),
                ui::text(Pv3Format::date(state->form.date), pv3Text(13, 500).textPrimary())}),
       [weak] {
         auto s = weak.lock();
@@ -257,8 +274,8 @@ Gtk::Widget* dateTile(const StatePtr& state) {
       },
       "date",
       BoxStyle{.color = AppColors::surface(),
-               .radius = 12,
-               .padding = Insets::all(12),
+               .radius = scaled(12),
+               .padding = Insets::all(scaled(12)),
                .border = Border{1, AppColors::border()}});
 }
 
@@ -283,15 +300,16 @@ Gtk::Widget* sources(const StatePtr& state) {
             act(state, [source = s.source](SheetState& st) { st.form.source = source; }),
             std::string("source-") + s.label,
             BoxStyle{.color = on ? kBrandGreen.withOpacityFactor(0.14) : AppColors::surface(),
-                     .radius = 16,
-                     .padding = Insets::symmetric(12, 6),
+                     .radius = scaled(16),
+                     .padding = Insets::symmetric(scaled(12), scaled(6)),
                      .border = Border{1, on ? kBrandGreen : AppColors::border()}}),
         state->look(std::string("source-") + s.label), 160, Curve::linear, Curve::linear));
   }
-  ui::Children col = {label("How did you get these shares?"),
-                      ui::wrap(std::move(chips), {.spacing = 8, .runSpacing = 8})};
+  ui::Children col = {
+      label("How did you get these shares?"),
+      ui::wrap(std::move(chips), {.spacing = scaledPx(8), .runSpacing = scaledPx(8)})};
   if (state->form.source == TransactionSource::ipo) {
-    col.push_back(ui::gap(6));
+    col.push_back(ui::gap(scaledPx(6)));
     col.push_back(ui::text("No broker charges on IPO shares.", pv3Text(11).textTertiary()));
   }
   return ui::column(std::move(col));
@@ -310,7 +328,7 @@ Gtk::Widget* totalRow(const std::string& title, const std::string& value, bool e
 Gtk::Widget* totals(const Pv3TransactionForm& form) {
   ui::Children col = {totalRow("Share amount", Pv3Format::rupees(form.amount()), false)};
   if (form.type != TransactionType::dividend) {
-    col.push_back(ui::gap(8));
+    col.push_back(ui::gap(scaledPx(8)));
     if (form.isFree()) {
       col.push_back(totalRow("Broker charges", "Free", false, "no charges on this"));
     } else {
@@ -320,42 +338,41 @@ Gtk::Widget* totals(const Pv3TransactionForm& form) {
                              false, "commission, SEBON fee and DP charge"));
     }
   }
-  col.push_back(ui::gap(10));
+  col.push_back(ui::gap(scaledPx(10)));
   col.push_back(ui::divider());
-  col.push_back(ui::gap(10));
+  col.push_back(ui::gap(scaledPx(10)));
   const char* bottom = form.type == TransactionType::sell
                            ? "You get"
                            : (form.type == TransactionType::dividend ? "You receive" : "You pay");
   col.push_back(totalRow(bottom, Pv3Format::rupees(form.total()), true));
   if (auto refused = form.oversold()) {
-    col.push_back(ui::gap(10));
+    col.push_back(ui::gap(scaledPx(10)));
     col.push_back(ui::text(*refused, pv3Text(12, 500).color(AppColors::loss())));
   }
   return ui::box(ui::column(std::move(col)), BoxStyle{.color = AppColors::surface(),
-                                                      .radius = 14,
-                                                      .padding = Insets::all(14),
+                                                      .radius = scaled(14),
+                                                      .padding = Insets::all(scaled(14)),
                                                       .border = Border{1, AppColors::border()}});
 }
 
-void save(const StatePtr& state);
 void confirmDelete(const StatePtr& state);
 
 Gtk::Widget* content(const StatePtr& state, ui::ModalRef modal) {
   const Pv3TransactionForm& form = state->form;
   std::weak_ptr<SheetState> weak = state;
-  ui::Children body = {typeTiles(state), label("Stock"), stockTile(state), ui::gap(14)};
+  ui::Children body = {typeTiles(state), label("Stock"), stockTile(state), ui::gap(scaledPx(14))};
   const bool dividend = form.type == TransactionType::dividend;
   const bool bonus = form.type == TransactionType::bonus;
   body.push_back(ui::row({ui::expanded(numberField(state, "Units", "0", state->units, true)),
                           ui::expanded(numberField(state, dividend ? "Per unit" : "Price",
                                                    bonus ? "Free" : "0.00", state->price, false))},
                          // The two fields stay level when only one has a note under it.
-                         {.spacing = 12, .cross = ui::CrossAxis::start}));
+                         {.spacing = scaledPx(12), .cross = ui::CrossAxis::start}));
   if (!bonus) body.push_back(shortcuts(state));
   body.push_back(label("Date"));
   body.push_back(dateTile(state));
   if (form.type == TransactionType::buy) body.push_back(sources(state));
-  body.push_back(ui::gap(16));
+  body.push_back(ui::gap(scaledPx(16)));
   body.push_back(ui::consumer(state->ctx, [weak](ui::BuildContext& c) -> Gtk::Widget* {
     auto s = weak.lock();
     if (!s) return ui::gap(0);
@@ -377,11 +394,11 @@ Gtk::Widget* content(const StatePtr& state, ui::ModalRef modal) {
   Gtk::Widget* trailing = nullptr;
   if (form.editing()) {
     trailing = pv3Pressable(
-        ui::icon("trash-2", 18, AppColors::loss()),
+        ui::icon("trash-2", scaledPx(18), AppColors::loss()),
         [weak] {
           if (auto s = weak.lock()) confirmDelete(s);
         },
-        "delete-transaction", BoxStyle{.padding = Insets::all(6)});
+        "delete-transaction", BoxStyle{.padding = Insets::all(scaled(6))});
   }
   return pv3SheetFrame({.title = form.editing() ? "Edit transaction" : "Add transaction",
                         .body = ui::column(std::move(body)),
@@ -393,6 +410,7 @@ Gtk::Widget* content(const StatePtr& state, ui::ModalRef modal) {
 void finish(const StatePtr& state, bool ok) {
   if (auto stored = std::exchange(state->stored, {})) stored(ok);
   if (ok) {
+    ui::Haptics::mediumImpact();
     state->modal.close(true);
     return;
   }
@@ -450,6 +468,7 @@ void confirmDelete(const StatePtr& state) {
               auto st = weak.lock();
               if (!st || !token.alive()) return;
               if (result.ok()) {
+                ui::Haptics::mediumImpact();
                 st->modal.close(true);
                 return;
               }

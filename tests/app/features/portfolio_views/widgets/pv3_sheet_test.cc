@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <gtkmm/adjustment.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/image.h>
 #include <gtkmm/scrolledwindow.h>
 
 #include <functional>
@@ -10,11 +12,20 @@
 #include <string>
 
 #include "app/core/layout/screen_layout.h"
+#include "app/core/platform/cloud/cloud_providers.h"
 #include "app/core/ui/animated_size.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/sheet_body.h"
+#include "app/features/desk_portfolio/widgets/sheets/pv3_calculation_settings_sheet.h"
+#include "app/features/desk_portfolio/widgets/sheets/pv3_holding_sheets.h"
+#include "app/features/desk_portfolio/widgets/sheets/pv3_portfolio_switcher_sheet.h"
+#include "app/features/desk_portfolio/widgets/sheets/pv3_price_alert_sheet.h"
+#include "app/features/market/widgets/desk_stock_picker.h"
 #include "app/features/portfolio_views/widgets/pv3_kit.h"
 #include "app/features/portfolio_views/widgets/sheets/pv3_sheet.h"
+#include "app/features/portfolio_views/widgets/sheets/pv3_transaction_sheet.h"
+#include "tests/app/core/platform/cloud/cloud_test_env.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -239,6 +250,186 @@ TEST(Pv3Sheet, ARebuiltBodyGrowsTheSheetFromItsHeight) {
   EXPECT_GE(sheet->get_allocated_height(), before + 6 * 30);
   modal.close();
   t.pump();
+}
+
+// The portrait phone windows, 700 wide, that give the design's own sizes (scale 1) and a quarter
+// more.
+struct SheetScale {
+  double scale;
+  int windowHeight;
+};
+constexpr SheetScale kSheetScales[] = {{1.0, 812}, {1.25, 1015}};
+
+// The requested size of the first icon inside `root`, in reading order.
+int firstIconSize(Gtk::Widget* root) {
+  std::function<Gtk::Image*(Gtk::Widget*)> find = [&](Gtk::Widget* w) -> Gtk::Image* {
+    if (auto* image = dynamic_cast<Gtk::Image*>(w)) return image;
+    if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : box->get_children()) {
+        if (Gtk::Image* image = find(child)) return image;
+      }
+    }
+    return nullptr;
+  };
+  Gtk::Image* image = root ? find(root) : nullptr;
+  if (image == nullptr) return -1;
+  int width = 0, height = 0;
+  image->get_size_request(width, height);
+  return width;
+}
+
+// Opens a sheet on a phone window of `c`'s scale through `open`, and waits until it stands.
+SheetHostPage* openAtScale(test::UiTester& t, const SheetScale& c,
+                           const std::function<void(ui::BuildContext&)>& open,
+                           std::vector<Override> overrides = {}) {
+  auto page = std::make_unique<SheetHostPage>();
+  SheetHostPage* host = page.get();
+  t.mountPage(std::move(page), std::move(overrides));
+  t.pump();
+  EXPECT_DOUBLE_EQ(ScreenScale::factor(), c.scale);
+  EXPECT_TRUE(host->context);
+  if (host->context) open(*host->context);
+  EXPECT_TRUE(t.settle());
+  return host;
+}
+
+// The transaction sheet's stock badge is a square, and the date tile's icon and inset are phone
+// design sizes: the design's own at scale 1, a quarter larger on a tall phone window.
+TEST(Pv3TransactionSheet, LengthsFollowTheScreenScale) {
+  test::AnimationsOff still;
+  for (const SheetScale& c : kSheetScales) {
+    SCOPED_TRACE(c.scale);
+    test::UiTester t({.width = 700, .height = c.windowHeight});
+    openAtScale(t, c, [](ui::BuildContext& ctx) { Pv3TransactionSheet::show(ctx, "p1", "NABIL"); });
+    Gtk::Widget* badge = t.find("stock-badge");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->get_allocated_width(), scaledPx(38));
+    EXPECT_EQ(badge->get_allocated_height(), badge->get_allocated_width());
+    Gtk::Widget* date = t.find("date");
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(firstIconSize(date), c.scale == 1.0 ? 16 : 20);
+    EXPECT_EQ(firstIconSize(t.find("type-Buy")), c.scale == 1.0 ? 18 : 23);
+  }
+}
+
+// Enter in the units goes on to the price, and Enter in the price adds the transaction as the
+// button does (here without a signed-in user, so the store refuses it and the sheet says so).
+TEST(Pv3TransactionSheet, EnterInTheUnitsGoesToThePriceAndInThePriceAdds) {
+  test::TempDir dir;
+  test::CloudEnv cloud{dir.path() + "/cloud"};
+  test::UiTester t({.width = 700, .height = 812});
+  openAtScale(t, kSheetScales[0],
+              [](ui::BuildContext& ctx) { Pv3TransactionSheet::show(ctx, "p1", "NABIL"); },
+              {cloudServicesProvider.overrideWithValue(cloud.services)});
+  Gtk::Entry* units = desk_detail::findEntry(t.find("units"));
+  Gtk::Entry* price = desk_detail::findEntry(t.find("price"));
+  ASSERT_NE(units, nullptr);
+  ASSERT_NE(price, nullptr);
+  units->grab_focus();
+  units->set_text("10");
+  t.key(GDK_KEY_Return);
+  t.pump();
+  EXPECT_TRUE(price->has_focus());
+  price->set_text("100");
+  t.pump();
+  EXPECT_FALSE(t.hasText("Could not save. Please try again."));
+  t.key(GDK_KEY_Return);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Could not save. Please try again."); }));
+}
+
+// The alert sheet's type tiles carry phone design sizes, and the level is typed in the large
+// bold face of its "Rs " prefix.
+TEST(Pv3PriceAlertSheet, LengthsFollowTheScreenScaleAndTheLevelIsTypedLarge) {
+  test::AnimationsOff still;
+  Holding h{.symbol = "NABIL", .name = "Nabil Bank", .units = 10, .wacc = 600, .investment = 6000};
+  h.ltp = 500;
+  h.hasPrice = true;
+  for (const SheetScale& c : kSheetScales) {
+    SCOPED_TRACE(c.scale);
+    test::UiTester t({.width = 700, .height = c.windowHeight});
+    openAtScale(t, c, [&](ui::BuildContext& ctx) { Pv3PriceAlertSheet::show(ctx, h, {}); });
+    EXPECT_EQ(firstIconSize(t.find("alert-up")), c.scale == 1.0 ? 20 : 25);
+    Gtk::Entry* entry = desk_detail::findEntry(t.find("alert-price"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->get_text(), "550");
+    Gtk::Widget* prefix = t.findText("Rs ");
+    ASSERT_NE(prefix, nullptr);
+    const Pango::FontDescription font = entry->get_style_context()->get_font();
+    EXPECT_EQ(font.get_size(), prefix->get_style_context()->get_font().get_size());
+    EXPECT_EQ(font.get_weight(), Pango::WEIGHT_BOLD);
+  }
+}
+
+// Enter in the level sets the alert as the button does (here the backend is away, so the sheet
+// says it could not).
+TEST(Pv3PriceAlertSheet, EnterInTheLevelSetsTheAlert) {
+  Holding h{.symbol = "NABIL", .name = "Nabil Bank", .units = 10, .wacc = 600, .investment = 6000};
+  h.ltp = 500;
+  h.hasPrice = true;
+  test::UiTester t({.width = 700, .height = 812});
+  openAtScale(t, kSheetScales[0],
+              [&](ui::BuildContext& ctx) { Pv3PriceAlertSheet::show(ctx, h, {}); });
+  Gtk::Entry* entry = desk_detail::findEntry(t.find("alert-price"));
+  ASSERT_NE(entry, nullptr);
+  entry->grab_focus();
+  t.key(GDK_KEY_Return);
+  EXPECT_TRUE(
+      t.pumpUntil([&] { return t.hasText("Could not set the alert. Please try again."); }, 30000));
+}
+
+// The settings sheet's check mark and note icon grow with the phone scale.
+TEST(Pv3CalculationSettingsSheet, LengthsFollowTheScreenScale) {
+  test::AnimationsOff still;
+  for (const SheetScale& c : kSheetScales) {
+    SCOPED_TRACE(c.scale);
+    test::UiTester t({.width = 700, .height = c.windowHeight});
+    openAtScale(t, c, [](ui::BuildContext& ctx) { Pv3CalculationSettingsSheet::show(ctx); });
+    ASSERT_TRUE(t.hasText("How we calculate"));
+    EXPECT_EQ(firstIconSize(t.find("taxpayer-Individual")), c.scale == 1.0 ? 18 : 23);
+  }
+}
+
+// The holding's actions: each card's icon and chevron are phone design sizes.
+TEST(Pv3HoldingActionsSheet, LengthsFollowTheScreenScale) {
+  test::AnimationsOff still;
+  for (const SheetScale& c : kSheetScales) {
+    SCOPED_TRACE(c.scale);
+    test::UiTester t({.width = 700, .height = c.windowHeight});
+    openAtScale(t, c, [](ui::BuildContext& ctx) {
+      Pv3HoldingActionsSheet::show(ctx, "NABIL",
+                                   {.onViewDetails = [] {},
+                                    .onAddTransaction = [] {},
+                                    .onSetAlert = [] {},
+                                    .onRemove = [] {}});
+    });
+    ASSERT_NE(t.find("action-alert"), nullptr);
+    EXPECT_EQ(firstIconSize(t.find("action-details")), c.scale == 1.0 ? 18 : 23);
+  }
+}
+
+// A new portfolio's editor opens with the keys in its name field, which capitalises its words,
+// and its colour circles are phone design sizes.
+TEST(Pv3PortfolioSwitcherSheet,
+     TheNewPortfolioNameTakesTheKeysInCapitalsAndTheCirclesFollowTheScale) {
+  test::AnimationsOff still;
+  for (const SheetScale& c : kSheetScales) {
+    SCOPED_TRACE(c.scale);
+    test::UiTester t({.width = 700, .height = c.windowHeight});
+    openAtScale(t, c, [](ui::BuildContext& ctx) { Pv3PortfolioSwitcherSheet::show(ctx); });
+    ASSERT_TRUE(t.tap("new-portfolio"));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("portfolio-name") != nullptr; }));
+    t.settle();
+    Gtk::Entry* entry = desk_detail::findEntry(t.find("portfolio-name"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->has_focus());
+    EXPECT_TRUE((entry->property_input_hints().get_value() & Gtk::INPUT_HINT_UPPERCASE_WORDS) ==
+                Gtk::INPUT_HINT_UPPERCASE_WORDS)
+        << "a name's words start with capitals";
+    Gtk::Widget* circle = t.find("colour-circle-" + std::to_string(0xFF009E72));
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->get_allocated_width(), scaledPx(32));
+    EXPECT_EQ(circle->get_allocated_height(), scaledPx(32));
+  }
 }
 
 }  // namespace
