@@ -224,6 +224,19 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
          " background-image: linear-gradient("
       << Color::hex(0x009E72).withOpacityFactor(0.16).css() << ", "
       << Color::hex(0x009E72).withOpacityFactor(0.16).css() << "); }\n";
+  // The context menus: 5 px above and below the list, entries 12 px in with square corners,
+  // under the pointer the plain menu's light.
+  css << ".vx-menu.vx-menu-compact.vx-menu-context { padding: 5px 0; }\n";
+  css << ".vx-menu-item.vx-menu-compact.vx-menu-context,"
+         " .vx-menu-item.vx-menu-compact.vx-menu-context:hover,"
+         " .vx-menu-item.vx-menu-compact.vx-menu-context:active,"
+         " .vx-menu-item.vx-menu-compact.vx-menu-context:focus {"
+         " padding: 0 12px; border-radius: 0; }\n";
+  css << ".vx-menu-item.vx-menu-compact.vx-menu-context:hover,"
+         " .vx-menu-item.vx-menu-compact.vx-menu-context:active { background-image: "
+         "linear-gradient("
+      << p.textPrimary.withOpacityFactor(0.06).css() << ", "
+      << p.textPrimary.withOpacityFactor(0.06).css() << "); }\n";
   css << ".vx-menu-item.vx-selected { background-image: linear-gradient("
       << t.primary.withOpacityFactor(0.14).css() << ", " << t.primary.withOpacityFactor(0.14).css()
       << "); }\n";

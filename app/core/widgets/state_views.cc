@@ -199,7 +199,8 @@ Gtk::Widget* staleSlot(const ui::BuildContext& ctx,
         return NoticeSlotView{.stale = true, .asOf = h.asOf, .retrying = h.retrying};
       },
       [notice = std::move(notice), gapBelow](const NoticeSlotView& v) -> Gtk::Widget* {
-        if (!v.stale) return ui::gap(0);
+        // Nothing at all while current, so the slot takes no room (an empty box takes a pixel).
+        if (!v.stale) return static_cast<Gtk::Widget*>(nullptr);
         return ui::column({notice(v.asOf, v.retrying), ui::gap(gapBelow)});
       });
   return ui::named(slot, name);

@@ -3,6 +3,8 @@
 #include <gdkmm/display.h>
 #include <gdkmm/seat.h>
 #include <gdkmm/window.h>
+#include <gtkmm/container.h>
+#include <gtkmm/stylecontext.h>
 #include <gtkmm/widget.h>
 
 #include <memory>
@@ -18,16 +20,21 @@ namespace {
 
 // The menu's colours in `p`: its surface, border, shadow and text, and each entry's own
 // (destructive ones in the loss colour, muted and disabled ones in the muted colour).
-void paintMenu(const DeskPalette& p, const std::vector<std::optional<DeskMenuEntry>>& entries,
-               ui::MenuOptions& o, std::vector<ui::MenuItem>& items) {
+void paintMenu(const DeskPalette& p, DeskMenuLook look,
+               const std::vector<std::optional<DeskMenuEntry>>& entries, ui::MenuOptions& o,
+               std::vector<ui::MenuItem>& items) {
   o.color = p.isDark ? Color::hex(0x1C2738) : Color::hex(0xFFFFFF);
   o.textStyle = DeskText::body(p).weight(500).color(p.text);
   o.iconColor = p.textSecondary;
   o.borderColor = p.border;
   o.dividerColor = (p.isDark ? Color::hex(0xFFFFFF) : Color::hex(0x0F172A)).withOpacityFactor(0.08);
-  // Raised 8: black at 60 % on the dark theme, 20 % on the light.
-  o.shadows = {Shadow{
-      .color = Color::hex(0x000000).withOpacityFactor(p.isDark ? 0.6 : 0.2), .dy = 4, .blur = 16}};
+  // A context menu raised 6: black at 50 % on the dark theme, 10 % on the light; a tile's
+  // raised 8: 60 % and 20 %.
+  const bool tile = look == DeskMenuLook::tile;
+  o.shadows = {Shadow{.color = Color::hex(0x000000).withOpacityFactor(
+                          tile ? (p.isDark ? 0.6 : 0.2) : (p.isDark ? 0.5 : 0.1)),
+                      .dy = tile ? 4.0 : 3.0,
+                      .blur = tile ? 16.0 : 12.0}};
   for (std::size_t i = 0; i < entries.size() && i < items.size(); ++i) {
     const auto& e = entries[i];
     if (!e) continue;
@@ -37,10 +44,21 @@ void paintMenu(const DeskPalette& p, const std::vector<std::optional<DeskMenuEnt
   }
 }
 
+void markContextLook(Gtk::Widget* w) {
+  if (w == nullptr) return;
+  auto style = w->get_style_context();
+  if (style->has_class("vx-menu") || style->has_class("vx-menu-item"))
+    style->add_class("vx-menu-context");
+  if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+    for (Gtk::Widget* child : c->get_children()) markContextLook(child);
+  }
+}
+
 }  // namespace
 
 bool showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMenuEntry>> entries,
-                         std::pair<int, int> position, std::function<void()> onClosed) {
+                         std::pair<int, int> position, std::function<void()> onClosed,
+                         DeskMenuLook look) {
   ui::OverlayLayer* overlay = context != nullptr ? overlayLayerOf(context) : nullptr;
   if (overlay == nullptr || entries.empty()) return false;
   std::vector<ui::MenuItem> items;
@@ -61,11 +79,11 @@ bool showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMen
                           .iconGap = 10,
                           .compact = true};
   // Opened in the palette now in force, and given the new one's colours on a theme switch.
-  options.restyle = [chosen](ui::MenuOptions& o, std::vector<ui::MenuItem>& shown) {
-    paintMenu(DeskPalette::of(), *chosen, o, shown);
+  options.restyle = [chosen, look](ui::MenuOptions& o, std::vector<ui::MenuItem>& shown) {
+    paintMenu(DeskPalette::of(), look, *chosen, o, shown);
   };
-  paintMenu(DeskPalette::of(), *chosen, options, items);
-  overlay->showMenu(
+  paintMenu(DeskPalette::of(), look, *chosen, options, items);
+  ui::ModalRef menu = overlay->showMenu(
       context, items,
       [chosen, onClosed = std::move(onClosed)](std::optional<std::size_t> index) {
         if (onClosed) onClosed();
@@ -74,6 +92,8 @@ bool showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMen
         if (entry.enabled && entry.onTap) entry.onTap();
       },
       std::move(options));
+  // The compact look is the tile's; a context menu's list and entries say they are one.
+  if (look == DeskMenuLook::context) markContextLook(menu.surface());
   return true;
 }
 

@@ -181,8 +181,17 @@ Gtk::Widget* DeskFormField::build() const {
       entry->set_input_hints(Gtk::INPUT_HINT_UPPERCASE_SENTENCES);
     }
     if (alignRight) entry->set_alignment(1.0);
-    // The box is the field's height; the input asks for no more than its line.
-    deskPlainEntry(entry, input);
+    // The box is the field's height; the input asks for no more than its line. The hint is at
+    // the normal weight: the entry's own font is, and what is typed takes the input's weight.
+    const int typedWeight = input.style().weight.value_or(400);
+    deskPlainEntry(entry, input.weight(400));
+    if (typedWeight != 400) {
+      Pango::AttrList typed;
+      Pango::Attribute bold =
+          Pango::Attribute::create_attr_weight(static_cast<Pango::Weight>(typedWeight));
+      typed.insert(bold);
+      entry->set_attributes(typed);
+    }
     // A number put in for the person (a price filled from the last trade) is taken whole by the
     // click that focuses the field, so what they type next replaces it instead of landing
     // before it. Once they edit it, it is theirs and a click places the caret as usual.

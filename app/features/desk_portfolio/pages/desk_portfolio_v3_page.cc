@@ -293,7 +293,7 @@ Gtk::Widget* DeskPortfolioV3Page::mainColumn(ui::BuildContext& parent, const Por
             const DeskPalette& p = DeskPalette::of();
             *message = nullptr;
             if (!text) return ui::gap(0);
-            *message = ui::placedText(*text, DeskText::label(p), {.maxLines = 1});
+            *message = ui::placedText(*text, DeskText::label(p).color(p.text), {.maxLines = 1});
             return ui::padding(
                 ui::named(DeskNotice{.icon = "triangle-alert",
                                      .color = p.warning,

@@ -13,6 +13,7 @@
 #include "app/core/ui/page.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/view_region.h"
+#include "app/core/widgets/state_views.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
@@ -321,11 +322,19 @@ Gtk::Widget* DesktopStockDetailPage::content(ui::BuildContext& ctx) {
     }
     auto* container = &c.container();
     const std::string symbol = symbol_;
-    Gtk::Widget* stale =
-        ui::padding(deskStaleSlot(
-                        c, [symbol](ui::BuildContext& cc) { return stockPageHealth(cc, symbol); },
-                        [container, symbol] { refreshStockPage(*container, symbol); }, 0),
-                    Insets::only(8, 24, 0, 24));
+    // The strip, 8 below the header, only while the figures are stale: otherwise the tab strip
+    // sits right under the header.
+    Gtk::Widget* stale = staleSlot(
+        c, [symbol](ui::BuildContext& cc) { return stockPageHealth(cc, symbol); },
+        [container, symbol](auto asOf, bool retrying) {
+          return ui::padding(
+              DeskStale{.asOf = asOf,
+                        .onRetry = [container, symbol] { refreshStockPage(*container, symbol); },
+                        .retrying = retrying}
+                  .build(),
+              Insets::only(8, 24, 0, 24));
+        },
+        0, "desk-stale-slot");
     return ui::column({deskStockHeader(c, symbol_), stale, tabStrip(c), ui::expanded(tabBody(c))});
   });
 }

@@ -189,10 +189,13 @@ Gtk::Widget* DeskServiceTile::build(const ui::BuildContext& ctx) const {
   };
   auto menu = std::make_shared<Menu>();
   auto openMenu = [self, c, menu](DeskHover* at, std::pair<int, int> position) {
-    if (showDeskContextMenu(at, tileMenu(*self, c, at), position, [menu] {
-          menu->open = false;
-          if (menu->relift) menu->relift();
-        })) {
+    if (showDeskContextMenu(
+            at, tileMenu(*self, c, at), position,
+            [menu] {
+              menu->open = false;
+              if (menu->relift) menu->relift();
+            },
+            DeskMenuLook::tile)) {
       menu->open = true;
       if (menu->relift) menu->relift();
     }

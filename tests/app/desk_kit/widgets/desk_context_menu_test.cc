@@ -157,23 +157,40 @@ TEST(DeskContextMenuTest, AnOpenMenuTakesTheNewPalette) {
   EXPECT_NEAR(line->alpha, 0.08, 0.01);
 }
 
-// The list sits 5 px inside the menu's 1 px outline; an entry's icon starts 10 px in and its
-// 15 px icon is followed by a 10 px gap.
-TEST(DeskContextMenuTest, EntriesSitTenPixelsInsideAFivePixelList) {
-  test::UiTester t({.width = 800, .height = 500});
-  t.mountPage(std::make_unique<AnchorPage>());
-  Gtk::Widget* anchor = t.find("anchor");
-  ASSERT_NE(anchor, nullptr);
-  showDeskContextMenu(anchor, {DeskMenuEntry{"Open", "external-link", [] {}}}, {10, 10});
-  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open"); }));
-  Gtk::Label* open = t.findText("Open");
-  Gtk::Widget* menu = menuOf(open);
-  ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(t.pumpUntil([&] { return open->get_allocated_width() > 1; }));
-  t.pump();
-  int x = 0, y = 0;
-  ASSERT_TRUE(open->translate_coordinates(*menu, 0, 0, x, y));
-  EXPECT_EQ(x, 1 + 5 + 10 + 15 + 10);
+// A context menu's entries stand 12 px inside its 1 px outline, its list 5 px from the top; the
+// tool tiles' menu has its list 5 px in all round and its entries 10 px in. Either way the
+// entry's 15 px icon is followed by a 10 px gap.
+TEST(DeskContextMenuTest, EntriesSitInsideTheMenuByItsLook) {
+  struct Case {
+    DeskMenuLook look;
+    int labelX, labelY;
+  };
+  for (const Case& c : {Case{DeskMenuLook::context, 1 + 12 + 15 + 10, 1 + 5},
+                        Case{DeskMenuLook::tile, 1 + 5 + 10 + 15 + 10, 1 + 5}}) {
+    SCOPED_TRACE(c.look == DeskMenuLook::context ? "context" : "tile");
+    test::UiTester t({.width = 800, .height = 500});
+    t.mountPage(std::make_unique<AnchorPage>());
+    Gtk::Widget* anchor = t.find("anchor");
+    ASSERT_NE(anchor, nullptr);
+    showDeskContextMenu(anchor, {DeskMenuEntry{"Open", "external-link", [] {}}}, {10, 10}, {},
+                        c.look);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Open"); }));
+    Gtk::Label* open = t.findText("Open");
+    Gtk::Widget* menu = menuOf(open);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(t.pumpUntil([&] { return open->get_allocated_width() > 1; }));
+    t.pump();
+    int x = 0, y = 0;
+    ASSERT_TRUE(open->translate_coordinates(*menu, 0, 0, x, y));
+    EXPECT_EQ(x, c.labelX);
+    // The entry, 32 high, begins under the list's top space.
+    Gtk::Widget* entry = open;
+    while (entry != nullptr && !entry->get_style_context()->has_class("vx-menu-item"))
+      entry = entry->get_parent();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->translate_coordinates(*menu, 0, 0, x, y));
+    EXPECT_EQ(y, c.labelY);
+  }
 }
 
 }  // namespace

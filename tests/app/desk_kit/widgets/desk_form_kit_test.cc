@@ -173,6 +173,37 @@ TEST(DeskFormKitTest, AFormOfEveryPart) {
   }
 }
 
+// A number field's hint is at the normal weight; what is typed takes the number style's 600.
+TEST(DeskFormKitTest, HintsAtTheNormalWeightTypedTextAtTheInputs) {
+  test::UiTester t({.width = 500, .height = 200});
+  Gtk::Widget* form =
+      ui::column({DeskFormField{.hint = "Price", .numeric = true, .name = "price"}.build(),
+                  DeskFormField{.hint = "Title", .name = "title"}.build()});
+  t.mount(ui::padding(form, Insets::all(16)));
+  t.settle();
+  struct Case {
+    const char* name;
+    int typed;
+  };
+  for (const Case& c : {Case{"price", 600}, Case{"title", 400}}) {
+    SCOPED_TRACE(c.name);
+    auto* entry = dynamic_cast<Gtk::Entry*>(t.find(c.name));
+    ASSERT_NE(entry, nullptr);
+    // The font the hint is drawn in.
+    const Pango::FontDescription font = entry->get_style_context()->get_font();
+    EXPECT_EQ(font.get_weight(), Pango::WEIGHT_NORMAL);
+    // What is typed.
+    int weight = font.get_weight();
+    Pango::AttrList attrs = entry->get_attributes();
+    if (attrs.gobj() != nullptr) {
+      Pango::AttrIter it = attrs.get_iter();
+      Pango::Attribute a = it.get_attribute(Pango::ATTR_WEIGHT);
+      if (a.gobj() != nullptr) weight = reinterpret_cast<PangoAttrInt*>(a.gobj())->value;
+    }
+    EXPECT_EQ(weight, c.typed);
+  }
+}
+
 // A page that rebuilds its form keeps one controller for each input. The inputs a rebuild takes
 // away are destroyed, but something may still hold them (here a reference the test keeps), so they
 // must stop following the controller when destroyed, not when freed.

@@ -22,6 +22,7 @@
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/patch.h"
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/desk_market/widgets/home_panels.h"
 #include "app/features/desk_portfolio/models/desk_pv3_rules.h"
@@ -36,6 +37,7 @@
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/drawn_colour.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -257,7 +259,12 @@ TEST_F(DeskPortfolioPage, FirstPortfolioTableFiguresInspectorAndSort) {
   EXPECT_EQ(rowOrder(t), (std::vector<std::string>{"HDL", "NABIL", "NICA"}));
   EXPECT_TRUE(t.hasText("Rs 15,400"));
   EXPECT_TRUE(t.hasText("3 stocks"));
-  EXPECT_TRUE(t.hasText("Profit is approximate: 67% of buys have a price"));
+  {
+    // The notice's line is in the text colour.
+    Gtk::Widget* notice = t.findShown("Profit is approximate: 67% of buys have a price");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(test::styledTextColour(*notice).rgb, DeskPalette::dark().text.rgb);
+  }
   EXPECT_TRUE(t.hasText("Himalayan Distillery"));
   EXPECT_TRUE(t.hasText("Sort by"));
   EXPECT_NE(t.find("holdings-footer"), nullptr);

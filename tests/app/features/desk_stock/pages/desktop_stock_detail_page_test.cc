@@ -452,6 +452,22 @@ TEST_F(DesktopStockDetailPageTest, HeaderNarrowsWithTheWindow) {
   t.screenshot("desk-stock-header-1000-dark");
 }
 
+// With figures that are current the tab strip sits right under the header: the stale strip's
+// place takes no room while it shows nothing.
+TEST_F(DesktopStockDetailPageTest, TabStripRightUnderTheHeader) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  open(t, "PAMC");
+  ASSERT_TRUE(t.pumpUntil(
+      [&] { return t.find("desk-stock-header") != nullptr && t.find("desk-stock-tabs"); }, 20000));
+  t.settle();
+  Gtk::Widget* header = t.find("desk-stock-header");
+  Gtk::Widget* tabs = t.find("desk-stock-tabs");
+  int hx = 0, hy = 0, sx = 0, sy = 0;
+  ASSERT_TRUE(header->translate_coordinates(t.window(), 0, header->get_allocated_height(), hx, hy));
+  ASSERT_TRUE(tabs->translate_coordinates(t.window(), 0, 0, sx, sy));
+  EXPECT_EQ(sy, hy);
+}
+
 // The view follows the keyboard's highlight (End, Home and the Page keys, which move by the rows
 // the view shows), and a click on a row highlights it where it is: nothing moves under the
 // pointer, so a second click lands on the row the person aimed at.
