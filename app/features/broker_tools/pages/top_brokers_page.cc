@@ -67,7 +67,7 @@ Gtk::Widget* sideTable(const std::vector<TopBrokerEntry>& rows, std::int64_t vis
 
 bool TopBrokersPage::refresh() {
   if (container_ == nullptr) return false;
-  const View& v = desktop_ ? desk_.value() : view_.value();
+  const View& v = view_.value();
   // Read again in place: the sides shown stay until the new ones arrive, and stay (marked) when
   // the read fails.
   container_->notifier(topBrokersProvider({v.limit, v.timeframe})).refresh();
@@ -78,7 +78,7 @@ Gtk::Widget* TopBrokersPage::buildDesktop(ui::BuildContext& ctx) {
   container_ = &ctx.container();
   desktop_ = true;
   return ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
-    const View view = c.watch(desk_);
+    const View view = c.watch(view_);
     const auto& data = c.watch(topBrokersProvider({view.limit, view.timeframe}));
     std::optional<TopBrokersResponse> previous;
     if (data.isLoading() && data.value() == nullptr && view.limit > 20) {
@@ -90,9 +90,9 @@ Gtk::Widget* TopBrokersPage::buildDesktop(ui::BuildContext& ctx) {
     std::function<void()> more;
     if (deskTopBrokersCanShowMore(data, view.limit)) {
       more = [this] {
-        View next = desk_.value();
+        View next = view_.value();
         next.limit += 20;
-        desk_.set(next);
+        view_.set(next);
       };
     }
     return DeskTopBrokersTool{
@@ -101,8 +101,8 @@ Gtk::Widget* TopBrokersPage::buildDesktop(ui::BuildContext& ctx) {
         .timeframe = view.timeframe,
         .onTimeframe =
             [this](AccDistTimeframe t) {
-              if (t == desk_->timeframe) return;
-              desk_.set(View{t, 20, 20});
+              if (t == view_->timeframe) return;
+              view_.set(View{t, 5, 20});
             },
         .onRefresh = [this] { refresh(); },
         .onShowMore = more,

@@ -29,9 +29,9 @@ class TopBrokersPage : public ui::Page {
   ProviderContainer* container_ = nullptr;
   // The list's pull, kept through the rebuilds its reload causes.
   ui::PullRun pull_;
+  // The period, rows shown and rows asked for, one state for both layouts: a window that
+  // crosses the desktop width keeps them.
   ui::Observable<View> view_{View{}};
-  // The desktop tool's period and row limit (20 at first, 20 more per "Show more").
-  ui::Observable<View> desk_{View{}};
   bool desktop_ = false;
 };
 

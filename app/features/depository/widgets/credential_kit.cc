@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/focus_guard.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/ui/style_registry.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_form_field.h"
@@ -27,8 +29,8 @@ const Color kWhite = Color::hex(0xFFFFFF);
 BoxStyle kitFieldLook(bool error, bool focused, Color accent) {
   const Color line = error ? AppColors::loss() : focused ? accent : AppColors::border();
   return BoxStyle{.color = AppColors::container(),
-                  .radius = 14,
-                  .padding = Insets::symmetric(12, 4),
+                  .radius = Corners(scaled(14)),
+                  .padding = Insets::symmetric(scaled(12), scaled(4)),
                   .border = Border{focused ? 1.6 : 1.0, line}};
 }
 
@@ -82,7 +84,7 @@ Gtk::Widget* kitField(KitFieldOptions o) {
   Gtk::Entry* entry = boundEntry(o);
   const bool error = o.error.has_value();
   ui::Children line;
-  if (!o.icon.empty()) line.push_back(ui::icon(o.icon, 18, AppColors::textTertiary()));
+  if (!o.icon.empty()) line.push_back(ui::icon(o.icon, scaledPx(18), AppColors::textTertiary()));
   // The label stands above the text: in the secondary colour while the field is empty and
   // unfocused, in the accent once it floats (focused or filled), in the loss colour with an error.
   Gtk::Widget* caption = ui::text(o.label, AppTextStyle::text11Medium());
@@ -97,8 +99,9 @@ Gtk::Widget* kitField(KitFieldOptions o) {
   recolour();
   line.push_back(ui::expanded(ui::column({caption, entry})));
   if (o.suffix != nullptr) line.push_back(o.suffix);
-  Gtk::Widget* frame = ui::box(ui::row(line, {.spacing = 10, .cross = ui::CrossAxis::center}),
-                               kitFieldLook(error, false, o.accent));
+  Gtk::Widget* frame =
+      ui::box(ui::row(line, {.spacing = scaledPx(10), .cross = ui::CrossAxis::center}),
+              kitFieldLook(error, false, o.accent));
   entry->property_is_focus().signal_changed().connect(
       [frame, entry, error, accent = o.accent, recolour] {
         ui::restyled(frame, kitFieldLook(error, entry->is_focus(), accent));
@@ -148,7 +151,7 @@ Gtk::Widget* kitSecretField(KitSecretFieldOptions o) {
     ui::Children suffix;
     auto toggle = o.toggleObscured;
     suffix.push_back(
-        ui::tap(ui::icon(o.obscured ? "eye" : "eye-off", 18, AppColors::textSecondary()),
+        ui::tap(ui::icon(o.obscured ? "eye" : "eye-off", scaledPx(18), AppColors::textSecondary()),
                 [toggle] {
                   if (toggle) toggle();
                 },
@@ -156,7 +159,7 @@ Gtk::Widget* kitSecretField(KitSecretFieldOptions o) {
     if (o.isEditing) {
       auto set = o.setReplacing;
       auto controller = o.controller;
-      suffix.push_back(ui::tap(ui::icon("x", 18, AppColors::textSecondary()),
+      suffix.push_back(ui::tap(ui::icon("x", scaledPx(18), AppColors::textSecondary()),
                                [set, controller] {
                                  if (controller) controller->setText("");
                                  if (set) set(false);
@@ -172,21 +175,21 @@ Gtk::Widget* kitSecretField(KitSecretFieldOptions o) {
                      .digitsOnly = o.digitsOnly,
                      .maxLength = o.maxLength,
                      .obscureText = o.obscured,
-                     .suffix = ui::row(suffix, {.spacing = 6}),
+                     .suffix = ui::row(suffix, {.spacing = scaledPx(6)}),
                      .error = o.error,
                      .name = o.name});
   }
   auto set = o.setReplacing;
   Gtk::Widget* status =
       o.hasSaved
-          ? ui::row({ui::icon("circle-check", 14, AppColors::gain()),
+          ? ui::row({ui::icon("circle-check", scaledPx(14), AppColors::gain()),
                      ui::text("\u2022\u2022\u2022\u2022\u2022\u2022\u2022  Saved",
                               AppTextStyle::text14SemiBold().color(AppColors::textPrimary()))},
-                    {.spacing = 6})
-          : ui::row({ui::icon("triangle-alert", 14, kKitAmber),
+                    {.spacing = scaledPx(6)})
+          : ui::row({ui::icon("triangle-alert", scaledPx(14), kKitAmber),
                      ui::text("Not added yet",
                               AppTextStyle::text14SemiBold().color(AppColors::textSecondary()))},
-                    {.spacing = 6});
+                    {.spacing = scaledPx(6)});
   Gtk::Widget* action = ui::tap(
       ui::text(o.hasSaved ? "Replace" : "Add", AppTextStyle::text13SemiBold().color(o.accent)),
       [set] {
@@ -196,16 +199,16 @@ Gtk::Widget* kitSecretField(KitSecretFieldOptions o) {
       {.name = o.name + "-replace"});
   return ui::box(
       ui::row(
-          {ui::icon(o.icon, 18, AppColors::textTertiary()),
+          {ui::icon(o.icon, scaledPx(18), AppColors::textTertiary()),
            ui::expanded(ui::column(
                {ui::text(o.label, AppTextStyle::text11Regular().color(AppColors::textTertiary())),
                 status},
-               {.spacing = 2})),
+               {.spacing = scaledPx(2)})),
            action},
-          {.spacing = 10, .cross = ui::CrossAxis::center}),
+          {.spacing = scaledPx(10), .cross = ui::CrossAxis::center}),
       BoxStyle{.color = AppColors::container(),
-               .radius = 14,
-               .padding = Insets::symmetric(12, 10),
+               .radius = Corners(scaled(14)),
+               .padding = Insets::symmetric(scaled(12), scaled(10)),
                .border = Border{
                    1, o.hasSaved ? AppColors::border() : kKitAmber.withOpacityFactor(0.45)}});
 }
@@ -214,46 +217,53 @@ Gtk::Widget* bigCtaButton(BigCtaOptions o) {
   const bool active = o.enabled && !o.loading && static_cast<bool>(o.onPressed);
   Gtk::Widget* content =
       o.loading
-          ? ui::row({ui::spinner(20, kWhite, 2.4),
+          ? ui::row({ui::spinner(scaledPx(20), kWhite, 2.4),
                      o.loadingLabel.empty()
                          ? ui::gap(0)
                          : ui::text(o.loadingLabel, AppTextStyle::text15SemiBold().color(kWhite))},
-                    {.spacing = 10, .main = ui::MainAxis::center, .cross = ui::CrossAxis::center})
-          : ui::row({o.icon.empty() ? ui::gap(0) : ui::icon(o.icon, 20, kWhite),
+                    {.spacing = scaledPx(10),
+                     .main = ui::MainAxis::center,
+                     .cross = ui::CrossAxis::center})
+          : ui::row({o.icon.empty() ? ui::gap(0) : ui::icon(o.icon, scaledPx(20), kWhite),
                      ui::text(o.label, AppTextStyle::text16SemiBold().color(kWhite))},
-                    {.spacing = 8, .main = ui::MainAxis::center, .cross = ui::CrossAxis::center});
-  BoxStyle look{.radius = 16, .minHeight = 54};
+                    {.spacing = scaledPx(8),
+                     .main = ui::MainAxis::center,
+                     .cross = ui::CrossAxis::center});
+  BoxStyle look{.radius = Corners(scaled(16)), .minHeight = scaled(54)};
   if (active) {
     look.gradient = Gradient{{o.color, o.color.mix(Color::hex(0x000000), 0.14)}, 135};
-    look.shadows = {Shadow{o.color.withOpacityFactor(0.35), 0, 6, 18, 0}};
+    look.shadows = {Shadow{o.color.withOpacityFactor(0.35), 0, scaled(6), scaled(18), 0}};
   } else {
     look.color = o.color.withOpacityFactor(0.35);
   }
   Gtk::Widget* surface = ui::box(ui::center(content), look);
   auto press = o.onPressed;
-  return ui::tap(surface,
-                 [press] {
-                   ui::Haptics::mediumImpact();
-                   if (press) press();
-                 },
-                 {.enabled = active, .name = o.name.empty() ? o.label : o.name});
+  Gtk::Widget* button = ui::tap(surface,
+                                [press] {
+                                  ui::Haptics::mediumImpact();
+                                  if (press) press();
+                                },
+                                {.enabled = active, .name = o.name.empty() ? o.label : o.name});
+  // Held, an active button is drawn a little smaller; an inactive one does not move.
+  return pressScaleMotion(button, button, 0.98);
 }
 
 Gtk::Widget* softButton(const std::string& label, std::function<void()> onTap,
                         const std::string& icon, Color color) {
-  return ui::tap(
-      ui::box(ui::row({ui::icon(icon, 17, color),
-                       ui::text(label, AppTextStyle::text14SemiBold().color(color))},
-                      {.spacing = 8, .main = ui::MainAxis::center, .cross = ui::CrossAxis::center}),
-              BoxStyle{.color = color.withOpacityFactor(0.14),
-                       .radius = 14,
-                       .padding = Insets::symmetric(16, 10),
-                       .border = Border{1, color.withOpacityFactor(0.30)}}),
-      [onTap] {
-        ui::Haptics::selectionClick();
-        if (onTap) onTap();
-      },
-      {.name = label});
+  return ui::tap(ui::box(ui::row({ui::icon(icon, scaledPx(17), color),
+                                  ui::text(label, AppTextStyle::text14SemiBold().color(color))},
+                                 {.spacing = scaledPx(8),
+                                  .main = ui::MainAxis::center,
+                                  .cross = ui::CrossAxis::center}),
+                         BoxStyle{.color = color.withOpacityFactor(0.14),
+                                  .radius = Corners(scaled(14)),
+                                  .padding = Insets::symmetric(scaled(16), scaled(10)),
+                                  .border = Border{1, color.withOpacityFactor(0.30)}}),
+                 [onTap] {
+                   ui::Haptics::selectionClick();
+                   if (onTap) onTap();
+                 },
+                 {.name = label});
 }
 
 Gtk::Widget* pressableCard(Gtk::Widget* child, std::function<void()> onTap,
@@ -271,38 +281,40 @@ Gtk::Widget* pressableCard(Gtk::Widget* child, std::function<void()> onTap,
       onLongPress();
     });
   }
-  return button;
+  return pressScaleMotion(button, button, 0.97);
 }
 
 Gtk::Widget* kitSheetTitleRow(const KitSheetParts& parts) {
   auto close = parts.onClose;
   return ui::row(
-      {ui::box(ui::center(ui::icon(parts.icon, 22, parts.accent)),
+      {ui::box(ui::center(ui::icon(parts.icon, scaledPx(22), parts.accent)),
                BoxStyle{.color = parts.accent.withOpacityFactor(0.14),
-                        .radius = 12,
-                        .minWidth = 42,
-                        .minHeight = 42}),
+                        .radius = Corners(scaled(12)),
+                        .minWidth = scaled(42),
+                        .minHeight = scaled(42)}),
        ui::expanded(ui::column(
            {ui::text(parts.title, AppTextStyle::text18SemiBold().color(AppColors::textPrimary())),
             ui::text(parts.subtitle,
                      AppTextStyle::text12Regular().color(AppColors::textSecondary()))},
-           {.spacing = 2})),
-       ui::tap(ui::icon("x", 20, AppColors::textSecondary()),
+           {.spacing = scaledPx(2)})),
+       ui::tap(ui::icon("x", scaledPx(20), AppColors::textSecondary()),
                [close] {
                  if (close) close();
                },
                {.tooltip = "Close", .name = "sheet-close"})},
-      {.spacing = 12, .cross = ui::CrossAxis::center});
+      {.spacing = scaledPx(12), .cross = ui::CrossAxis::center});
 }
 
 Gtk::Widget* kitSheetHeader(const KitSheetParts& parts) {
-  return ui::column({ui::padding(kitSheetTitleRow(parts), Insets::only(4, 20, 14, 20)),
+  return ui::column({ui::padding(kitSheetTitleRow(parts),
+                                 Insets::only(scaled(4), scaled(20), scaled(14), scaled(20))),
                      ui::divider({.thickness = 0.5, .color = AppColors::border()})});
 }
 
 Gtk::Widget* kitSheetForm(KitSheetParts parts) {
   ui::Children body = parts.children;
-  body.push_back(ui::gap(24 - 14));
+  // 24 between the last field and the button, less the column's spacing.
+  body.push_back(ui::gap(scaledPx(24) - scaledPx(14)));
   auto validate = parts.validate;
   auto submit = parts.onSubmit;
   body.push_back(bigCtaButton({.label = parts.ctaLabel,
@@ -319,7 +331,8 @@ Gtk::Widget* kitSheetForm(KitSheetParts parts) {
                                .loading = parts.saving,
                                .color = parts.accent,
                                .name = "sheet-cta"}));
-  return ui::padding(ui::column(body, {.spacing = 14}), Insets::only(16, 20, 24, 20));
+  return ui::padding(ui::column(body, {.spacing = scaledPx(14)}),
+                     Insets::only(scaled(16), scaled(20), scaled(24), scaled(20)));
 }
 
 Gtk::Widget* kitSheetScaffold(KitSheetParts parts) {
@@ -350,7 +363,7 @@ ui::ModalRef showKitSheet(Gtk::Widget* context, SheetBody& body,
     options.header = [header = std::move(frame.header)](ui::ModalRef) { return header(); };
   }
   options.color = AppColors::background();
-  options.radius = Corners::top(22);
+  options.radius = Corners::top(scaled(22));
   options.barrierColor = Color::hex(0x000000).withOpacityFactor(0.55);
   SheetBody* b = &body;
   options.onClosed = [b, closed](std::any result) {

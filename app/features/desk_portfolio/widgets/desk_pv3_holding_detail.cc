@@ -1,7 +1,12 @@
 #include "app/features/desk_portfolio/widgets/desk_pv3_holding_detail.h"
 
+#include <gtkmm/eventbox.h>
+
+#include <chrono>
+
 #include "app/core/ui/builders.h"
 #include "app/core/ui/figure_label.h"
+#include "app/core/ui/patch.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/utils/timestamp_converters.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -9,6 +14,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_hover_tooltip.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_portfolio/models/desk_pv3_format.h"
 #include "app/features/desk_portfolio/widgets/desk_pv3_actions.h"
@@ -98,8 +104,25 @@ Gtk::Widget* keyValue(const DeskKeyValue& kv, KeyValueParts& parts) {
                          ui::gap(8), parts.value},
                         {.cross = ui::CrossAxis::center}),
                 -1, 34);
-  if (!kv.tooltip.empty()) parts.row->set_tooltip_text(kv.tooltip);
-  return parts.row;
+  parts.row->set_name("key-value-" + kv.label);
+  if (kv.tooltip.empty()) return parts.row;
+  // The whole row names its figure once the pointer has rested on it 400 ms.
+  auto* box = Gtk::make_managed<Gtk::EventBox>();
+  box->set_visible_window(false);
+  box->add(*parts.row);
+  box->show();
+  deskHoverTooltip(box, kv.tooltip, std::chrono::milliseconds(400));
+  parts.row = box;
+  return box;
+}
+
+// A new text for a row's resting tip.
+void setRestingTip(Gtk::Widget* box, const std::string& text) {
+  if (box == nullptr) return;
+  if (auto* shown =
+          static_cast<std::string*>(g_object_get_data(G_OBJECT(box->gobj()), ui::kHoverTextKey))) {
+    *shown = text;
+  }
 }
 
 bool showKeyValues(std::vector<KeyValueParts>& rows, const std::vector<DeskKeyValue>& next) {
@@ -114,7 +137,7 @@ bool showKeyValues(std::vector<KeyValueParts>& rows, const std::vector<DeskKeyVa
   for (std::size_t i = 0; i < rows.size(); ++i) {
     live::setText(rows[i].value, next[i].value);
     live::setStyle(rows[i].value, DeskText::number(p, next[i].valueColor));
-    live::setTooltip(rows[i].row, next[i].tooltip);
+    if (!next[i].tooltip.empty()) setRestingTip(rows[i].row, next[i].tooltip);
     rows[i].shown = next[i];
   }
   return true;

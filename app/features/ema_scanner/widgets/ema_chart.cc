@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
@@ -174,7 +175,7 @@ Gtk::Widget* emaChartUnavailable() {
                       ui::text("Chart not available for this stock.\nThe values below still apply.",
                                AppTextStyle::text11Regular().color(AppColors::textTertiary()),
                                {.align = ui::TextAlign::center})})),
-      -1, 120);
+      -1, scaledPx(120));
   w->set_name("ema-chart-unavailable");
   return w;
 }
@@ -186,7 +187,7 @@ Gtk::Widget* emaChartSkeleton() {
                              ui::text("Loading candles\u2026",
                                       AppTextStyle::text11Medium().color(AppColors::textTertiary()),
                                       {.align = ui::TextAlign::center})})),
-      -1, 220);
+      -1, scaledPx(220));
 }
 
 Gtk::Widget* emaChartBody(const EmaScannerRow& row, const OhlcSeries& series, int durationMs) {
@@ -212,7 +213,7 @@ Gtk::Widget* emaChartBody(const EmaScannerRow& row, const OhlcSeries& series, in
         }
         paintEmaChart(cr, w, h, *bars, *draw->frame, cross, marker, draw->progress, colors);
       },
-      {.height = 220});
+      {.height = scaledPx(220)});
   area->set_name("ema-chart");
   // Each new body draws itself in from the start once it is on screen.
   area->signal_map().connect([area, draw, durationMs] {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/core/ui/wrap_box.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -124,18 +125,21 @@ Gtk::Widget* historyTable(const std::vector<DividendEntry>& entries) {
   const DeskPalette& p = DeskPalette::of();
   double largest = 0;
   for (const auto& d : entries) largest = std::max(largest, d.totalDividendPct);
-  auto cell = [](Gtk::Widget* w, int weight) {
-    auto* e = ui::expanded(w);
-    e->set_size_request(weight, -1);
-    return e;
+  // The year takes three parts of the width, bonus, cash and total two each.
+  auto line = [](ui::Children cells, const std::string& name) {
+    auto* row = Gtk::make_managed<ui::ShareRow>(std::vector<int>{3, 2, 2, 2}, 0);
+    for (Gtk::Widget* cell : cells) row->append(*cell);
+    row->set_name(name);
+    row->show();
+    return row;
   };
   const AppTextStyle head = DeskText::overline(p);
-  ui::Children rows{
-      ui::padding(ui::row({cell(ui::text("Year", head), 3),
-                           cell(ui::text("Bonus", head, {.align = ui::TextAlign::end}), 2),
-                           cell(ui::text("Cash", head, {.align = ui::TextAlign::end}), 2),
-                           cell(ui::text("Total", head, {.align = ui::TextAlign::end}), 2)}),
-                  Insets::symmetric(0, 8))};
+  ui::Children rows{ui::padding(
+      line({ui::text("Year", head), ui::text("Bonus", head, {.align = ui::TextAlign::end}),
+            ui::text("Cash", head, {.align = ui::TextAlign::end}),
+            ui::text("Total", head, {.align = ui::TextAlign::end})},
+           "dividend-history-head"),
+      Insets::symmetric(0, 8))};
   for (const auto& d : entries) {
     const double fraction = largest > 0 ? d.totalDividendPct / largest : 0;
     auto num = [&p](double v, std::optional<Color> c = std::nullopt) {
@@ -143,9 +147,9 @@ Gtk::Widget* historyTable(const std::vector<DividendEntry>& entries) {
     };
     rows.push_back(ui::padding(
         ui::column(
-            {ui::row({cell(ui::text(d.fiscalYearAd, DeskText::label(p)), 3),
-                      cell(num(d.bonusPct), 2), cell(num(d.cashPct), 2),
-                      cell(num(d.totalDividendPct, brandGreen(p)), 2)}),
+            {line({ui::text(d.fiscalYearAd, DeskText::label(p)), num(d.bonusPct), num(d.cashPct),
+                   num(d.totalDividendPct, brandGreen(p))},
+                  "dividend-history-row"),
              ui::gap(4),
              DiscoBar{.fraction = fraction, .color = Color::hex(0x009E72), .height = 3}.build()}),
         Insets::symmetric(0, 8)));

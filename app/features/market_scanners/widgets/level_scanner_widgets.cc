@@ -590,33 +590,34 @@ Gtk::Widget* fibDetail(const nlohmann::json& d) {
       const std::string label = asString(member(e, "label"));
       const bool hit = label == nearest;
       const Color tone = hit ? kBrandGreen : AppColors::textSecondary();
-      // A 12 high band between lines, its line in the border colour at half strength.
+      // A 12 high band between lines (design units), its line in the border colour at half
+      // strength.
       if (!lines.empty()) {
         lines.push_back(ui::named(
             ui::padding(ui::divider({.color = AppColors::border().withOpacityFactor(0.5)}),
-                        Insets::only(5, 0, 6, 0)),
+                        Insets::only(scaledPx(5), 0, scaledPx(12) - scaledPx(5) - 1, 0)),
             "level-band"));
       }
       Gtk::Widget* chip = ui::box(
           ui::center(ui::text(label, AppTextStyle::text11Bold().color(tone), {.maxLines = 1})),
           BoxStyle{.color = tone.withOpacityFactor(0.13),
-                   .radius = Corners(7),
+                   .radius = Corners(scaled(7)),
                    .padding = Insets::symmetric(4, 3)});
-      chip->set_size_request(46, -1);
-      lines.push_back(
-          ui::box(ui::row({chip, ui::gap(12),
-                           ui::text(rupeeText(asDouble(member(e, "price")).value_or(0)),
-                                    AppTextStyle::text14SemiBold().textPrimary()),
-                           ui::spacer(), hit ? ui::icon("target", 15, kBrandGreen) : nullptr}),
-                  BoxStyle{.color = hit ? std::optional<Color>(kBrandGreen.withOpacityFactor(0.08))
-                                        : std::nullopt,
-                           .radius = Corners(10),
-                           .padding = Insets::symmetric(10, 9)}));
+      chip->set_size_request(scaledPx(46), -1);
+      lines.push_back(ui::box(
+          ui::row({chip, ui::gap(scaledPx(12)),
+                   ui::text(rupeeText(asDouble(member(e, "price")).value_or(0)),
+                            AppTextStyle::text14SemiBold().textPrimary()),
+                   ui::spacer(), hit ? ui::icon("target", scaledPx(15), kBrandGreen) : nullptr}),
+          BoxStyle{.color = hit ? std::optional<Color>(kBrandGreen.withOpacityFactor(0.08))
+                                : std::nullopt,
+                   .radius = Corners(scaled(10)),
+                   .padding = Insets::symmetric(scaled(10), scaled(9))}));
     }
   }
   if (!lines.empty()) {
-    parts.push_back(ui::gap(12));
-    parts.push_back(panel(ui::column(lines), Insets::symmetric(12, 8)));
+    parts.push_back(ui::gap(scaledPx(12)));
+    parts.push_back(panel(ui::column(lines), Insets::symmetric(scaled(12), scaled(8))));
   }
   return ui::column(parts);
 }

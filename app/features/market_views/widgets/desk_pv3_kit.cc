@@ -2,8 +2,10 @@
 
 #include <glibmm/main.h>
 #include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 
+#include <chrono>
 #include <memory>
 
 #include "app/core/ui/discard.h"
@@ -11,6 +13,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_cells.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
+#include "app/desk_kit/widgets/desk_hover_tooltip.h"
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/market_views/widgets/live_parts.h"
 
@@ -95,8 +98,14 @@ Gtk::Widget* DeskKeyValue::build() const {
            ui::gap(8), ui::text(value, DeskText::number(p, valueColor), {.maxLines = 1})},
           {.cross = ui::CrossAxis::center}),
       -1, 34);
+  if (tooltip.empty()) return row;
   // The whole row names its figure after the pointer rests 400 ms.
-  return tooltip.empty() ? row : ui::tooltip(row, tooltip);
+  auto* box = Gtk::make_managed<Gtk::EventBox>();
+  box->set_visible_window(false);
+  box->add(*row);
+  box->show();
+  deskHoverTooltip(box, tooltip, std::chrono::milliseconds(400));
+  return box;
 }
 
 Gtk::Widget* DeskPv3Figures::build() const {

@@ -6,12 +6,17 @@
 #include <gtkmm/switch.h>
 
 #include <cstdio>
+#include <map>
+#include <optional>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
+#include "app/core/ui/look_fade.h"
+#include "app/core/ui/motion_bin.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/toolkit.h"
 #include "app/features/scanner_views/widgets/motion_set.h"
@@ -90,18 +95,21 @@ Gtk::Widget* legendRow(SmcConcept c) {
   ui::Children items;
   for (const SmcLegendEntry& e : smcLegend(c)) {
     const Color color = smcToneColor(e.tone);
+    // A dot of 8, or a line 12 wide of three equal dashes with two gaps of 2 (design units).
+    const double dot = scaled(8), gap = scaled(2), dash = (scaled(12) - 2 * gap) / 3;
     Gtk::Widget* mark =
-        e.dashed ? ui::paint(
-                       [color](const Cairo::RefPtr<Cairo::Context>& cr, double, double h) {
-                         cr->set_source_rgb(color.red() / 255.0, color.green() / 255.0,
-                                            color.blue() / 255.0);
-                         for (int i = 0; i < 3; ++i)
-                           cr->rectangle(i * (8.0 / 3 + 2), h / 2 - 1, 8.0 / 3, 2);
-                         cr->fill();
-                       },
-                       {.width = 12, .height = 8})
-                 : ui::box(ui::gap(0),
-                           BoxStyle{.color = color, .radius = 4, .minWidth = 8, .minHeight = 8});
+        e.dashed
+            ? ui::paint(
+                  [color, gap, dash](const Cairo::RefPtr<Cairo::Context>& cr, double, double h) {
+                    cr->set_source_rgb(color.red() / 255.0, color.green() / 255.0,
+                                       color.blue() / 255.0);
+                    for (int i = 0; i < 3; ++i) cr->rectangle(i * (dash + gap), h / 2 - 1, dash, 2);
+                    cr->fill();
+                  },
+                  {.width = scaledPx(12), .height = scaledPx(8)})
+            : ui::box(
+                  ui::gap(0),
+                  BoxStyle{.color = color, .radius = dot / 2, .minWidth = dot, .minHeight = dot});
     items.push_back(ui::row(
         {mark, ui::text(e.label, AppTextStyle::text10Medium().color(AppColors::textTertiary()))},
         {.spacing = 4}));
@@ -117,7 +125,7 @@ Gtk::Widget* chartUnavailable() {
                     AppTextStyle::text12Regular().color(AppColors::textTertiary()),
                     {.align = ui::TextAlign::center})},
           {.spacing = 8})),
-      -1, 120);
+      -1, scaledPx(120));
 }
 
 Gtk::Widget* chartCard(ui::BuildContext& ctx, const SmcRow& row) {
@@ -132,10 +140,10 @@ Gtk::Widget* chartCard(ui::BuildContext& ctx, const SmcRow& row) {
                             ui::text("Loading candles\u2026", AppTextStyle::text12Regular().color(
                                                                   AppColors::textTertiary()))},
                            {.spacing = 8})),
-                       -1, 220);
+                       -1, scaledPx(220));
     }
     if (smcCompleteBars(*series).size() < 3) return chartUnavailable();
-    return smcAnimatedCandleChart(*series, buildSmcOverlay(row), 220);
+    return smcAnimatedCandleChart(*series, buildSmcOverlay(row), scaledPx(220));
   });
   return SmcPanel{.child = ui::column(
                       {ui::row({ui::icon("calendar", 13, AppColors::textSecondary()),
@@ -411,91 +419,107 @@ void showSmcFiltersSheet(ui::BuildContext& ctx, SmcConcept c) {
   ctx.overlay().showSheet(
       [context, c](ui::ModalRef ref) mutable -> Gtk::Widget* {
         auto thumb = smcSegmentThumb();
-        Gtk::Widget* body = ui::consumer(context, [c, thumb](ui::BuildContext& b) -> Gtk::Widget* {
-          const SmcState& s = b.watch(smcProvider(c));
-          SmcNotifier* n = &b.notifier(smcProvider(c));
-          const auto& options = SmcConceptX::sortOptions(c);
-          ui::Children rows;
-          for (std::size_t i = 0; i < options.size(); i += 2) {
-            ui::Children pair;
-            for (std::size_t k = i; k < i + 2; ++k) {
-              if (k >= options.size()) {
-                pair.push_back(ui::expanded(ui::gap(0)));
-                continue;
+        // Each sort card's look, carried across the body's rebuilds, and the sort shown last (a
+        // card newly chosen grows its check mark in).
+        auto looks = std::make_shared<std::map<std::string, std::shared_ptr<ui::CarriedTween>>>();
+        auto shownSort = std::make_shared<std::optional<std::string>>();
+        Gtk::Widget* body = ui::consumer(
+            context, [c, thumb, looks, shownSort](ui::BuildContext& b) -> Gtk::Widget* {
+              const SmcState& s = b.watch(smcProvider(c));
+              SmcNotifier* n = &b.notifier(smcProvider(c));
+              const auto& options = SmcConceptX::sortOptions(c);
+              ui::Children rows;
+              for (std::size_t i = 0; i < options.size(); i += 2) {
+                ui::Children pair;
+                for (std::size_t k = i; k < i + 2; ++k) {
+                  if (k >= options.size()) {
+                    pair.push_back(ui::expanded(ui::gap(0)));
+                    continue;
+                  }
+                  const SmcSortOption o = options[k];
+                  const bool on = o.value == s.query.sort;
+                  const bool newlyOn = on && shownSort->has_value() && **shownSort != o.value;
+                  auto look = [&](bool chosen) {
+                    ui::Children face;
+                    if (chosen) {
+                      Gtk::Widget* check = ui::icon("circle-check", 16, kSmcGreen);
+                      face.push_back(newlyOn ? popIn(check, 160, Curve::easeOutCubic) : check);
+                    }
+                    face.push_back(ui::text(o.label,
+                                            AppTextStyle::text13SemiBold().color(
+                                                chosen ? kSmcGreen : AppColors::textPrimary()),
+                                            {.maxLines = 1}));
+                    return ui::box(
+                        ui::row(face, {.spacing = 6, .main = ui::MainAxis::center}),
+                        BoxStyle{
+                            .color = chosen ? kSmcGreen.withOpacityFactor(0.1) : AppColors::card(),
+                            .radius = 12,
+                            .padding = Insets::symmetric(10, 0),
+                            .border = Border{chosen ? 1.5 : 1.0,
+                                             chosen ? kSmcGreen : AppColors::border()},
+                            .minHeight = scaled(46)});
+                  };
+                  auto& share = (*looks)[o.value];
+                  if (!share) share = std::make_shared<ui::CarriedTween>(180, Curve::easeOutCubic);
+                  pair.push_back(ui::expanded(
+                      ui::tap(ui::lookFade(look(false), look(true), on, {.share = share}),
+                              [n, v = o.value] {
+                                ui::Haptics::selectionClick();
+                                n->setSort(v);
+                              },
+                              {.name = "smc-sort-" + o.value})));
+                }
+                // Two cards of one width a line, whatever their labels.
+                auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
+                line->set_homogeneous(true);
+                for (Gtk::Widget* card : pair) line->pack_start(*card, true, true);
+                line->show();
+                rows.push_back(line);
               }
-              const SmcSortOption o = options[k];
-              const bool on = o.value == s.query.sort;
-              ui::Children face;
-              if (on) face.push_back(ui::icon("circle-check", 16, kSmcGreen));
-              face.push_back(ui::text(
-                  o.label,
-                  AppTextStyle::text13SemiBold().color(on ? kSmcGreen : AppColors::textPrimary()),
-                  {.maxLines = 1}));
-              pair.push_back(ui::expanded(ui::tap(
-                  ui::box(
-                      ui::row(face, {.spacing = 6, .main = ui::MainAxis::center}),
-                      BoxStyle{
-                          .color = on ? kSmcGreen.withOpacityFactor(0.1) : AppColors::card(),
-                          .radius = 12,
-                          .padding = Insets::symmetric(10, 0),
-                          .border = Border{on ? 1.5 : 1.0, on ? kSmcGreen : AppColors::border()},
-                          .minHeight = 46}),
-                  [n, v = o.value] {
-                    ui::Haptics::selectionClick();
-                    n->setSort(v);
-                  },
-                  {.name = "smc-sort-" + o.value})));
-            }
-            // Two cards of one width a line, whatever their labels.
-            auto* line = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 10);
-            line->set_homogeneous(true);
-            for (Gtk::Widget* card : pair) line->pack_start(*card, true, true);
-            line->show();
-            rows.push_back(line);
-          }
-          ui::Children items = {
-              SmcBlockLabel{"SORT BY"}.build(), ui::column(rows, {.spacing = 10}),
-              SmcBlockLabel{"ORDER"}.build(),
-              SmcSegmentBar{
-                  .segments = {"Lowest first", "Highest first"},
-                  .selected = s.query.direction == "asc" ? "Lowest first" : "Highest first",
-                  .onChanged =
-                      [n](const std::string& label) {
-                        n->setDirection(label == "Lowest first" ? "asc" : "desc");
-                      },
-                  .thumb = thumb}
-                  .build()};
-          if (SmcConceptX::hasFreshFilter(c)) {
-            const bool value = s.query.freshOnly;
-            auto* sw = Gtk::make_managed<Gtk::Switch>();
-            sw->set_active(value);
-            sw->set_valign(Gtk::ALIGN_CENTER);
-            sw->property_active().signal_changed().connect([n, sw] {
-              ui::Haptics::selectionClick();
-              n->setFreshOnly(sw->get_active());
-            });
-            sw->show();
-            items.push_back(SmcBlockLabel{"FRESHNESS"}.build());
-            items.push_back(ui::tap(
-                SmcPanel{.child = ui::row({ui::expanded(ui::column(
-                                               {ui::text(*SmcConceptX::freshTitle(c),
-                                                         AppTextStyle::text14SemiBold().color(
-                                                             AppColors::textPrimary())),
-                                                ui::text(SmcConceptX::freshHint(c),
-                                                         AppTextStyle::text12Regular().color(
-                                                             AppColors::textTertiary()))},
-                                               {.spacing = 2})),
-                                           sw},
-                                          {.spacing = 12})}
-                    .build(),
-                [n, value] {
+              *shownSort = s.query.sort;
+              ui::Children items = {
+                  SmcBlockLabel{"SORT BY"}.build(), ui::column(rows, {.spacing = 10}),
+                  SmcBlockLabel{"ORDER"}.build(),
+                  SmcSegmentBar{
+                      .segments = {"Lowest first", "Highest first"},
+                      .selected = s.query.direction == "asc" ? "Lowest first" : "Highest first",
+                      .onChanged =
+                          [n](const std::string& label) {
+                            n->setDirection(label == "Lowest first" ? "asc" : "desc");
+                          },
+                      .thumb = thumb}
+                      .build()};
+              if (SmcConceptX::hasFreshFilter(c)) {
+                const bool value = s.query.freshOnly;
+                auto* sw = Gtk::make_managed<Gtk::Switch>();
+                sw->set_active(value);
+                sw->set_valign(Gtk::ALIGN_CENTER);
+                sw->property_active().signal_changed().connect([n, sw] {
                   ui::Haptics::selectionClick();
-                  n->setFreshOnly(!value);
-                },
-                {.name = "smc-fresh-card"}));
-          }
-          return ui::column(items, {.spacing = 12});
-        });
+                  n->setFreshOnly(sw->get_active());
+                });
+                sw->show();
+                items.push_back(SmcBlockLabel{"FRESHNESS"}.build());
+                items.push_back(ui::tap(
+                    SmcPanel{.child = ui::row({ui::expanded(ui::column(
+                                                   {ui::text(*SmcConceptX::freshTitle(c),
+                                                             AppTextStyle::text14SemiBold().color(
+                                                                 AppColors::textPrimary())),
+                                                    ui::text(SmcConceptX::freshHint(c),
+                                                             AppTextStyle::text12Regular().color(
+                                                                 AppColors::textTertiary()))},
+                                                   {.spacing = 2})),
+                                               sw},
+                                              {.spacing = 12})}
+                        .build(),
+                    [n, value] {
+                      ui::Haptics::selectionClick();
+                      n->setFreshOnly(!value);
+                    },
+                    {.name = "smc-fresh-card"}));
+              }
+              return ui::column(items, {.spacing = 12});
+            });
         Gtk::Widget* reset =
             ui::tap(ui::box(ui::row({ui::icon("rotate-ccw", 15, AppColors::textSecondary()),
                                      ui::text("Reset", AppTextStyle::text13SemiBold().color(

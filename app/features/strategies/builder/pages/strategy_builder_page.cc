@@ -1,5 +1,6 @@
 #include "app/features/strategies/builder/pages/strategy_builder_page.h"
 
+#include <gtkmm/bin.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 
@@ -13,6 +14,7 @@
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/ui/wrap_box.h"
 #include "app/core/utils/timestamp_converters.h"
@@ -211,6 +213,7 @@ void StrategyBuilderPage::removeRule(std::size_t index) {
 
 void StrategyBuilderPage::addRuleFromSheet() {
   if (!host()) return;
+  ui::Haptics::lightImpact();
   auto choice = std::make_shared<RulePickerChoice>();
   auto value = std::make_shared<TextController>();
   auto versions = std::make_shared<BuilderPickerVersions>();
@@ -281,8 +284,13 @@ Gtk::Widget* StrategyBuilderPage::colourRow(int size) {
                          .radius = Corners(size / 2.0),
                          .border = on ? std::optional<Border>(Border{2, AppColors::textPrimary()})
                                       : std::nullopt});
+    // The phone's circles tick when tapped; the desktop's do not.
+    const bool tick = !deskShown_;
     dots.push_back(ui::tap(ui::sized(dot, size, size),
-                           [this, i] { setState([this, i] { colour_ = i; }); },
+                           [this, i, tick] {
+                             if (tick) ui::Haptics::selectionClick();
+                             setState([this, i] { colour_ = i; });
+                           },
                            {.name = "strategy-colour-" + std::to_string(i)}));
   }
   return ui::wrap(dots, {.spacing = 10, .runSpacing = 10});
@@ -364,18 +372,23 @@ Gtk::Widget* StrategyBuilderPage::buildPhone(ui::BuildContext& ctx) {
           {ui::sized(ui::text(i == 0 ? "" : "AND", AppTextStyle::text11SemiBold().textTertiary()),
                      36, -1),
            ui::expanded(ScannerPanel{
-               .child = ui::row(
-                   {ScannerIconTile{
-                        .icon = ruleKindIcon(r.kind), .color = ruleKindAccent(r.kind), .size = 34}
-                        .build(),
-                    ui::gap(10),
-                    ui::expanded(ui::column(
-                        {ui::text(r.label(), AppTextStyle::text14SemiBold().textPrimary()),
-                         ui::text(ruleKindLabel(r.kind),
-                                  AppTextStyle::text12Regular().textSecondary())})),
-                    ui::tap(
-                        ui::icon("x", 18, AppColors::textSecondary()), [this, i] { removeRule(i); },
-                        {.tooltip = "Remove", .name = "strategy-remove-" + std::to_string(i)})})}
+               .child =
+                   ui::row({ScannerIconTile{.icon = ruleKindIcon(r.kind),
+                                            .color = ruleKindAccent(r.kind),
+                                            .size = 34}
+                                .build(),
+                            ui::gap(10),
+                            ui::expanded(ui::column(
+                                {ui::text(r.label(), AppTextStyle::text14SemiBold().textPrimary()),
+                                 ui::text(ruleKindLabel(r.kind),
+                                          AppTextStyle::text12Regular().textSecondary())})),
+                            ui::tap(ui::icon("x", 18, AppColors::textSecondary()),
+                                    [this, i] {
+                                      ui::Haptics::selectionClick();
+                                      removeRule(i);
+                                    },
+                                    {.tooltip = "Remove",
+                                     .name = "strategy-remove-" + std::to_string(i)})})}
                             .build())}));
     }
     col.push_back(ScannerPrimaryButton{
@@ -386,13 +399,19 @@ Gtk::Widget* StrategyBuilderPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* saveBar = ui::consumer(ctx, [this](ui::BuildContext& c) -> Gtk::Widget* {
     c.watch(edits_);
     const bool can = canSave();
+    // While saving the button says so in words; a button that cannot save is dimmed to 40 % as
+    // a whole (the kit's own half-opacity look is undone, so the two do not compound).
     Gtk::Widget* button = ScannerSolidButton{.label = saving_ ? "Saving..." : "Save strategy",
                                              .onTap = [this] { save(); },
                                              .icon = "check",
-                                             .loading = saving_,
                                              .enabled = can}
                               .build();
-    if (!can) button->set_opacity(0.4);
+    if (!can) {
+      if (auto* bin = dynamic_cast<Gtk::Bin*>(button); bin && bin->get_child()) {
+        bin->get_child()->set_opacity(1);
+      }
+      button->set_opacity(0.4);
+    }
     return ui::padding(button, Insets::all(16));
   });
   return ui::column(

@@ -135,5 +135,28 @@ TEST(TopBrokersPage, ASideNotReadySaysSo) {
   EXPECT_EQ(t.find("top-brokers-more"), nullptr);
 }
 
+// The period and the rows asked for are the page's, whichever layout shows them: a period picked
+// on the desktop is the phone's once the window is narrow.
+TEST(TopBrokersPage, BothLayoutsShowOnePeriod) {
+  test::UiTester t({.width = 1280, .height = 900});
+  auto repo = std::make_shared<FakeTop>();
+  mountTop(t, repo);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("1 week"); }));
+  t.settle();
+  ASSERT_TRUE(t.tap("1 week"));
+  ASSERT_TRUE(t.pumpUntil([&] {
+    return !repo->asked.empty() && repo->asked.back().timeframe == AccDistTimeframe::oneWeek;
+  }));
+  t.settle();
+  t.resize(900, 900);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("top-brokers-timespan") != nullptr; }));
+  t.settle();
+  const std::string week(accDistTimeframeLabel(AccDistTimeframe::oneWeek));
+  const std::string day(accDistTimeframeLabel(AccDistTimeframe::oneDay));
+  EXPECT_TRUE(t.hasText(week));
+  EXPECT_FALSE(t.hasText(day));
+  EXPECT_EQ(repo->asked.back(), (TopBrokersKey{20, AccDistTimeframe::oneWeek}));
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/platform/cloud/https_cloud_functions.h"
 #include "app/core/services/app_logger.h"
+#include "app/core/ui/builders.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/auth/notifiers/credentials_notifier.h"
+#include "app/features/depository/widgets/credential_kit.h"
 #include "tests/app/features/auth/auth_test_env.h"
 #include "tests/app/features/depository/log_text.h"
 #include "tests/app/features/depository/pages/depository_page_env.h"
@@ -274,6 +278,43 @@ TEST_F(CredentialsPageTest, TmsLoginWalksItsFieldsAndKeepsThePasswordOnEdit) {
   EXPECT_EQ(edited->label, "Broker B");
   EXPECT_EQ(edited->password, " pass word ");
   EXPECT_FALSE(lines->shows(" pass word ")) << "a secret was logged";
+}
+
+// The call-to-action is 54 design units high (taller on a larger scale). Pressing down on it
+// draws it at 98 %, a card at 97 %, over 120 ms; a button that takes no presses (saving, or
+// without an action) stays at full size.
+TEST_F(CredentialsPageTest, KitButtonsAreScaledAndShrinkWhileHeld) {
+  test::UiTester t({.width = 900, .height = 1000});
+  test::ManualAnimations time(t);
+  // A bare mount has no page host to set the scale from the window: the test sets one.
+  const double scale = ScreenScale::factor();
+  ScreenScale::set(1.25);
+  Gtk::Widget* cta = bigCtaButton({.label = "Save", .onPressed = [] {}, .name = "cta"});
+  Gtk::Widget* saving =
+      bigCtaButton({.label = "Save", .onPressed = [] {}, .loading = true, .name = "saving"});
+  Gtk::Widget* idle = bigCtaButton({.label = "Save", .name = "idle"});
+  Gtk::Widget* card = pressableCard(
+      ui::text("Card"), [] {}, nullptr, "card");
+  t.mount(ui::column({cta, saving, idle, card}));
+  t.settle();
+  EXPECT_EQ(cta->get_allocated_height(), scaledPx(54));
+  auto holdDown = [](Gtk::Widget* w) {
+    GdkEvent* e = gdk_event_new(GDK_BUTTON_PRESS);
+    e->button.window = GDK_WINDOW(g_object_ref(w->get_window()->gobj()));
+    e->button.send_event = TRUE;
+    e->button.button = 1;
+    e->button.x = e->button.y = 5;
+    gtk_widget_event(w->gobj(), e);
+    gdk_event_free(e);
+  };
+  for (Gtk::Widget* w : {cta, saving, idle, card}) holdDown(w);
+  time.advance(0);
+  time.advance(200);
+  EXPECT_DOUBLE_EQ(drawnPressScale(cta), 0.98);
+  EXPECT_DOUBLE_EQ(drawnPressScale(card), 0.97);
+  EXPECT_DOUBLE_EQ(drawnPressScale(saving), 1);
+  EXPECT_DOUBLE_EQ(drawnPressScale(idle), 1);
+  ScreenScale::set(scale);
 }
 
 }  // namespace

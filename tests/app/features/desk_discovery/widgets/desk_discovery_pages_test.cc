@@ -125,6 +125,17 @@ TEST(DeskDiscoveryPagesTest, LeaderboardInspectsTheFirstRowAndDropsColumnsAsItNa
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("disco-inspector-SYM0") != nullptr; }));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("History"); }));
   EXPECT_TRUE(t.hasText("2024/2025 (2081/82)"));
+  // The history's year column is three parts of nine, each figure two.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("dividend-history-head") != nullptr; }));
+  t.settle();
+  {
+    auto* head = dynamic_cast<Gtk::Container*>(t.find("dividend-history-head"));
+    ASSERT_NE(head, nullptr);
+    const auto cells = head->get_children();
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_NEAR(cells[0]->get_allocated_width(), 1.5 * cells[1]->get_allocated_width(), 2);
+    EXPECT_NEAR(cells[1]->get_allocated_width(), cells[3]->get_allocated_width(), 2);
+  }
   t.screenshot("desk_dividend_leaderboard_1280_dark");
   t.setDark(false);
   t.screenshot("desk_dividend_leaderboard_1280_light");

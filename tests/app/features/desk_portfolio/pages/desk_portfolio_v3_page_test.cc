@@ -493,9 +493,20 @@ TEST_F(DeskPortfolioPage, LegendAndAfterCostsTipsRestAndFollowPrices) {
   EXPECT_EQ(restingTip(t.find("sector-legend-row")), "1 stock \u00B7 Rs 5,800");
   EXPECT_EQ(restingTip(t.find("kpi-after-costs")),
             "After broker charges, SEBON fee, DP charge and tax");
+  // The inspector's figures rest the same way; its profit tip follows the price too.
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("holding-detail-HDL") != nullptr; }, 20000));
+  auto rowTip = [&](const std::string& label) {
+    Gtk::Widget* row = t.find("key-value-" + label);
+    return restingTip(row != nullptr ? row->get_parent() : nullptr);
+  };
+  EXPECT_EQ(rowTip("Avg cost"), "Brokerage included");
+  const std::string profitTip = rowTip("Profit if sold");
+  EXPECT_EQ(profitTip.rfind("After Rs ", 0), 0u) << profitTip;
   stocks(t).reprice("HDL", 1500);
   ASSERT_TRUE(t.pumpUntil(
       [&] { return restingTip(t.find("sector-legend-row")) == "1 stock \u00B7 Rs 6,000"; }, 20000));
+  ASSERT_TRUE(t.pumpUntil([&] { return rowTip("Profit if sold") != profitTip; }, 20000));
+  EXPECT_EQ(rowTip("Profit if sold").rfind("After Rs ", 0), 0u);
 }
 
 TEST_F(DeskPortfolioPage, NarrowWindowClicksEditorAndPhoneLayout) {

@@ -10,6 +10,7 @@
 #include <gtkmm/label.h>
 #include <algorithm>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
@@ -138,6 +139,9 @@ TEST_F(EmaScannerPageTest, PhoneTabsSearchAndSheet) {
   pango_attr_iterator_destroy(it);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ema-chart") != nullptr; }, 30000));
   t.settle();
+  // 220 design units: taller on this window's larger scale.
+  ASSERT_GT(ScreenScale::factor(), 1.05);
+  EXPECT_EQ(t.find("ema-chart")->get_allocated_height(), scaledPx(220));
   t.screenshot("ema-900-light-sheet");
   t.setDark(true);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("ema-chart") != nullptr; }, 30000));

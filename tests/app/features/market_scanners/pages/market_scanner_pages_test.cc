@@ -171,13 +171,23 @@ TEST_P(MarketScannerPagesTest, PhoneCardsAndStockSheet) {
                           : kind == MarketScannerKind::fibonacci      ? "MOVE SIZE"
                                                                       : "52-wk high";
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText(blockText); }, 30000));
-  // The level lines (and the support/resistance rows) stand 12 px apart.
+  // The level lines stand 12 design units apart (larger on this window's scale), the
+  // support/resistance rows 12 px.
   if (kind == MarketScannerKind::fibonacci || kind == MarketScannerKind::supportResistance) {
     t.settle();
     Gtk::Widget* band = t.find("level-band");
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(band->get_margin_top() + band->get_allocated_height() + band->get_margin_bottom(),
-              12);
+              kind == MarketScannerKind::fibonacci ? scaledPx(12) : 12);
+  }
+  if (kind == MarketScannerKind::fibonacci) {  // the level chip is 46 design units wide
+    ASSERT_GT(ScreenScale::factor(), 1.05);
+    const auto chips = t.findAll([](Gtk::Widget* w) {
+      int width = -1, height = -1;
+      w->get_size_request(width, height);
+      return width == scaledPx(46);
+    });
+    EXPECT_FALSE(chips.empty());
   }
   {  // The detail block stands 16 below the chart, or 14 below the figures without one.
     t.settle();

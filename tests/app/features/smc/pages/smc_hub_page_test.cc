@@ -16,6 +16,7 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/page_host.h"
 #include "app/features/smc/models/smc_views.h"
 #include "app/features/smc/notifiers/smc_notifier.h"
@@ -117,6 +118,9 @@ TEST_F(SmcHubPageTest, PhoneTabResultsAndDetailSheet) {
   EXPECT_TRUE(t.hasText("ORDER BLOCKS"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-candle-chart") != nullptr; }, 30000));
   t.settle();
+  // The chart's 220 are design units: taller on this window's larger scale.
+  ASSERT_GT(ScreenScale::factor(), 1.05);
+  EXPECT_EQ(t.find("smc-candle-chart")->get_allocated_height(), scaledPx(220));
   t.screenshot("smc-900-light-detail");
   t.setDark(true);
   t.advance(std::chrono::milliseconds(600));
@@ -126,6 +130,66 @@ TEST_F(SmcHubPageTest, PhoneTabResultsAndDetailSheet) {
   ASSERT_TRUE(t.tap("smc-open-stock"));
   EXPECT_TRUE(t.pumpUntil(
       [&] { return router().location() == StockDetailRoute{.symbol = bear.symbol()}.location(); }));
+}
+
+// The LookFade that shows a sort card's two looks.
+ui::LookFade* cardLook(Gtk::Widget* card) {
+  if (card == nullptr) return nullptr;
+  if (auto* fade = dynamic_cast<ui::LookFade*>(card)) return fade;
+  if (!GTK_IS_CONTAINER(card->gobj())) return nullptr;
+  ui::LookFade* found = nullptr;
+  gtk_container_forall(
+      GTK_CONTAINER(card->gobj()),
+      [](GtkWidget* w, gpointer out) {
+        auto** f = static_cast<ui::LookFade**>(out);
+        if (*f == nullptr) *f = cardLook(Glib::wrap(w));
+      },
+      &found);
+  return found;
+}
+
+// A sort card of the filters sheet is 46 design units high; choosing another one moves both
+// cards between their looks over 180 ms instead of switching at once.
+TEST_F(SmcHubPageTest, AChosenSortCardMovesToItsLook) {
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
+  test::ManualAnimations time(t);
+  mount(t);
+  ASSERT_TRUE(scanned(t, SmcConcept::structure));
+  const std::string before = state(t, SmcConcept::structure).query.sort;
+  std::string other;
+  for (const SmcSortOption& o : SmcConceptX::sortOptions(SmcConcept::structure)) {
+    if (o.value != before) {
+      other = o.value;
+      break;
+    }
+  }
+  time.advance(0);
+  time.advance(2000);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-results-toolbar") != nullptr; }));
+  t.settle();
+  ASSERT_TRUE(t.tap("smc-results-toolbar"));
+  time.advance(0);
+  time.advance(600);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("smc-sort-" + other) != nullptr; }));
+  t.settle();
+  ASSERT_GT(ScreenScale::factor(), 1.05);
+  EXPECT_EQ(t.find("smc-sort-" + other)->get_allocated_height(), scaledPx(46));
+  ASSERT_NE(cardLook(t.find("smc-sort-" + other)), nullptr);
+  EXPECT_EQ(cardLook(t.find("smc-sort-" + other))->share(), 0);
+
+  ASSERT_TRUE(t.tap("smc-sort-" + other));
+  EXPECT_EQ(state(t, SmcConcept::structure).query.sort, other);
+  t.pump();
+  time.advance(0);
+  time.advance(90);
+  const double mid = cardLook(t.find("smc-sort-" + other))->share();
+  EXPECT_GT(mid, 0);
+  EXPECT_LT(mid, 1);
+  time.advance(200);
+  EXPECT_EQ(cardLook(t.find("smc-sort-" + other))->share(), 1);
+  if (!before.empty()) {
+    EXPECT_EQ(cardLook(t.find("smc-sort-" + before))->share(), 0);
+  }
 }
 
 // Every concept's tab on a phone: its scan lands, its sort and filter sheet opens and closes, and

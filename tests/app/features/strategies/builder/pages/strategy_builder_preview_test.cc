@@ -220,5 +220,33 @@ TEST_F(BuilderPreviewTest, ThePhonePickerKeepsAddRuleInViewUnderItsTiles) {
   EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("P/E below 20"); }));
 }
 
+// A save that has not answered yet: the phone's save button says "Saving..." and, taking no
+// taps, is drawn at 40 % as a whole.
+TEST_F(BuilderPreviewTest, ThePhoneSaveButtonSaysSavingWhileASaveRuns) {
+  struct HeldSave : OneStrategyStore {
+    void save(const Strategy&, std::function<void(Outcome<void>)> done) override {
+      held = std::move(done);
+    }
+    std::function<void(Outcome<void>)> held;
+  };
+  auto store = std::make_shared<HeldSave>();
+  test::UiTester t({.width = 900, .height = 800});
+  t.mountPage(
+      std::make_unique<StrategyBuilderPage>("s1"),
+      {strategyStoreProvider.overrideWithValue(std::static_pointer_cast<StrategyStore>(store)),
+       strategyRepositoryProvider.overrideWithValue(
+           std::static_pointer_cast<StrategyRepository>(std::make_shared<FixedMatches>()))});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("Save strategy") != nullptr; }));
+  EXPECT_DOUBLE_EQ(t.find("Save strategy")->get_opacity(), 1);
+  ASSERT_TRUE(t.tap("Save strategy"));
+  ASSERT_TRUE(t.pumpUntil([&] { return store->held != nullptr; }));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Saving..."); }));
+  auto* saving = dynamic_cast<Gtk::Bin*>(t.find("Saving..."));
+  ASSERT_NE(saving, nullptr);
+  EXPECT_DOUBLE_EQ(saving->get_opacity(), 0.4);
+  EXPECT_DOUBLE_EQ(saving->get_child()->get_opacity(), 1);
+  store->held(Outcome<void>::success());
+}
+
 }  // namespace
 }  // namespace veltaro
