@@ -129,6 +129,14 @@ TEST(TrayManagerTest, AMenuWithTheSameRowsIsUpdatedInPlace) {
   EXPECT_EQ(clicked, std::vector<std::string>{"watch:HBL"});
 }
 
+// Gives the tray its icon, as the app does first.
+VeltaroReplyKind setIcon(PluginChannel& channel) {
+  return channel
+      .call(VELTARO_TRAY_CHANNEL, "setIcon",
+            {{"icon", "application-x-executable"}, {"tooltip", "Veltaro"}})
+      .kind;
+}
+
 // The indicator's title as the tray reads it from the bus, or "" while it has no object there.
 std::string busTitle() {
   GDBusConnection* own = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
@@ -193,11 +201,7 @@ TEST(TrayManagerTest, ATitleBeforeTheFirstMenuWaitsForTheIndicatorOnTheBus) {
   };
   {
     PluginChannel channel(veltaro_tray_manager_plugin_register_with_registrar);
-    ASSERT_EQ(channel
-                  .call(VELTARO_TRAY_CHANNEL, "setIcon",
-                        {{"icon", "application-x-executable"}, {"tooltip", "Veltaro"}})
-                  .kind,
-              VELTARO_REPLY_SUCCESS);
+    ASSERT_EQ(setIcon(channel), VELTARO_REPLY_SUCCESS);
     settle();
     for (const char* title : {"NEPSE 2,100.5", "NEPSE 2,101.0"}) {
       ASSERT_EQ(channel.call(VELTARO_TRAY_CHANNEL, "setToolTip", {{"tooltip", title}}).kind,
@@ -246,11 +250,7 @@ TEST(TrayManagerTest, AHiddenFallbackIconIsNotRetitledOnEveryPush) {
   if (bus == nullptr) GTEST_SKIP() << "no session bus";
   {
     PluginChannel channel(veltaro_tray_manager_plugin_register_with_registrar);
-    ASSERT_EQ(channel
-                  .call(VELTARO_TRAY_CHANNEL, "setIcon",
-                        {{"icon", "application-x-executable"}, {"tooltip", "Veltaro"}})
-                  .kind,
-              VELTARO_REPLY_SUCCESS);
+    ASSERT_EQ(setIcon(channel), VELTARO_REPLY_SUCCESS);
     ASSERT_EQ(
         channel.call(VELTARO_TRAY_CHANNEL, "setContextMenu", menuOf("NEPSE 2,100.5", "NABIL 500"))
             .kind,
