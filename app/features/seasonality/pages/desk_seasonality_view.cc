@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/builders.h"
@@ -44,6 +47,8 @@ struct DeskSeasonalityView::State {
   // bars' hover layer and the detail; the table shows it by binding its rows again.
   ui::Observable<std::optional<std::int64_t>> month;
   WeakWidgetRef monthTable;
+  // The bars' hover regions, by month: a pick moves their highlight in place.
+  std::vector<std::pair<std::int64_t, std::unique_ptr<WeakWidgetRef>>> bars;
   // The tables' sorts, kept across a new report or width.
   std::shared_ptr<DeskTableSortState> monthSort = std::make_shared<DeskTableSortState>();
   std::shared_ptr<DeskTableSortState> windowsSort = std::make_shared<DeskTableSortState>();
@@ -290,9 +295,9 @@ Gtk::Widget* monthDetail(const SeasonalityReport& report, const SeasonalMonth& m
   return ui::named(body, "season-detail-inline");
 }
 
-// The month bars: one column per month, a click picks it. The painting stays while a pick only
-// builds the layer of hover regions again.
-Gtk::Widget* seasonBars(ui::BuildContext& ctx, const std::shared_ptr<DeskSeasonalityView::State>& s,
+// The month bars: one column per month, a click picks it. A pick changes only the layer of hover
+// regions (their highlight, in place: a region keeps its hover and focus); the painting stays.
+Gtk::Widget* seasonBars(const std::shared_ptr<DeskSeasonalityView::State>& s,
                         const std::vector<SeasonalMonth>& months, std::int64_t current,
                         std::function<void(std::int64_t)> onSelect) {
   const DeskPalette& p = DeskPalette::of();
@@ -388,27 +393,28 @@ Gtk::Widget* seasonBars(ui::BuildContext& ctx, const std::shared_ptr<DeskSeasona
         }
       },
       {.height = 250});
-  auto* layer = ui::consumer(ctx, [s, months, current, onSelect](ui::BuildContext& c) {
-    const DeskPalette& p = DeskPalette::of();
-    const std::int64_t selected = c.watch(s->month).value_or(current);
-    ui::Children regions;
-    for (const auto& m : months) {
-      const std::int64_t bs = m.bsMonth();
-      const std::string tip = m.monthName() + ": " +
-                              (m.headlinePct() ? pctSigned(m.headlinePct()) : "-") + ", up " +
-                              (m.hitRatePct() ? pctPlain(m.hitRatePct(), 0) : "-") + " of " +
-                              std::to_string(m.years()) + " years";
-      regions.push_back(ui::expanded(Gtk::make_managed<DeskHover>(
-          ui::sized(ui::box(nullptr, BoxStyle{}), -1, 250),
-          DeskHoverOptions{.onTap = [onSelect, bs] { onSelect(bs); },
-                           .borderRadius = 8,
-                           .selected = bs == selected,
-                           .selectedColor = soft(p),
-                           .tooltip = tip,
-                           .name = "season-bar-" + std::to_string(bs)})));
-    }
-    return ui::row(regions);
-  });
+  const std::int64_t selected = s->month.value().value_or(current);
+  s->bars.clear();
+  ui::Children regions;
+  for (const auto& m : months) {
+    const std::int64_t bs = m.bsMonth();
+    const std::string tip = m.monthName() + ": " +
+                            (m.headlinePct() ? pctSigned(m.headlinePct()) : "-") + ", up " +
+                            (m.hitRatePct() ? pctPlain(m.hitRatePct(), 0) : "-") + " of " +
+                            std::to_string(m.years()) + " years";
+    auto* hover =
+        Gtk::make_managed<DeskHover>(ui::sized(ui::box(nullptr, BoxStyle{}), -1, 250),
+                                     DeskHoverOptions{.onTap = [onSelect, bs] { onSelect(bs); },
+                                                      .borderRadius = 8,
+                                                      .selected = bs == selected,
+                                                      .selectedColor = soft(p),
+                                                      .tooltip = tip,
+                                                      .name = "season-bar-" + std::to_string(bs)});
+    s->bars.emplace_back(bs, std::make_unique<WeakWidgetRef>());
+    s->bars.back().second->reset(hover);
+    regions.push_back(ui::expanded(hover));
+  }
+  auto* layer = ui::row(regions);
   return ui::named(ui::stack({chart, layer}), "season-bars");
 }
 
@@ -702,7 +708,7 @@ Gtk::Widget* monthResults(ui::BuildContext& ctx,
   col.push_back(ui::gap(16));
   col.push_back(DeskPanel{.title = std::string("Month by month"),
                           .actions = {barsLegend()},
-                          .child = seasonBars(ctx, s, months, today, onSelect)}
+                          .child = seasonBars(s, months, today, onSelect)}
                     .build());
   if (inlineDetail) {
     col.push_back(ui::gap(16));
@@ -1050,6 +1056,14 @@ Gtk::Widget* DeskSeasonalityView::build(ui::BuildContext& ctx, const Fields& f) 
     const auto state = weak.lock();
     if (!state) return;
     state->month.set(month);
+    for (const auto& [bs, ref] : state->bars) {
+      if (auto* hover = ref->as<DeskHover>();
+          hover != nullptr && hover->options().selected != (bs == month)) {
+        DeskHoverOptions o = hover->options();
+        o.selected = bs == month;
+        hover->update(std::move(o));
+      }
+    }
     // The rows show the new selection; their order and the table's sort stay.
     if (auto* table = state->monthTable.as<DeskTableView>()) {
       table->rebind(std::vector<bool>(table->shownRows().size(), true));

@@ -146,9 +146,10 @@ TEST(DeskSeasonalityViewTest, MonthGridAheadAndTheNarrowDetail) {
   t.screenshot("desk_seasonality_month_1100_light");
 }
 
-// A month picked in the bars or the table changes the bars' highlight, the selected row and the
-// detail (in the pane from 1180 px, inline below), and nothing else: the coverage strip, the
-// painting, both tables (with the user's sort) and the scroll are the very same widgets.
+// A month picked in the bars changes the bars' highlight, the selected row and the detail (in the
+// pane from 1180 px, inline below), and nothing else: the coverage strip, the painting, the
+// columns of the bars, both tables (with the user's sort) and the scroll are the very same
+// widgets.
 TEST(DeskSeasonalityViewTest, AMonthPickChangesOnlyWhatShowsThePick) {
   test::SampleBackend backend{{"--market", "closed"}};
   for (const int width : {1280, 1100}) {
@@ -229,6 +230,7 @@ TEST(DeskSeasonalityViewTest, AMonthPickChangesOnlyWhatShowsThePick) {
       const std::string name = tip.substr(0, tip.find(':'));
       ASSERT_TRUE(t.tap(bar));
       t.settle();
+      EXPECT_EQ(t.find(bar), hover);  // the column picked keeps its hover and focus
       EXPECT_EQ(t.find("season-stats"), kept[0]);
       EXPECT_EQ(chart(), kept[1]);
       EXPECT_EQ(t.find("season-month-table"), kept[2]);
