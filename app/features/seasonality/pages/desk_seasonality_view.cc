@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/core/state/lifetime.h"
 #include "app/core/ui/builders.h"
@@ -31,6 +34,7 @@
 #include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/broker_views/widgets/desk_broker_kit.h"
 #include "app/features/market/widgets/desk_stock_autocomplete.h"
+#include "app/features/market/widgets/market_page_parts.h"
 #include "app/features/seasonality/kit/desk_season_rules.h"
 #include "app/features/seasonality/kit/seasonality_reads.h"
 #include "app/features/seasonality/notifiers/seasonality_providers.h"
@@ -39,10 +43,18 @@ namespace veltaro {
 
 struct DeskSeasonalityView::State {
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-  std::optional<std::int64_t> month;  // picked; none follows today's month
+  // The month picked (none follows today's month). Only what shows the pick watches it: the
+  // bars' hover layer and the detail; the table shows it by binding its rows again.
+  ui::Observable<std::optional<std::int64_t>> month;
+  WeakWidgetRef monthTable;
+  // The bars' hover regions, by month: a pick moves their highlight in place.
+  std::vector<std::pair<std::int64_t, std::unique_ptr<WeakWidgetRef>>> bars;
+  // The tables' sorts, kept across a new report or width.
+  std::shared_ptr<DeskTableSortState> monthSort = std::make_shared<DeskTableSortState>();
+  std::shared_ptr<DeskTableSortState> windowsSort = std::make_shared<DeskTableSortState>();
   bool finding = false;
   std::optional<std::string> lookupMessage;
-  ui::Observable<int> version{0};  // bumped when the three above change
+  ui::Observable<int> version{0};  // bumped when the two above change
   ui::Observable<double> width{1280};
   std::optional<std::string> lastTarget;
   Lifetime lifetime;  // of the view: a lookup that lands later changes nothing
@@ -283,9 +295,11 @@ Gtk::Widget* monthDetail(const SeasonalityReport& report, const SeasonalMonth& m
   return ui::named(body, "season-detail-inline");
 }
 
-// The month bars: one column per month, a click picks it.
-Gtk::Widget* seasonBars(const std::vector<SeasonalMonth>& months, std::int64_t current,
-                        std::int64_t selected, std::function<void(std::int64_t)> onSelect) {
+// The month bars: one column per month, a click picks it. A pick changes only the layer of hover
+// regions (their highlight, in place: a region keeps its hover and focus); the painting stays.
+Gtk::Widget* seasonBars(const std::shared_ptr<DeskSeasonalityView::State>& s,
+                        const std::vector<SeasonalMonth>& months, std::int64_t current,
+                        std::function<void(std::int64_t)> onSelect) {
   const DeskPalette& p = DeskPalette::of();
   struct Bar {
     std::optional<double> v;
@@ -379,6 +393,8 @@ Gtk::Widget* seasonBars(const std::vector<SeasonalMonth>& months, std::int64_t c
         }
       },
       {.height = 250});
+  const std::int64_t selected = s->month.value().value_or(current);
+  s->bars.clear();
   ui::Children regions;
   for (const auto& m : months) {
     const std::int64_t bs = m.bsMonth();
@@ -386,16 +402,20 @@ Gtk::Widget* seasonBars(const std::vector<SeasonalMonth>& months, std::int64_t c
                             (m.headlinePct() ? pctSigned(m.headlinePct()) : "-") + ", up " +
                             (m.hitRatePct() ? pctPlain(m.hitRatePct(), 0) : "-") + " of " +
                             std::to_string(m.years()) + " years";
-    regions.push_back(ui::expanded(Gtk::make_managed<DeskHover>(
-        ui::sized(ui::box(nullptr, BoxStyle{}), -1, 250),
-        DeskHoverOptions{.onTap = [onSelect, bs] { onSelect(bs); },
-                         .borderRadius = 8,
-                         .selected = bs == selected,
-                         .selectedColor = soft(p),
-                         .tooltip = tip,
-                         .name = "season-bar-" + std::to_string(bs)})));
+    auto* hover =
+        Gtk::make_managed<DeskHover>(ui::sized(ui::box(nullptr, BoxStyle{}), -1, 250),
+                                     DeskHoverOptions{.onTap = [onSelect, bs] { onSelect(bs); },
+                                                      .borderRadius = 8,
+                                                      .selected = bs == selected,
+                                                      .selectedColor = soft(p),
+                                                      .tooltip = tip,
+                                                      .name = "season-bar-" + std::to_string(bs)});
+    s->bars.emplace_back(bs, std::make_unique<WeakWidgetRef>());
+    s->bars.back().second->reset(hover);
+    regions.push_back(ui::expanded(hover));
   }
-  return ui::named(ui::stack({chart, ui::row(regions)}), "season-bars");
+  auto* layer = ui::row(regions);
+  return ui::named(ui::stack({chart, layer}), "season-bars");
 }
 
 Gtk::Widget* barsLegend() {
@@ -457,9 +477,9 @@ Gtk::Widget* endText(const std::string& text, const AppTextStyle& style) {
   return ui::align(ui::text(text, style, {.maxLines = 1}), ui::Alignment::centerRight);
 }
 
-Gtk::Widget* monthTable(const std::vector<SeasonalMonth>& months, std::int64_t today,
-                        std::int64_t selected, std::function<void(std::int64_t)> onSelect,
-                        double width) {
+Gtk::Widget* monthTable(const std::shared_ptr<DeskSeasonalityView::State>& s,
+                        const std::vector<SeasonalMonth>& months, std::int64_t today,
+                        std::function<void(std::int64_t)> onSelect, double width) {
   using Col = DeskColumn<SeasonalMonth>;
   std::vector<std::pair<Col, int>> all;
   Col month{
@@ -559,13 +579,18 @@ Gtk::Widget* monthTable(const std::vector<SeasonalMonth>& months, std::int64_t t
       .rowHeight = 40,
       .shrinkWrap = true,
       .isSelected =
-          [selected](const SeasonalMonth& m) {
-            return m.bsMonth() == selected;
-          }}.build();
+          [weak = std::weak_ptr<DeskSeasonalityView::State>(s), today](const SeasonalMonth& m) {
+            const auto state = weak.lock();
+            return state && m.bsMonth() == state->month.value().value_or(today);
+          },
+      .sortState = s->monthSort}
+                    .build();
+  s->monthTable.reset(table);
   return ui::named(table, "season-month-table");
 }
 
-Gtk::Widget* windowsTable(const std::vector<SeasonalWindow>& windows, double width) {
+Gtk::Widget* windowsTable(const std::vector<SeasonalWindow>& windows, double width,
+                          std::shared_ptr<DeskTableSortState> sort) {
   using Col = DeskColumn<SeasonalWindow>;
   std::vector<std::pair<Col, int>> all;
   all.push_back({Col{.label = "Window",
@@ -639,11 +664,13 @@ Gtk::Widget* windowsTable(const std::vector<SeasonalWindow>& windows, double wid
       },
       .tooltip = "After about 1.4% round-trip costs"};
   all.push_back({net, 1});
-  return ui::named(
-      DeskTable<SeasonalWindow>{
-          .columns = fitted(all, width, 160), .rows = windows, .rowHeight = 40, .shrinkWrap = true}
-          .build(),
-      "season-windows-table");
+  return ui::named(DeskTable<SeasonalWindow>{.columns = fitted(all, width, 160),
+                                             .rows = windows,
+                                             .rowHeight = 40,
+                                             .shrinkWrap = true,
+                                             .sortState = std::move(sort)}
+                       .build(),
+                   "season-windows-table");
 }
 
 Gtk::Widget* noHistory() {
@@ -653,38 +680,52 @@ Gtk::Widget* noHistory() {
       .build();
 }
 
-Gtk::Widget* monthResults(const SeasonalityReport& report, std::optional<std::int64_t> picked,
-                          std::function<void(std::int64_t)> onSelect, Gtk::Widget* inlineDetail,
+// The detail of the focused month, built again on a pick (alone: nothing around it changes).
+Gtk::Widget* monthDetailRegion(ui::BuildContext& ctx,
+                               const std::shared_ptr<DeskSeasonalityView::State>& s,
+                               std::shared_ptr<const SeasonalityReport> report, bool inPane) {
+  return ui::consumer(ctx, [s, report, inPane](ui::BuildContext& c) -> Gtk::Widget* {
+    const auto focus = focusedMonth(report->months(), c.watch(s->month), report->currentMonth());
+    if (!focus) return ui::column({});
+    return monthDetail(*report, *focus, inPane);
+  });
+}
+
+Gtk::Widget* monthResults(ui::BuildContext& ctx,
+                          const std::shared_ptr<DeskSeasonalityView::State>& s,
+                          const std::shared_ptr<const SeasonalityReport>& report,
+                          std::function<void(std::int64_t)> onSelect, bool inlineDetail,
                           double bodyWidth) {
-  const auto months = report.months();
+  const auto months = report->months();
   if (months.empty()) return noHistory();
-  const std::int64_t today = report.currentMonth();
-  const std::int64_t selected = picked.value_or(today);
+  const std::int64_t today = report->currentMonth();
   ui::Children col;
-  if (const auto rf = report.resolvedFrom(); rf && rf->substituted()) {
+  if (const auto rf = report->resolvedFrom(); rf && rf->substituted()) {
     col.push_back(banner("Showing " + rf->sector() + " for " + rf->symbol()));
     col.push_back(ui::gap(12));
   }
-  col.push_back(statsStrip(deskSeasonStatsFit(deskSeasonStats(report), bodyWidth)));
+  col.push_back(statsStrip(deskSeasonStatsFit(deskSeasonStats(*report), bodyWidth)));
   col.push_back(ui::gap(16));
   col.push_back(DeskPanel{.title = std::string("Month by month"),
                           .actions = {barsLegend()},
-                          .child = seasonBars(months, today, selected, onSelect)}
+                          .child = seasonBars(s, months, today, onSelect)}
                     .build());
-  if (inlineDetail != nullptr) {
+  if (inlineDetail) {
     col.push_back(ui::gap(16));
-    col.push_back(DeskPanel{.child = inlineDetail, .padding = Insets::all(16)}.build());
+    col.push_back(
+        DeskPanel{.child = monthDetailRegion(ctx, s, report, false), .padding = Insets::all(16)}
+            .build());
   }
   col.push_back(ui::gap(16));
   col.push_back(DeskPanel{.title = std::string("All months"),
-                          .child = monthTable(months, today, selected, onSelect, bodyWidth - 32)}
+                          .child = monthTable(s, months, today, onSelect, bodyWidth - 32)}
                     .build());
-  const auto windows = report.topWindows();
+  const auto windows = report->topWindows();
   if (!windows.empty()) {
     col.push_back(ui::gap(16));
-    col.push_back(
-        DeskPanel{.title = std::string("Best runs"), .child = windowsTable(windows, bodyWidth - 32)}
-            .build());
+    col.push_back(DeskPanel{.title = std::string("Best runs"),
+                            .child = windowsTable(windows, bodyWidth - 32, s->windowsSort)}
+                      .build());
   }
   col.push_back(ui::gap(8));
   return ui::scroll(ui::column(col));
@@ -894,7 +935,7 @@ Gtk::Widget* DeskSeasonalityView::build(ui::BuildContext& ctx, const Fields& f) 
   const DeskPalette& p = DeskPalette::of();
   ctx.watch(s->version);
   const double width = ctx.watch(s->width);
-  if (s->lastTarget && *s->lastTarget != f.target) s->month.reset();
+  if (s->lastTarget && *s->lastTarget != f.target) s->month.set(std::nullopt);
   s->lastTarget = f.target;
   const bool wide = width >= kWideWidth;
   // Only Month mode has the detail pane.
@@ -1011,26 +1052,33 @@ Gtk::Widget* DeskSeasonalityView::build(ui::BuildContext& ctx, const Fields& f) 
   // The body and the detail.
   Gtk::Widget* body = nullptr;
   Gtk::Widget* detail = nullptr;
-  auto select = [s](std::int64_t month) {
-    s->month = month;
-    s->changed();
+  auto select = [weak = std::weak_ptr<State>(s)](std::int64_t month) {
+    const auto state = weak.lock();
+    if (!state) return;
+    state->month.set(month);
+    for (const auto& [bs, ref] : state->bars) {
+      if (auto* hover = ref->as<DeskHover>();
+          hover != nullptr && hover->options().selected != (bs == month)) {
+        DeskHoverOptions o = hover->options();
+        o.selected = bs == month;
+        hover->update(std::move(o));
+      }
+    }
+    // The rows show the new selection; their order and the table's sort stay.
+    if (auto* table = state->monthTable.as<DeskTableView>()) {
+      table->rebind(std::vector<bool>(table->shownRows().size(), true));
+    }
   };
   if (!f.ready) {
     body = loadingBars();
   } else if (f.mode == 0) {
     const SeasonalityQuery query{f.target, f.minBsYear};
     const auto& value = ctx.watch(seasonalityTargetProvider(query));
-    if (const SeasonalityReport* report = value.value()) {
-      const auto focus = focusedMonth(report->months(), s->month, report->currentMonth());
-      Gtk::Widget* inlineDetail = nullptr;
-      if (focus) {
-        if (wide) {
-          detail = monthDetail(*report, *focus, true);
-        } else {
-          inlineDetail = monthDetail(*report, *focus, false);
-        }
-      }
-      body = monthResults(*report, s->month, select, inlineDetail, bodyWidth);
+    if (const SeasonalityReport* shown = value.value()) {
+      auto report = std::make_shared<const SeasonalityReport>(*shown);
+      const bool hasMonths = !report->months().empty();
+      if (hasMonths && wide) detail = monthDetailRegion(ctx, s, report, true);
+      body = monthResults(ctx, s, report, select, hasMonths && !wide, bodyWidth);
     } else if (value.hasError()) {
       body = DeskPanel{.child = ui::center(DeskError{
                            .onRetry =

@@ -1,5 +1,6 @@
 #include "app/features/smc/utils/smc_format.h"
 #include "app/core/utils/plain_number.h"
+#include "app/core/utils/scanner_kit_text.h"
 
 #include <cctype>
 #include <cmath>
@@ -24,10 +25,7 @@ std::string smcFmt(std::optional<double> value) {
 }
 
 std::string smcSignedPct(double value) {
-  const std::string text = plainFixed(std::fabs(value), 1) + "%";
-  if (value > 0) return "+" + text;
-  if (value < 0) return "\u2212" + text;
-  return text;
+  return signedPct(value);
 }
 
 std::string smcPct(double value, int decimals) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
+#include "app/features/tool_catalogue/constants/services_data.h"
 #include "app/features/tool_catalogue/models/service_item.h"
 #include "app/shell/desktop/desk_rail_owner.h"
 
@@ -167,6 +169,70 @@ TEST(DeskDestinationsTest, EveryPageTheRailLightsAnEntryForIsARouteOfTheApp) {
       EXPECT_TRUE(routes.contains(path)) << id << " " << path;
       EXPECT_EQ(deskRailOwner(path), id) << path;
     }
+  }
+}
+
+// Every page of the route table that a tool opens lights, over the tools page, the rail entry
+// of the tools section that lists that tool, both when a tile of that section opens it and when
+// the palette's row of the tool does; a rail entry's own page lights that entry; a tool that no
+// rail section lists lights "All Tools".
+TEST(DeskDestinationsTest, EveryToolPageLightsTheEntryOfTheSectionThatListsIt) {
+  std::set<std::string> routes;
+  for (const RouteEntry& route : appRouterConfig([] { return true; }).routes) {
+    routes.insert(route.path);
+  }
+  const std::pair<const ServiceList*, const char*> railSections[] = {
+      {&ServicesData::premium(), "smart_money"},     {&ServicesData::stockScanner(), "scanner"},
+      {&ServicesData::premiumPlus(), "trade_lab"},   {&ServicesData::tradeTools(), "trade_tools"},
+      {&ServicesData::unlockedPremium(), "premium"},
+  };
+  auto pathOf = [](const ServiceItem& item) {
+    const std::string& at = item.target.location;
+    return at.substr(0, at.find('?'));
+  };
+  // The entry the page of `item` lights when opened from the tools page.
+  auto belongs = [&](const ServiceItem& item) -> std::string {
+    if (auto owner = deskRailOwner(pathOf(item))) return *owner;
+    for (const auto& [list, id] : railSections) {
+      if (std::find(list->begin(), list->end(), &item) != list->end()) return id;
+    }
+    return "services";
+  };
+  std::set<std::string> seen;
+  for (const auto& [list, id] : railSections) {
+    for (const ServiceItem* item : *list) {
+      if (item->target.kind != ServiceTarget::Kind::route) continue;
+      const std::string path = pathOf(*item);
+      ASSERT_TRUE(routes.contains(path)) << item->title << " " << path;
+      seen.insert(path);
+      const std::vector<std::string> stack{"/home", "/services", path};
+      // A tile of the section's grid.
+      EXPECT_EQ(DeskNav::activeId(stack, item->section),
+                deskRailOwner(path).value_or(std::string(id)))
+          << item->title;
+    }
+  }
+  for (const ServiceItem* item : ServicesData::allSearchableServices()) {
+    if (item->target.kind != ServiceTarget::Kind::route) continue;
+    const std::string path = pathOf(*item);
+    if (!routes.contains(path)) continue;
+    seen.insert(path);
+    // The palette's row of the tool, found by its title.
+    std::optional<ServiceSection> section;
+    for (const ServiceItem* found : ServicesData::searchServices(item->title)) {
+      if (found->title == item->title && !section) section = found->section;
+    }
+    ASSERT_TRUE(section.has_value()) << item->title;
+    EXPECT_EQ(DeskNav::activeId({"/home", "/services", path}, section), belongs(*item))
+        << item->title;
+  }
+  EXPECT_GT(seen.size(), 60u);
+  // Both Unlocked Premium tools, whichever way they are opened from the tools.
+  for (const char* path : {"/bulk-transactions", "/broker-favourite-stocks"}) {
+    EXPECT_EQ(DeskNav::activeId({"/home", "/services", path}, ServiceSection::unlockedPremium),
+              "premium");
+    // Opened by itself (a page row, a link of the dashboard) it is no rail entry's page.
+    EXPECT_EQ(DeskNav::activeId({"/home", path}, std::nullopt), std::nullopt);
   }
 }
 

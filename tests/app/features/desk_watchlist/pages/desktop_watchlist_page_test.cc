@@ -2,14 +2,17 @@
 // stock through the search field, the price-alert dialog, the row menu and the star.
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 
 #include <functional>
 
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/utils/rest_hold.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/desk_watchlist/pages/watchlist_page.h"
+#include "app/features/market_views/widgets/desk_market_table.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 #include "app/features/watchlist/repositories/watchlist_repository.h"
@@ -369,6 +372,51 @@ TEST(DesktopWatchlistLive, APushChangesThePricesInTheTableShown) {
   EXPECT_EQ(t.find("wl-table"), table);
   EXPECT_EQ(t.find("wl-star:NABIL"), nabilStar);
   EXPECT_EQ(inTable("400.00"), shbbPrice);
+}
+
+// The rows follow the "Ch %" arrow through a push that reorders them; under a resting pointer a
+// push keeps the order shown, and a moment after the pointer leaves the rows take the arrow's
+// order by themselves, with no further push.
+TEST(DesktopWatchlistLive, TheRowsFollowTheSortArrowOnceThePointerLeaves) {
+  test::ScriptedServer server;
+  test::UiTester t({.width = 1280, .height = 820, .dark = true});
+  WatchedStocks* stocks = mountTwoStocks(server, t);
+  ASSERT_NE(stocks, nullptr);
+  auto table = [&] { return dynamic_cast<DeskMarketTableView*>(t.find("wl-table")); };
+  using Keys = std::vector<std::string>;
+  // Both move by the same amount; SHBB, on a lower price, by the larger percent (the page's first
+  // sort is Ch %, highest first).
+  stocks->show(510, 10);  // NABIL +2.0 %, SHBB +2.5 %
+  ASSERT_TRUE(t.pumpUntil([&] { return table() != nullptr && t.hasText("510.00"); }, 20000));
+  t.settle();
+  ASSERT_EQ(table()->shownKeys(), (Keys{"SHBB", "NABIL"}));
+  stocks->show(490, -10);  // NABIL -2.0 %, SHBB -2.5 %
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("490.00"); }, 20000));
+  t.settle();
+  EXPECT_EQ(table()->shownKeys(), (Keys{"NABIL", "SHBB"}));
+
+  const auto cross = [&](GdkEventType type) {
+    Gtk::Widget* area = nullptr;
+    for (Gtk::Widget* w : table()->body()->get_children()) {
+      if (dynamic_cast<Gtk::EventBox*>(w) != nullptr) area = w;
+    }
+    ASSERT_NE(area, nullptr);
+    GdkEvent* e = gdk_event_new(type);
+    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(area->get_window()->gobj()));
+    e->crossing.detail = GDK_NOTIFY_NONLINEAR;
+    gtk_widget_event(area->gobj(), e);
+    gdk_event_free(e);
+  };
+  cross(GDK_ENTER_NOTIFY);
+  stocks->show(515, 15);  // NABIL +3.0 %, SHBB +3.8 %
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("515.00"); }, 20000));
+  t.settle();
+  EXPECT_EQ(table()->keys(), (Keys{"SHBB", "NABIL"}));
+  EXPECT_EQ(table()->shownKeys(), (Keys{"NABIL", "SHBB"}));  // held under the pointer
+  cross(GDK_LEAVE_NOTIFY);
+  t.advance(RestHold::kAfterLeave);
+  t.pump();
+  EXPECT_EQ(table()->shownKeys(), (Keys{"SHBB", "NABIL"}));
 }
 
 // A push that moves prices builds no widget anywhere on the page: the summary strip, the lists

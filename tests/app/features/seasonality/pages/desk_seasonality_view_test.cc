@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
 
 #include <vector>
 
+#include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_table.h"
 #include "app/features/seasonality/pages/seasonality_page.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 
@@ -139,6 +144,110 @@ TEST(DeskSeasonalityViewTest, MonthGridAheadAndTheNarrowDetail) {
   EXPECT_TRUE(t.find("season-detail-pane") == nullptr);
   t.settle();
   t.screenshot("desk_seasonality_month_1100_light");
+}
+
+// A month picked in the bars changes the bars' highlight, the selected row and the detail (in the
+// pane from 1180 px, inline below), and nothing else: the coverage strip, the painting, the
+// columns of the bars, both tables (with the user's sort) and the scroll are the very same
+// widgets.
+TEST(DeskSeasonalityViewTest, AMonthPickChangesOnlyWhatShowsThePick) {
+  test::SampleBackend backend{{"--market", "closed"}};
+  for (const int width : {1280, 1100}) {
+    SCOPED_TRACE(width);
+    test::UiTester t({.width = width, .height = 900, .dark = true});
+    t.mountPage(std::make_unique<SeasonalityPage>(),
+                {veltaroApiClientProvider.overrideWithValue(clientFor(backend))});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("All months"); }, kSlow));
+    t.settle();
+    const char* detailName = width >= 1180 ? "season-detail-pane" : "season-detail-inline";
+    ASSERT_NE(t.find(detailName), nullptr);
+    // The painting is the bars' own child; the hover regions lie over it.
+    auto chart = [&]() -> Gtk::Widget* {
+      auto* bars = dynamic_cast<Gtk::Overlay*>(t.find("season-bars"));
+      return bars != nullptr ? bars->get_child() : nullptr;
+    };
+    std::vector<Gtk::Widget*> kept{t.find("season-stats"), chart(), t.find("season-month-table"),
+                                   t.find("season-windows-table")};
+    for (Gtk::Widget* w : kept) ASSERT_NE(w, nullptr);
+    // (found afresh after each pick: a page that rebuilt would have freed the ones before)
+    auto body = [&]() -> Gtk::ScrolledWindow* {
+      for (Gtk::Widget* w = t.find("season-stats"); w != nullptr; w = w->get_parent()) {
+        if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(w)) return s;
+      }
+      return nullptr;
+    };
+    auto monthTable = [&] { return dynamic_cast<DeskTableView*>(t.find("season-month-table")); };
+    Gtk::ScrolledWindow* scroller = body();
+    ASSERT_NE(scroller, nullptr);
+    // The user's own place: the table sorted by its hit rate, the body scrolled down.
+    auto* table = dynamic_cast<DeskTableView*>(kept[2]);
+    ASSERT_NE(table, nullptr);
+    table->clickHeader(2);
+    t.settle();
+    const auto sorted = table->sortState();
+    ASSERT_TRUE(sorted.column.has_value());
+    auto adj = scroller->get_vadjustment();
+    adj->set_value(std::min(240.0, adj->get_upper() - adj->get_page_size()));
+    t.pump();
+    const double scrolled = adj->get_value();
+    ASSERT_GT(scrolled, 0);
+
+    // The shown detail's title and the table's selected row, by month name.
+    auto detailShows = [&](const std::string& month) {
+      Gtk::Widget* detail = t.find(detailName);
+      if (detail == nullptr) return false;
+      return !t.findAll([&](Gtk::Widget* w) {
+                 auto* l = dynamic_cast<Gtk::Label*>(w);
+                 return l != nullptr && l->get_text() == month && w->is_ancestor(*detail);
+               }).empty();
+    };
+    auto selectedRows = [&] {
+      std::vector<std::string> names;
+      for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+             auto* h = dynamic_cast<DeskHover*>(w);
+             return h != nullptr && h->options().selected && w->is_ancestor(*monthTable());
+           })) {
+        for (Gtk::Widget* l : t.findAll([&](Gtk::Widget* x) {
+               return dynamic_cast<Gtk::Label*>(x) != nullptr && x->is_ancestor(*w);
+             })) {
+          names.push_back(static_cast<Gtk::Label*>(l)->get_text());
+        }
+      }
+      return names;
+    };
+    auto pickedBars = [&] {
+      return t.findAll([](Gtk::Widget* w) {
+        auto* h = dynamic_cast<DeskHover*>(w);
+        return h != nullptr && h->options().selected && w->get_name().rfind("season-bar-", 0) == 0;
+      });
+    };
+    for (const int month : {3, 5}) {
+      SCOPED_TRACE(month);
+      const std::string bar = "season-bar-" + std::to_string(month);
+      auto* hover = dynamic_cast<DeskHover*>(t.find(bar));
+      ASSERT_NE(hover, nullptr);
+      const std::string tip = hover->options().tooltip;
+      const std::string name = tip.substr(0, tip.find(':'));
+      ASSERT_TRUE(t.tap(bar));
+      t.settle();
+      EXPECT_EQ(t.find(bar), hover);  // the column picked keeps its hover and focus
+      EXPECT_EQ(t.find("season-stats"), kept[0]);
+      EXPECT_EQ(chart(), kept[1]);
+      EXPECT_EQ(t.find("season-month-table"), kept[2]);
+      EXPECT_EQ(t.find("season-windows-table"), kept[3]);
+      ASSERT_NE(monthTable(), nullptr);
+      ASSERT_NE(body(), nullptr);
+      EXPECT_EQ(monthTable()->sortState().column, sorted.column);
+      EXPECT_EQ(monthTable()->sortState().ascending, sorted.ascending);
+      EXPECT_DOUBLE_EQ(body()->get_vadjustment()->get_value(), scrolled);
+      EXPECT_TRUE(detailShows(name));
+      const auto rows = selectedRows();
+      EXPECT_NE(std::find(rows.begin(), rows.end(), name), rows.end());
+      const auto picked = pickedBars();
+      ASSERT_EQ(picked.size(), 1u);
+      EXPECT_EQ(picked.front()->get_name(), bar);
+    }
+  }
 }
 
 // The brand green of the significance dots, give or take the edge's blending.
