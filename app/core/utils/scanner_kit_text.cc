@@ -135,18 +135,11 @@ long long volumePacePercent(double pace) {
   return std::llround(pace * 100);
 }
 
-double signedPctShown(double value) {
-  if (!std::isfinite(value)) return value;
-  const double shown = plainParse(plainFixed(value, 1)).value_or(value);
-  return shown == 0 ? 0.0 : shown;
-}
-
 std::string signedPct(double value) {
-  const double shown = signedPctShown(value);
   const std::string magnitude = plainFixed(std::fabs(value), 1) + "%";
-  if (shown > 0) return "+" + magnitude;
-  if (shown < 0) return "\u2212" + magnitude;
-  return plainFixed(std::fabs(shown), 1) + "%";
+  if (value > 0) return "+" + magnitude;
+  if (value < 0) return "\u2212" + magnitude;
+  return magnitude;
 }
 
 }  // namespace veltaro

@@ -52,12 +52,8 @@ std::string liveResultNoun(int count, const std::string& noun);
 // The intraday volume pace as a whole percentage (halves away from zero, not clamped).
 long long volumePacePercent(double pace);
 
-// A signed percentage with one decimal: "+" above 0, the minus sign U+2212 below 0, no sign at 0
-// or for NaN. The sign is the one of the value as shown: one that rounds to zero (-0.04, 0.04)
-// is written as zero, "0.0%".
+// A signed percentage with one decimal: "+" above 0, the minus sign U+2212 below 0 (taken before
+// the value is cut, so -0.04 gives "−0.0%"), no sign at 0 or for NaN.
 std::string signedPct(double value);
-// The value `signedPct` shows, rounded to its one decimal (a rounded zero without a sign): a
-// change's colour follows it, so that a "0.0%" is never coloured as a loss. NaN stays NaN.
-double signedPctShown(double value);
 
 }  // namespace veltaro

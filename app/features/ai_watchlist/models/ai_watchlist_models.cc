@@ -8,7 +8,6 @@
 #include "app/core/models/json_values.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/utils/plain_number.h"
-#include "app/core/utils/scanner_kit_text.h"
 #include "app/core/utils/text.h"
 #include "app/features/ai_watchlist/models/watchlist_candles.h"
 
@@ -405,7 +404,8 @@ std::string wlCompactRupees(double x) {
 }
 
 std::string wlSignedPct(double x) {
-  return signedPct(x);
+  const std::string sign = x > 0 ? "+" : x < 0 ? "\u2212" : "";
+  return sign + fixed(std::fabs(x), 1) + "%";
 }
 
 std::string wlFmtTurnover(double v) {

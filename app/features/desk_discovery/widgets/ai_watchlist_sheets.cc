@@ -27,7 +27,6 @@
 #include "app/core/ui/toolkit.h"
 #include "app/core/ui/widget_lifetime.h"
 #include "app/core/utils/plain_number.h"
-#include "app/core/utils/scanner_kit_text.h"
 #include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/paint_text.h"
 #include "app/features/ai_watchlist/models/watchlist_candles.h"
@@ -631,8 +630,7 @@ Gtk::Widget* detailHeader(const WatchlistRow& row) {
        ui::column({ui::text(wlFmt(row.ltp), AppTextStyle::text16SemiBold().textPrimary(),
                             {.align = ui::TextAlign::end}),
                    ui::text(wlSignedPct(row.changePct),
-                            AppTextStyle::text12SemiBold().color(
-                                changeColor(signedPctShown(row.changePct))),
+                            AppTextStyle::text12SemiBold().color(changeColor(row.changePct)),
                             {.align = ui::TextAlign::end})},
                   {.spacing = 2})},
       {.spacing = 8});
@@ -891,7 +889,7 @@ Gtk::Widget* watchlistRowTile(int rank, const WatchlistRow& row, std::function<v
        ui::text(row.companyName.empty() ? row.sector : row.companyName,
                 AppTextStyle::text11Regular().textTertiary(), {.maxLines = 1, .ellipsis = true})},
       {.spacing = 2});
-  const Color cc = changeColor(signedPctShown(row.changePct));
+  const Color cc = changeColor(row.changePct);
   Gtk::Widget* right = ui::column(
       {ui::text(wlFmt(row.ltp), AppTextStyle::text16SemiBold().textPrimary(),
                 {.align = ui::TextAlign::end}),

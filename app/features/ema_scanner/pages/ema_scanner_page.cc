@@ -321,10 +321,9 @@ Gtk::Widget* sheetHeader(const EmaScannerRow& r) {
   } else if (!r.dayChangePct) {
     change = ui::text("\u2014", AppTextStyle::text12Regular().textSecondary());
   } else {
-    change =
-        ui::text(signedPct(*r.dayChangePct),
-                 AppTextStyle::text12SemiBold().color(
-                     signedPctShown(*r.dayChangePct) >= 0 ? AppColors::gain() : AppColors::loss()));
+    change = ui::text(signedPct(*r.dayChangePct),
+                      AppTextStyle::text12SemiBold().color(
+                          *r.dayChangePct >= 0 ? AppColors::gain() : AppColors::loss()));
   }
   Gtk::Widget* header = ui::padding(
       ui::row({ui::expanded(ui::column(title)),
@@ -361,7 +360,7 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
   items.push_back(ui::gap(16));
   std::optional<Color> dayColor;
   if (!r.stale && r.dayChangePct)
-    dayColor = signedPctShown(*r.dayChangePct) >= 0 ? AppColors::gain() : AppColors::loss();
+    dayColor = *r.dayChangePct >= 0 ? AppColors::gain() : AppColors::loss();
   items.push_back(statPanel(
       {SmcMiniStat{.label = "PRICE", .value = smcFmt(r.close)}.build(),
        SmcMiniStat{.label = "DAY CHANGE",
@@ -377,7 +376,7 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
        SmcMiniStat{.label = "EMA 30", .value = smcFmt(r.slow), .color = kEmaSlowColor}.build(),
        SmcMiniStat{.label = "GAP",
                    .value = signedPct(r.gapPct),
-                   .color = signedPctShown(r.gapPct) >= 0 ? AppColors::gain() : AppColors::loss()}
+                   .color = r.gapPct >= 0 ? AppColors::gain() : AppColors::loss()}
            .build()}));
   if (r.signalPrice) {
     items.push_back(ui::gap(10));
@@ -387,11 +386,11 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
                                    .value = smcFmt(*r.signalPrice)}
                            .build()};
     if (r.fromSignalPct) {
-      stats.push_back(SmcMiniStat{
-          .label = "FROM SIGNAL",
-          .value = signedPct(*r.fromSignalPct),
-          .color = signedPctShown(*r.fromSignalPct) >= 0 ? AppColors::gain() : AppColors::loss()}
-                          .build());
+      stats.push_back(
+          SmcMiniStat{.label = "FROM SIGNAL",
+                      .value = signedPct(*r.fromSignalPct),
+                      .color = *r.fromSignalPct >= 0 ? AppColors::gain() : AppColors::loss()}
+              .build());
     }
     if (r.recentCrossDate) {
       stats.push_back(

@@ -79,7 +79,7 @@ std::string firstText(const json& entry, std::initializer_list<const char*> keys
 SmcStat distanceStat(const json& feature) {
   const auto d = num(feature, "distancePct");
   SmcStat s{.label = "Distance", .value = smcSignedPct(d.value_or(0))};
-  if (d) s.tone = signedPctShown(*d) >= 0 ? SmcTone::gain : SmcTone::loss;
+  if (d) s.tone = *d >= 0 ? SmcTone::gain : SmcTone::loss;
   return s;
 }
 
@@ -133,8 +133,6 @@ std::string smcBucketLabel(const SmcRow& row) {
 }
 
 SmcTone smcChangeTone(double value) {
-  // The tone of the change as shown: one that rounds to "0.0%" is neutral.
-  value = signedPctShown(value);
   return value > 0 ? SmcTone::gain : value < 0 ? SmcTone::loss : SmcTone::neutral;
 }
 

@@ -1,6 +1,5 @@
 #include "app/features/smc/utils/smc_format.h"
 #include "app/core/utils/plain_number.h"
-#include "app/core/utils/scanner_kit_text.h"
 
 #include <cctype>
 #include <cmath>
@@ -25,7 +24,10 @@ std::string smcFmt(std::optional<double> value) {
 }
 
 std::string smcSignedPct(double value) {
-  return signedPct(value);
+  const std::string text = plainFixed(std::fabs(value), 1) + "%";
+  if (value > 0) return "+" + text;
+  if (value < 0) return "\u2212" + text;
+  return text;
 }
 
 std::string smcPct(double value, int decimals) {

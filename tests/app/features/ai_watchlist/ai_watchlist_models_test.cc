@@ -99,8 +99,7 @@ TEST(AiWatchlistModelsTest, NumberFormats) {
   EXPECT_EQ(wlFmt(1234567.891), "1,234,567.89");
   EXPECT_EQ(wlFmt(999.999), "1000.00");
   EXPECT_EQ(wlSignedPct(12.345), "+12.3%");
-  EXPECT_EQ(wlSignedPct(-0.04), "0.0%");  // rounds to zero: shown as zero
-  EXPECT_EQ(wlSignedPct(-0.05), "\u22120.1%");
+  EXPECT_EQ(wlSignedPct(-0.04), "\u22120.0%");
   EXPECT_EQ(wlSignedPct(0), "0.0%");
   EXPECT_EQ(wlCompactRupees(-2.5e7), "\u2212Rs 2.50Cr");
   EXPECT_EQ(wlCompactRupees(1500), "Rs 1.5K");

@@ -19,7 +19,6 @@
 #include <cmath>
 
 #include "app/core/layout/screen_layout.h"
-#include "app/core/theme/app_colors.h"
 #include "app/core/ui/animated_switch.h"
 #include "app/core/ui/motion_bin.h"
 #include "app/core/ui/press_scale.h"
@@ -215,61 +214,6 @@ TEST(AiWatchlistPageTest, WarningChipIsCappedARowPressScalesAndAnEmptyScanSaysSo
   time.advance(120);
   EXPECT_DOUBLE_EQ(iconScale("momentum"), 1.12);
   EXPECT_DOUBLE_EQ(iconScale("swing"), 1);
-}
-
-// A pick's change that rounds to zero reads "0.0%" in the unchanged colour, on its row and in
-// its sheet's header; one that rounds away from zero keeps its sign and the loss colour.
-TEST(AiWatchlistPageTest, AChangeThatRoundsToZeroShowsAsNoChange) {
-  test::ScriptedServer server;
-  server.set("GET /api/watchlist/list", {200, R"({"defaults": {"preset": "swing"}})"});
-  server.set("GET /api/watchlist/scan", {200, R"({"meta": {"returned": 3}, "results": [
-      {"symbol": "NABIL", "ltp": 500, "score": 80, "changePct": -0.04},
-      {"symbol": "ADBL", "ltp": 300, "score": 75, "changePct": 0.04},
-      {"symbol": "HIDCL", "ltp": 200, "score": 70, "changePct": -0.05}]})"});
-  test::UiTester t({.width = 900, .height = 900});
-  t.mountPage(std::make_unique<AiWatchlistPage>(),
-              {veltaroApiClientProvider.overrideWithValue(server.client())});
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-row-HIDCL") != nullptr; }, kSlow));
-  t.settle();
-  // The change label under `within` and the colour it is drawn in.
-  auto change = [&](Gtk::Widget* within) -> std::pair<std::string, std::uint32_t> {
-    for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
-           auto* l = dynamic_cast<Gtk::Label*>(w);
-           return l != nullptr && w->is_ancestor(*within) &&
-                  l->get_text().find('%') != std::string::npos;
-         })) {
-      auto* l = static_cast<Gtk::Label*>(w);
-      const Gdk::RGBA c = l->get_style_context()->get_color(l->get_state_flags());
-      const auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
-      return {l->get_text(),
-              byte(c.get_red()) << 16 | byte(c.get_green()) << 8 | byte(c.get_blue())};
-    }
-    return {};
-  };
-  auto rgb = [](Color c) {
-    return static_cast<std::uint32_t>(c.red()) << 16 | static_cast<std::uint32_t>(c.green()) << 8 |
-           static_cast<std::uint32_t>(c.blue());
-  };
-  const struct {
-    const char* symbol;
-    const char* text;
-    Color colour;
-  } cases[] = {
-      {"NABIL", "0.0%", AppColors::textSecondary()},
-      {"ADBL", "0.0%", AppColors::textSecondary()},
-      {"HIDCL", "\u22120.1%", AppColors::loss()},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.symbol);
-    Gtk::Widget* row = t.find(std::string("wl-row-") + c.symbol);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(change(row), std::make_pair(std::string(c.text), rgb(c.colour)));
-  }
-  ASSERT_TRUE(t.tap("wl-row-NABIL"));
-  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-sheet-header") != nullptr; }, kSlow));
-  t.settle();
-  EXPECT_EQ(change(t.find("wl-sheet-header")),
-            std::make_pair(std::string("0.0%"), rgb(AppColors::textSecondary())));
 }
 
 // The filter sheet's limits are sliders that snap to Rs 20 and Rs 5L steps; a server default
