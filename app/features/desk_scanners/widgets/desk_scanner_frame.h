@@ -271,6 +271,7 @@ class DeskScannerFrame {
     // A push that changes only the rows gives them to the table shown; the rest stays.
     ui::Region* results = ui::consumer(ctx, [this, fields](ui::BuildContext& c) {
       fields_->results = fields->results(c);
+      keyByRows(fields_->results);
       c.watch(selection_);
       syncSelection();
       if (Gtk::Widget* kept = keepResults(c, fields_->results)) return kept;
@@ -551,6 +552,31 @@ class DeskScannerFrame {
         DeskSheetDialogOptions{.fixedHeight = true, .heightFactor = 0.86, .maxWidth = 420});
   }
 
+  // The rows a table shows answer the query they were scanned for, which its key names: a query
+  // changed while its answer is on its way keeps the table of the rows shown (and what a pointer
+  // resting on it holds there), and the rows of the answer come in a table of their own, in
+  // their own order, whatever the pointer rests on.
+  void keyByRows(DeskScanResults<T>& r) {
+    std::optional<std::vector<std::string>> symbols;
+    if (r.rows) {
+      symbols.emplace();
+      if (r.symbolOf) {
+        for (const T& row : *r.rows) symbols->push_back(r.symbolOf(row));
+      }
+    }
+    // The same stocks in the same order, and no scan has ended since the key changed: still the
+    // answer to the query before.
+    const bool busy = r.loading || r.refreshing;
+    if (rowsKey_ && r.tableKey != *rowsKey_ && symbols == keyedRows_ && !(rowsWaited_ && !busy)) {
+      rowsWaited_ = rowsWaited_ || busy;
+      r.tableKey = *rowsKey_;
+      return;
+    }
+    rowsKey_ = r.tableKey;
+    keyedRows_ = std::move(symbols);
+    rowsWaited_ = false;
+  }
+
   // Everything the results area shows but the rows; none when it cannot be told (actions or a
   // banner without a key) or there is no table.
   struct Frame {
@@ -779,7 +805,11 @@ class DeskScannerFrame {
   bool wide_ = true;
   double tableWidth_ = 800;
   std::string tableKey_;
-  bool wasDim_ = false;  // the results were dimmed for a refresh when last built
+  // The key the rows last seen came under, and those rows (`keyByRows`).
+  std::optional<std::string> rowsKey_;
+  std::optional<std::vector<std::string>> keyedRows_;  // their stocks, in order
+  bool rowsWaited_ = false;  // a scan was seen running since the key changed
+  bool wasDim_ = false;      // the results were dimmed for a refresh when last built
   // The user's place in the table, kept across the page's rebuilds (a click, a scan, a push).
   DeskTablePlace place_;
   // The live form's fields and parts: the results' region, the table it shows (moved into each

@@ -19,6 +19,7 @@
 #include "app/core/router/router.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/pointer_probe.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
@@ -307,6 +308,12 @@ TEST(MarketScannerOrderTest, DesktopOrderMenuShowsTheRowsOfTheNewOrder) {
   t.settle();
   EXPECT_EQ(t.findText("Biggest first"), menu);
   EXPECT_EQ(t.find("scan-results"), table);
+  // The pointer rests on the rows from here on, as it does after a pick from the menu that lies
+  // over them: the rows of the new order still show at once, in a table of their own.
+  setPointerProbe([](Gtk::Widget&) { return true; });
+  struct ProbeEnd {
+    ~ProbeEnd() { setPointerProbe(nullptr); }
+  } probeEnd;
   ASSERT_TRUE(t.tap("Biggest first"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Smallest first"); }));
   ASSERT_TRUE(t.tap("Smallest first"));
