@@ -551,10 +551,12 @@ Gtk::Widget* swingTurnsSection(const SwingAnalysis& a) {
          ui::gap(5), ui::text(label, AppTextStyle::text11Medium().textTertiary())});
   };
   ui::Children items{
-      swingPanel(ui::column({swingStructureLadder(a.swings, 120, "swing-structure-" + a.symbol),
-                             ui::row({key(AppColors::gain(), "Higher"), ui::gap(14),
-                                      key(AppColors::loss(), "Lower")})},
-                            {.spacing = 8})),
+      swingPanel(ui::column(
+          {ui::named(swingStructureLadder(a.swings, scaledPx(120), "swing-structure-" + a.symbol),
+                     "swing-structure"),
+           ui::row(
+               {key(AppColors::gain(), "Higher"), ui::gap(14), key(AppColors::loss(), "Lower")})},
+          {.spacing = 8})),
       ui::gap(14)};
   if (a.trend == SwingTrend::transition && a.transitionConfirmedBy) {
     items.push_back(swingNoteCard(
