@@ -34,15 +34,15 @@ TEST(VolumeViewsTest, CustomFieldsRefuseWhatIsNoNumberOrOutOfRange) {
   const std::string ratio = "Must be 1.5 to 20";
   const std::string days = "Must be 5 to 100";
   const Case cases[] = {
-      {&threshold, "2.5", 2.5, std::nullopt},         {&threshold, " 20 ", 20.0, std::nullopt},
-      {&threshold, "20.5", std::nullopt, ratio},      {&threshold, "1.5", 1.5, std::nullopt},
-      {&threshold, "-3", std::nullopt, ratio},        {&threshold, "NaN", std::nullopt, number},
-      {&threshold, "Infinity", std::nullopt, number}, {&threshold, "0x10", std::nullopt, number},
-      {&threshold, "1e1", std::nullopt, number},      {&threshold, "12.3.4", std::nullopt, number},
-      {&period, "12.6", 13.0, std::nullopt},          {&period, "12.5", 13.0, std::nullopt},
-      {&period, "12.0", 12.0, std::nullopt},          {&period, "4", std::nullopt, days},
-      {&period, "100", 100.0, std::nullopt},          {&period, "1,000", std::nullopt, days},
-      {&period, "abc", std::nullopt, number},         {&period, "", std::nullopt, number},
+      {&threshold, "2.5", 2.5, std::nullopt},          {&threshold, " 20 ", 20.0, std::nullopt},
+      {&threshold, "20.5", std::nullopt, ratio},       {&threshold, "1.5", 1.5, std::nullopt},
+      {&threshold, "-3", std::nullopt, ratio},         {&threshold, "NaN", std::nullopt, number},
+      {&threshold, "Infinity", std::nullopt, number},  {&threshold, "0x10", std::nullopt, number},
+      {&threshold, "1e1", std::nullopt, number},       {&threshold, "12.3.4", std::nullopt, number},
+      {&period, "12.6", 13.0, std::nullopt},           {&period, "12.5", 13.0, std::nullopt},
+      {&period, "12.0", 12.0, std::nullopt},           {&period, "4", std::nullopt, days},
+      {&period, "100", 100.0, std::nullopt},           {&period, "1,000", std::nullopt, days},
+      {&period, "abc", std::nullopt, number},          {&period, "", std::nullopt, number},
   };
   for (const Case& c : cases) {
     const auto r = c.field->submit(c.text);
