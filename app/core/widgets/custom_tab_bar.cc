@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/animation.h"
 #include "app/core/ui/builders.h"
@@ -51,7 +52,7 @@ struct StripState {
 
   BoxStyle barStyle(double shown) const {
     return BoxStyle{.color = o.indicatorColor.withOpacityFactor(o.indicatorColor.alpha * shown),
-                    .radius = 1};
+                    .radius = scaled(1)};
   }
 
   // The underline strip after a change: labels take their style and each bar whose tab was
@@ -90,29 +91,30 @@ struct StripState {
              .labelStyle = style,
              .color = selected ? o.selectedBackground.value_or(kBrandGreen.withOpacityFactor(0.25))
                                : Color::transparent(),
-             .radius = 6});
+             .radius = scaled(6)});
         tab->set_hexpand(false);
       } else {
         const bool starred = o.starredTabs.count(i) > 0;
         Gtk::Label* text = ui::text(o.labels[i], style, {.maxLines = 1, .ellipsis = false});
         ui::Children label = {text};
         if (starred) {
-          label.push_back(ui::gap(4));
-          label.push_back(ui::icon("star", 12, Color::hex(0xFF9500)));
+          label.push_back(ui::gap(scaledPx(4)));
+          label.push_back(ui::icon("star", scaledPx(12), Color::hex(0xFF9500)));
         }
         auto* bar = ui::box(nullptr, barStyle(selected ? 1 : 0));
         underlines.push_back({.label = text, .bar = bar, .shown = selected ? 1.0 : 0.0});
-        bar->set_size_request(static_cast<int>(tabUnderlineWidth(o.labels[i], starred)), 2);
+        bar->set_size_request(static_cast<int>(scaled(tabUnderlineWidth(o.labels[i], starred))),
+                              scaledPx(2));
         bar->set_halign(Gtk::ALIGN_CENTER);
-        auto* col = ui::column(
-            {ui::padding(ui::row(label, {.main = ui::MainAxis::center}), Insets::symmetric(8, 12)),
-             bar});
+        auto* col = ui::column({ui::padding(ui::row(label, {.main = ui::MainAxis::center}),
+                                            Insets::symmetric(scaled(8), scaled(12))),
+                                bar});
         tab = ui::tap(col, [ctrl, i] { ctrl->animateTo(i); },
                       {.style = InteractiveStyle{}, .name = o.labels[i]});
       }
       tabs.push_back(tab);
       strip->pack_start(*tab, false, false);
-      if (i + 1 < count) strip->pack_start(*ui::gap(10), false, false);
+      if (i + 1 < count) strip->pack_start(*ui::gap(scaledPx(10)), false, false);
     }
   }
 
@@ -228,7 +230,7 @@ Gtk::Widget* customTabBarWidget(CustomTabBarWidgetOptions o) {
            .radius = o.radius});
       tab->set_hexpand(false);
       strip->pack_start(*tab, false, false);
-      if (i + 1 < o.titles.size()) strip->pack_start(*ui::gap(10), false, false);
+      if (i + 1 < o.titles.size()) strip->pack_start(*ui::gap(scaledPx(10)), false, false);
     }
   };
   rebuild();
@@ -238,9 +240,9 @@ Gtk::Widget* customTabBarWidget(CustomTabBarWidgetOptions o) {
     rebuild();
     if (onTabChanged) onTabChanged(controller->index());
   });
-  auto* root = ui::column({ui::scroll(ui::padding(strip, Insets::symmetric(16, 0)),
+  auto* root = ui::column({ui::scroll(ui::padding(strip, Insets::symmetric(scaled(16), 0)),
                                       {.vertical = false, .horizontal = true}),
-                           ui::gap(16), ui::expanded(stack)});
+                           ui::gap(scaledPx(16)), ui::expanded(stack)});
   auto* holder = new std::pair<std::shared_ptr<TabController>, int>(controller, id);
   g_object_set_data_full(G_OBJECT(root->gobj()), "vx-tab-widget", holder, [](gpointer d) {
     auto* h = static_cast<std::pair<std::shared_ptr<TabController>, int>*>(d);

@@ -64,11 +64,12 @@ double DowChartPlan::y(double price) const {
 }
 
 std::optional<DowChartPlan> dowChartPlan(const std::vector<DowChartBar>& bars, DowKind kind,
-                                         const DowRow& row, double width, double height) {
+                                         const DowRow& row, double width, double height,
+                                         double labelColumn) {
   DowChartPlan plan;
-  plan.plotWidth = width - DowChartPlan::kLabelColumn;
+  plan.plotWidth = width - labelColumn;
   plan.plotHeight = height - 2 * DowChartPlan::kTop;
-  plan.labelX = width - DowChartPlan::kLabelColumn + 3;
+  plan.labelX = width - labelColumn + 3;
   if (plan.plotWidth <= 0 || plan.plotHeight <= 0 || bars.size() < 2) return std::nullopt;
 
   // The scale: the bars, then every mark the row has (a missing one, 0, adds nothing).

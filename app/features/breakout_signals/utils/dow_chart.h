@@ -78,11 +78,12 @@ struct DowChartPlan {
   double y(double price) const;
 };
 
-// The plan of `row` (a signal of `kind`) over `bars` on a `width` by `height` canvas; none when
-// the plot has no room or there are fewer than two bars. A level, target or projection the row
-// lacks (0) is neither scaled nor drawn.
+// The plan of `row` (a signal of `kind`) over `bars` on a `width` by `height` canvas, with a
+// right-hand label column `labelColumn` wide; none when the plot has no room or there are fewer
+// than two bars. A level, target or projection the row lacks (0) is neither scaled nor drawn.
 std::optional<DowChartPlan> dowChartPlan(const std::vector<DowChartBar>& bars, DowKind kind,
-                                         const DowRow& row, double width, double height);
+                                         const DowRow& row, double width, double height,
+                                         double labelColumn = DowChartPlan::kLabelColumn);
 
 // The chart card's legend word: "level", "swing + targets", "trendline", "range box".
 std::string dowChartLegend(DowKind kind);

@@ -271,7 +271,9 @@ void showDowDetailSheet(const ui::BuildContext& ctx, DowKind kind, const DowRow&
   ui::Haptics::mediumImpact();
   ctx.overlay().showSheet(
       [bc, kind, row](ui::ModalRef ref) { return sheetBody(bc, kind, row, ref); },
-      ui::SheetOptions{.color = AppColors::background(),
+      ui::SheetOptions{.handleWidth = scaledPx(40),
+                       .handleHeight = scaledPx(4),
+                       .color = AppColors::background(),
                        .radius = Corners::top(scaled(22)),
                        .outline = true,
                        // The stock's page opens only while the scanner page that asked lives.

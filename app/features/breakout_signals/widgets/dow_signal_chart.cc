@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -81,8 +82,9 @@ Color inkColor(DowChartInk ink, const DowChartColors& colors) {
   return colors.signal;
 }
 
+// `tagLift`: how far above its line a level's tag sits.
 void paintPlan(const Cairo::RefPtr<Cairo::Context>& cr, const DowChartPlan& plan,
-               const DowChartColors& colors) {
+               const DowChartColors& colors, double tagLift) {
   if (plan.box) {
     const DowChartBox& b = *plan.box;
     paint::setColor(cr, colors.zone, 0.12);
@@ -114,7 +116,7 @@ void paintPlan(const Cairo::RefPtr<Cairo::Context>& cr, const DowChartPlan& plan
     cr->set_line_width(1.3);
     dowDashedSegment(cr, {0, level.y}, {plan.plotWidth, level.y}, 5, 8);
     axisLabel(cr, level.value, plan.labelX, level.y, c);
-    if (level.tag) tagLabel(cr, *level.tag, 2, level.y - 9, c);
+    if (level.tag) tagLabel(cr, *level.tag, 2, level.y - tagLift, c);
   }
 
   if (plan.trend) {
@@ -156,7 +158,7 @@ Gtk::Widget* dashSample(Color color) {
         cr->set_line_width(1.8);
         dowDashedSegment(cr, {0, h / 2}, {w, h / 2}, 3, 5);
       },
-      {.width = 16, .height = 8});
+      {.width = scaledPx(16), .height = scaledPx(8)});
 }
 
 }  // namespace
@@ -178,10 +180,13 @@ void dowDashedSegment(const Cairo::RefPtr<Cairo::Context>& cr, DowChartPoint fro
 
 Gtk::Widget* dowSignalChart(std::vector<DowChartBar> bars, DowKind kind, DowRow row,
                             DowChartColors colors) {
-  return ui::paint([bars = std::move(bars), kind, row = std::move(row), colors](
-                       const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-    const auto plan = dowChartPlan(bars, kind, row, w, h);
-    if (plan) paintPlan(cr, *plan, colors);
+  // The label column and the tags' lift are design sizes on the phone scale.
+  const double labelColumn = scaled(DowChartPlan::kLabelColumn);
+  const double tagLift = scaled(9);
+  return ui::paint([bars = std::move(bars), kind, row = std::move(row), colors, labelColumn,
+                    tagLift](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+    const auto plan = dowChartPlan(bars, kind, row, w, h, labelColumn);
+    if (plan) paintPlan(cr, *plan, colors, tagLift);
   });
 }
 
@@ -194,9 +199,10 @@ Gtk::Widget* dowSignalChartCard(const ui::BuildContext& ctx, DowKind kind, const
         Gtk::Widget* inner = nullptr;
         if (series.isLoading() && !series.value()) {
           const Color base = AppColors::surface();
-          inner = appShimmer(
-              -1, 150,
-              {.base = base, .highlight = base.mix(AppColors::textTertiary(), 0.18), .radius = 10});
+          inner = appShimmer(-1, scaledPx(150),
+                             {.base = base,
+                              .highlight = base.mix(AppColors::textTertiary(), 0.18),
+                              .radius = scaled(10)});
         } else if (!series.value()) {
           inner = chartFallback("cloud-off", "Chart unavailable right now.");
         } else {
@@ -209,18 +215,18 @@ Gtk::Widget* dowSignalChartCard(const ui::BuildContext& ctx, DowKind kind, const
                                {.signal = signal, .target = AppColors::gain(), .zone = kZoneGreen});
           }
         }
-        return ui::sized(inner, -1, 150);
+        return ui::named(ui::sized(inner, -1, scaledPx(150)), "dow-signal-chart");
       });
   Gtk::Widget* header = ui::row(
       {ui::icon("line-chart", 14, AppColors::textSecondary()), ui::gap(6),
        ui::expanded(ui::text("PRICE \u2014 3 MONTHS",
                              AppTextStyle::text11SemiBold().textTertiary().letterSpacing(1.1),
                              {.maxLines = 1})),
-       dashSample(signal), ui::gap(6),
+       ui::named(dashSample(signal), "dow-legend-sample"), ui::gap(6),
        ui::text(dowChartLegend(kind), AppTextStyle::text11Medium().textTertiary())});
   return ui::box(ui::column({header, ui::gap(12), body}),
                  BoxStyle{.color = AppColors::card(),
-                          .radius = Corners(16),
+                          .radius = Corners(scaled(16)),
                           .padding = Insets::all(12),
                           .border = Border{1, AppColors::border()}});
 }

@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animation.h"
@@ -69,7 +70,7 @@ InteractiveStyle controlLook(bool enabled) {
   return InteractiveStyle{
       .box =
           BoxStyle{.color = AppColors::surface(),
-                   .radius = 8,
+                   .radius = scaled(8),
                    .border = Border{1, AppColors::border().withOpacityFactor(enabled ? 0.6 : 0.3)}},
       .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.06),
       .disabledOpacity = 1.0};
@@ -118,7 +119,7 @@ CandleVolumeChart* CandleVolumeChart::create(CandleVolumeChartOptions options) {
   } else if (!chart->o_.showControls) {
     chart->root_ = chart->buildArea();
   } else {
-    chart->root_ = ui::column({chart->buildArea(), ui::gap(8), chart->buildControls()});
+    chart->root_ = ui::column({chart->buildArea(), ui::gap(scaledPx(8)), chart->buildControls()});
   }
   ownedBy(chart->root_, chart, kChartKey);
   return chart;
@@ -260,7 +261,10 @@ Gtk::Widget* CandleVolumeChart::buildControls() {
     b->enabledClass = registry.classFor(controlLook(true));
     b->disabledClass = registry.classFor(controlLook(false));
     b->image = ui::icon(icon, 15, AppColors::textSecondary());
-    b->button = ui::tap(ui::sized(ui::center(b->image), 28, 28),
+    // The square, its 1 px border included, is a box of its own: the icon's size request is its
+    // icon's, set anew when it is redrawn.
+    const int inside = scaledPx(28) - 2;
+    b->button = ui::tap(ui::sized(ui::box(ui::center(b->image), BoxStyle{}), inside, inside),
                         [this, action = std::move(action)] {
                           ui::Haptics::selectionClick();
                           action();
@@ -268,7 +272,7 @@ Gtk::Widget* CandleVolumeChart::buildControls() {
                         },
                         {.style = controlLook(true), .tooltip = label, .name = label});
     atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(b->button->gobj())), label);
-    if (!buttons_.empty()) row.push_back(ui::gap(6));
+    if (!buttons_.empty()) row.push_back(ui::gap(scaledPx(6)));
     row.push_back(b->button);
     buttons_.push_back(b);
   };

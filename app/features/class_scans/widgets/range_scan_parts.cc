@@ -1,6 +1,6 @@
 #include "app/features/class_scans/widgets/range_scan_parts.h"
 
-
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -116,7 +116,7 @@ void pickFrom(ui::BuildContext& ctx, Gtk::Widget* anchor, const std::vector<std:
                            ui::Haptics::selectionClick();
                            chosen(*i);
                          },
-                         {.itemHeight = 42, .selected = current});
+                         {.itemHeight = scaledPx(42), .selected = current});
 }
 
 void showDetailSheet(ui::BuildContext& ctx, double initial, bool outline,

@@ -9,6 +9,7 @@
 
 #include "app/core/app_identity.h"
 #include "app/core/gen/assets.h"
+#include "app/core/layout/screen_layout.h"
 #include "app/core/notifiers/user_notifier.h"
 #include "app/core/root/app_lifecycle_hooks.h"
 #include "app/core/root/desk_shell_hooks.h"
@@ -101,11 +102,13 @@ Gtk::Widget* DashboardScreen::appBar(ui::BuildContext& ctx) {
     return ui::text(kAppName, AppTextStyle::text16Bold().textPrimary());
   });
   return ui::box(
-      ui::sized(ui::row({title, ui::spacer(),
-                         actionButton("newspaper", "News", [] { NewsRoute{}.push(); }),
-                         actionButton("bell", "Notifications", [] { NotificationRoute{}.push(); }),
-                         actionButton("search", "Search", [] { SearchRoute{}.push(); })}),
-                -1, 60),
+      ui::named(ui::sized(ui::row({title, ui::spacer(),
+                                   actionButton("newspaper", "News", [] { NewsRoute{}.push(); }),
+                                   actionButton("bell", "Notifications",
+                                                [] { NotificationRoute{}.push(); }),
+                                   actionButton("search", "Search", [] { SearchRoute{}.push(); })}),
+                          -1, scaledPx(60)),
+                "home-app-bar"),
       BoxStyle{.color = AppColors::card(), .padding = Insets::symmetric(16, 0)});
 }
 
@@ -155,10 +158,11 @@ Gtk::Widget* DashboardScreen::bottomBar() {
                     navItem(navGlyph("layout-grid"), "Services", [] { ServicesRoute{}.push(); }),
                     navItem(navGlyph("user"), "Profile", [] { ProfileRoute{}.push(); }),
                 }),
-                -1, 62),
+                -1, scaledPx(62)),
       BoxStyle{.color = AppColors::card(),
                .radius = Corners::top(18),
                .shadows = {Shadow{Color::argb(0x22000000), 0, -2, 10, 0}}});
+  bar->set_name("home-bottom-bar");
   return bar;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -260,7 +261,8 @@ Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {
         return HeatmapBreadth::of(*g);
       },
       [](const std::optional<HeatmapBreadth>& b) -> Gtk::Widget* {
-        return b ? ui::padding(breadthCard(*b), Insets::only(10, 16, 8, 16)) : nullptr;
+        return b ? ui::padding(breadthCard(*b), Insets::only(10, scaled(16), 8, scaled(16)))
+                 : nullptr;
       });
   Gtk::Widget* pills = ui::consumer(ctx, [this](ui::BuildContext& c) {
     const HeatmapScope scope = c.watch(scope_);
@@ -320,9 +322,10 @@ Gtk::Widget* MarketHeatmapPage::buildPhone(ui::BuildContext& ctx) {
   Gtk::Widget* body = ui::column({
       breadth,
       pills,
-      ui::expanded(ui::padding(map, Insets::symmetric(16, 4))),
+      // The breadth card, the map and the footer keep 16 design units from the sides.
+      ui::expanded(ui::padding(map, Insets::symmetric(scaled(16), 4))),
       ui::padding(ui::row({legend(), ui::gap(12), ui::expanded(hint)}),
-                  Insets::only(6, 16, 12, 16)),
+                  Insets::only(6, scaled(16), 12, scaled(16))),
   });
   return ui::box(ui::column({bar, stockListStaleNotice(ctx, 0), ui::expanded(body)}),
                  BoxStyle{.color = AppColors::background()});

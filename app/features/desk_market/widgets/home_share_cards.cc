@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -181,8 +182,8 @@ Gtk::Widget* indexShareCard(ProviderContainer& container) {
         ui::center(ui::text("Chart unavailable", AppTextStyle().size(13).medium().textSecondary())),
         -1, 200);
   } else {
-    LineChartOptions o = indexLineChartOptions(chart, 200, lineColour, 0.35);
-    plot = CustomLineChart::create(std::move(o))->widget();
+    LineChartOptions o = indexLineChartOptions(chart, scaledPx(200), lineColour, 0.35);
+    plot = ui::named(CustomLineChart::create(std::move(o))->widget(), "share-index-chart");
   }
   body.push_back(ui::gap(12));
   body.push_back(ui::box(
@@ -202,7 +203,7 @@ Gtk::Widget* indexShareCard(ProviderContainer& container) {
               {ui::text(name, AppTextStyle().size(9).medium().textTertiary().letterSpacing(0.5)),
                ui::gap(2),
                ui::text(value, AppTextStyle().size(13).semiBold().textPrimary(), {.maxLines = 1})}),
-          96, -1));
+          scaledPx(96), -1));
     }
     if (!cells.empty()) {
       body.push_back(ui::gap(12));

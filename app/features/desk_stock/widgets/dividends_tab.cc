@@ -1,5 +1,6 @@
 #include "app/features/desk_stock/widgets/dividends_tab.h"
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -47,10 +48,11 @@ Gtk::Widget* latestCard(const DividendEntry& e) {
     parts.push_back(ui::row({ui::icon("calendar", 14, AppColors::textTertiary()), ui::gap(6),
                              ui::text("Book closure: " + *e.bookClosureDateAd, label12())}));
   }
-  return customContainer(ui::column(std::move(parts)), {.padding = Insets::all(16),
-                                                        .radius = 12,
-                                                        .color = AppColors::card(),
-                                                        .border = Border{0, Color::transparent()}});
+  return customContainer(ui::named(ui::column(std::move(parts)), "latest-dividend"),
+                         {.padding = Insets::all(scaled(16)),
+                          .radius = scaled(12),
+                          .color = AppColors::card(),
+                          .border = Border{0, Color::transparent()}});
 }
 
 Gtk::Widget* historySection(const std::vector<DividendEntry>& entries) {
@@ -67,7 +69,7 @@ Gtk::Widget* historySection(const std::vector<DividendEntry>& entries) {
                        {2, SortType::percentage},
                        {3, SortType::percentage}};
   o.headerColor = AppColors::card();
-  o.rowHeight = 44;
+  o.rowHeight = scaledPx(44);
   o.shrinkWrap = true;
   o.columnAlignments = std::vector<CellAlign>(5, CellAlign::center);
   o.initialSortColumn = 0;
@@ -98,7 +100,7 @@ Gtk::Widget* errorState(const std::string& message, std::function<void()> retry,
                                        .name = retrying ? "retrying" : "Retry"}),
                          ui::Alignment::center)},
               {.cross = ui::CrossAxis::center})),
-          Insets::all(24)),
+          Insets::all(scaled(24))),
       "error");
 }
 
@@ -122,7 +124,7 @@ Gtk::Widget* dividendsTabView(const ui::BuildContext& ctx, const std::string& sy
           [container, symbol] { container->notifier(symbolDividendsProvider(symbol)).refresh(); },
           value.isRetrying());
     }
-    if (value.isLoading() && value.value() == nullptr) return detailTabSpinner(80);
+    if (value.isLoading() && value.value() == nullptr) return detailTabSpinner(scaledPx(80));
     const auto& entries = *value.value();
     if (entries.empty()) {
       return ui::named(
@@ -131,13 +133,13 @@ Gtk::Widget* dividendsTabView(const ui::BuildContext& ctx, const std::string& sy
                   "No dividend history",
                   "This company has not declared any dividends yet, or data is unavailable.",
                   "coins"),
-              Insets::symmetric(0, 60)),
+              Insets::symmetric(0, scaled(60))),
           "empty");
     }
     return ui::column(
         {latestCard(entries.front()), ui::gap(12), historySection(entries), ui::gap(20)});
   });
-  return detailRefreshFrame(ui::padding(content, Insets::all(12)), refresh);
+  return detailRefreshFrame(ui::padding(content, Insets::all(scaled(12))), refresh);
 }
 
 }  // namespace veltaro

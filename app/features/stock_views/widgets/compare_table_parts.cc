@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -39,7 +40,8 @@ Gtk::Widget* compareTableLine(const std::string& label, const CompareCell& left,
   return ui::box(
       sevenths(ui::text(label, AppTextStyle::text12Regular().color(AppColors::textPrimary())),
                value(left), value(right)),
-      BoxStyle{.color = AppColors::surface(), .padding = Insets::symmetric(16, 12)});
+      BoxStyle{.color = AppColors::surface(),
+               .padding = Insets::symmetric(scaled(16), scaled(12))});
 }
 
 Gtk::Widget* compareTableSection(const std::string& title) {
@@ -53,7 +55,8 @@ Gtk::Widget* compareTableHeader(const std::string& left, const std::string& righ
   return ui::box(
       sevenths(ui::text("Metrics", head), ui::text(left, head, {.align = ui::TextAlign::center}),
                ui::text(right, head, {.align = ui::TextAlign::center})),
-      BoxStyle{.color = AppColors::appBarBackground(), .padding = Insets::symmetric(16, 12)});
+      BoxStyle{.color = AppColors::appBarBackground(),
+               .padding = Insets::symmetric(scaled(16), scaled(12))});
 }
 
 Gtk::Widget* compareSymbolBox(const std::string& text) {

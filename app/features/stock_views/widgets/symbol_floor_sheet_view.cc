@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -58,7 +59,7 @@ Gtk::Widget* fieldBox(Gtk::Widget* child) {
                                            .radius = 6,
                                            .padding = Insets::symmetric(6, 0),
                                            .border = Border{1, AppColors::border()}}),
-                   -1, 36);
+                   -1, scaledPx(36));
 }
 
 Gtk::Widget* pagerButton(const std::string& label, const std::string& icon, bool leading,
@@ -186,7 +187,7 @@ Gtk::Widget* floorsheetTabView(ui::BuildContext& ctx, const std::string& symbol)
   static_cast<Gtk::Box*>(fields)->set_homogeneous(true);
   Gtk::Widget* filterBar =
       ui::box(ui::row({ui::expanded(fields), filterButton, refreshButton}, {.spacing = 8}),
-              BoxStyle{.color = AppColors::appBarBackground(), .padding = Insets::all(8)});
+              BoxStyle{.color = AppColors::appBarBackground(), .padding = Insets::all(scaled(8))});
 
   Gtk::Widget* summary = ui::consumer(ctx, [&provider](ui::BuildContext& c) -> Gtk::Widget* {
     const auto& s = c.watch(provider);

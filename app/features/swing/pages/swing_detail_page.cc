@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -202,9 +203,10 @@ Gtk::Widget* SwingDetailPage::phoneTabBar(const std::string& prefix) {
     pills.push_back(ui::expanded(ui::tap(
         ui::box(ui::center(ui::text(kTabs[i], on ? AppTextStyle::text13SemiBold().textPrimary()
                                                  : AppTextStyle::text13Medium().textSecondary())),
+                // The bar is 40 high in all: its pills, 3 of padding and 1 of border each way.
                 BoxStyle{.color = on ? AppColors::surface() : Color::transparent(),
                          .radius = Corners(10),
-                         .minHeight = 34}),
+                         .minHeight = static_cast<double>(scaledPx(40) - 8)}),
         [this, i] { chooseTab(i); }, {.name = prefix + kTabs[i]})));
   }
   Gtk::Widget* bar =
@@ -234,7 +236,7 @@ Gtk::Widget* SwingDetailPage::phoneScroller(ui::Children header, Gtk::Widget* co
   Gtk::Widget* pinned =
       ui::sized(ui::box(ui::padding(phoneTabBar("swing-pinned-tab-"), Insets::symmetric(16, 3)),
                         BoxStyle{.color = AppColors::background()}),
-                -1, 50);
+                -1, scaledPx(50));
   pinned->set_name("swing-pinned-tabs");
   return tabScroller(std::move(header), phoneTabBar("swing-tab-"), pinned, content, 16);
 }
@@ -332,7 +334,9 @@ Gtk::Widget* SwingDetailPage::buildPhone(ui::BuildContext& ctx) {
         ui::tap(ui::box(ui::center(ui::row(
                             {ui::icon("chart-candlestick", 16, Color::hex(0xFFFFFF)), ui::gap(8),
                              ui::text("Open stock page", AppTextStyle::text14SemiBold().white())})),
-                        BoxStyle{.color = kBrandGreen, .radius = Corners(12), .minHeight = 46}),
+                        BoxStyle{.color = kBrandGreen,
+                                 .radius = Corners(12),
+                                 .minHeight = static_cast<double>(scaledPx(46))}),
                 [sym] { openStock(sym); }, {.name = "Open stock page"}),
         Insets::symmetric(16, 10));
     return ui::column({ui::expanded(scroller), openBar});

@@ -369,10 +369,11 @@ Gtk::Widget* swingVerdictCard(const SwingAnalysis& a, std::optional<double> chan
        ui::expanded(ui::text(swingVerdictWords(a.trend, a.confirmations),
                              AppTextStyle().text16().semiBold().color(color), {.maxLines = 2})),
        swingPriceBlock(a.ltp, change, true, !change)});
-  return swingPanel(
-      ui::column({top, ui::gap(8),
-                  swingTrendTrack(a.trend, a.confirmations, 74, "swing-track-" + a.symbol)}),
-      color.withOpacityFactor(0.45));
+  return swingPanel(ui::column({top, ui::gap(8),
+                                ui::named(swingTrendTrack(a.trend, a.confirmations, scaledPx(74),
+                                                          "swing-track-" + a.symbol),
+                                          "swing-track")}),
+                    color.withOpacityFactor(0.45));
 }
 
 Gtk::Widget* swingWhyCard(const SwingRow& row, SwingSide side, SwingBreakType type) {
@@ -488,7 +489,9 @@ Gtk::Widget* swingRoomSection(const SwingAnalysis& a) {
                 ui::sized(ui::divider({.color = AppColors::border(), .vertical = true}), 1, 34),
                 ui::gap(12),
                 ui::expanded(gap("Room down", swingRoomBelowPct(a), gain, "arrow-down"))}),
-       ui::gap(10), swingPriceLadder(a.ltp, levels, bands, 240, "swing-ladder-" + a.symbol)}));
+       ui::gap(10),
+       ui::named(swingPriceLadder(a.ltp, levels, bands, scaledPx(240), "swing-ladder-" + a.symbol),
+                 "swing-ladder")}));
   ui::Children items{room, ui::gap(14)};
   if (a.range) {
     const SwingRange& r = *a.range;
@@ -548,10 +551,12 @@ Gtk::Widget* swingTurnsSection(const SwingAnalysis& a) {
          ui::gap(5), ui::text(label, AppTextStyle::text11Medium().textTertiary())});
   };
   ui::Children items{
-      swingPanel(ui::column({swingStructureLadder(a.swings, 120, "swing-structure-" + a.symbol),
-                             ui::row({key(AppColors::gain(), "Higher"), ui::gap(14),
-                                      key(AppColors::loss(), "Lower")})},
-                            {.spacing = 8})),
+      swingPanel(ui::column(
+          {ui::named(swingStructureLadder(a.swings, scaledPx(120), "swing-structure-" + a.symbol),
+                     "swing-structure"),
+           ui::row(
+               {key(AppColors::gain(), "Higher"), ui::gap(14), key(AppColors::loss(), "Lower")})},
+          {.spacing = 8})),
       ui::gap(14)};
   if (a.trend == SwingTrend::transition && a.transitionConfirmedBy) {
     items.push_back(swingNoteCard(

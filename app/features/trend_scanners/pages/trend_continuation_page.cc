@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -235,7 +236,7 @@ Gtk::Widget* filterChip(ui::BuildContext& c, const std::string& icon, const std:
                       [options, onChange](std::optional<std::size_t> i) {
                         if (i && *i < options.size()) onChange(options[*i].second);
                       },
-                      {.itemHeight = 42});
+                      {.itemHeight = scaledPx(42)});
   });
   return chip;
 }
@@ -294,8 +295,11 @@ Gtk::Widget* swingDetailLine(const TrendRow& row) {
 Gtk::Widget* stockRow(ui::BuildContext& ctx, const TrendRow& row) {
   const Color c = tc::trendColor(row.trend());
   const Color change = row.changePct() >= 0 ? AppColors::gain() : AppColors::loss();
-  Gtk::Widget* spark = ui::box(ui::padding(sparkline(row, c, 48, 32), Insets::all(6)),
-                               BoxStyle{.color = c.withOpacityFactor(0.09), .radius = Corners(10)});
+  // 60 by 44 in all, its 6 of padding inside.
+  Gtk::Widget* spark = ui::named(
+      ui::box(ui::padding(sparkline(row, c, scaledPx(60) - 12, scaledPx(44) - 12), Insets::all(6)),
+              BoxStyle{.color = c.withOpacityFactor(0.09), .radius = Corners(10)}),
+      "trend-spark");
   Gtk::Widget* middle = ui::column(
       {ui::row(
            {ui::expanded(ui::text(row.symbol(), AppTextStyle().text16().semiBold().textPrimary(),

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/hideable_slot.h"
@@ -123,6 +124,46 @@ TEST(TabStrip, AnUnderlineStripKeepsItsTabsWhenTheChoiceMoves) {
   EXPECT_EQ(controller->index(), 2);
   EXPECT_EQ(told, 2);
   EXPECT_EQ(t.findText("Brokers"), before);
+}
+
+// The strips' design sizes follow the phone scale: the 10 between pills, and the underline
+// style's 8 by 12 around a label and its 2-high bar.
+TEST(TabStrip, ItsSizesFollowThePhoneScale) {
+  for (double scale : {1.0, 1.25}) {
+    SCOPED_TRACE(scale);
+    test::UiTester t({.width = 480, .height = 200});
+    const double factor = ScreenScale::factor();
+    ScreenScale::set(scale);
+    Gtk::Widget* pills = customTabBarOnly({.labels = {"Floorsheet", "Bulk transactions"},
+                                           .selectedColor = Color::hex(0xFFFFFF),
+                                           .unselectedColor = Color::hex(0x888888)});
+    Gtk::Widget* lines = customTabBarOnly({.labels = {"Summary", "Brokers"},
+                                           .selectedColor = Color::hex(0xFFFFFF),
+                                           .unselectedColor = Color::hex(0x888888),
+                                           .underline = true});
+    ScreenScale::set(factor);
+    t.mount(ui::column({pills, lines}));
+    t.settle();
+
+    // The pills: the second starts 10 after the first ends.
+    Gtk::Widget* first = t.find("Floorsheet");
+    Gtk::Widget* second = t.find("Bulk transactions");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    int firstX = 0, secondX = 0, y = 0;
+    ASSERT_TRUE(first->translate_coordinates(*pills, 0, 0, firstX, y));
+    ASSERT_TRUE(second->translate_coordinates(*pills, 0, 0, secondX, y));
+    EXPECT_EQ(secondX - (firstX + first->get_allocated_width()),
+              static_cast<int>(std::lround(10 * scale)));
+
+    // An underline tab: its label row inset 8 across and 12 down, the bar under it 2 high.
+    Gtk::Widget* row = t.findText("Summary")->get_parent();
+    EXPECT_EQ(row->get_margin_start(), std::lround(8 * scale));
+    EXPECT_EQ(row->get_margin_top(), std::lround(12 * scale));
+    auto column = static_cast<Gtk::Container*>(row->get_parent())->get_children();
+    ASSERT_EQ(column.size(), 2u);
+    EXPECT_EQ(column.back()->get_allocated_height(), std::lround(2 * scale));
+  }
 }
 
 }  // namespace

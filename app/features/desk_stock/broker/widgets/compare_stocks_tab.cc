@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -236,7 +237,7 @@ Gtk::Widget* compareStocksTabView(ui::BuildContext& ctx, std::optional<StockMode
           },
           comparisonCard));
     }
-    parts.push_back(ui::gap(20));
+    parts.push_back(ui::gap(scaledPx(20)));
     return ui::scroll(ui::column(parts));
   });
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -58,18 +59,21 @@ Gtk::Widget* miniBarChart(std::vector<double> values, std::vector<std::string> l
   if (values.empty()) return nullptr;
   const double top = *std::max_element(values.begin(), values.end()) * 1.1;
   const double maxY = top > 0 ? top : 1;
-  constexpr double kBar = 12;
+  // Bar width, corner and label drop are design sizes on the phone scale; the title band is not.
+  const double kBar = scaled(12);
+  const double kBarRadius = scaled(4);
+  const double kLabelDrop = scaled(4);
   constexpr double kBottom = 22;
   auto slotOf = [n = values.size()](double width) { return width / static_cast<double>(n); };
   auto* area = ui::paint(
-      [values, labels, color, maxY, slotOf](const Cairo::RefPtr<Cairo::Context>& cr, double w,
-                                            double h) {
+      [values, labels, color, maxY, slotOf, kBar, kBarRadius, kLabelDrop](
+          const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         const double plot = h - kBottom;
         const double slot = slotOf(w);
         for (std::size_t i = 0; i < values.size(); ++i) {
           const double x = slot * (static_cast<double>(i) + 0.5) - kBar / 2;
           const double barH = std::max(0.0, values[i] / maxY * plot);
-          fillRoundedRect(cr, x, plot - barH, kBar, barH, 4, color);
+          fillRoundedRect(cr, x, plot - barH, kBar, barH, kBarRadius, color);
           const Color t = AppColors::textSecondary();
           cr->set_source_rgba(t.red() / 255.0, t.green() / 255.0, t.blue() / 255.0, t.alpha);
           auto text = paint::interText(cr, labels[i], 10, 500);
@@ -77,10 +81,10 @@ Gtk::Widget* miniBarChart(std::vector<double> values, std::vector<std::string> l
           const paint::Room under{slot * static_cast<double>(i), plot, slot, kBottom};
           paint::showLayoutAt(
               cr, text, slot * (static_cast<double>(i) + 0.5) - paint::textExtent(text).width / 2,
-              plot + 4, &under);
+              plot + kLabelDrop, &under);
         }
       },
-      {.height = height - 16});
+      {.height = height - 2 * scaledPx(8)});
   area->set_has_tooltip(true);
   area->signal_query_tooltip().connect(
       [area, values, labels, slotOf](int x, int, bool, const Glib::RefPtr<Gtk::Tooltip>& tip) {
@@ -90,16 +94,17 @@ Gtk::Widget* miniBarChart(std::vector<double> values, std::vector<std::string> l
         tip->set_text("Broker " + labels[i] + "\n" + barValueText(values[i]));
         return true;
       });
+  area->set_name("top-brokers-chart");
   return ui::box(area, BoxStyle{.color = AppColors::surface(),
-                                .radius = 8,
-                                .padding = Insets::all(8),
+                                .radius = scaled(8),
+                                .padding = Insets::all(scaledPx(8)),
                                 .border = Border{1, AppColors::border().withOpacityFactor(0.5)}});
 }
 
 Gtk::Widget* kvBlock(const std::string& label, const std::string& value, Color color) {
   return ui::column(
       {ui::text(label, AppTextStyle::text11Medium().poppins().color(AppColors::textSecondary())),
-       ui::gap(4),
+       ui::gap(scaledPx(4)),
        ui::text(value, AppTextStyle::text12Medium().poppins().color(color), {.maxLines = 1})});
 }
 
@@ -211,8 +216,8 @@ Gtk::Widget* topBrokersTabView(ui::BuildContext& ctx, const std::string& symbol)
                             AppTextStyle::text11Medium().color(AppColors::textSecondary()))},
                   {.spacing = 4}));
     }
-    ui::Children items = {ui::gap(10), ui::padding(ui::column(header), Insets::symmetric(16, 0)),
-                          ui::gap(10)};
+    ui::Children items = {ui::gap(scaledPx(10)),
+                          ui::padding(ui::column(header), Insets::symmetric(16, 0)), ui::gap(10)};
     items.push_back(ui::padding(
         customTabBarOnly({.labels = {kSegments[0].strip, kSegments[1].strip, kSegments[2].strip},
                           .selectedColor = AppColors::textPrimary(),
@@ -228,7 +233,8 @@ Gtk::Widget* topBrokersTabView(ui::BuildContext& ctx, const std::string& symbol)
       values.push_back(std::fabs(static_cast<double>(list[i].qty)));
       labels.push_back(digitsOrText(list[i].sector));
     }
-    if (Gtk::Widget* chart = miniBarChart(values, labels, brokerFlowColor(seg.flow), 180)) {
+    if (Gtk::Widget* chart =
+            miniBarChart(values, labels, brokerFlowColor(seg.flow), scaledPx(180))) {
       items.push_back(ui::gap(10));
       items.push_back(ui::padding(chart, Insets::symmetric(16, 0)));
     }

@@ -2,6 +2,7 @@
 
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -173,11 +174,11 @@ Gtk::Widget* strategyDetailBody(ui::BuildContext& ctx, StrategyKind kind, Strate
     const StrategyState& s = c.watch(strategyNotifierProvider(kind));
     switch (strategyBodyState(s.loading, s.error.has_value(), s.result.has_value())) {
       case StrategyBodyState::loading:
-        return strategyLoadingState("Finding the picks\u2026", 120);
+        return strategyLoadingState("Finding the picks\u2026", scaledPx(120));
       case StrategyBodyState::error:
         return strategyErrorState(
             "Could not load this plan", *s.error,
-            [pc, kind] { pc->notifier(strategyNotifierProvider(kind)).refresh(); }, 100);
+            [pc, kind] { pc->notifier(strategyNotifierProvider(kind)).refresh(); }, scaledPx(100));
       case StrategyBodyState::nothing:
         return ui::gap(0);
       case StrategyBodyState::list:

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/refreshable.h"
@@ -221,6 +222,20 @@ TEST_F(DowTheoryPageTest, PhoneCardsCaptionsAndTheSortSheetsMark) {
       EXPECT_EQ(left->get_parent(), right->get_parent());
       EXPECT_EQ(left->get_allocated_width(), right->get_allocated_width());
     }
+    // The sheet's design sizes follow the phone scale (420x900: about a tenth larger): the
+    // handle 40 by 4, the signal chart 150 high, its legend's sample 16 by 8.
+    ASSERT_GT(ScreenScale::factor(), 1.05);
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("dow-signal-chart") != nullptr; }));
+    EXPECT_EQ(t.find("dow-signal-chart")->get_allocated_height(), scaledPx(150));
+    Gtk::Widget* sample = t.find("dow-legend-sample");
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->get_allocated_width(), scaledPx(16));
+    EXPECT_EQ(sample->get_allocated_height(), scaledPx(8));
+    auto handles = t.findAll(
+        [](Gtk::Widget* w) { return w->get_style_context()->has_class("vx-sheet-handle"); });
+    ASSERT_EQ(handles.size(), 1u);
+    EXPECT_EQ(handles.front()->get_allocated_width(), scaledPx(40));
+    EXPECT_EQ(handles.front()->get_allocated_height(), scaledPx(4));
     t.screenshot("dow-phone-level-sheet");
     t.key(GDK_KEY_Escape);
     ASSERT_TRUE(t.pumpUntil([&] { return !t.hasText("WHAT HAPPENED"); }));

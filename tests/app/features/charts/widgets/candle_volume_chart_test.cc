@@ -1,10 +1,12 @@
 // The candle chart on screen: its zoom controls, the display's own pointer on it, and the stock
 // inspector's chart block fed by the sample backend.
 #include "app/features/charts/widgets/candle_volume_chart.h"
+#include "app/core/layout/screen_layout.h"
 
 #include <cairomm/context.h>
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 
 #include <cmath>
@@ -131,6 +133,37 @@ TEST(CandleVolumeChartTest, ControlsZoomFitAndResetTheWindow) {
   t.screenshot("candle-chart-controls-dark");
   t.setDark(false);
   t.screenshot("candle-chart-controls-light");
+}
+
+// The zoom buttons are 28 square and 6 apart in design units, on the phone scale.
+TEST(CandleVolumeChartTest, TheControlsFollowThePhoneScale) {
+  struct Case {
+    int width, height;
+    double scale;
+  };
+  for (const Case& c : {Case{375, 812, 1.0}, Case{469, 1015, 1.25}}) {
+    SCOPED_TRACE(c.scale);
+    test::UiTester t({.width = c.width, .height = c.height});
+    t.mountPage(std::make_unique<ChartPage>(daily(300)));
+    ASSERT_DOUBLE_EQ(ScreenScale::factor(), c.scale);
+    auto button = [&](const std::string& name) -> Gtk::Widget* {
+      auto all = t.findAll([&](Gtk::Widget* w) {
+        return w->get_name() == name && dynamic_cast<Gtk::Button*>(w) != nullptr;
+      });
+      return all.empty() ? nullptr : all.front();
+    };
+    Gtk::Widget* out = button("Zoom out");
+    Gtk::Widget* in = button("Zoom in");
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(in, nullptr);
+    const int side = static_cast<int>(28 * c.scale + 0.5);
+    EXPECT_EQ(in->get_allocated_width(), side);
+    EXPECT_EQ(in->get_allocated_height(), side);
+    int outX = 0, inX = 0, y = 0;
+    ASSERT_TRUE(out->translate_coordinates(t.window(), 0, 0, outX, y));
+    ASSERT_TRUE(in->translate_coordinates(t.window(), 0, 0, inX, y));
+    EXPECT_EQ(inX - (outX + out->get_allocated_width()), static_cast<int>(6 * c.scale + 0.5));
+  }
 }
 
 // The display's own pointer, as a person moves it, reaches the chart through its windows: a

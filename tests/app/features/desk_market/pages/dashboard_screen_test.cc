@@ -18,6 +18,7 @@
 #include "app/core/state/connection_state.h"
 #include "app/core/widgets/branded_share_scope.h"
 #include "app/features/charts/notifiers/candle_chart_notifier.h"
+#include "app/features/desk_market/widgets/home_share_cards.h"
 #include "app/features/market/notifiers/chart_data_notifier.h"
 #include "app/features/market/notifiers/market_summary_providers.h"
 #include "app/features/market/repositories/market_repository_v2.h"
@@ -97,6 +98,11 @@ TEST(DashboardScreen, ShowsTheLiveNepseIndexAndFollowsItsUpdates) {
   // 226 high, the line chart 220 within it, the picker's menu rows 40 high and the menu 160 to
   // 260 wide.
   ASSERT_GT(ScreenScale::factor(), 1.05);
+  // The app bar is 60 high, the bottom bar 62.
+  ASSERT_NE(t.find("home-app-bar"), nullptr);
+  EXPECT_EQ(t.find("home-app-bar")->get_allocated_height(), scaledPx(60));
+  ASSERT_NE(t.find("home-bottom-bar"), nullptr);
+  EXPECT_EQ(t.find("home-bottom-bar")->get_allocated_height(), scaledPx(62));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("NEPSE_1D") != nullptr; }, 20000));
   {
     Gtk::Widget* line = t.find("NEPSE_1D");
@@ -185,6 +191,16 @@ TEST(DashboardScreen, ShowsTheLiveNepseIndexAndFollowsItsUpdates) {
   t.screenshot("home-1280-dark");
   t.setDark(false);
   t.screenshot("home-1280-light");
+
+  // The index's share card, made on the phone: its chart 200 high and the day's cells 96 wide.
+  t.resize(400, 900);
+  t.settle();
+  ASSERT_GT(ScreenScale::factor(), 1.05);
+  t.mount(indexShareCard(t.container()));
+  ASSERT_NE(t.find("share-index-chart"), nullptr);
+  EXPECT_EQ(t.find("share-index-chart")->get_allocated_height(), scaledPx(200));
+  ASSERT_NE(t.findText("OPEN"), nullptr);
+  EXPECT_EQ(t.findText("OPEN")->get_parent()->get_allocated_width(), scaledPx(96));
 }
 
 TEST(DashboardScreen, CandleStyleAndSharingTheIndexCard) {

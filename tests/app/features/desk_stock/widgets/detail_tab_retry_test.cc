@@ -9,14 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/callable_reply.h"
 #include "app/core/ui/discard.h"
 #include "app/core/ui/page.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/widgets/company_news_tab.h"
 #include "app/features/desk_stock/widgets/desk_stock_technicals.h"
+#include "app/features/desk_stock/widgets/dividends_tab.h"
 #include "app/features/desk_stock/widgets/market_depth_tab.h"
 #include "app/features/signals/repositories/stock_signals_repository.h"
+#include "app/features/stock_detail/repositories/dividend_service.h"
 #include "app/features/stock_detail/repositories/live_stock_record.h"
 #include "app/features/stock_detail/repositories/market_data_services.h"
 #include "tests/support/ui/ui_tester.h"
@@ -105,6 +108,47 @@ TEST(DetailTabRetry, RetryKeepsTheErrorShownUntilTheNewResult) {
       EXPECT_NE(t.find("Retry"), nullptr);
     }
     EXPECT_EQ(t.find("retrying"), nullptr);
+  }
+}
+
+class DividendsTabPage : public ui::Page {
+ public:
+  Gtk::Widget* buildPhone(ui::BuildContext& ctx) override { return dividendsTabView(ctx, "NABIL"); }
+};
+
+// The dividends tab's spacing is in design units on the phone scale: the loading spinner's 80
+// above and below, the latest dividend card's 16 inside.
+TEST(DetailTabRetry, DividendsSpacingFollowsThePhoneScale) {
+  using Dividends = std::vector<DividendEntry>;
+  struct Case {
+    int width, height;
+    double scale;
+  };
+  for (const Case& c : {Case{375, 812, 1.0}, Case{469, 1015, 1.25}}) {
+    SCOPED_TRACE(c.scale);
+    PendingReads<Dividends> reads;
+    test::UiTester t({.width = c.width, .height = c.height});
+    t.mountPage(std::make_unique<DividendsTabPage>(),
+                {symbolDividendsProvider.overrideWith([&reads](const std::string& symbol) {
+                  return std::make_unique<HeldNotifier<SymbolDividendsNotifier, Dividends>>(symbol,
+                                                                                            &reads);
+                })});
+    ASSERT_TRUE(t.pumpUntil([&] { return !reads.waiting.empty(); }));
+    ASSERT_DOUBLE_EQ(ScreenScale::factor(), c.scale);
+    Gtk::Widget* loading = t.find("loading");
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->get_margin_top(), scaledPx(80));
+    EXPECT_EQ(loading->get_margin_bottom(), scaledPx(80));
+
+    reads.answer(Outcome<Dividends>::success(
+        Dividends{{.fiscalYearAd = "2023/24", .fiscalYearBs = "2080/81", .totalDividendPct = 12}}));
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Dividend history"); }));
+    Gtk::Widget* latest = t.find("latest-dividend");
+    ASSERT_NE(latest, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(latest->translate_coordinates(*latest->get_parent(), 0, 0, x, y));
+    EXPECT_NEAR(x, 16 * c.scale, 1.0);
+    EXPECT_NEAR(y, 16 * c.scale, 1.0);
   }
 }
 

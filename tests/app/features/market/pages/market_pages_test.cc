@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_router.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
@@ -699,6 +700,29 @@ TEST_F(MarketPagesTest, HeatmapShowsBreadthAndScopes) {
   t.pump();
   EXPECT_TRUE(t.hasText("No trades yet today"));
   EXPECT_FALSE(t.hasText("Up"));
+}
+
+// The map keeps 16 design units from the window's sides, on the phone scale.
+TEST_F(MarketPagesTest, HeatmapEdgesFollowThePhoneScale) {
+  struct Case {
+    int width, height;
+    double scale;
+  };
+  for (const Case& c : {Case{375, 812, 1.0}, Case{469, 1015, 1.25}}) {
+    SCOPED_TRACE(c.scale);
+    test::UiTester t({.width = c.width, .height = c.height, .dark = false});
+    t.mountPage(std::make_unique<MarketHeatmapPage>(), fakeMarket());
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Market Heatmap"); }));
+    ASSERT_DOUBLE_EQ(ScreenScale::factor(), c.scale);
+    auto maps = t.findAll(
+        [](Gtk::Widget* w) { return w->get_tooltip_text() == "Market heatmap of 6 stocks"; });
+    ASSERT_FALSE(maps.empty());
+    Gtk::Widget* map = maps.front();
+    int x = 0, y = 0;
+    ASSERT_TRUE(map->translate_coordinates(t.window(), 0, 0, x, y));
+    EXPECT_EQ(x, std::lround(16 * c.scale));
+    EXPECT_EQ(c.width - (x + map->get_allocated_width()), std::lround(16 * c.scale));
+  }
 }
 
 // A live tick costs what it changes: the heatmap keeps its map and bar and only repaints, Live

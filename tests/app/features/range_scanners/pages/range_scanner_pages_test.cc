@@ -6,6 +6,7 @@
 
 #include <gtkmm/stack.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
@@ -137,6 +138,14 @@ TEST_F(RangeScannerPagesTest, ConsolidationPhoneBandsSwipeFiltersAndSheet) {
   // A filter chip's menu: the choice rescans with it.
   ASSERT_TRUE(t.tap("coil-chip-How long"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Last 2 months"); }));
+  {
+    // Its rows are 42 design units high, on the phone scale.
+    ASSERT_GT(ScreenScale::factor(), 1.0);
+    auto rows =
+        t.findAll([](Gtk::Widget* w) { return w->get_style_context()->has_class("vx-menu-item"); });
+    ASSERT_FALSE(rows.empty());
+    for (Gtk::Widget* row : rows) EXPECT_EQ(row->get_allocated_height(), scaledPx(42));
+  }
   ASSERT_TRUE(t.tap("Last 2 months"));
   EXPECT_EQ(coil(t).query.window, 45);
   ASSERT_TRUE(coilScanned(t));

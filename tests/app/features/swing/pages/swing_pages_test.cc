@@ -291,6 +291,16 @@ TEST_F(SwingPagesTest, PhoneListFiltersSortsAndOpensTheDetail) {
   ASSERT_GT(ScreenScale::factor(), 1.0);
   ASSERT_NE(t.find("swing-chart-area"), nullptr);
   EXPECT_EQ(t.find("swing-chart-area")->get_allocated_height(), scaledPx(250));
+  // So are the trend track (74), the price ladder (240), the tab bar (40) and the open-stock
+  // bar (46).
+  for (const auto& [name, height] : {std::pair<std::string, int>{"swing-track", 74},
+                                     {"swing-ladder", 240},
+                                     {"swing-tab-bar", 40},
+                                     {"Open stock page", 46}}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(t.find(name), nullptr);
+    EXPECT_EQ(t.find(name)->get_allocated_height(), scaledPx(height));
+  }
 
   // A chart period or layer chip changes its look over 170 ms.
   for (const char* chip : {"swing-period-1Y", "swing-layer-Turns"}) {

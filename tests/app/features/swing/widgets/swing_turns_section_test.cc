@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/swing/widgets/swing_detail_widgets.h"
 #include "tests/support/ui/ui_tester.h"
@@ -32,6 +34,30 @@ TEST(SwingTurnsSection, AConfirmedTurnsDateLineShrinksToFitANarrowRow) {
   ASSERT_NE(when, nullptr);
   EXPECT_NE(when->text().find("  \u00b7  confirmed "), std::string::npos) << when->text();
   EXPECT_LT(when->lastScale(), 1.0);
+}
+
+// The section's structure ladder is 120 design units high, on the phone scale.
+TEST(SwingTurnsSection, TheStructureLadderFollowsThePhoneScale) {
+  SwingAnalysis a;
+  a.symbol = "NABIL";
+  SwingPoint p;
+  p.date = march(4);
+  p.price = 1234.5;
+  p.isHigh = true;
+  p.label = "HH";
+  a.swings = {p};
+  for (double scale : {1.0, 1.25}) {
+    SCOPED_TRACE(scale);
+    test::UiTester t({.width = 360, .height = 800});
+    const double factor = ScreenScale::factor();
+    ScreenScale::set(scale);
+    Gtk::Widget* section = swingTurnsSection(a);
+    ScreenScale::set(factor);
+    t.mount(section);
+    t.settle();
+    ASSERT_NE(t.find("swing-structure"), nullptr);
+    EXPECT_EQ(t.find("swing-structure")->get_allocated_height(), std::lround(120 * scale));
+  }
 }
 
 // The trend track's knob enters from "Unsettled"; shown again under its key it rests where it

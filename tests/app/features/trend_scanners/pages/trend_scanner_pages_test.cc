@@ -4,6 +4,7 @@
 // inspector and the run-chart dialog; both themes.
 #include <gtest/gtest.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/ui/animated_switch.h"
@@ -229,6 +230,24 @@ TEST_F(TrendScannerPagesTest, TrendContinuationPhoneClassesCardAndSheet) {
       << up.size();
   t.settle();
   t.screenshot("trend-900-dark-list");
+  {
+    // A card's sparkline box is 60 by 44 and the filter menus' rows 42 high, on the phone scale.
+    ASSERT_GT(ScreenScale::factor(), 1.0);
+    Gtk::Widget* spark = t.find("trend-spark");
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->get_allocated_width(), scaledPx(60));
+    EXPECT_EQ(spark->get_allocated_height(), scaledPx(44));
+    ASSERT_TRUE(t.tap("trend-chip-window"));
+    auto rows = [&] {
+      return t.findAll(
+          [](Gtk::Widget* w) { return w->get_style_context()->has_class("vx-menu-item"); });
+    };
+    ASSERT_TRUE(t.pumpUntil([&] { return !rows().empty(); }));
+    t.settle();
+    for (Gtk::Widget* row : rows()) EXPECT_EQ(row->get_allocated_height(), scaledPx(42));
+    t.key(GDK_KEY_Escape);
+    ASSERT_TRUE(t.pumpUntil([&] { return rows().empty(); }));
+  }
 
   ASSERT_TRUE(t.tap("trend-class-downtrend"));
   EXPECT_EQ(trend(t).active, "downtrend");

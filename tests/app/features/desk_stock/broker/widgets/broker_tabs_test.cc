@@ -69,6 +69,10 @@ TEST_F(BrokerTabsTest, BrokerActivityShowsTopBrokersAccDistAndDominance) {
   // The bottom bar is 60 design units high, scaled to the screen like the rest of the page.
   ASSERT_GT(ScreenScale::factor(), 1.0);
   EXPECT_EQ(t.find("bottom-tab-strip")->get_allocated_height(), scaledPx(60));
+  // So is the buyers' bar chart: 180 high with 8 of padding inside its frame.
+  Gtk::Widget* chart = t.find("top-brokers-chart");
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->get_allocated_height(), scaledPx(180) - 2 * scaledPx(8));
   ASSERT_TRUE(t.tap("Top Sellers"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("TOP SELLERS"); }));
   EXPECT_TRUE(t.hasText("Bought") || t.hasText("No bought transactions"));
@@ -162,6 +166,17 @@ TEST_F(BrokerTabsTest, CompareShowsBothStocksAndNamesShareCountsWithoutRupees) {
   EXPECT_FALSE(t.hasText("Rs 1.50 Cr"));
   EXPECT_TRUE(t.hasText("Rs 2500.00 Cr"));  // market cap: money
   EXPECT_TRUE(t.hasText("N/A"));            // the screen stock's empty company name
+  {
+    // The rows' 16 by 12 padding is in design units on the phone scale.
+    ASSERT_GT(ScreenScale::factor(), 1.0);
+    Gtk::Widget* label = t.findShown("Metrics");
+    ASSERT_NE(label, nullptr);
+    Gtk::Widget* row = label->get_parent()->get_parent();
+    int x = 0, y = 0;
+    ASSERT_TRUE(label->translate_coordinates(*row, 0, 0, x, y));
+    EXPECT_NEAR(x, scaled(16), 1.0);
+    EXPECT_NEAR(row->get_allocated_height() - label->get_allocated_height(), 2 * scaled(12), 2.0);
+  }
   t.screenshot("stock-compare-900-light");
 }
 
@@ -212,11 +227,11 @@ TEST_F(BrokerTabsTest, FloorSheetPagesFiltersRetriesAndShowsBulkDeals) {
   t.settle();
   EXPECT_EQ(widths(), before);
   EXPECT_NEAR(before[0], before[1], 1);  // a homogeneous box hands the odd pixel to one
-  // The BB and SB boxes are 36 high outside, their lines inside them.
+  // The BB and SB boxes are 36 design units high outside (on the phone scale), their lines inside.
   for (const char* name : {"BB", "SB"}) {
     Gtk::Widget* box = t.find(name)->get_parent();
-    EXPECT_EQ(box->get_allocated_height(), 36) << name;
-    EXPECT_LE(t.find(name)->get_allocated_height(), 36) << name;
+    EXPECT_EQ(box->get_allocated_height(), scaledPx(36)) << name;
+    EXPECT_LE(t.find(name)->get_allocated_height(), scaledPx(36)) << name;
   }
   t.screenshot("stock-floorsheet-bs-date-900-light");
   ASSERT_TRUE(t.tap("Refresh"));

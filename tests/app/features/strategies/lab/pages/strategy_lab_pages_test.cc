@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/features/strategies/lab/notifiers/strategies_notifier.h"
 #include "app/features/strategies/lab/pages/strategy_alpha_page.h"
 #include "app/features/strategies/lab/pages/strategy_detail_page.h"
@@ -207,6 +208,27 @@ TEST_F(StrategyLabPagesTest, AFailedFirstLoadOffersTryAgain) {
   EXPECT_FALSE(t.hasText("Could not load this plan"));
   t.settle();
   t.screenshot("strategy-detail-desktop-light");
+}
+
+// On a phone the error's column starts 100 design units below the top, on the phone scale.
+TEST_F(StrategyLabPagesTest, APhoneErrorSitsItsDesignDistanceDown) {
+  repo_->results.erase(StrategyKind::lowVol);
+  struct Case {
+    int width, height;
+    double scale;
+  };
+  for (const Case& c : {Case{375, 812, 1.0}, Case{469, 1015, 1.25}}) {
+    SCOPED_TRACE(c.scale);
+    test::UiTester t({.width = c.width, .height = c.height, .dark = false});
+    t.mountPage(std::make_unique<StrategyDetailPage>(StrategyKind::lowVol), overrides());
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Could not load this plan"); }));
+    ASSERT_DOUBLE_EQ(ScreenScale::factor(), c.scale);
+    auto* column =
+        static_cast<Gtk::Container*>(t.findText("Could not load this plan")->get_parent());
+    const auto children = column->get_children();
+    ASSERT_FALSE(children.empty());
+    EXPECT_EQ(children.front()->get_allocated_height(), static_cast<int>(100 * c.scale + 0.5));
+  }
 }
 
 TEST_F(StrategyLabPagesTest, HubTabsBannerHelpAndRefreshOfTheShownPlan) {
