@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -389,13 +390,16 @@ Gtk::Widget* rsiGaugeCard(const RsiDiscovery& d, const RsiScanQuery& q,
   const Color tick = AppColors::textTertiary();
   motion->sweep->aim(g.value);
   std::shared_ptr<ui::CarriedTween> sweep = motion->sweep;
+  // The band, the needle and the hub are phone design sizes.
+  const double band = scaled(26), needleWidth = scaled(4), hub = scaled(5);
   Gtk::Widget* dial = ui::paint(
-      [sweep, needle, bands, tick](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+      [sweep, needle, bands, tick, band, needleWidth, hub](const Cairo::RefPtr<Cairo::Context>& cr,
+                                                           double w, double h) {
         const double value = sweep->value();
         // The 112 px dial with room above it for the outer half of the band.
         const double top = 14;
         h -= top;
-        const double cx = w / 2, cy = top + 0.98 * h, r = std::min(0.42 * w, 0.92 * h), b = 26;
+        const double cx = w / 2, cy = top + 0.98 * h, r = std::min(0.42 * w, 0.92 * h), b = band;
         auto angle = [](double v) { return M_PI + v / 100 * M_PI; };
         const double stops[] = {0, 30, 50, 70, 100};
         cr->set_line_cap(Cairo::LINE_CAP_BUTT);
@@ -428,15 +432,16 @@ Gtk::Widget* rsiGaugeCard(const RsiDiscovery& d, const RsiScanQuery& q,
         }
         const double a = angle(std::clamp(value, 0.0, 100.0));
         setSource(cr, needle);
-        cr->set_line_width(4);
+        cr->set_line_width(needleWidth);
         cr->set_line_cap(Cairo::LINE_CAP_ROUND);
         cr->move_to(cx, cy);
         cr->line_to(cx + (r - 0.8 * b) * std::cos(a), cy + (r - 0.8 * b) * std::sin(a));
         cr->stroke();
-        cr->arc(cx, cy, 5, 0, 2 * M_PI);
+        cr->arc(cx, cy, hub, 0, 2 * M_PI);
         cr->fill();
       },
       {.height = 112 + 14});
+  ui::named(dial, "rsi-gauge");
   auto numberText = [](double v) {
     return ui::text(std::to_string(static_cast<int>(std::lround(v))),
                     AppTextStyle::text28Bold().textPrimary(), {.align = ui::TextAlign::center});

@@ -1,6 +1,7 @@
 // The RSI filter and the Bollinger scanner against the sample backend: the phone page (900 px)
 // with its cards and preview sheet, the desktop page (1280 px) with its table and inspector, in
 // both themes.
+#include <cairomm/surface.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
@@ -215,6 +216,42 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
   ASSERT_TRUE(
       t.pumpUntil([&] { return !rsi(t).isScanning && rsi(t).responseQuery->min == 83; }, 30000));
   EXPECT_EQ(rsi(t).responseQuery->max, 86);
+  // The gauge's band is a phone design size: 26 at scale 1, wider on this tall phone window.
+  // Measured across the band's left end, just above the dial's centre line, where the band runs
+  // upright and the zero tick and its label stay clear of it.
+  {
+    ASSERT_GT(ScreenScale::factor(), 1.1);
+    // The gauge reads a settled day's scan, not the live one.
+    ASSERT_FALSE(rsi(t).discovery->timeframes.empty());
+    t.container()
+        .notifier(rsiFilterProvider)
+        .setTimeframeExplicit(rsi(t).discovery->timeframes.front());
+    ASSERT_TRUE(
+        t.pumpUntil([&] { return !rsi(t).isScanning && t.find("rsi-gauge") != nullptr; }, 30000));
+    t.advance(std::chrono::seconds(1));
+    t.settle();
+    Gtk::Widget* dial = t.find("rsi-gauge");
+    ASSERT_NE(dial, nullptr);
+    const std::string path = t.screenshot("rsi-900-gauge");
+    auto png = Cairo::ImageSurface::create_from_png(path);
+    png->flush();
+    const double w = dial->get_allocated_width(), h = dial->get_allocated_height() - 14;
+    const double cx = w / 2, cy = 14 + 0.98 * h, r = std::min(0.42 * w, 0.92 * h);
+    int x0 = 0, y0 = 0;
+    ASSERT_TRUE(dial->translate_coordinates(t.window(), 0, static_cast<int>(cy) - 4, x0, y0));
+    const unsigned char* row = png->get_data() + y0 * png->get_stride();
+    auto at = [&](int x) { return row + (x0 + x) * 4; };
+    const unsigned char* card = at(2);
+    auto differs = [&](int x) {
+      const unsigned char* px = at(x);
+      return std::abs(px[0] - card[0]) + std::abs(px[1] - card[1]) + std::abs(px[2] - card[2]) > 12;
+    };
+    int from = static_cast<int>(cx - r - scaled(26));
+    while (from < cx && !differs(from)) ++from;
+    int to = from;
+    while (to < cx && differs(to)) ++to;
+    EXPECT_NEAR(to - from, scaled(26), 2) << "the band from x " << from;
+  }
 }
 
 // The sample backend's RSI repository, whose scans fail while `failScans` is set and wait for
