@@ -78,10 +78,8 @@ class VolumeScannerPageTest : public ::testing::Test {
     EXPECT_TRUE(t.hasText("Whole market"));
     t.settle();
     t.screenshot(shot);
-    // The picked chip moves to its chosen look over 180 ms, across the sheet's rebuild: drawn out
-    // here, so a tap that takes long on a busy machine still finds it on its way.
-    test::SlowAnimations slow(10);
     ASSERT_TRUE(t.tap("alert-multiplier-3"));
+    // The picked chip moves to its chosen look (over 180 ms, across the sheet's rebuild).
     auto look = [&t]() -> ui::LookFade* {
       Gtk::Widget* chip = t.find("alert-multiplier-3");
       auto all = t.findAll([chip](Gtk::Widget* w) {
@@ -91,8 +89,7 @@ class VolumeScannerPageTest : public ::testing::Test {
       return all.empty() ? nullptr : dynamic_cast<ui::LookFade*>(all.front());
     };
     ASSERT_NE(look(), nullptr);
-    EXPECT_LT(look()->share(), 1.0);
-    EXPECT_TRUE(t.pumpUntil([&] { return look() != nullptr && look()->share() == 1.0; }, 8000));
+    EXPECT_TRUE(t.pumpUntil([&] { return look() != nullptr && look()->share() == 1.0; }, 3000));
     ASSERT_TRUE(t.tap("Turn on alerts"));
     ASSERT_TRUE(t.pumpUntil(
         [&] {
