@@ -187,6 +187,9 @@ class DesktopShellLaunchTest : public HeldFirstFrame, public DesktopShellTest {
 };
 
 TEST_F(DesktopShellLaunchTest, TheWindowShowsOnceTheSplashLogoIsIn) {
+  // The splash's fade once the window is out, drawn out: a busy machine's turns until the
+  // release do not see it through before the check.
+  test::SlowAnimations slow(10);
   EXPECT_EQ(released, 0) << "shown before the logo was read";
   const auto start = tester.clock().now();
   tester.mount(shell);
