@@ -163,7 +163,8 @@ TEST_F(BannerHostTest, SignOutAndSignInStartTheBadgeOverForTheNewAccount) {
 }
 
 // The real pointer over a banner shows its close button and holds the banner up; moving onto
-// the button keeps both, and a click there dismisses the banner without opening it.
+// the button keeps both, leaving re-arms the banner's 3 s, and a click on the button dismisses
+// the banner without opening it.
 TEST_F(BannerHostTest, ThePointerOnTheCloseButtonKeepsItAndItsClickDismisses) {
   replies.push_back({item("c1", "Close me", 1s)});
   poll();
@@ -188,12 +189,29 @@ TEST_F(BannerHostTest, ThePointerOnTheCloseButtonKeepsItAndItsClickDismisses) {
   warpTo(card, card->get_allocated_width() / 2, card->get_allocated_height() / 2);
   ASSERT_TRUE(tester.pumpUntil([&] { return tester.find("desk-banner-close") != nullptr; }));
   Gtk::Widget* close = tester.find("desk-banner-close");
-  // Onto the close button, which overlaps the card's top-left corner.
+  int hides = 0;
+  close->signal_hide().connect([&] { ++hides; });
+  // Onto the close button, which overlaps the card's top-left corner: the banner stays hovered
+  // (its button does not blink out under the pointer and back).
   warpTo(close, close->get_allocated_width() / 2, close->get_allocated_height() / 2);
   tester.settle();
+  EXPECT_FALSE(tester.pumpUntil([&] { return hides > 0; }, 400));
   EXPECT_TRUE(close->get_visible());
   tester.advance(10s);
   EXPECT_EQ(host->host->liveBannerCount(), 1u);
+
+  // Away from the banner: the button goes and the banner leaves 3 s later, unless the pointer
+  // comes back first.
+  warpTo(card, -40, card->get_allocated_height() / 2);
+  ASSERT_TRUE(tester.pumpUntil([&] { return !close->get_visible(); }));
+  tester.advance(2900ms);
+  EXPECT_EQ(host->host->liveBannerCount(), 1u);
+  warpTo(card, card->get_allocated_width() / 2, card->get_allocated_height() / 2);
+  ASSERT_TRUE(tester.pumpUntil([&] { return close->get_visible(); }));
+  tester.advance(10s);
+  EXPECT_EQ(host->host->liveBannerCount(), 1u);
+  warpTo(close, close->get_allocated_width() / 2, close->get_allocated_height() / 2);
+  tester.settle();
   tester.click(close);
   EXPECT_EQ(host->host->liveBannerCount(), 0u);
   EXPECT_FALSE(tester.container().read(deskNotificationFocusProvider).has_value());
