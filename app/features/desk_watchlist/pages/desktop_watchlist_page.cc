@@ -25,6 +25,7 @@
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_hover_tooltip.h"
 #include "app/desk_kit/widgets/desk_page_kit.h"
+#include "app/desk_kit/widgets/desk_pointer_stay.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/alert_views/kit/desk_alert_rules.h"
 #include "app/features/alert_views/widgets/desk_price_alert_dialog.h"
@@ -493,17 +494,11 @@ Gtk::Widget* DesktopWatchlistPage::listsRail(const RailView& v) {
     auto* box = Gtk::make_managed<Gtk::EventBox>();
     box->set_visible_window(false);
     box->add(*row);
-    box->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-    box->signal_enter_notify_event().connect([more, countWidget](GdkEventCrossing*) {
-      more->show();
-      countWidget->hide();
-      return false;
-    });
-    box->signal_leave_notify_event().connect([more, countWidget](GdkEventCrossing* e) {
-      if (e->detail == GDK_NOTIFY_INFERIOR) return false;
-      more->hide();
-      countWidget->show();
-      return false;
+    // The row and its "More" button are one stay of the pointer: the button, shown over the
+    // row, takes the pointer into a window of its own.
+    deskPointerStay({row, more}, [more, countWidget](bool inside) {
+      more->set_visible(inside);
+      countWidget->set_visible(!inside);
     });
     box->signal_button_press_event().connect(
         [this, w, box, token](GdkEventButton* e) {

@@ -34,6 +34,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_pointer_stay.h"
 #include "app/desk_kit/widgets/desk_refresh_target.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/charts/widgets/candle_volume_chart.h"
@@ -447,6 +448,7 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
         ui::gap(7), name};
     // The close button shows on the active chip and on the one under the pointer.
     Gtk::Widget* closeSlot = nullptr;
+    Gtk::Widget* closeButton = nullptr;
     if (canClose) {
       auto* close =
           Gtk::make_managed<DeskHover>(ui::center(ui::icon("x", 11, p.textMuted)),
@@ -455,6 +457,7 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
                                                         .tooltip = "Close",
                                                         .name = "ws-close:" + w.name});
       close->show();
+      closeButton = close;
       closeSlot = ui::row({ui::gap(6), ui::sized(close, 16, 16)});
       closeSlot->set_no_show_all(true);
       closeSlot->set_visible(isActive);
@@ -471,14 +474,10 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
                                          .name = "ws-tab:" + w.name});
     DeskHover* chipPtr = chip;
     if (closeSlot != nullptr && !isActive) {
-      chip->signal_enter_notify_event().connect([closeSlot](GdkEventCrossing*) {
-        closeSlot->set_visible(true);
-        return false;
-      });
-      chip->signal_leave_notify_event().connect([closeSlot](GdkEventCrossing* e) {
-        if (e->detail != GDK_NOTIFY_INFERIOR) closeSlot->set_visible(false);
-        return false;
-      });
+      // The chip and its close button are one stay of the pointer (the button has a window of
+      // its own over the chip).
+      deskPointerStay({chip, closeButton},
+                      [closeSlot](bool inside) { closeSlot->set_visible(inside); });
     }
     auto rename = [this, id] { startRename(id); };
     // The context menu opens at the clicked point.

@@ -15,6 +15,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_hover.h"
+#include "app/desk_kit/widgets/desk_pointer_stay.h"
 #include "app/shell/desktop/desk_notifications_controller.h"
 #include "app/shell/desktop/widgets/desk_logo.h"
 
@@ -134,12 +135,8 @@ struct DeskNotificationHost::Banner {
   DeskBannerMotion* motion = nullptr;
   Gtk::Widget* close = nullptr;
   Timer timer;
-  // A leave waiting to see whether the pointer went onto the card's other half (the card or its
-  // close button) in the same move.
-  sigc::connection leaving;
   bool hovered = false;
   bool dismissing = false;
-  ~Banner() { leaving.disconnect(); }
 };
 
 namespace {
@@ -302,37 +299,13 @@ void DeskNotificationHost::addBanner(const AppNotification& notification) {
   closeButton->hide();
   banner->close = closeButton;
 
-  // The pointer's stay is taken over the card and its close button together. The button has a
-  // window of its own beside the card's, so moving onto it leaves the card: that leave waits
-  // for the events of the same move, and the button's enter takes it back, so the button does
-  // not go from under the pointer (and come back, and go...).
+  // The pointer's stay is taken over the card and its close button together (the button has
+  // a window of its own beside the card's).
   auto token = alive_.token();
-  for (Gtk::Widget* part : std::initializer_list<Gtk::Widget*>{hover, closeButton}) {
-    part->add_events(Gdk::ENTER_NOTIFY_MASK | Gdk::LEAVE_NOTIFY_MASK);
-    part->signal_enter_notify_event().connect(
-        [this, weak](GdkEventCrossing*) {
-          if (auto b = weak.lock()) {
-            b->leaving.disconnect();
-            if (!b->hovered) this->hover(b, true);
-          }
-          return false;
-        },
-        false);
-    part->signal_leave_notify_event().connect(
-        [this, weak, token](GdkEventCrossing* e) {
-          if (e->detail == GDK_NOTIFY_INFERIOR) return false;
-          if (auto b = weak.lock()) {
-            b->leaving.disconnect();
-            b->leaving = Glib::signal_idle().connect([this, weak, token] {
-              if (!token.alive()) return false;
-              if (auto left = weak.lock()) this->hover(left, false);
-              return false;
-            });
-          }
-          return false;
-        },
-        false);
-  }
+  deskPointerStay({hover, closeButton}, [this, weak, token](bool inside) {
+    if (!token.alive()) return;
+    if (auto b = weak.lock()) this->hover(b, inside);
+  });
 
   auto* layered = Gtk::make_managed<Gtk::Overlay>();
   layered->add(*ui::padding(hover, Insets::only(8, 10, 2, 10)));

@@ -16,6 +16,7 @@
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/watchlist/notifiers/watchlist_notifiers.h"
 #include "app/features/watchlist/repositories/watchlist_repository.h"
+#include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 #include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
@@ -182,6 +183,33 @@ TEST_F(DesktopWatchlistPageTest, ListsStocksAlertsAndRowActions) {
   ASSERT_TRUE(
       t.pumpUntil([&] { return t.hasText(stock.symbol + " removed from watchlist"); }, 15000));
   EXPECT_TRUE(itemsOf(list).empty());
+}
+
+// The real pointer on a list row shows its "More" button in place of the count; onto the button
+// the row stays hovered (the button does not blink out under the pointer), and it goes once the
+// pointer leaves the row.
+TEST_F(DesktopWatchlistPageTest, TheRowShowsItsMoreButtonUnderTheRealPointer) {
+  test::UiTester t({.width = 1280, .height = 820, .dark = false});
+  t.mountPage(std::make_unique<WatchlistPage>(), overrides());
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-list:My Watchlist") != nullptr; }, 20000));
+  t.settle();
+  EXPECT_EQ(t.find("wl-list-more:My Watchlist"), nullptr);
+  test::ServerPointer pointer(t);
+  Gtk::Widget* row = t.find("wl-list:My Watchlist");
+  ASSERT_NE(row, nullptr);
+  pointer.moveOnto(row, std::pair{30, row->get_allocated_height() / 2});
+  Gtk::Widget* more = nullptr;
+  ASSERT_TRUE(t.pumpUntil([&] { return (more = t.find("wl-list-more:My Watchlist")) != nullptr; }));
+  t.settle();
+  int hides = 0;
+  more->signal_hide().connect([&] { ++hides; });
+  pointer.moveOnto(more);
+  EXPECT_FALSE(t.pumpUntil([&] { return hides > 0; }, 400));
+  EXPECT_TRUE(more->get_visible());
+  row = t.find("wl-list:My Watchlist");
+  ASSERT_NE(row, nullptr);
+  pointer.moveOnto(row, std::pair{row->get_allocated_width() / 2, -60});
+  EXPECT_TRUE(t.pumpUntil([&] { return !more->get_visible(); }));
 }
 
 TEST_F(DesktopWatchlistPageTest, ListMenuRenamesMakesDefaultAndDeletes) {

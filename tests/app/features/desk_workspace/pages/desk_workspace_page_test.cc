@@ -186,22 +186,23 @@ TEST(DeskWorkspacePage, StarterWorkspaceShowsItsPanesAndPaneKeys) {
   // while the pointer is over it.
   EXPECT_EQ(t.find("ws-close:Workspace 2"), nullptr);
   ASSERT_NE(t.find("ws-close:Market"), nullptr);
-  auto cross = [](Gtk::Widget* widget, GdkEventType type) {
-    GdkEvent* e = gdk_event_new(type);
-    e->crossing.window = static_cast<GdkWindow*>(g_object_ref(widget->get_window()->gobj()));
-    e->crossing.send_event = TRUE;
-    e->crossing.detail = GDK_NOTIFY_NONLINEAR;
-    widget->event(e);
-    gdk_event_free(e);
-  };
+  // The real pointer: onto the other tab, then onto its close button (the tab stays hovered:
+  // the button does not blink out under the pointer), then away.
+  test::ServerPointer pointer(t);
   Gtk::Widget* other = t.find("ws-tab:Workspace 2");
   ASSERT_NE(other, nullptr);
-  cross(other, GDK_ENTER_NOTIFY);
-  t.pump();
-  EXPECT_NE(t.find("ws-close:Workspace 2"), nullptr);
-  cross(other, GDK_LEAVE_NOTIFY);
-  t.pump();
-  EXPECT_EQ(t.find("ws-close:Workspace 2"), nullptr);
+  pointer.moveOnto(other, std::pair{12, other->get_allocated_height() / 2});
+  Gtk::Widget* otherClose = nullptr;
+  ASSERT_TRUE(
+      t.pumpUntil([&] { return (otherClose = t.find("ws-close:Workspace 2")) != nullptr; }));
+  t.settle();
+  int hides = 0;
+  otherClose->signal_hide().connect([&] { ++hides; });
+  pointer.moveOnto(otherClose);
+  EXPECT_FALSE(
+      t.pumpUntil([&] { return hides > 0 || t.find("ws-close:Workspace 2") == nullptr; }, 400));
+  pointer.moveOnto(other, std::pair{other->get_allocated_width() / 2, -80});
+  EXPECT_TRUE(t.pumpUntil([&] { return t.find("ws-close:Workspace 2") == nullptr; }));
   ASSERT_TRUE(t.tap("ws-close:Market"));
   EXPECT_TRUE(t.pumpUntil([&] {
     const auto& book = t.container().read(deskWorkspaceProvider);

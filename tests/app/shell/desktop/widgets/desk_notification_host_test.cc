@@ -12,6 +12,7 @@
 #include "app/features/notifications/notifiers/desk_notification_focus.h"
 #include "app/features/notifications/repositories/desk_prefs.h"
 #include "app/shell/desktop/desk_notifications_controller.h"
+#include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/support/manual_timers.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -175,25 +176,15 @@ TEST_F(BannerHostTest, ThePointerOnTheCloseButtonKeepsItAndItsClickDismisses) {
   tester.settle();
   Gtk::Widget* card = tester.find("desk-banner");
   ASSERT_NE(card, nullptr);
-  GdkDevice* pointer =
-      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-  auto warpTo = [&](Gtk::Widget* w, int x, int y) {
-    int ox = 0, oy = 0;
-    tester.window().get_window()->get_origin(ox, oy);
-    int wx = 0, wy = 0;
-    w->translate_coordinates(tester.window(), x, y, wx, wy);
-    gdk_device_warp(pointer, gdk_screen_get_default(), ox + wx, oy + wy);
-    tester.pump();
-    tester.pump();
-  };
-  warpTo(card, card->get_allocated_width() / 2, card->get_allocated_height() / 2);
+  test::ServerPointer pointer(tester);
+  pointer.moveOnto(card);
   ASSERT_TRUE(tester.pumpUntil([&] { return tester.find("desk-banner-close") != nullptr; }));
   Gtk::Widget* close = tester.find("desk-banner-close");
   int hides = 0;
   close->signal_hide().connect([&] { ++hides; });
   // Onto the close button, which overlaps the card's top-left corner: the banner stays hovered
   // (its button does not blink out under the pointer and back).
-  warpTo(close, close->get_allocated_width() / 2, close->get_allocated_height() / 2);
+  pointer.moveOnto(close);
   tester.settle();
   EXPECT_FALSE(tester.pumpUntil([&] { return hides > 0; }, 400));
   EXPECT_TRUE(close->get_visible());
@@ -202,15 +193,15 @@ TEST_F(BannerHostTest, ThePointerOnTheCloseButtonKeepsItAndItsClickDismisses) {
 
   // Away from the banner: the button goes and the banner leaves 3 s later, unless the pointer
   // comes back first.
-  warpTo(card, -40, card->get_allocated_height() / 2);
+  pointer.moveOnto(card, std::pair{-40, card->get_allocated_height() / 2});
   ASSERT_TRUE(tester.pumpUntil([&] { return !close->get_visible(); }));
   tester.advance(2900ms);
   EXPECT_EQ(host->host->liveBannerCount(), 1u);
-  warpTo(card, card->get_allocated_width() / 2, card->get_allocated_height() / 2);
+  pointer.moveOnto(card);
   ASSERT_TRUE(tester.pumpUntil([&] { return close->get_visible(); }));
   tester.advance(10s);
   EXPECT_EQ(host->host->liveBannerCount(), 1u);
-  warpTo(close, close->get_allocated_width() / 2, close->get_allocated_height() / 2);
+  pointer.moveOnto(close);
   tester.settle();
   tester.click(close);
   EXPECT_EQ(host->host->liveBannerCount(), 0u);
