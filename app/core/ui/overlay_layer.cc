@@ -1127,11 +1127,18 @@ ModalRef OverlayLayer::showMenu(Gtk::Widget* anchor, const std::vector<MenuItem>
     menu->get_preferred_width(minW, natW);
     const int natural = o.maxWidth ? std::min(natW, *o.maxWidth) : natW;
     const int width = std::min(w - 16, std::max({o.minWidth, aw, natural}));
-    const int wanted = o.maxHeight ? std::min(listHeight + 10, *o.maxHeight) : listHeight + 10;
+    // The space round the list is the menu's look's (the desktop's menus keep more than the
+    // plain one): a height taken for less cuts the list's last entry.
+    auto style = menu->get_style_context();
+    const Gtk::Border pad = style->get_padding(style->get_state());
+    const Gtk::Border edge = style->get_border(style->get_state());
+    const int frame = pad.get_top() + pad.get_bottom() + edge.get_top() + edge.get_bottom();
+    const int wanted =
+        o.maxHeight ? std::min(listHeight + frame, *o.maxHeight) : listHeight + frame;
     const int below = h - (ay + ah) - 8;
     const int above = ay - 8;
     const int height = std::min(wanted, std::max(below, above));
-    scroller->set_max_content_height(std::max(o.itemHeight, height - 10));
+    scroller->set_max_content_height(std::max(o.itemHeight, height - frame));
     // A fixed container gives its children their minimum size: ask for the whole menu.
     menu->set_size_request(width, std::max(o.itemHeight, height));
     const int x = std::clamp(ax, 8, std::max(8, w - width - 8));

@@ -159,7 +159,8 @@ TEST(DeskContextMenuTest, AnOpenMenuTakesTheNewPalette) {
 
 // A context menu's entries stand 12 px inside its 1 px outline, its list 5 px from the top; the
 // tool tiles' menu has its list 5 px in all round and its entries 10 px in. Either way the
-// entry's 15 px icon is followed by a 10 px gap.
+// entry's 15 px icon is followed by a 10 px gap, and the menu is as high as its list and that
+// space.
 TEST(DeskContextMenuTest, EntriesSitInsideTheMenuByItsLook) {
   struct Case {
     DeskMenuLook look;
@@ -190,6 +191,10 @@ TEST(DeskContextMenuTest, EntriesSitInsideTheMenuByItsLook) {
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->translate_coordinates(*menu, 0, 0, x, y));
     EXPECT_EQ(y, c.labelY);
+    // The whole entry shows, with the list's space below it too (its focus ring's bottom edge
+    // was cut off when the menu took its height for the plain menu's smaller space).
+    EXPECT_EQ(entry->get_allocated_height(), 32);
+    EXPECT_EQ(menu->get_allocated_height(), 1 + 5 + 32 + 5 + 1);
   }
 }
 
