@@ -73,6 +73,20 @@ struct Editor {
   }
 };
 
+// The text input inside a form field.
+Gtk::Entry* entryIn(Gtk::Widget* field) {
+  std::vector<Gtk::Widget*> stack = {field};
+  while (!stack.empty()) {
+    Gtk::Widget* w = stack.back();
+    stack.pop_back();
+    if (auto* entry = dynamic_cast<Gtk::Entry*>(w)) return entry;
+    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
+      for (Gtk::Widget* child : c->get_children()) stack.push_back(child);
+    }
+  }
+  return nullptr;
+}
+
 Gtk::Widget* caption(const std::string& text) {
   const DeskPalette& p = DeskPalette::of();
   return ui::padding(ui::text(text, DeskText::overline(p)), Insets::only(14, 0, 6, 0));
@@ -249,6 +263,10 @@ ui::ModalRef showDeskPortfolioEditor(ui::BuildContext& ctx, std::optional<Portfo
                           .name = "portfolio-name"}
                 .build();
         self->field = field;
+        // Words are capitalised as typed (the hint an input method or a screen keyboard follows).
+        if (Gtk::Entry* entry = entryIn(field)) {
+          entry->set_input_hints(entry->get_input_hints() | Gtk::INPUT_HINT_UPPERCASE_WORDS);
+        }
         auto* lower = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
         self->lower = lower;
         self->rebuild();
@@ -261,18 +279,7 @@ ui::ModalRef showDeskPortfolioEditor(ui::BuildContext& ctx, std::optional<Portfo
           Glib::signal_idle().connect_once([weak, field] {
             auto e = weak.lock();
             if (!e || e->lower == nullptr || e->field != field) return;
-            std::vector<Gtk::Widget*> stack = {field};
-            while (!stack.empty()) {
-              Gtk::Widget* w = stack.back();
-              stack.pop_back();
-              if (auto* entry = dynamic_cast<Gtk::Entry*>(w)) {
-                entry->grab_focus();
-                return;
-              }
-              if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
-                for (Gtk::Widget* child : c->get_children()) stack.push_back(child);
-              }
-            }
+            if (Gtk::Entry* entry = entryIn(field)) entry->grab_focus();
           });
         }
         self->opened = true;

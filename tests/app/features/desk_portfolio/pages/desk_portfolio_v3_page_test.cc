@@ -239,6 +239,10 @@ TEST_F(DeskPortfolioPage, FirstPortfolioTableFiguresInspectorAndSort) {
   // The editor: a name of blanks cannot be saved; the trimmed name is stored and becomes active.
   ASSERT_TRUE(t.tap("Create portfolio"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("New portfolio"); }));
+  auto* nameEntry = dynamic_cast<Gtk::Entry*>(t.find("portfolio-name"));
+  ASSERT_NE(nameEntry, nullptr);
+  EXPECT_TRUE((nameEntry->get_input_hints() & Gtk::INPUT_HINT_UPPERCASE_WORDS) ==
+              Gtk::INPUT_HINT_UPPERCASE_WORDS);
   ASSERT_TRUE(t.enter("portfolio-name", "   "));
   EXPECT_FALSE(t.tap("save-portfolio"));
   ASSERT_TRUE(t.enter("portfolio-name", "  long term "));
