@@ -3,6 +3,7 @@
 #include <glibmm/main.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -81,16 +82,18 @@ Gtk::Widget* tabHeader(int tab, std::function<void(int)> select) {
                              {.name = i == 0 ? "volume-tab-spiking" : "volume-tab-trend"})));
   }
   // On the page's background, so the list scrolling under the pinned header does not show.
-  return ui::sized(
-      ui::box(ui::sized(ui::box(ui::row(tabs, {.spacing = 4}),
-                                BoxStyle{.color = AppColors::card(),
-                                         .radius = 12,
-                                         .padding = Insets::all(4),
-                                         .border = Border{1, AppColors::border()}}),
-                        -1, 50),
-              BoxStyle{.color = AppColors::background(),
-                       .padding = Insets::symmetric(0, (kTabHeaderHeight - 50) / 2.0)}),
-      -1, kTabHeaderHeight);
+  // Its height is in the phone's scaled units.
+  const int height = scaledPx(kTabHeaderHeight);
+  const int bar = scaledPx(50);
+  return ui::sized(ui::box(ui::sized(ui::box(ui::row(tabs, {.spacing = 4}),
+                                             BoxStyle{.color = AppColors::card(),
+                                                      .radius = 12,
+                                                      .padding = Insets::all(4),
+                                                      .border = Border{1, AppColors::border()}}),
+                                     -1, bar),
+                           BoxStyle{.color = AppColors::background(),
+                                    .padding = Insets::symmetric(0, (height - bar) / 2.0)}),
+                   -1, height);
 }
 
 }  // namespace
@@ -245,7 +248,7 @@ Gtk::Widget* VolumeScannerPage::buildPhone(ui::BuildContext& ctx) {
                           .build());
       parts.push_back(ui::gap(6));
     }
-    parts.push_back(ui::pinnedHeaderSlot(tabPlace_, kTabHeaderHeight));
+    parts.push_back(ui::pinnedHeaderSlot(tabPlace_, scaledPx(kTabHeaderHeight)));
     parts.push_back(ui::gap(8));
     VolumePhoneActions a{
         .setViewMode = [n](VolumeViewMode m) { n->setViewMode(m); },

@@ -231,7 +231,8 @@ TEST_F(VolumeScannerPageTest, PhoneTabsPreviewAdvancedAndAlert) {
 // The phone's tab header rides under the hero, then stays at the top of the list, 62 high,
 // while the cards scroll under it; its tabs still answer there.
 TEST_F(VolumeScannerPageTest, PhoneTabHeaderStaysAtTheTopOnceScrolledThere) {
-  test::UiTester t({.width = 900, .height = 700, .dark = false});
+  // A tall window: the phone design's sizes are scaled up (the header is 62 scaled units).
+  test::UiTester t({.width = 900, .height = 1000, .dark = false});
   VolumeScannerPage* page = mount(t, "volume-phone-pinned");
   ASSERT_TRUE(todayLoaded(t));
   ASSERT_TRUE(t.pumpUntil([&] {
@@ -257,7 +258,8 @@ TEST_F(VolumeScannerPageTest, PhoneTabHeaderStaysAtTheTopOnceScrolledThere) {
     return y;
   };
   ASSERT_NE(header(), nullptr);
-  EXPECT_EQ(header()->get_allocated_height(), 62);
+  ASSERT_GT(ScreenScale::factor(), 1.1);
+  EXPECT_EQ(header()->get_allocated_height(), scaledPx(62));
   const int atRest = topInList(header());
   EXPECT_GT(atRest, 100) << "under the hero";
   EXPECT_EQ(atRest, topInList(slot));
@@ -269,7 +271,7 @@ TEST_F(VolumeScannerPageTest, PhoneTabHeaderStaysAtTheTopOnceScrolledThere) {
   t.pump();
   EXPECT_LT(topInList(slot), 0);
   EXPECT_EQ(topInList(header()), 0);
-  EXPECT_EQ(header()->get_allocated_height(), 62);
+  EXPECT_EQ(header()->get_allocated_height(), scaledPx(62));
   EXPECT_TRUE(t.find("volume-tab-trend")->get_mapped());
   t.screenshot("volume-900-light-pinned-header");
 
