@@ -207,16 +207,21 @@ Gtk::Widget* content(const std::shared_ptr<EditState>& s) {
   auto* phoneEntry = entry(s->phone, "Phone number");
   phoneEntry->set_max_length(18);
   phoneEntry->set_input_purpose(Gtk::INPUT_PURPOSE_PHONE);
+  // Only digits, "+" and spaces go in: the other characters of a typed or pasted text are
+  // dropped, the allowed ones kept.
   phoneEntry->signal_insert_text().connect(
-      [phoneEntry](const Glib::ustring& text, int*) {
+      [phoneEntry](const Glib::ustring& text, int* position) {
+        Glib::ustring kept;
         for (gunichar c : text) {
-          if (!((c >= '0' && c <= '9') || c == '+' || c == ' ')) {
-            phoneEntry->signal_insert_text().emission_stop();
-            return;
-          }
+          if ((c >= '0' && c <= '9') || c == '+' || c == ' ') kept += c;
         }
+        if (kept.size() == text.size()) return;
+        phoneEntry->signal_insert_text().emission_stop();
+        if (!kept.empty()) phoneEntry->insert_text(kept, kept.bytes(), *position);
       },
       false);
+  // Enter in the name field moves on to the phone number (the e-mail cannot be edited).
+  nameEntry->signal_activate().connect([phoneEntry] { phoneEntry->grab_focus(); });
   phoneEntry->signal_changed().connect([weak, phoneEntry] {
     if (auto st = weak.lock()) st->phone = phoneEntry->get_text();
   });
