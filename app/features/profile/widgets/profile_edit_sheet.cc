@@ -20,6 +20,7 @@
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/custom_form_field.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/features/auth/repositories/profile_photo_repository.h"
 #include "app/features/auth/widgets/image_file_chooser.h"
@@ -113,6 +114,9 @@ struct EditState {
 
 Gtk::Entry* entry(const std::string& value, const std::string& name) {
   auto* e = Gtk::make_managed<Gtk::Entry>();
+  // The field's box draws the frame; the entry inside it has none of its own.
+  e->set_has_frame(false);
+  stylePlainInput(e, AppTextStyle::text14Medium().textPrimary());
   e->set_text(value);
   e->set_name(name);
   e->show();

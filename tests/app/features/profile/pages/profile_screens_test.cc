@@ -179,6 +179,9 @@ TEST(ProfileEditSheetTest, ThePhoneFieldKeepsOnlyItsCharacters) {
   auto* name = dynamic_cast<Gtk::Entry*>(t.find("Name"));
   ASSERT_NE(phone, nullptr);
   ASSERT_NE(name, nullptr);
+  // The field's box is its one frame.
+  EXPECT_FALSE(phone->get_has_frame());
+  EXPECT_FALSE(name->get_has_frame());
   const std::pair<const char*, const char*> cases[] = {
       {"+977-98a01 234", "+9779801 234"},
       {"abc", ""},
