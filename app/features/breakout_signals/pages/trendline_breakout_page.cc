@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/bi_animated_pill_row.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
+#include "app/core/ui/look_fade.h"
+#include "app/core/ui/press_scale.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/widgets/state_views.h"
 #include "app/core/widgets_logic/calendar_day.h"
@@ -30,6 +33,11 @@
 #include "app/features/scanner_views/widgets/scanner_kit.h"
 
 namespace veltaro {
+
+// Each signal tab's share of its chosen look, by signal type, kept across the body's rebuilds.
+struct TrendlineTabLooks {
+  std::map<std::string, std::shared_ptr<ui::CarriedTween>> shares;
+};
 
 namespace {
 
@@ -78,35 +86,45 @@ Gtk::Widget* pageSkeleton() {
 
 // --- Phone -----------------------------------------------------------------------------------
 
-Gtk::Widget* signalTabs(const DowState& s, DowNotifier* n) {
+Gtk::Widget* signalTabs(const DowState& s, DowNotifier* n, TrendlineTabLooks& looks) {
   ui::Children tabs;
   for (const std::string& type : trendlineSignalTypes()) {
     const bool on = type == s.activeSignalType;
     const Color tone = trendlineSignalColor(type);
-    const Color fg = on ? tone : AppColors::textPrimary();
     const std::int64_t count = s.response ? s.response->countFor(type) : 0;
-    Gtk::Widget* content = ui::column(
-        {ui::row(
-             {ui::icon(trendlineSignalIcon(type), 14, on ? tone : AppColors::textSecondary()),
-              ui::gap(6), ui::text(dowSignalLabel(type), AppTextStyle::text13SemiBold().color(fg)),
-              ui::gap(6),
-              ui::pill(std::to_string(count),
-                       AppTextStyle::text11SemiBold().color(on ? tone : AppColors::textSecondary()),
-                       {.color = on ? tone.withOpacityFactor(0.18) : AppColors::surface(),
-                        .padding = Insets::symmetric(6, 1)})}),
-         ui::gap(3),
-         ui::text(trendlineTabSubline(type), AppTextStyle::text10Regular().textTertiary())});
-    tabs.push_back(ui::tap(
-        ui::box(content, BoxStyle{.color = on ? tone.withOpacityFactor(0.12) : AppColors::card(),
-                                  .radius = Corners(12),
-                                  .padding = Insets::symmetric(12, 8),
-                                  .border = Border{on ? 1.5 : 1.0, on ? tone.withOpacityFactor(0.6)
-                                                                      : AppColors::border()}}),
-        [n, type] {
-          ui::Haptics::selectionClick();
-          n->setActiveSignalType(type);
-        },
-        {.name = "trendline-tab-" + type}));
+    auto look = [&type, tone, count](bool chosen) -> Gtk::Widget* {
+      const Color fg = chosen ? tone : AppColors::textPrimary();
+      Gtk::Widget* content = ui::column(
+          {ui::row(
+               {ui::icon(trendlineSignalIcon(type), 14, chosen ? tone : AppColors::textSecondary()),
+                ui::gap(6),
+                ui::text(dowSignalLabel(type), AppTextStyle::text13SemiBold().color(fg)),
+                ui::gap(6),
+                ui::pill(std::to_string(count),
+                         AppTextStyle::text11SemiBold().color(chosen ? tone
+                                                                     : AppColors::textSecondary()),
+                         {.color = chosen ? tone.withOpacityFactor(0.18) : AppColors::surface(),
+                          .padding = Insets::symmetric(6, 1)})}),
+           ui::gap(3),
+           ui::text(trendlineTabSubline(type), AppTextStyle::text10Regular().textTertiary())});
+      return ui::box(
+          content,
+          BoxStyle{.color = chosen ? tone.withOpacityFactor(0.12) : AppColors::card(),
+                   .radius = Corners(12),
+                   .padding = Insets::symmetric(12, 8),
+                   .border = Border{chosen ? 1.5 : 1.0,
+                                    chosen ? tone.withOpacityFactor(0.6) : AppColors::border()}});
+    };
+    // A change of tab blends each tab to its new look over 180 ms; the run survives the body's
+    // rebuilds.
+    auto& share = looks.shares[type];
+    if (!share) share = std::make_shared<ui::CarriedTween>(180, Curve::easeOut);
+    tabs.push_back(ui::tap(ui::lookFade(look(false), look(true), on, {.share = share}),
+                           [n, type] {
+                             ui::Haptics::selectionClick();
+                             n->setActiveSignalType(type);
+                           },
+                           {.name = "trendline-tab-" + type}));
   }
   return ui::scroll(ui::row(tabs, {.spacing = 8}), {.vertical = false, .horizontal = true});
 }
@@ -244,6 +262,8 @@ Gtk::Widget* trendlineCard(const ui::BuildContext& ctx, const DowRow& row) {
                                                      showTrendlineDetailSheet(bc, row);
                                                    }});
   card->set_name("trendline-card-" + row.symbol());
+  // Drawn a little smaller while held.
+  pressScaleMotion(card, card, 0.985);
   return card;
 }
 
@@ -390,8 +410,10 @@ Gtk::Widget* TrendlineBreakoutPage::buildPhone(ui::BuildContext& ctx) {
   ProviderContainer* pc = container_;
   if (!sectorPills_) sectorPills_ = std::make_shared<BIPillRowMemory>();
   auto memory = sectorPills_;
+  if (!tabLooks_) tabLooks_ = std::make_shared<TrendlineTabLooks>();
+  auto looks = tabLooks_;
   Gtk::Widget* bar = range_scan::scannerAppBar(this, "Trendline Breakout", "", kTrendlineAboutText);
-  Gtk::Widget* body = ui::consumer(ctx, [memory](ui::BuildContext& c) -> Gtk::Widget* {
+  Gtk::Widget* body = ui::consumer(ctx, [memory, looks](ui::BuildContext& c) -> Gtk::Widget* {
     const DowState& s = c.watch(trendlineMember());
     DowNotifier* n = &c.notifier(trendlineMember());
     if (s.isLoadingDiscovery && !s.response) return pageSkeleton();
@@ -407,7 +429,7 @@ Gtk::Widget* TrendlineBreakoutPage::buildPhone(ui::BuildContext& ctx) {
                              "troughs",
                              AppTextStyle::text13Regular().textSecondary(), {.wrap = true})}),
         ui::gap(14),
-        signalTabs(s, n),
+        signalTabs(s, n, *looks),
         ui::gap(12),
         trendlineBlurb(s.activeSignalType),
         ui::gap(16),

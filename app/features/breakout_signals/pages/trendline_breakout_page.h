@@ -17,6 +17,7 @@
 namespace veltaro {
 
 struct BIPillRowMemory;
+struct TrendlineTabLooks;
 
 class TrendlineBreakoutPage : public ui::Page {
  public:
@@ -29,6 +30,7 @@ class TrendlineBreakoutPage : public ui::Page {
  private:
   ProviderContainer* container_ = nullptr;
   std::shared_ptr<BIPillRowMemory> sectorPills_;
+  std::shared_ptr<TrendlineTabLooks> tabLooks_;
   DeskScannerFrame<DowRow> frame_;
 };
 

@@ -111,7 +111,7 @@ template <typename List>
 void BrokerShareListNotifier<List>::fail(const CacheKey& key, bool forced,
                                          std::exception_ptr error) {
   const std::optional<std::string> message = intelMessage(error);
-  if (!message) AppLogger::e(List::kLoadFailed, error);
+  if (!message) AppLogger::e(List::kLoadFailed, error, currentStackTrace());
   if (!stillActive(key)) return;
   auto hit = cache_.find(key);
   if (hit != cache_.end() && !forced) {
@@ -189,7 +189,8 @@ template class BrokerIntelListNotifier<std::vector<AggressiveHolding>>;
 template class BrokerIntelListNotifier<std::vector<MatchingPair>>;
 
 void AggressiveHoldingNotifier::load(std::optional<HoldingThreshold> threshold,
-                                     std::optional<intel::HoldingSort> sort, std::function<void()> done) {
+                                     std::optional<intel::HoldingSort> sort,
+                                     std::function<void()> done) {
   if (threshold) threshold_ = *threshold;
   if (sort) sort_ = *sort;
   run("AggressiveHolding load failed", std::move(done),

@@ -40,7 +40,8 @@ void UdfChartRepository::fetchCandles(const std::string& symbol, CandleTimeframe
       "/udf/history", std::move(owner),
       [clean, res, timeframe, done = std::move(done)](Outcome<HttpResponse> result) {
         if (!result.ok()) {
-          AppLogger::e("UdfChart: /udf/history " + clean + " " + res + " failed", result.error());
+          AppLogger::e("UdfChart: /udf/history " + clean + " " + res + " failed", result.error(),
+                       currentStackTrace());
           done(Outcome<CandleSeries>::failure(std::make_exception_ptr(
               CandleChartException(AppException::fromError(result.error()).message()))));
           return;

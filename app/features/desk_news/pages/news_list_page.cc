@@ -5,6 +5,7 @@
 #include <gtkmm/button.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/animated_switch.h"
@@ -28,7 +29,7 @@ namespace veltaro {
 
 namespace {
 
-// How close to the end of the list a next page is asked for.
+// How close to the end of the list a next page is asked for, in scaled design units.
 constexpr double kLoadMoreDistance = 400;
 
 Gtk::Widget* message(const char* icon, const std::string& title, const std::string& line) {
@@ -157,7 +158,8 @@ void NewsListPage::syncFooter() {
 void NewsListPage::nearEnd() {
   if (scroller_ == nullptr || container_ == nullptr) return;
   auto adj = scroller_->get_vadjustment();
-  if (adj->get_value() + adj->get_page_size() < adj->get_upper() - kLoadMoreDistance) return;
+  if (adj->get_value() + adj->get_page_size() < adj->get_upper() - scaled(kLoadMoreDistance))
+    return;
   News& news = container_->notifier(newsProvider(query_));
   if (!news.hasMore() || news.loadingMore()) return;
   news.loadMore();

@@ -12,6 +12,7 @@
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_held_width.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_stock/broker/widgets/floor_sheet_tab.h"
 #include "app/features/desk_stock/kit/desk_stock_rules.h"
@@ -228,7 +229,9 @@ Gtk::Widget* deskStockDepthTab(ui::BuildContext& ctx, const std::string& symbol)
           container->notifier(marketDepthProvider(symbol)).refreshData();
         }));
       }
-      return DeskPanel{.title = "Order book", .actions = actions, .child = book.body}.build();
+      return ui::named(
+          DeskPanel{.title = "Order book", .actions = actions, .child = book.body}.build(),
+          "desk-order-book-panel");
     });
     if (c.watch(*wide)) {
       Gtk::Widget* book = ui::scroll(panel);
@@ -246,10 +249,10 @@ Gtk::Widget* deskStockDepthTab(ui::BuildContext& ctx, const std::string& symbol)
           *row));
       return ui::padding(row, Insets::all(24));
     }
-    auto* sized = ui::sized(panel, 760, -1);
-    sized->set_halign(Gtk::ALIGN_CENTER);
-    sized->set_valign(Gtk::ALIGN_START);
-    return ui::scroll(ui::padding(sized, Insets::all(24)));
+    // At most 760 wide, centred; a narrower page gets the book at its own width, never cut.
+    Gtk::Widget* held = deskHeldToWidth(panel, 760);
+    held->set_valign(Gtk::ALIGN_START);
+    return ui::scroll(ui::padding(held, Insets::all(24)));
   });
   content->set_vexpand(true);
   content->signal_size_allocate().connect([wide](Gtk::Allocation& a) {

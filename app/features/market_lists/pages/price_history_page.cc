@@ -191,11 +191,11 @@ Gtk::Widget* PriceHistoryPage::buildPhone(ui::BuildContext& ctx) {
                                                                              : nullptr);
             });
         list->set_margin_top(scaledPx(12));
-        // Near the end, the next page (the notifier ignores the call while one loads or when
-        // none is left).
+        // Within 200 px of the end, the next page (the notifier ignores the call while one loads or
+        // when none is left).
         auto adj = list->get_vadjustment();
         adj->signal_value_changed().connect([adj, container] {
-          if (adj->get_value() >= adj->get_upper() - adj->get_page_size() - scaledPx(200)) {
+          if (adj->get_value() >= adj->get_upper() - adj->get_page_size() - 200) {
             container->notifier(allPriceHistoryProvider).loadMore();
           }
         });

@@ -562,7 +562,7 @@ void NewsRecapPage::showSwipe() {
 }
 
 void NewsRecapPage::pressed(double x, double y, std::uint32_t time) {
-  spring_.stop();
+  // A card on its way back goes on springing unless a drag takes it (a tap or a hold does not).
   press_ = Press{.down = true, .x0 = x, .y0 = y, .lastX = x, .lastY = y, .lastTime = time};
   if (player_->sessions().empty() || player_->done()) return;
   // A press held for a moment pauses the story until it ends.
@@ -593,7 +593,12 @@ void NewsRecapPage::moved(double x, double y, std::uint32_t time, bool desktop) 
       press_.drag = Drag::horizontal;
       holdTimer_.cancel();
       const RecapStory* story = player_->story();
-      swipe_.emplace(story != nullptr && story->news.hasLink() && isWebLink(*story->news.url));
+      // A card still springing back is taken where it stands.
+      spring_.stop();
+      const double from = swipe_ ? swipe_->dx() : 0;
+      swipe_.emplace(story != nullptr && story->news.hasLink() && isWebLink(*story->news.url),
+                     from);
+      swipeOf_ = {player_->session(), player_->index()};
       player_->setHolding(true);
       if (swipe_->update(dx)) ui::Haptics::mediumImpact();
       showSwipe();
@@ -1039,6 +1044,11 @@ Gtk::Widget* NewsRecapPage::content(ui::BuildContext& ctx, bool desktop) {
   if (player_->done()) return endCard();
   const bool hint =
       !desktop && player_->session() == 0 && player_->index() == 0 && !player_->hasRead();
+  // Each story's card starts at rest: the spring of the one before goes with it.
+  if (swipe_ && swipeOf_ != std::pair{player_->session(), player_->index()}) {
+    spring_.stop();
+    swipe_.reset();
+  }
   return storyCard(*player_->story(), hint);
 }
 

@@ -18,6 +18,7 @@
 #include "app/features/news/recap/recap_swipe.h"
 
 #include <optional>
+#include <utility>
 
 namespace Gtk {
 class DrawingArea;
@@ -110,6 +111,8 @@ class NewsRecapPage : public ui::Page {
   Press press_;
   Timer holdTimer_;
   std::optional<RecapSwipe> swipe_;
+  // The session and story the swipe belongs to.
+  std::pair<std::size_t, std::size_t> swipeOf_;
   ui::Tween spring_;
   ui::Tween barFade_;
   // The guide's demonstration: where its loop began, and the drawing it repaints.

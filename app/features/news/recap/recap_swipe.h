@@ -14,7 +14,8 @@ class RecapSwipe {
 
   enum class Release { none, read, next };
 
-  explicit RecapSwipe(bool canRead) : canRead_(canRead) {}
+  // `startDx`: where the card stands when the drag takes it (part-way back from an earlier one).
+  explicit RecapSwipe(bool canRead, double startDx = 0) : canRead_(canRead), dx_(startDx) {}
 
   // Moves the card by `delta`. A drag to the left, or of a story that cannot be read, barely
   // moves it. True when the card has just become armed (the moment to buzz).

@@ -20,6 +20,7 @@
 #include "app/core/ui/network_image.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/custom_form_field.h"
 #include "app/desk_kit/widgets/desk_dialogs.h"
 #include "app/features/auth/repositories/profile_photo_repository.h"
 #include "app/features/auth/widgets/image_file_chooser.h"
@@ -113,6 +114,9 @@ struct EditState {
 
 Gtk::Entry* entry(const std::string& value, const std::string& name) {
   auto* e = Gtk::make_managed<Gtk::Entry>();
+  // The field's box draws the frame; the entry inside it has none of its own.
+  e->set_has_frame(false);
+  stylePlainInput(e, AppTextStyle::text14Medium().textPrimary());
   e->set_text(value);
   e->set_name(name);
   e->show();
@@ -207,16 +211,21 @@ Gtk::Widget* content(const std::shared_ptr<EditState>& s) {
   auto* phoneEntry = entry(s->phone, "Phone number");
   phoneEntry->set_max_length(18);
   phoneEntry->set_input_purpose(Gtk::INPUT_PURPOSE_PHONE);
+  // Only digits, "+" and spaces go in: the other characters of a typed or pasted text are
+  // dropped, the allowed ones kept.
   phoneEntry->signal_insert_text().connect(
-      [phoneEntry](const Glib::ustring& text, int*) {
+      [phoneEntry](const Glib::ustring& text, int* position) {
+        Glib::ustring kept;
         for (gunichar c : text) {
-          if (!((c >= '0' && c <= '9') || c == '+' || c == ' ')) {
-            phoneEntry->signal_insert_text().emission_stop();
-            return;
-          }
+          if ((c >= '0' && c <= '9') || c == '+' || c == ' ') kept += c;
         }
+        if (kept.size() == text.size()) return;
+        phoneEntry->signal_insert_text().emission_stop();
+        if (!kept.empty()) phoneEntry->insert_text(kept, kept.bytes(), *position);
       },
       false);
+  // Enter in the name field moves on to the phone number (the e-mail cannot be edited).
+  nameEntry->signal_activate().connect([phoneEntry] { phoneEntry->grab_focus(); });
   phoneEntry->signal_changed().connect([weak, phoneEntry] {
     if (auto st = weak.lock()) st->phone = phoneEntry->get_text();
   });

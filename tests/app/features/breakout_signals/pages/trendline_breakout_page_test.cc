@@ -6,6 +6,8 @@
 
 #include "app/core/network/id_token_source.h"
 #include "app/core/network/veltaro_api_client.h"
+#include "app/core/ui/look_fade.h"
+#include "app/core/ui/press_scale.h"
 #include "app/features/breakout_signals/notifiers/dow_notifier.h"
 #include "app/features/breakout_signals/pages/trendline_breakout_page.h"
 #include "app/features/breakout_signals/utils/trendline_texts.h"
@@ -104,6 +106,67 @@ TEST_F(TrendlineBreakoutPageTest, PhoneTabsFiltersCardsAndSheet) {
   t.setDark(true);
   t.settle();
   t.screenshot("trendline-900-dark-sheet");
+}
+
+// The LookFade inside a tab.
+ui::LookFade* tabLook(Gtk::Widget* tab) {
+  if (tab == nullptr) return nullptr;
+  if (auto* fade = dynamic_cast<ui::LookFade*>(tab)) return fade;
+  if (!GTK_IS_CONTAINER(tab->gobj())) return nullptr;
+  ui::LookFade* found = nullptr;
+  gtk_container_forall(
+      GTK_CONTAINER(tab->gobj()),
+      [](GtkWidget* w, gpointer out) {
+        auto** f = static_cast<ui::LookFade**>(out);
+        if (*f == nullptr) *f = tabLook(Glib::wrap(w));
+      },
+      &found);
+  return found;
+}
+
+// Choosing a tab blends the two tabs between their looks over 180 ms rather than switching at
+// once; a card is drawn at 0.985 while it is held.
+TEST_F(TrendlineBreakoutPageTest, ATabBlendsToItsLookAndAHeldCardShrinks) {
+  test::UiTester t({.width = 900, .height = 1100, .dark = false});
+  test::ManualAnimations time(t);
+  mount(t);
+  ASSERT_TRUE(t.pumpUntil([&] { return settled(t); }, 30000));
+  time.advance(0);
+  time.advance(2000);
+  auto look = [&](const std::string& type) { return tabLook(t.find("trendline-tab-" + type)); };
+  std::string other;
+  for (const std::string& k : trendlineSignalTypes()) {
+    if (k != "breaksResistance" && !state(t).response->listFor(k).empty()) other = k;
+  }
+  ASSERT_FALSE(other.empty());
+  ASSERT_TRUE(t.pumpUntil([&] { return look(other) != nullptr; }));
+  EXPECT_EQ(look(other)->share(), 0);
+  EXPECT_EQ(look("breaksResistance")->share(), 1);
+
+  ASSERT_TRUE(t.tap("trendline-tab-" + other));
+  t.pump();
+  time.advance(0);
+  time.advance(90);
+  const double mid = look(other)->share();
+  EXPECT_GT(mid, 0);
+  EXPECT_LT(mid, 1);
+  time.advance(200);
+  EXPECT_EQ(look(other)->share(), 1);
+  EXPECT_EQ(look("breaksResistance")->share(), 0);
+
+  const std::string symbol = state(t).response->listFor(other).front().symbol();
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("trendline-card-" + symbol) != nullptr; }));
+  Gtk::Widget* card = t.find("trendline-card-" + symbol);
+  GdkEvent* e = gdk_event_new(GDK_BUTTON_PRESS);
+  e->button.window = GDK_WINDOW(g_object_ref(card->get_window()->gobj()));
+  e->button.send_event = TRUE;
+  e->button.button = 1;
+  e->button.x = e->button.y = 5;
+  gtk_widget_event(card->gobj(), e);
+  gdk_event_free(e);
+  time.advance(0);
+  time.advance(200);
+  EXPECT_DOUBLE_EQ(drawnPressScale(card), 0.985);
 }
 
 TEST_F(TrendlineBreakoutPageTest, DesktopPaneCountLineColumnsAndInspector) {

@@ -228,6 +228,53 @@ TEST(NewsRecapPageTest, TheStoryCardSwipesTapsAndHolds) {
   EXPECT_TRUE(recap->player().running());
 }
 
+// A card let go short of the read distance springs back; a drag that catches it on its way
+// moves it on from where it stands, and a hold leaves the spring running to rest.
+TEST(NewsRecapPageTest, ACardCaughtOnItsWayBackMovesOnFromWhereItStands) {
+  test::ScriptedServer server;
+  server.set("GET /api/news", {200, R"({"items": [
+               {"id": "a", "title": "Alpha story", "url": "https://example.com/a",
+                "source": "sharesansar", "publishedAt": "2026-12-19T08:00:00Z"}]})"});
+  test::UiTester t({.width = 420, .height = 820, .dark = true});
+  test::ManualAnimations time(t);
+  auto page = std::make_unique<NewsRecapPage>(NewsRecapRequest{"1. Alpha story", DateTime::now()},
+                                              "notification");
+  NewsRecapPage* recap = page.get();
+  t.mountPage(std::move(page), {veltaroApiClientProvider.overrideWithValue(server.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return recap->player().started(); }, 20000));
+  recap->player().setGuide(false);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Alpha story"); }));
+  // The read layer shows as far as the card has moved (of the 96 px read distance).
+  auto reveal = [&t] {
+    Gtk::Widget* grow = t.find("recap-grow");
+    return grow != nullptr ? grow->get_opacity() : 0.0;
+  };
+
+  pointer(t, GDK_BUTTON_PRESS, 150, 400, 1000);
+  pointer(t, GDK_MOTION_NOTIFY, 180, 402, 1010);
+  pointer(t, GDK_MOTION_NOTIFY, 210, 402, 1500);
+  EXPECT_NEAR(reveal(), 60.0 / 96, 0.01);
+  pointer(t, GDK_BUTTON_RELEASE, 210, 402, 2000);
+  EXPECT_FALSE(recap->player().hasRead());
+
+  // Caught before the spring has moved it, 15 px more take it to 75.
+  pointer(t, GDK_BUTTON_PRESS, 150, 400, 2100);
+  pointer(t, GDK_MOTION_NOTIFY, 165, 400, 2110);
+  EXPECT_NEAR(reveal(), 75.0 / 96, 0.01);
+  pointer(t, GDK_MOTION_NOTIFY, 165, 400, 2500);
+  pointer(t, GDK_BUTTON_RELEASE, 165, 400, 2600);
+  EXPECT_FALSE(recap->player().hasRead());
+
+  // A hold on the way back does not stop the spring: once let go the card comes to rest.
+  pointer(t, GDK_BUTTON_PRESS, 300, 400, 3000);
+  t.advance(std::chrono::milliseconds(400));
+  pointer(t, GDK_BUTTON_RELEASE, 300, 400, 3500);
+  time.advance(0);
+  time.advance(400);
+  EXPECT_NEAR(reveal(), 0, 0.01);
+  EXPECT_EQ(recap->player().index(), 0u);
+}
+
 TEST(NewsRecapPageTest, TheGuidesStepsCrossFade) {
   test::ScriptedServer server;
   server.set("GET /api/news", {200, R"({"items": [

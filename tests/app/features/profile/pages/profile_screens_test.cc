@@ -1,5 +1,6 @@
 #include <gdkmm/pixbuf.h>
 #include <gtest/gtest.h>
+#include <gtkmm/entry.h>
 
 #include "app/core/notifiers/app_config_notifier.h"
 #include "app/core/notifiers/user_notifier.h"
@@ -156,6 +157,44 @@ TEST(ProfileEditSheetTest, TheFirstRowHasRoomAboveIt) {
     ASSERT_TRUE(avatar->translate_coordinates(*surface, 0, 0, x, y));
     EXPECT_GE(y, 16) << "the photo " << y << " px down";
   }
+}
+
+// Typed or pasted text keeps its digits, "+" and spaces and loses the rest; the field stops at
+// 18 characters; Enter in the name moves on to the phone number.
+TEST(ProfileEditSheetTest, ThePhoneFieldKeepsOnlyItsCharacters) {
+  test::TempDir dir;
+  test::CloudEnv env(dir.path());
+  UserModel user;
+  user.uid = "u1";
+  user.email = "asha@example.com";
+  user.fullName = "Asha Rai";
+  test::UiTester t({.width = 400, .height = 800, .dark = false});
+  ui::PageHost& host =
+      t.mountPage(std::make_unique<AboutUsScreen>(),
+                  {cloudServicesProvider.overrideWithValue(env.services), configOf({})});
+  showProfileEditSheet(
+      host.overlay(), t.container(), user, [](bool) {}, ProfileEditPresentation::sheet);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Edit profile"); }));
+  auto* phone = dynamic_cast<Gtk::Entry*>(t.find("Phone number"));
+  auto* name = dynamic_cast<Gtk::Entry*>(t.find("Name"));
+  ASSERT_NE(phone, nullptr);
+  ASSERT_NE(name, nullptr);
+  // The field's box is its one frame.
+  EXPECT_FALSE(phone->get_has_frame());
+  EXPECT_FALSE(name->get_has_frame());
+  const std::pair<const char*, const char*> cases[] = {
+      {"+977-98a01 234", "+9779801 234"},
+      {"abc", ""},
+      {"+977 9800 0000 1111 2222", "+977 9800 0000 111"},
+  };
+  for (const auto& [typed, shown] : cases) {
+    ASSERT_TRUE(t.enter("Phone number", typed));
+    EXPECT_EQ(phone->get_text(), shown) << typed;
+  }
+  name->grab_focus();
+  name->activate();
+  t.pump();
+  EXPECT_TRUE(phone->is_focus());
 }
 
 TEST(AboutUsScreenTest, ShowsOnlyTheConfiguredContacts) {
