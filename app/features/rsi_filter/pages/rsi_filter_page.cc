@@ -105,33 +105,37 @@ void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
   cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
 }
 
-// A 34 px rounded square tinted with the accent, holding the icon in it.
+// A 34 design-unit rounded square tinted with the accent, holding the icon in it.
 Gtk::Widget* rsiIconBox(const std::string& icon, Color accent) {
-  return ui::box(ui::center(ui::icon(icon, 18, accent)),
-                 BoxStyle{.color = accent.withOpacityFactor(0.13),
-                          .radius = Corners(10),
-                          .border = Border{1, accent.withOpacityFactor(0.32)},
-                          .minWidth = 34,
-                          .minHeight = 34});
+  return ui::named(ui::box(ui::center(ui::icon(icon, scaledPx(18), accent)),
+                           BoxStyle{.color = accent.withOpacityFactor(0.13),
+                                    .radius = Corners(scaled(10)),
+                                    .border = Border{1, accent.withOpacityFactor(0.32)},
+                                    .minWidth = scaled(34),
+                                    .minHeight = scaled(34)}),
+                   "rsi-icon-box");
 }
 
-// A 22 px ring in the accent (faint when off), filled inside when on.
+// A 22 design-unit ring in the accent (faint when off), filled inside when on.
 Gtk::Widget* rsiRadioDot(bool on, Color accent) {
   const Color ring = on ? accent : AppColors::textTertiary().withOpacityFactor(0.5);
-  return ui::paint(
-      [on, ring, accent](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1;
-        cr->set_line_width(2);
-        setSource(cr, ring);
-        cr->arc(cx, cy, r, 0, 2 * M_PI);
-        cr->stroke();
-        if (on) {
-          setSource(cr, accent);
-          cr->arc(cx, cy, r - 4, 0, 2 * M_PI);
-          cr->fill();
-        }
-      },
-      {.width = 22, .height = 22});
+  const double stroke = scaled(2), inset = scaled(4);
+  return ui::named(ui::paint(
+                       [on, ring, accent, stroke, inset](const Cairo::RefPtr<Cairo::Context>& cr,
+                                                         double w, double h) {
+                         const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - stroke / 2;
+                         cr->set_line_width(stroke);
+                         setSource(cr, ring);
+                         cr->arc(cx, cy, r, 0, 2 * M_PI);
+                         cr->stroke();
+                         if (on) {
+                           setSource(cr, accent);
+                           cr->arc(cx, cy, r - inset, 0, 2 * M_PI);
+                           cr->fill();
+                         }
+                       },
+                       {.width = scaledPx(22), .height = scaledPx(22)}),
+                   "rsi-radio-dot");
 }
 
 // The RSI history over the 30-70 band and the 30, 50 and 70 guides, the latest value marked in

@@ -107,6 +107,20 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
   EXPECT_FALSE(t.hasText("Back above 30"));
   t.settle();
   t.screenshot("rsi-900-light");
+  {  // Design sizes on this window's phone scale: the radio dot 22, the icon box 34, the sections
+     // inset 16 from the sides.
+    ASSERT_GT(ScreenScale::factor(), 1.05);
+    Gtk::Widget* dot = t.find("rsi-radio-dot");
+    Gtk::Widget* box = t.find("rsi-icon-box");
+    ASSERT_NE(dot, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(dot->get_allocated_width(), scaledPx(22));
+    EXPECT_EQ(dot->get_allocated_height(), scaledPx(22));
+    EXPECT_EQ(box->get_allocated_width(), scaledPx(34));
+    int x = 0, y = 0;
+    ASSERT_TRUE(t.find("rsi-results")->translate_coordinates(*t.host(), 0, 0, x, y));
+    EXPECT_EQ(x, std::lround(scaled(16)));
+  }
   // The preview opens in the theme in force.
   t.setDark(true);
   t.advance(std::chrono::milliseconds(600));
