@@ -12,6 +12,7 @@
 #include <cctype>
 #include <memory>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -363,13 +364,15 @@ void SortableUniversalTable::rebuildHeader() {
                               AppTextStyle::text10Regular().textSecondary(), {.maxLines = 1}))};
     if (state_.column) {
       auto* chip = ui::tap(
-          ui::row({ui::icon("x", 12, AppColors::textSecondary()), ui::gap(4),
+          ui::row({ui::named(ui::icon("x", scaledPx(12), AppColors::textSecondary()),
+                             "clear-sort-icon"),
+                   ui::gap(4),
                    ui::text("Clear Sort", AppTextStyle::text10Medium().textSecondary(),
                             {.maxLines = 1})}),
           [this] { clearSort(); },
           {.style =
                InteractiveStyle{.box = BoxStyle{.color = AppColors::surface(),
-                                                .radius = 4,
+                                                .radius = Corners(scaled(4)),
                                                 .padding = Insets::symmetric(6, 2),
                                                 .border = Border{1, AppColors::divider()}},
                                 .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.05),
@@ -396,10 +399,12 @@ void SortableUniversalTable::rebuildHeader() {
     if (active) {
       content = ui::box(
           ui::row({label, ui::gap(2),
-                   ui::icon(state_.order == TableSortOrder::ascending ? "arrow-up" : "arrow-down",
-                            10, kBrandGreen)}),
+                   ui::named(ui::icon(state_.order == TableSortOrder::ascending ? "arrow-up"
+                                                                                : "arrow-down",
+                                      scaledPx(10), kBrandGreen),
+                             "sort-arrow")}),
           BoxStyle{.color = kBrandGreen.withOpacityFactor(0.1),
-                   .radius = 4,
+                   .radius = Corners(scaled(4)),
                    .padding = Insets::symmetric(4, 2)});
       content->set_halign(Gtk::ALIGN_CENTER);
     }
@@ -491,7 +496,7 @@ Gtk::Widget* marketDataTable(const MarketDataTableOptions& o) {
         cellText(o.headers[c], AppTextStyle().size(12).bold().textSecondary(), aligns[c]));
   }
   ui::Children kids = {rowSurface(flexRow(heads, flex), AppColors::appBarBackground(), 44),
-                       ui::gap(6)};
+                       ui::named(ui::gap(scaledPx(6)), "market-table-gap")};
   for (std::size_t r = 0; r < o.rows.size(); ++r) {
     const auto& row = o.rows[r];
     std::vector<Gtk::Widget*> cells;

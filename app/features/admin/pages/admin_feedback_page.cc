@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/network/image_fetch.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -266,10 +267,12 @@ Gtk::Widget* AdminFeedbackPage::feedbackCard(const UserFeedbackModel& r) {
           : ui::text(r.message, AppTextStyle::text13Regular().textSecondary(), {.maxLines = 5})};
   if (r.imageUrl && !r.imageUrl->empty()) {
     const std::string address = *r.imageUrl;
-    auto broken = [] {
+    // The thumbnail is 100 by 160 design units on the phone scale.
+    const int w = scaledPx(100), h = scaledPx(160);
+    auto broken = [w, h] {
       return ui::sized(ui::box(ui::center(ui::icon("image-off", 24, AppColors::textTertiary())),
                                BoxStyle{.color = AppColors::container(), .radius = 8}),
-                       100, 160);
+                       w, h);
     };
     // Only a web address or a file of the store's own is fetched; anything else is not shown.
     if (classifyImageAddress(address) == ImageAddressKind::refused) {
@@ -281,12 +284,12 @@ Gtk::Widget* AdminFeedbackPage::feedbackCard(const UserFeedbackModel& r) {
           address,
           ui::sized(ui::box(ui::center(ui::spinner(18, kConsoleGreen)),
                             BoxStyle{.color = AppColors::container(), .radius = 8}),
-                    100, 160),
-          {.width = 100, .height = 160, .radius = 8, .failed = broken});
-      parts.push_back(ui::align(
-          ui::tap(ui::sized(thumb, 100, 160), [this, address] { showScreenshot(address); },
-                  {.tooltip = "Screenshot", .name = "feedback-shot-" + r.id}),
-          ui::Alignment::centerLeft));
+                    w, h),
+          {.width = w, .height = h, .radius = 8, .failed = broken});
+      parts.push_back(
+          ui::align(ui::tap(ui::sized(thumb, w, h), [this, address] { showScreenshot(address); },
+                            {.tooltip = "Screenshot", .name = "feedback-shot-" + r.id}),
+                    ui::Alignment::centerLeft));
     }
   }
   parts.push_back(ui::box(

@@ -659,8 +659,10 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
           {.cross = ui::CrossAxis::center}));
     } else if (s.loading) {
       parts.push_back(
-          ui::column({shimmerBlock(130), shimmerBlock(150), shimmerBlock(150), shimmerBlock(150)},
-                     {.spacing = 12}));
+          ui::named(ui::column({shimmerBlock(scaledPx(130)), shimmerBlock(scaledPx(150)),
+                                shimmerBlock(scaledPx(150)), shimmerBlock(scaledPx(150))},
+                               {.spacing = 12}),
+                    "comparable-skeleton"));
     } else if (s.error) {
       parts.push_back(errorCard(*s.error, [n] { n->retry(); }));
     } else if (s.result) {
@@ -707,20 +709,22 @@ Gtk::Widget* ComparableStockPage::comparableTab(ui::BuildContext& ctx) {
                        .padding = Insets::all(8)})));
         }
         Gtk::Widget* card = ui::card(
-            ui::column({ui::row({ui::expanded(ui::column(
-                                     {ui::row({ui::text(peer.symbol(),
-                                                        AppTextStyle::text15Bold().textPrimary(),
-                                                        {.maxLines = 1}),
-                                               ui::gap(6), capBadge(peer.mcap())}),
-                                      peer.companyName().empty()
-                                          ? nullptr
-                                          : ui::text(peer.companyName(),
-                                                     AppTextStyle::text12Regular().textSecondary(),
-                                                     {.maxLines = 1})})),
-                                 ui::text(plainFixed(peer.similarity(), 0) + "%",
-                                          AppTextStyle::text18Bold().color(sim))}),
-                        ui::gap(8), growBar(peer.similarity() / 100, sim, 5, 600), ui::gap(10),
-                        ui::row(tiles, {.spacing = 6})}),
+            ui::column(
+                {ui::row({ui::expanded(ui::column(
+                              {ui::row({ui::text(peer.symbol(),
+                                                 AppTextStyle::text15Bold().textPrimary(),
+                                                 {.maxLines = 1}),
+                                        ui::gap(6), capBadge(peer.mcap())}),
+                               peer.companyName().empty()
+                                   ? nullptr
+                                   : ui::text(peer.companyName(),
+                                              AppTextStyle::text12Regular().textSecondary(),
+                                              {.maxLines = 1})})),
+                          ui::text(plainFixed(peer.similarity(), 0) + "%",
+                                   AppTextStyle::text18Bold().color(sim))}),
+                 ui::gap(8),
+                 ui::named(growBar(peer.similarity() / 100, sim, scaledPx(5), 600), "peer-sim-bar"),
+                 ui::gap(10), ui::row(tiles, {.spacing = 6})}),
             {.border = compBorder(AppColors::border(), 1)});
         // Held, the card eases to 0.985 over 120 ms and back the same way when let go.
         Gtk::Widget* pressable = ui::tap(card,
@@ -901,9 +905,9 @@ Gtk::Widget* ComparableStockPage::moversTab(ui::BuildContext& ctx) {
   Gtk::Widget* skeleton = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
     const MoversState& s = c.watch(moversProvider);
     if (!s.loading || s.result) return ui::gap(0);
-    ui::Children bones{shimmerBlock(44)};
-    for (int i = 0; i < 3; ++i) bones.push_back(shimmerBlock(92));
-    for (int i = 0; i < 5; ++i) bones.push_back(shimmerBlock(62));
+    ui::Children bones{shimmerBlock(scaledPx(44))};
+    for (int i = 0; i < 3; ++i) bones.push_back(shimmerBlock(scaledPx(92)));
+    for (int i = 0; i < 5; ++i) bones.push_back(shimmerBlock(scaledPx(62)));
     return ui::unscrolled(
         ui::padding(ui::column(bones, {.spacing = 10}), Insets::symmetric(16, 12)));
   });

@@ -1,5 +1,6 @@
 #include "app/features/depository/pages/ipo_pipeline_page.h"
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
@@ -35,11 +36,15 @@ constexpr Column kColumns[] = {
     {"SEBON Date", IpoSortColumn::dateOfSebon, 1},
     {"Issue Manager", IpoSortColumn::issueManager, 2},
 };
-constexpr int kTableWidth = 1000;
 constexpr int kShares = 10;
 
+// The table is 1000 design units wide on the phone scale; the position column keeps its 36 px.
+int tableWidth() {
+  return scaledPx(1000);
+}
+
 int widthOf(const Column& c) {
-  return c.share == 0 ? 36 : (kTableWidth - 36) * c.share / kShares;
+  return c.share == 0 ? 36 : (tableWidth() - 36) * c.share / kShares;
 }
 
 std::string cellText(const IpoPipelineModel& m, IpoSortColumn column, std::size_t index) {
@@ -133,7 +138,7 @@ Gtk::Widget* IpoPipelinePage::table(const std::vector<IpoPipelineModel>& rows) {
                 BoxStyle{.color = i % 2 == 0 ? AppColors::surface() : AppColors::container()}));
     lines.push_back(ui::divider({.thickness = 0.5, .color = AppColors::border()}));
   }
-  return ui::scroll(ui::sized(ui::column(lines), kTableWidth, -1),
+  return ui::scroll(ui::named(ui::sized(ui::column(lines), tableWidth(), -1), "ipo-pipeline-table"),
                     {.vertical = false, .horizontal = true});
 }
 

@@ -474,22 +474,29 @@ Gtk::Widget* statCell(const std::string& label, const std::string& value,
                upper(label),
                AppTextStyle::text10Medium().color(AppColors::textTertiary()).letterSpacing(0.6),
                {.maxLines = 1}),
-           ui::gap(2),
+           ui::gap(scaledPx(2)),
            ui::text(
                value,
                AppTextStyle().size(13).weight(600).color(color.value_or(AppColors::textPrimary())),
                {.maxLines = 1})}),
       BoxStyle{.color = AppColors::surface(),
-               .radius = 12,
-               .padding = Insets::symmetric(10, 8),
+               .radius = Corners(scaled(12)),
+               .padding = Insets::symmetric(scaled(10), scaled(8)),
                .border = Border{1, AppColors::border()}}));
 }
 
+// A grid row of stat cells, 8 design units apart.
+Gtk::Widget* statRow(ui::Children cells) {
+  return ui::row(std::move(cells), {.spacing = scaledPx(8)});
+}
+
 Gtk::Widget* legendDot(Color color, const std::string& text) {
-  return ui::row(
-      {ui::box(nullptr,
-               BoxStyle{.color = color, .radius = Corners(3.5), .minWidth = 7, .minHeight = 7}),
-       ui::gap(6), ui::text(text, AppTextStyle::text11Medium().textSecondary(), {.maxLines = 1})});
+  return ui::row({ui::box(nullptr, BoxStyle{.color = color,
+                                            .radius = Corners(scaled(3.5)),
+                                            .minWidth = scaled(7),
+                                            .minHeight = scaled(7)}),
+                  ui::gap(scaledPx(6)),
+                  ui::text(text, AppTextStyle::text11Medium().textSecondary(), {.maxLines = 1})});
 }
 
 // The desktop inspector's legend entry: a 7 px dot, a 5 px gap and the label as a caption.
@@ -542,46 +549,45 @@ Gtk::Widget* capDetail(const nlohmann::json& d) {
   Gtk::Widget* scale = panel(
       ui::column({ui::row({detailCaption("ruler", "SIZE SCALE"), ui::spacer(),
                            ui::text(compactMoney(cap), AppTextStyle::text12Bold().textPrimary())}),
-                  ui::gap(14),
-                  sizeScale(cap,
-                            {kAmberTone, AppColors::info(), kBrandGreen, AppColors::textPrimary(),
-                             AppColors::border()},
-                            34),
-                  ui::gap(8),
+                  ui::gap(scaledPx(14)),
+                  ui::named(sizeScale(cap,
+                                      {kAmberTone, AppColors::info(), kBrandGreen,
+                                       AppColors::textPrimary(), AppColors::border()},
+                                      scaledPx(34)),
+                            "cap-size-scale"),
+                  ui::gap(scaledPx(8)),
                   ui::row({legendDot(kAmberTone, "Small"), ui::spacer(),
                            legendDot(AppColors::info(), "Medium"), ui::spacer(),
                            legendDot(kBrandGreen, "Large")})}),
-      Insets::only(12, 14, 14, 14));
+      Insets::only(scaled(12), scaled(14), scaled(14), scaled(14)));
   Gtk::Widget* tradable = panel(
-      ui::column(
-          {ui::row(
-               {detailCaption("pie-chart", "FREELY TRADABLE"), ui::spacer(),
-                ui::text(capFloatPercent(f.ratio), AppTextStyle::text13Bold().color(kBrandGreen))}),
-           ui::gap(12),
-           floatBar(f.ratio, kBrandGreen, AppColors::textTertiary().withOpacityFactor(0.35), 12),
-           ui::gap(10),
-           ui::row({legendDot(kBrandGreen, "Tradable " + compactQty(floated)), ui::spacer(),
-                    legendDot(AppColors::textTertiary().withOpacityFactor(0.6),
-                              "Held " + compactQty(f.held))})}),
-      Insets::only(12, 14, 14, 14));
-  return ui::column({scale, ui::gap(14), tradable, ui::gap(14),
-                     ui::row({statCell("Market cap", compactMoney(cap)),
-                              statCell("Free float", compactMoney(num("floatMarketCap")))},
-                             {.spacing = 8}),
-                     ui::gap(8),
-                     ui::row({statCell("Total shares", compactQty(listed)),
-                              statCell("Tradable shares", compactQty(floated))},
-                             {.spacing = 8})});
+      ui::column({ui::row({detailCaption("pie-chart", "FREELY TRADABLE"), ui::spacer(),
+                           ui::text(capFloatPercent(f.ratio),
+                                    AppTextStyle::text13Bold().color(kBrandGreen))}),
+                  ui::gap(scaledPx(12)),
+                  ui::named(floatBar(f.ratio, kBrandGreen,
+                                     AppColors::textTertiary().withOpacityFactor(0.35), scaled(12)),
+                            "cap-float-bar"),
+                  ui::gap(scaledPx(10)),
+                  ui::row({legendDot(kBrandGreen, "Tradable " + compactQty(floated)), ui::spacer(),
+                           legendDot(AppColors::textTertiary().withOpacityFactor(0.6),
+                                     "Held " + compactQty(f.held))})}),
+      Insets::only(scaled(12), scaled(14), scaled(14), scaled(14)));
+  return ui::column({scale, ui::gap(scaledPx(14)), tradable, ui::gap(scaledPx(14)),
+                     statRow({statCell("Market cap", compactMoney(cap)),
+                              statCell("Free float", compactMoney(num("floatMarketCap")))}),
+                     ui::gap(scaledPx(8)),
+                     statRow({statCell("Total shares", compactQty(listed)),
+                              statCell("Tradable shares", compactQty(floated))})});
 }
 
 Gtk::Widget* fibDetail(const nlohmann::json& d) {
   const std::string trend = asString(member(d, "trend"));
   const std::string nearest = asString(member(d, "nearestLevelLabel"));
-  ui::Children parts{ui::row(
+  ui::Children parts{statRow(
       {statCell("Trend", trend.empty() ? "\u2014" : levelTitle(trend)),
        statCell("Move size", plainFixed(asDouble(member(d, "swingSizePct")).value_or(0), 1) + "%"),
-       statCell("Away", percentText(asDouble(member(d, "distancePct")).value_or(0)))},
-      {.spacing = 8})};
+       statCell("Away", percentText(asDouble(member(d, "distancePct")).value_or(0)))})};
   const nlohmann::json* levels = member(d, "levels");
   ui::Children lines;
   if (levels && levels->is_array()) {

@@ -17,6 +17,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/cross_fade.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/overlay_layer.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/toolkit.h"
@@ -105,33 +106,43 @@ void setSource(const Cairo::RefPtr<Cairo::Context>& cr, Color c) {
   cr->set_source_rgba(c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.alpha);
 }
 
-// A 34 px rounded square tinted with the accent, holding the icon in it.
+// A 34 design-unit rounded square tinted with the accent, holding the icon in it.
 Gtk::Widget* rsiIconBox(const std::string& icon, Color accent) {
-  return ui::box(ui::center(ui::icon(icon, 18, accent)),
-                 BoxStyle{.color = accent.withOpacityFactor(0.13),
-                          .radius = Corners(10),
-                          .border = Border{1, accent.withOpacityFactor(0.32)},
-                          .minWidth = 34,
-                          .minHeight = 34});
+  return ui::named(ui::box(ui::center(ui::icon(icon, scaledPx(18), accent)),
+                           BoxStyle{.color = accent.withOpacityFactor(0.13),
+                                    .radius = Corners(scaled(10)),
+                                    .border = Border{1, accent.withOpacityFactor(0.32)},
+                                    .minWidth = scaled(34),
+                                    .minHeight = scaled(34)}),
+                   "rsi-icon-box");
 }
 
-// A 22 px ring in the accent (faint when off), filled inside when on.
-Gtk::Widget* rsiRadioDot(bool on, Color accent) {
-  const Color ring = on ? accent : AppColors::textTertiary().withOpacityFactor(0.5);
-  return ui::paint(
-      [on, ring, accent](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
-        const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1;
-        cr->set_line_width(2);
-        setSource(cr, ring);
-        cr->arc(cx, cy, r, 0, 2 * M_PI);
-        cr->stroke();
-        if (on) {
-          setSource(cr, accent);
-          cr->arc(cx, cy, r - 4, 0, 2 * M_PI);
-          cr->fill();
-        }
-      },
-      {.width = 22, .height = 22});
+// A 22 design-unit ring in the accent (faint when off), filled inside when on. With `share` kept
+// by the caller, a change between on and off blends from one look to the other over 180 ms.
+Gtk::Widget* rsiRadioDot(bool on, Color accent, std::shared_ptr<ui::CarriedTween> share = nullptr) {
+  const double stroke = scaled(2), inset = scaled(4);
+  auto look = [&](bool lit) -> Gtk::Widget* {
+    const Color ring = lit ? accent : AppColors::textTertiary().withOpacityFactor(0.5);
+    return ui::paint(
+        [lit, ring, accent, stroke, inset](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                           double h) {
+          const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - stroke / 2;
+          cr->set_line_width(stroke);
+          setSource(cr, ring);
+          cr->arc(cx, cy, r, 0, 2 * M_PI);
+          cr->stroke();
+          if (lit) {
+            setSource(cr, accent);
+            cr->arc(cx, cy, r - inset, 0, 2 * M_PI);
+            cr->fill();
+          }
+        },
+        {.width = scaledPx(22), .height = scaledPx(22)});
+  };
+  if (!share) return ui::named(look(on), "rsi-radio-dot");
+  return ui::named(ui::lookFade(look(false), look(true), on,
+                                {.durationMs = 180, .curve = Curve::easeOutCubic, .share = share}),
+                   "rsi-radio-dot");
 }
 
 // The RSI history over the 30-70 band and the 30, 50 and 70 guides, the latest value marked in
@@ -939,19 +950,24 @@ Gtk::Widget* RsiFilterPage::buildPhone(ui::BuildContext& ctx) {
       gaugeMotion_->sweep->forget();
       gaugeMotion_->label.reset();
     }
-    // Zone tiles, two a row.
+    // Zone tiles, two a row; each radio dot keeps its blend across rebuilds.
+    auto zoneDot = [this](const std::string& k) {
+      std::shared_ptr<ui::CarriedTween>& dot = zoneDots_[k];
+      if (!dot) dot = std::make_shared<ui::CarriedTween>(180, Curve::easeOutCubic);
+      return dot;
+    };
     ui::Children tiles;
     for (const RsiZone& z : d.zones) {
       const Color tone = appTone(zoneTone(z.key));
       const bool selected = !q.useCustomRange && q.zoneKey == z.key;
-      ui::Children label{
-          ui::row({rsiIconBox(zoneIcon(z.key), tone), ui::spacer(), rsiRadioDot(selected, tone)}),
-          ui::gap(10),
-          ui::text(rsiZoneHeadline(z), AppTextStyle::text15SemiBold().textPrimary(),
-                   {.maxLines = 1}),
-          ui::gap(2),
-          ui::text(z.friendlyName(), AppTextStyle::text12Regular().textSecondary(),
-                   {.maxLines = 1})};
+      ui::Children label{ui::row({rsiIconBox(zoneIcon(z.key), tone), ui::spacer(),
+                                  rsiRadioDot(selected, tone, zoneDot(z.key))}),
+                         ui::gap(10),
+                         ui::text(rsiZoneHeadline(z), AppTextStyle::text15SemiBold().textPrimary(),
+                                  {.maxLines = 1}),
+                         ui::gap(2),
+                         ui::text(z.friendlyName(), AppTextStyle::text12Regular().textSecondary(),
+                                  {.maxLines = 1})};
       const std::string key = z.key;
       std::shared_ptr<ScannerLookMemory>& memory = zoneLooks_[key];
       if (!memory) memory = std::make_shared<ScannerLookMemory>();

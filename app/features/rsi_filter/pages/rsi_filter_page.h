@@ -76,6 +76,8 @@ class RsiFilterPage : public LiveFramePage<rsi_filter::RsiStockResult> {
   // Whether each zone tile (by zone key) was last drawn selected, so a tapped tile grows into
   // its selected look and the one left shrinks back.
   std::map<std::string, std::shared_ptr<ScannerLookMemory>> zoneLooks_;
+  // How far each zone tile's radio dot (by zone key) stands between off and on.
+  std::map<std::string, std::shared_ptr<ui::CarriedTween>> zoneDots_;
   // The sort chips' looks and where the user left their row, across rebuilds.
   struct SortLooks;
   std::shared_ptr<SortLooks> sortLooks_;

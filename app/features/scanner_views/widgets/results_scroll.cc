@@ -81,7 +81,7 @@ void alignResultsInView(Gtk::Widget* section, Gtk::ScrolledWindow* scroller, ui:
 
 Gtk::Widget* resultsScroller(Gtk::Widget* body, Gtk::ScrolledWindow*& scroller,
                              LifetimeToken& alive) {
-  Gtk::Widget* out = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
+  Gtk::Widget* out = ui::scroll(ui::padding(body, Insets::symmetric(scaled(16), scaled(12))));
   scroller = dynamic_cast<Gtk::ScrolledWindow*>(out);
   alive = static_cast<ui::Region*>(body)->lifetime();
   return out;

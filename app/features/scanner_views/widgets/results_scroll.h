@@ -37,8 +37,8 @@ void alignResultsInView(Gtk::Widget* section, Gtk::ScrolledWindow* scroller, ui:
 // been laid out (at once on the idle loop while the widget has no frame clock).
 void afterNextFrame(Gtk::Widget& widget, std::function<void()> fn);
 
-// The page body's scroller (the body padded 16 by 12), kept in `scroller`, with the lifetime of
-// the body's region (the results' region) in `alive`.
+// The page body's scroller (the body padded 16 by 12 design units), kept in `scroller`, with the
+// lifetime of the body's region (the results' region) in `alive`.
 Gtk::Widget* resultsScroller(Gtk::Widget* body, Gtk::ScrolledWindow*& scroller,
                              LifetimeToken& alive);
 

@@ -6,6 +6,7 @@
 #include <gtkmm/drawingarea.h>
 #include <gtkmm/overlay.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
@@ -49,22 +50,25 @@ Gtk::Widget* SmcSegmentBar::build() const {
     *at = thumb->value();
   }
   const Color fill = AppColors::surface();
+  // The bar is 42 design units high with 4 inside its 1 px border; the thumb's corners are 10.
+  const int pad = scaledPx(4), inner = scaledPx(42) - 2 * pad - 2;
+  const double corner = scaled(10);
   Gtk::DrawingArea* track = ui::paint(
-      [at, count, fill](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
+      [at, count, fill, corner](const Cairo::RefPtr<Cairo::Context>& cr, double w, double h) {
         const double width = w / static_cast<double>(count);
         const double x = *at * width;
         // A faint shadow (black at 5 %, one pixel down, soft over 6 px), then the thumb.
         for (int spread = 3; spread >= 1; --spread) {
           paint::roundedRect(cr, x - spread, 1 - spread, width + 2 * spread, h + 2 * spread,
-                             10 + spread);
+                             corner + spread);
           paint::setArgb(cr, 0x0D000000, 1.0 / 3);
           cr->fill();
         }
-        paint::roundedRect(cr, x, 0, width, h, 10);
+        paint::roundedRect(cr, x, 0, width, h, corner);
         paint::setColor(cr, fill);
         cr->fill();
       },
-      {.height = 32});
+      {.height = inner});
   track->set_name("smc-segment-thumb");
   if (thumb) {
     thumb->drive(*track, [at, track](double v) {
@@ -80,7 +84,7 @@ Gtk::Widget* SmcSegmentBar::build() const {
         ui::box(ui::center(ui::text(
                     label, AppTextStyle::text13SemiBold().color(on ? AppColors::textPrimary()
                                                                    : AppColors::textSecondary()))),
-                BoxStyle{.minHeight = 32});
+                BoxStyle{.minHeight = static_cast<double>(inner)});
     auto fn = onChanged;
     cells.push_back(ui::expanded(ui::tap(face,
                                          [fn, label] {
@@ -95,8 +99,8 @@ Gtk::Widget* SmcSegmentBar::build() const {
   layers->add_overlay(*ui::row(cells));
   layers->show();
   return ui::box(layers, BoxStyle{.color = AppColors::card(),
-                                  .radius = 12,
-                                  .padding = Insets::all(4),
+                                  .radius = Corners(scaled(12)),
+                                  .padding = Insets::all(pad),
                                   .border = Border{1, AppColors::border()}});
 }
 
@@ -155,15 +159,15 @@ Gtk::Widget* smcStatStrip(const std::vector<SmcStat>& stats) {
     const SmcStat& s = stats[i];
     ui::Children cell;
     if (i > 0) {
-      cell.push_back(
-          ui::sized(ui::divider({.color = AppColors::border(), .vertical = true}), 1, 28));
+      cell.push_back(ui::sized(ui::divider({.color = AppColors::border(), .vertical = true}), 1,
+                               scaledPx(28)));
     }
     cell.push_back(ui::expanded(ui::padding(
         SmcMiniStat{.label = s.label,
                     .value = s.value,
                     .color = s.tone ? std::optional(smcToneColor(*s.tone)) : std::nullopt}
             .build(),
-        Insets::symmetric(8, 0))));
+        Insets::symmetric(scaled(8), 0))));
     strip->pack_start(*ui::row(cell), true, true);
   }
   strip->show();

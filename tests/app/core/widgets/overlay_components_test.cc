@@ -556,6 +556,44 @@ TEST(TablesTest, HeaderTapsSortAndClearRestoresOrder) {
   EXPECT_EQ(table->displayedRows()[0][0], "y");
 }
 
+// The tables' design sizes follow the phone scale: the clear icon 12, the sort arrow 10 and the
+// index table's gap under its header 6 at scale 1, a quarter larger at 1.25.
+TEST(TablesTest, TheSortMarksAndTheIndexTableGapFollowThePhoneScale) {
+  struct Case {
+    int height;
+    double scale;
+    int clear, arrow, gap;
+  };
+  for (const Case& c : {Case{800, 1.0, 12, 10, 6}, Case{1015, 1.25, 15, 13, 8}}) {
+    SCOPED_TRACE(c.scale);
+    Mounted m(
+        [] {
+          return ui::column(
+              {SortableUniversalTable::create({.headers = {"Symbol", "LTP"},
+                                               .rows = {{"NABIL", "500"}},
+                                               .sortableColumns = {{1, SortType::numeric}},
+                                               .shrinkWrap = true,
+                                               .initialSortColumn = 1})
+                   ->widget(),
+               marketDataTable({.headers = {"Index", "Value"},
+                                .rows = {{"NEPSE", "2,100"}},
+                                .onRowTap = [](std::size_t) {}})});
+        },
+        480, c.height);
+    ASSERT_NEAR(ScreenScale::factor(), c.scale, 0.005);
+    m.t.settle();
+    Gtk::Widget* clear = m.t.find("clear-sort-icon");
+    Gtk::Widget* arrow = m.t.find("sort-arrow");
+    Gtk::Widget* gap = m.t.find("market-table-gap");
+    ASSERT_NE(clear, nullptr);
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(gap, nullptr);
+    EXPECT_EQ(clear->get_allocated_width(), c.clear);
+    EXPECT_EQ(arrow->get_allocated_width(), c.arrow);
+    EXPECT_EQ(gap->get_allocated_height(), c.gap);
+  }
+}
+
 // A table's rows follow a new width while the main loop stays busy (on a slow machine pushes and
 // frames come one after another, and the loop is never idle): no row is left at the width it
 // had beside the room the table has now.

@@ -4,6 +4,8 @@
 // on every one and starts no read. Screenshots in both themes at 1280 and 900 px.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/textview.h>
@@ -263,6 +265,21 @@ TEST_F(AdminConsolePagesTest, FeedbackMovesBetweenOpenAndDone) {
   EXPECT_TRUE(t.hasText("Feature Request"));
   EXPECT_TRUE(t.hasText("No message"));
   shots(t, "admin-feedback");
+  // The thumbnail is 100 by 160 on the desktop and a quarter larger on a phone scale of 1.25.
+  for (const auto& [width, height, w, h] :
+       {std::array{1280, 900, 100, 160}, std::array{480, 1015, 125, 200}}) {
+    SCOPED_TRACE(width);
+    t.resize(width, height);
+    t.settle();
+    ASSERT_TRUE(t.pumpUntil([&] { return t.find("feedback-shot-refused-f1") != nullptr; }));
+    Gtk::Widget* thumb = t.find("feedback-shot-refused-f1");
+    int requestedW = 0, requestedH = 0;
+    thumb->get_size_request(requestedW, requestedH);
+    EXPECT_EQ(requestedW, w);
+    EXPECT_EQ(requestedH, h);
+  }
+  t.resize(1280, 900);
+  t.settle();
 
   ASSERT_TRUE(t.tap("feedback-Mark Done-f1"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Feedback marked Done."); }, 30000));

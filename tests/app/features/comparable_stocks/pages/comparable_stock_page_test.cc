@@ -5,6 +5,7 @@
 // stock field fills the peer table and the selected peer's comparison, and the "Tool" switch
 // goes to the movers, where a pattern narrows the table and "Losers" starts over; both themes.
 #include "app/features/comparable_stocks/pages/comparable_stock_page.h"
+#include "app/core/layout/screen_layout.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/scrolledwindow.h>
@@ -147,6 +148,12 @@ TEST_F(ComparableStockPageTest, PhonePeersThenMovers) {
   EXPECT_TRUE(t.hasText("Rs " + num(result.target.ltp())));
   t.settle();
   t.screenshot("comparable-900-light-peers");
+  {  // The similarity bar is 5 design units high on this window's phone scale.
+    ASSERT_GT(ScreenScale::factor(), 1.05);
+    Gtk::Widget* bar = t.find("peer-sim-bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->get_allocated_height(), scaledPx(5));
+  }
 
   // A peer card opens the head-to-head sheet.
   const ComparablePeer& peer = result.peers.front();

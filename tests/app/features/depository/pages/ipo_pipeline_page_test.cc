@@ -64,5 +64,46 @@ TEST(IpoPipelinePageTest, TabsSortingAndListedIssues) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No Debentures entries yet"); }));
 }
 
+// The table is 1000 design units wide on the phone scale (1000 on the desktop, a quarter wider at
+// 1.25), its position column 36 px at every scale.
+TEST(IpoPipelinePageTest, TheTableWidthFollowsThePhoneScale) {
+  test::AuthTestEnv env;
+  ASSERT_TRUE(env.cloud.signUp("ops@example.com").ok());
+  ASSERT_TRUE(setAdminClaim(cloudDatabaseFile(env.dir.path()), "ops@example.com", true).ok());
+  ASSERT_TRUE(env.cloud.token(true).value().isAdmin());
+  IpoPipelineModel m;
+  m.symbol = "NABIL";
+  m.company = "NABIL Limited";
+  m.units = 100;
+  m.type = IpoPipelineType::ipo;
+  m.applicationDate = parseDateTimeText("2025-01-06T10:00:00");
+  ASSERT_TRUE(env.cloud.set("ipo_pipeline/1", m.toFirestore()).ok());
+  struct Case {
+    int width, height, table;
+  };
+  for (const Case& c : {Case{1280, 800, 1000}, Case{480, 1015, 1250}}) {
+    SCOPED_TRACE(c.width);
+    test::UiTester t({.width = c.width, .height = c.height});
+    t.mountPage(std::make_unique<IpoPipelinePage>(),
+                {cloudServicesProvider.overrideWithValue(env.cloud.services),
+                 listedSymbolsProvider.overrideWithValue(std::set<std::string>{})});
+    ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("NABIL"); }, 20000));
+    t.settle();
+    Gtk::Widget* table = t.find("ipo-pipeline-table");
+    ASSERT_NE(table, nullptr);
+    int requested = 0, h = 0;
+    table->get_size_request(requested, h);
+    EXPECT_EQ(requested, c.table);
+    Gtk::Widget* sn = t.findText("SN");
+    ASSERT_NE(sn, nullptr);
+    int x = 0, y = 0, symbolX = 0;
+    sn->translate_coordinates(*table, 0, 0, x, y);
+    Gtk::Widget* symbol = t.find("sort-Symbol");
+    ASSERT_NE(symbol, nullptr);
+    symbol->translate_coordinates(*table, 0, 0, symbolX, y);
+    EXPECT_EQ(symbolX, 36);
+  }
+}
+
 }  // namespace
 }  // namespace veltaro

@@ -249,6 +249,43 @@ TEST_P(MarketScannerPagesTest, DesktopTableAndInspector) {
   t.screenshot(shot(kind, "1280-light"));
 }
 
+// The capitalization detail draws its design sizes on the phone scale: the size scale 34 high,
+// the float bar 12 and the stat grid's cells 8 apart at scale 1, a quarter larger at 1.25.
+TEST(LevelDetailBlockTest, TheCapitalizationDetailFollowsThePhoneScale) {
+  const auto detail = nlohmann::json::parse(
+      R"({"marketCap": 3.2e10, "floatMarketCap": 9.6e9, "listedShares": 1.2e8,
+          "floatedShares": 3.6e7})");
+  struct Case {
+    double scale;
+    int scaleHeight, barHeight, cellGap;
+  };
+  for (const Case& c : {Case{1.0, 34, 12, 8}, Case{1.25, 43, 15, 10}}) {
+    SCOPED_TRACE(c.scale);
+    test::UiTester t({.width = 420, .height = 900});
+    const double factor = ScreenScale::factor();
+    ScreenScale::set(c.scale);
+    Gtk::Widget* block = levelDetailBlock(MarketScannerKind::capitalization, detail, 0);
+    ScreenScale::set(factor);
+    t.mount(block);
+    t.settle();
+    Gtk::Widget* drawing = t.find("cap-size-scale");
+    Gtk::Widget* bar = t.find("cap-float-bar");
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(drawing->get_allocated_height(), c.scaleHeight);
+    EXPECT_EQ(bar->get_allocated_height(), c.barHeight);
+    Gtk::Widget* cap = t.findText("MARKET CAP");
+    Gtk::Widget* free = t.findText("FREE FLOAT");
+    ASSERT_NE(cap, nullptr);
+    ASSERT_NE(free, nullptr);
+    int freeX = 0, capX = 0, y = 0;
+    free->translate_coordinates(*block, 0, 0, freeX, y);
+    cap->translate_coordinates(*block, 0, 0, capX, y);
+    // Two equal cells and one gap fill the width.
+    EXPECT_NEAR(freeX - capX, (block->get_allocated_width() + c.cellGap) / 2.0, 1.5);
+  }
+}
+
 // The stock column is the kit's symbol column (never cut on a narrow table) and the figures are
 // cell kinds, so a live push shows a new price in the cell already shown.
 TEST(LevelDeskColumnsTest, StockIsASymbolColumnAndFiguresUpdateInPlace) {

@@ -4,6 +4,7 @@
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
+#include <gtkmm/container.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "app/core/layout/screen_layout.h"
@@ -20,6 +22,7 @@
 #include "app/core/router/router.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/ui/cross_fade.h"
+#include "app/core/ui/look_fade.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/core/widgets/range_slider.h"
@@ -107,6 +110,20 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
   EXPECT_FALSE(t.hasText("Back above 30"));
   t.settle();
   t.screenshot("rsi-900-light");
+  {  // Design sizes on this window's phone scale: the radio dot 22, the icon box 34, the sections
+     // inset 16 from the sides.
+    ASSERT_GT(ScreenScale::factor(), 1.05);
+    Gtk::Widget* dot = t.find("rsi-radio-dot");
+    Gtk::Widget* box = t.find("rsi-icon-box");
+    ASSERT_NE(dot, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(dot->get_allocated_width(), scaledPx(22));
+    EXPECT_EQ(dot->get_allocated_height(), scaledPx(22));
+    EXPECT_EQ(box->get_allocated_width(), scaledPx(34));
+    int x = 0, y = 0;
+    ASSERT_TRUE(t.find("rsi-results")->translate_coordinates(*t.host(), 0, 0, x, y));
+    EXPECT_EQ(x, std::lround(scaled(16)));
+  }
   // The preview opens in the theme in force.
   t.setDark(true);
   t.advance(std::chrono::milliseconds(600));
@@ -363,10 +380,30 @@ TEST_F(OscillatorPagesTest, RsiPhoneScanFailureIsToldAndTriedAgain) {
   EXPECT_LT(drawnKitScale(zoneTile("RSI > 70")), 1.015);
   EXPECT_GT(drawnKitScale(zoneTile("RSI < 30")), 1.0);
   EXPECT_LT(drawnKitScale(zoneTile("RSI < 30")), 1.0075);
+  // Their radio dots are on their way between off and on over the same 180 ms.
+  auto dotShare = [&](const std::string& headline) {
+    std::function<ui::LookFade*(Gtk::Widget*)> find = [&](Gtk::Widget* w) -> ui::LookFade* {
+      if (auto* fade = dynamic_cast<ui::LookFade*>(w)) return fade;
+      if (auto* box = dynamic_cast<Gtk::Container*>(w)) {
+        for (Gtk::Widget* child : box->get_children()) {
+          if (ui::LookFade* fade = find(child)) return fade;
+        }
+      }
+      return nullptr;
+    };
+    ui::LookFade* fade = find(zoneTile(headline));
+    return fade ? fade->share() : -1.0;
+  };
+  EXPECT_GT(dotShare("RSI > 70"), 0.5);
+  EXPECT_LT(dotShare("RSI > 70"), 1.0);
+  EXPECT_GT(dotShare("RSI < 30"), 0.0);
+  EXPECT_LT(dotShare("RSI < 30"), 0.5);
   // The scan starts 320 ms after the tap, rebuilding the gauge part-way through its sweep.
   step(240);
   EXPECT_DOUBLE_EQ(drawnKitScale(zoneTile("RSI > 70")), 1.015);
   EXPECT_DOUBLE_EQ(drawnKitScale(zoneTile("RSI < 30")), 1.0);
+  EXPECT_DOUBLE_EQ(dotShare("RSI > 70"), 1.0);
+  EXPECT_DOUBLE_EQ(dotShare("RSI < 30"), 0.0);
   ASSERT_TRUE(rsi(t).isScanning);
   time.advance(0);
   const int carried = gaugeNumber();

@@ -16,8 +16,10 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
+#include "app/core/ui/builders.h"
 #include "app/core/ui/look_fade.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/widgets/smc_panel.h"
 #include "app/features/smc/models/smc_views.h"
 #include "app/features/smc/notifiers/smc_notifier.h"
 #include "app/features/smc/widgets/smc_common.h"
@@ -408,6 +410,34 @@ TEST(SmcSegmentBar, TheThumbSlidesToANewSelectionAcrossRebuilds) {
   t.pump();
   time.advance(230);
   EXPECT_EQ(thumb->value(), 0);
+}
+
+// The shared smart-money blocks draw their design sizes on the phone scale: the segment bar 42
+// high and the panel's default padding 12 at scale 1, a quarter larger at 1.25.
+TEST(SmcSegmentBar, TheBarAndThePanelFollowThePhoneScale) {
+  struct Case {
+    double scale;
+    int bar, padding;
+  };
+  for (const Case& c : {Case{1.0, 42, 12}, Case{1.25, 53, 15}}) {
+    SCOPED_TRACE(c.scale);
+    test::UiTester t({.width = 400, .height = 300});
+    const double factor = ScreenScale::factor();
+    ScreenScale::set(c.scale);
+    Gtk::Widget* bar =
+        SmcSegmentBar{.segments = {"Lowest first", "Highest first"}, .selected = "Lowest first"}
+            .build();
+    Gtk::Widget* inside = ui::named(ui::gap(10), "smc-panel-child");
+    Gtk::Widget* panel = SmcPanel{.child = inside}.build();
+    ScreenScale::set(factor);
+    t.mount(ui::column({ui::align(bar, ui::Alignment::topCenter), panel}));
+    t.settle();
+    EXPECT_EQ(bar->get_allocated_height(), c.bar);
+    int x = 0, y = 0;
+    ASSERT_TRUE(inside->translate_coordinates(*panel, 0, 0, x, y));
+    EXPECT_EQ(x, 1 + c.padding);  // inside the 1 px border
+    EXPECT_EQ(y, 1 + c.padding);
+  }
 }
 
 }  // namespace
