@@ -2,6 +2,7 @@
 
 #include <gtkmm/container.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/stack.h>
 
 #include <algorithm>
 #include <cmath>
@@ -159,6 +160,16 @@ class FieldEntry : public Gtk::Entry {
   std::function<void(std::optional<double>)> onChanged_;
 };
 
+// The line under a form's number field takes room only while it says something: the rows stand
+// at their own height until a refusal shows.
+void roomOnlyWhileShown(const DeskFieldNote& note) {
+  auto* stack = dynamic_cast<Gtk::Stack*>(note.widget);
+  if (stack == nullptr) return;
+  stack->set_homogeneous(false);
+  stack->set_no_show_all(true);
+  stack->set_visible(note.line != nullptr && !note.line->get_text().empty());
+}
+
 void addCss(Gtk::Widget* w, const std::string& declarations) {
   auto& registry = ui::StyleRegistry::instance();
   registry.addLook(*w, registry.classForCss(declarations));
@@ -197,15 +208,16 @@ Gtk::Widget* DeskFormRow::build() const {
     left.push_back(ui::gap(1));
     left.push_back(note);
   }
-  // The label sits level with the field's box, which keeps the top of its column (the line for
-  // a refusal holds its room under the box).
+  // The label sits level with the field's box, which keeps the top of its column (a refusal's
+  // line comes under the box).
   Gtk::Widget* caption = ui::column(left, {.main = ui::MainAxis::center});
   caption->set_size_request(-1, kFieldBoxHeight);
   caption->set_valign(Gtk::ALIGN_START);
   auto* content = ui::row({ui::expanded(caption), ui::gap(12), field ? field : ui::column({})},
                           {.cross = ui::CrossAxis::start});
   auto* row = ui::padding(content, Insets::symmetric(14, 7));
-  row->set_size_request(-1, 46);
+  // At least 46 high with its 7 px above and below, which are margins outside the request.
+  row->set_size_request(-1, 46 - 2 * 7);
   return row;
 }
 
@@ -222,8 +234,9 @@ Gtk::Widget* DeskFormField::build() const {
     st->value = value;
   }
   st->read = deskNumberRead(st->text, rule);
-  // The line under the box, holding its room while there is nothing to say.
+  // The line under the box, there only while it has something to say.
   const DeskFieldNote fieldNote = deskFieldNote(rule, name);
+  roomOnlyWhileShown(fieldNote);
   Gtk::Label* note = fieldNote.line;
   auto* entry = Gtk::make_managed<FieldEntry>(st, rule, note, onChanged);
   entry->set_has_frame(false);

@@ -218,6 +218,16 @@ TEST(DeskCalculatorViewTest, AveragingFieldsStandUnderTheirCaptions) {
     EXPECT_NEAR(boxOf(captions[0]).right, units.right, 1);
     EXPECT_NEAR(boxOf(captions[2]).right, price.right, 1);
     EXPECT_LE(remove.bottom, units.top + 32);
+    // A row stands 46 high (and its hairline); a refusal's line takes room only while it shows.
+    auto rowStep = [&] {
+      t.settle();
+      return boxOf(t.find("calc-avg-fields-1")).top - boxOf(t.find("calc-avg-fields-0")).top;
+    };
+    EXPECT_EQ(rowStep(), 46 + 1);
+    ASSERT_TRUE(t.enter("calc-avg-units-0", "1.5"));
+    EXPECT_GT(rowStep(), 46 + 1);
+    ASSERT_TRUE(t.enter("calc-avg-units-0", "15"));
+    EXPECT_EQ(rowStep(), 46 + 1);
   }
 }
 
