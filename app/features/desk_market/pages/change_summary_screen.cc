@@ -189,10 +189,15 @@ Gtk::Widget* ChangeSummaryScreen::tabBody(ui::BuildContext& ctx) {
       auto* s = ui::spinner(28);
       return ui::center(s);
     }
-    // The toggle line: the hint, and "Clear Sort" while a column is sorted.
-    ui::Children toggle = {
-        ui::expanded(ui::text("Tap column header to sort",
-                              AppTextStyle::text10Regular().textSecondary(), {.maxLines = 1}))};
+    // The toggle line: the hint, and "Clear Sort" while a column is sorted. The hint stands as
+    // high as the chip (a line of the same size of text inside 2 px of padding and a 1 px
+    // border), so the line keeps its height as the chip comes and goes.
+    constexpr int kChipPadY = 2, kChipBorder = 1;
+    Gtk::Widget* hint = ui::text("Tap column header to sort",
+                                 AppTextStyle::text10Regular().textSecondary(), {.maxLines = 1});
+    hint->set_margin_top(kChipPadY + kChipBorder);
+    hint->set_margin_bottom(kChipPadY + kChipBorder);
+    ui::Children toggle = {ui::expanded(hint)};
     if (sort.column != SortColumn::none) {
       toggle.push_back(ui::tap(
           ui::row({ui::icon("x", 12, AppColors::textSecondary()), ui::gap(4),
@@ -205,12 +210,15 @@ Gtk::Widget* ChangeSummaryScreen::tabBody(ui::BuildContext& ctx) {
           },
           {.style = InteractiveStyle{.box = BoxStyle{.color = AppColors::surface(),
                                                      .radius = 4,
-                                                     .padding = Insets::symmetric(6, 2),
-                                                     .border = Border{1, AppColors::divider()}}},
+                                                     .padding = Insets::symmetric(6, kChipPadY),
+                                                     .border = Border{kChipBorder,
+                                                                      AppColors::divider()}}},
            .name = "Clear Sort"}));
     }
-    return ui::column({ui::padding(ui::row(toggle), Insets::symmetric(12, 6)), header(tab),
-                       ui::gap(6), ui::expanded(rowsList(tab))});
+    Gtk::Widget* toggleLine = ui::row(toggle);
+    toggleLine->set_name("sort-line");
+    return ui::column({ui::padding(toggleLine, Insets::symmetric(12, 6)), header(tab), ui::gap(6),
+                       ui::expanded(rowsList(tab))});
   });
 }
 
