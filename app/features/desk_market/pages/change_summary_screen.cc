@@ -234,14 +234,20 @@ Gtk::Widget* ChangeSummaryScreen::header(int tab) {
         {.maxLines = 1, .align = i == 0 ? ui::TextAlign::start : ui::TextAlign::end});
     label->set_width_chars(1);
     Gtk::Widget* content = label;
-    if (active) {
+    // A cell at rest stands as high as the sorted one in its highlight, so the header keeps
+    // its height as the sort moves or clears.
+    constexpr int kHighlightPadY = 2;
+    if (!active) {
+      label->set_margin_top(kHighlightPadY);
+      label->set_margin_bottom(kHighlightPadY);
+    } else {
       content =
           ui::box(ui::row({ui::expanded(label), ui::gap(2),
                            ui::icon(sort.order == SortOrder::ascending ? "arrow-up" : "arrow-down",
                                     10, kBrandGreen)}),
                   BoxStyle{.color = kBrandGreen.withOpacityFactor(0.10),
                            .radius = 4,
-                           .padding = Insets::symmetric(3, 2)});
+                           .padding = Insets::symmetric(3, kHighlightPadY)});
     }
     const SortColumn column = h.column;
     heads.push_back(ui::tap(
@@ -250,8 +256,10 @@ Gtk::Widget* ChangeSummaryScreen::header(int tab) {
              InteractiveStyle{.hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04)},
          .name = std::string("header:") + h.title}));
   }
-  return ui::box(sevenCells(heads),
-                 BoxStyle{.color = AppColors::card(), .padding = Insets::symmetric(10, 8)});
+  Gtk::Widget* line = ui::box(
+      sevenCells(heads), BoxStyle{.color = AppColors::card(), .padding = Insets::symmetric(10, 8)});
+  line->set_name("sort-header");
+  return line;
 }
 
 Gtk::Widget* ChangeSummaryScreen::rowsList(int tab) {
