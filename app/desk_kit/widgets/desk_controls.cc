@@ -920,11 +920,6 @@ void deskShowFieldNote(Gtk::Label* line, const DeskNumberRead& read) {
   const DeskPalette& p = DeskPalette::of();
   if (line->get_text() != read.message) line->set_text(read.message);
   ui::setTextStyle(line, DeskText::caption(p).color(read.valid ? p.warning : p.loss));
-  // A note a form made to take room only while it says something (its stack sized by the shown
-  // line alone, kept out of a show-all) shows just then.
-  auto* stack = dynamic_cast<Gtk::Stack*>(line->get_parent());
-  if (stack != nullptr && !stack->get_homogeneous() && stack->get_no_show_all())
-    stack->set_visible(!read.message.empty());
 }
 
 void deskShowFieldNote(Gtk::Label* line, const std::optional<std::string>& refusal) {

@@ -3,7 +3,6 @@
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
-#include <gtkmm/stack.h>
 #include <gtkmm/textview.h>
 #include <gtkmm/window.h>
 
@@ -117,8 +116,8 @@ Gtk::Widget* DeskFormField::build() const {
       number ? deskFormNumberMessage(controller->text(), rule, callerError) : error;
   auto* box = Gtk::make_managed<FieldBox>(shownError.has_value(), multiLine);
   box->set_margin_start(0);
-  // A field's line takes room only while it says something: a number field's refusal or the
-  // caller's error.
+  // A number field's line holds the room of the longest line it can show, so the rows below
+  // stay put as a refusal comes and goes; another field's line comes with the caller's error.
   Gtk::Widget* message = nullptr;
   Gtk::Label* messageLine = nullptr;
   if (number) {
@@ -127,11 +126,6 @@ Gtk::Widget* DeskFormField::build() const {
         callerError ? std::vector<std::string>{*callerError} : std::vector<std::string>{});
     message = note.widget;
     messageLine = note.line;
-    auto* stack = dynamic_cast<Gtk::Stack*>(note.widget);
-    if (stack != nullptr) {
-      stack->set_homogeneous(false);
-      stack->set_no_show_all(true);
-    }
     deskShowFieldNote(messageLine, shownError);
   } else {
     messageLine = dynamic_cast<Gtk::Label*>(

@@ -2,7 +2,6 @@
 
 #include <gtkmm/container.h>
 #include <gtkmm/entry.h>
-#include <gtkmm/stack.h>
 
 #include <algorithm>
 #include <cmath>
@@ -160,16 +159,6 @@ class FieldEntry : public Gtk::Entry {
   std::function<void(std::optional<double>)> onChanged_;
 };
 
-// The line under a form's number field takes room only while it says something: the rows stand
-// at their own height until a refusal shows.
-void roomOnlyWhileShown(const DeskFieldNote& note) {
-  auto* stack = dynamic_cast<Gtk::Stack*>(note.widget);
-  if (stack == nullptr) return;
-  stack->set_homogeneous(false);
-  stack->set_no_show_all(true);
-  stack->set_visible(note.line != nullptr && !note.line->get_text().empty());
-}
-
 void addCss(Gtk::Widget* w, const std::string& declarations) {
   auto& registry = ui::StyleRegistry::instance();
   registry.addLook(*w, registry.classForCss(declarations));
@@ -208,8 +197,8 @@ Gtk::Widget* DeskFormRow::build() const {
     left.push_back(ui::gap(1));
     left.push_back(note);
   }
-  // The label sits level with the field's box, which keeps the top of its column (a refusal's
-  // line comes under the box).
+  // The label sits level with the field's box, which keeps the top of its column (the line for
+  // a refusal holds its room under the box).
   Gtk::Widget* caption = ui::column(left, {.main = ui::MainAxis::center});
   caption->set_size_request(-1, kFieldBoxHeight);
   caption->set_valign(Gtk::ALIGN_START);
@@ -234,9 +223,8 @@ Gtk::Widget* DeskFormField::build() const {
     st->value = value;
   }
   st->read = deskNumberRead(st->text, rule);
-  // The line under the box, there only while it has something to say.
+  // The line under the box, holding its room while there is nothing to say.
   const DeskFieldNote fieldNote = deskFieldNote(rule, name);
-  roomOnlyWhileShown(fieldNote);
   Gtk::Label* note = fieldNote.line;
   auto* entry = Gtk::make_managed<FieldEntry>(st, rule, note, onChanged);
   entry->set_has_frame(false);

@@ -70,6 +70,14 @@ TEST(DeskCalculatorViewTest, BuySellAndTheOtherCalculatorsKeepTheirEntries) {
 
   ASSERT_TRUE(t.tap("Sell"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You receive"); }));
+  {
+    // A row of a choice stands 46 high with its margins (and its hairline under it).
+    t.settle();
+    int x = 0, seller = 0, held = 0;
+    ASSERT_TRUE(t.findText("Seller")->translate_coordinates(t.window(), 0, 0, x, seller));
+    ASSERT_TRUE(t.findText("Held")->translate_coordinates(t.window(), 0, 0, x, held));
+    EXPECT_EQ(held - seller, 46 + 1);
+  }
   ASSERT_TRUE(t.enter("calc-sell-units", "200"));
   ASSERT_TRUE(t.enter("calc-sell-buy", "400"));
   ASSERT_TRUE(t.enter("calc-sell-price", "450"));
@@ -218,16 +226,6 @@ TEST(DeskCalculatorViewTest, AveragingFieldsStandUnderTheirCaptions) {
     EXPECT_NEAR(boxOf(captions[0]).right, units.right, 1);
     EXPECT_NEAR(boxOf(captions[2]).right, price.right, 1);
     EXPECT_LE(remove.bottom, units.top + 32);
-    // A row stands 46 high (and its hairline); a refusal's line takes room only while it shows.
-    auto rowStep = [&] {
-      t.settle();
-      return boxOf(t.find("calc-avg-fields-1")).top - boxOf(t.find("calc-avg-fields-0")).top;
-    };
-    EXPECT_EQ(rowStep(), 46 + 1);
-    ASSERT_TRUE(t.enter("calc-avg-units-0", "1.5"));
-    EXPECT_GT(rowStep(), 46 + 1);
-    ASSERT_TRUE(t.enter("calc-avg-units-0", "15"));
-    EXPECT_EQ(rowStep(), 46 + 1);
   }
 }
 
