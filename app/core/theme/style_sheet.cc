@@ -183,6 +183,8 @@ std::string baseCss(const ThemeData& t, const Palette& p) {
   css << ".vx-barrier-clear { background-color: transparent; }\n";
   css << ".vx-sheet { background-color: " << p.surface.css()
       << "; border-radius: 20px 20px 0 0; box-shadow: 0 -4px 24px rgba(0,0,0,0.25); }\n";
+  css << ".vx-sheet-top-line { border-style: solid; border-width: 1px 0 0 0; border-color: "
+      << p.border.css() << "; }\n";
   css << ".vx-sheet-handle { background-color: " << p.textTertiary.withOpacityFactor(0.4).css()
       << "; border-radius: 3px; }\n";
   css << ".vx-dialog { background-color: " << p.surface.css()

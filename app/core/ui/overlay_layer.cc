@@ -715,7 +715,11 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
 
   auto* sheet = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   sheet->get_style_context()->add_class("vx-sheet");
-  // A dialog's edge is drawn; a sheet's meets the window's unless it asks for its outline.
+  // A dialog's edge is drawn; a sheet's meets the window's unless it asks for its outline. A
+  // bottom sheet whose content carries the style class "vx-top-line-sheet" (which draws nothing
+  // itself) has a 1 px line in the theme's border colour along its top edge only.
+  const bool topLine = !desk && !o.outline && content != nullptr &&
+                       content->get_style_context()->has_class("vx-top-line-sheet");
   auto look = [outline = desk || o.outline, outlineColor = o.outlineColor,
                radius = o.radius](Color color) {
     BoxStyle style{.color = color, .radius = radius};
@@ -726,6 +730,7 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
       StyleRegistry::instance().classFor(look(o.color.value_or(AppColors::surface())));
   StyleRegistry::instance().addLook(*sheet, surfaceClass);
   if (desk) sheet->get_style_context()->add_class("vx-desk-sheet");
+  if (topLine) sheet->get_style_context()->add_class("vx-sheet-top-line");
   // A handle of its own colour keeps the class it shows, so that a theme switch can swap it.
   Gtk::Box* ownHandle = nullptr;
   auto handleClass = std::make_shared<std::string>();
@@ -837,8 +842,10 @@ ModalRef OverlayLayer::showSheet(const ModalBuilder& build, SheetOptions o) {
                           : o.scrollControlled ? o.maxHeightFactor
                                                : 9.0 / 16.0;
     if (headerHolder->get_visible()) headerHolder->get_preferred_height(headerHeight, natural);
-    const int cap =
-        std::max(0, static_cast<int>(std::floor(h * factor)) - handleSpace - headerHeight);
+    // The sheet's drawn edge is part of its share of the window.
+    const Gtk::Border edge = sheet->get_style_context()->get_border(sheet->get_state_flags());
+    const int cap = std::max(0, static_cast<int>(std::floor(h * factor)) - handleSpace -
+                                    headerHeight - edge.get_top() - edge.get_bottom());
     fitScrollerHeight(*scroller, cap, fit && fit->fill ? cap : -1);
     sheet->set_size_request(centred ? o.maxWidth : -1, -1);
   };

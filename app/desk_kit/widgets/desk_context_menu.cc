@@ -70,8 +70,11 @@ bool showDeskContextMenu(Gtk::Widget* context, std::vector<std::optional<DeskMen
     items.push_back({.label = e->label, .icon = e->icon, .enabled = e->enabled});
   }
   auto chosen = std::make_shared<std::vector<std::optional<DeskMenuEntry>>>(std::move(entries));
-  ui::MenuOptions options{.itemHeight = 32,
-                          .minWidth = 200,
+  // A context menu's rows are 32 high; a tile's entries at least 200 by 30 inside the menu's
+  // 5 px padding and 1 px outline.
+  const bool tile = look == DeskMenuLook::tile;
+  ui::MenuOptions options{.itemHeight = tile ? 30 : 32,
+                          .minWidth = tile ? 200 + 2 * 5 + 2 * 1 : 200,
                           .radius = 10,
                           .at = position,
                           .maxWidth = 280,

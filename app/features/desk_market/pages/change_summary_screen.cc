@@ -189,10 +189,15 @@ Gtk::Widget* ChangeSummaryScreen::tabBody(ui::BuildContext& ctx) {
       auto* s = ui::spinner(28);
       return ui::center(s);
     }
-    // The toggle line: the hint, and "Clear Sort" while a column is sorted.
-    ui::Children toggle = {
-        ui::expanded(ui::text("Tap column header to sort",
-                              AppTextStyle::text10Regular().textSecondary(), {.maxLines = 1}))};
+    // The toggle line: the hint, and "Clear Sort" while a column is sorted. The hint stands as
+    // high as the chip (a line of the same size of text inside 2 px of padding and a 1 px
+    // border), so the line keeps its height as the chip comes and goes.
+    constexpr int kChipPadY = 2, kChipBorder = 1;
+    Gtk::Widget* hint = ui::text("Tap column header to sort",
+                                 AppTextStyle::text10Regular().textSecondary(), {.maxLines = 1});
+    hint->set_margin_top(kChipPadY + kChipBorder);
+    hint->set_margin_bottom(kChipPadY + kChipBorder);
+    ui::Children toggle = {ui::expanded(hint)};
     if (sort.column != SortColumn::none) {
       toggle.push_back(ui::tap(
           ui::row({ui::icon("x", 12, AppColors::textSecondary()), ui::gap(4),
@@ -205,12 +210,15 @@ Gtk::Widget* ChangeSummaryScreen::tabBody(ui::BuildContext& ctx) {
           },
           {.style = InteractiveStyle{.box = BoxStyle{.color = AppColors::surface(),
                                                      .radius = 4,
-                                                     .padding = Insets::symmetric(6, 2),
-                                                     .border = Border{1, AppColors::divider()}}},
+                                                     .padding = Insets::symmetric(6, kChipPadY),
+                                                     .border = Border{kChipBorder,
+                                                                      AppColors::divider()}}},
            .name = "Clear Sort"}));
     }
-    return ui::column({ui::padding(ui::row(toggle), Insets::symmetric(12, 6)), header(tab),
-                       ui::gap(6), ui::expanded(rowsList(tab))});
+    Gtk::Widget* toggleLine = ui::row(toggle);
+    toggleLine->set_name("sort-line");
+    return ui::column({ui::padding(toggleLine, Insets::symmetric(12, 6)), header(tab), ui::gap(6),
+                       ui::expanded(rowsList(tab))});
   });
 }
 
@@ -226,14 +234,20 @@ Gtk::Widget* ChangeSummaryScreen::header(int tab) {
         {.maxLines = 1, .align = i == 0 ? ui::TextAlign::start : ui::TextAlign::end});
     label->set_width_chars(1);
     Gtk::Widget* content = label;
-    if (active) {
+    // A cell at rest stands as high as the sorted one in its highlight, so the header keeps
+    // its height as the sort moves or clears.
+    constexpr int kHighlightPadY = 2;
+    if (!active) {
+      label->set_margin_top(kHighlightPadY);
+      label->set_margin_bottom(kHighlightPadY);
+    } else {
       content =
           ui::box(ui::row({ui::expanded(label), ui::gap(2),
                            ui::icon(sort.order == SortOrder::ascending ? "arrow-up" : "arrow-down",
                                     10, kBrandGreen)}),
                   BoxStyle{.color = kBrandGreen.withOpacityFactor(0.10),
                            .radius = 4,
-                           .padding = Insets::symmetric(3, 2)});
+                           .padding = Insets::symmetric(3, kHighlightPadY)});
     }
     const SortColumn column = h.column;
     heads.push_back(ui::tap(
@@ -242,8 +256,10 @@ Gtk::Widget* ChangeSummaryScreen::header(int tab) {
              InteractiveStyle{.hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.04)},
          .name = std::string("header:") + h.title}));
   }
-  return ui::box(sevenCells(heads),
-                 BoxStyle{.color = AppColors::card(), .padding = Insets::symmetric(10, 8)});
+  Gtk::Widget* line = ui::box(
+      sevenCells(heads), BoxStyle{.color = AppColors::card(), .padding = Insets::symmetric(10, 8)});
+  line->set_name("sort-header");
+  return line;
 }
 
 Gtk::Widget* ChangeSummaryScreen::rowsList(int tab) {

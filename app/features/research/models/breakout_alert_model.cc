@@ -125,20 +125,29 @@ double BreakoutAlertModel::riskRewardRatio() const {
 
 // The signs before the percents are fixed text, not the number's sign: "+" before a gain or the
 // profit, "-" before the loss, so a figure on the other side keeps its own minus after them
-// ("+-2.5%" for a target below the buy level, "--5.0%" for a stop above it).
+// ("+-2.5%" for a target below the buy level, "--5.0%" for a stop above it). A figure that rounds
+// to zero has no side, so it shows as "0.0" and the text carries one sign at most.
+static std::string alertPercent(double value) {
+  std::string text = fixed(value, 1);
+  if (text.size() > 1 && text.front() == '-' &&
+      text.find_first_not_of("0.", 1) == std::string::npos)
+    text.erase(0, 1);
+  return text;
+}
+
 std::string alertGainText(const BreakoutAlertModel& alert, double price) {
   if (!(alert.buyLevel > 0)) return "-";
-  return "+" + fixed((price - alert.buyLevel) / alert.buyLevel * 100, 1) + "%";
+  return "+" + alertPercent((price - alert.buyLevel) / alert.buyLevel * 100) + "%";
 }
 
 std::string alertProfitText(const BreakoutAlertModel& alert) {
   if (!(alert.buyLevel > 0)) return "-";
-  return "+" + fixed(alert.potentialProfit(), 1) + "%";
+  return "+" + alertPercent(alert.potentialProfit()) + "%";
 }
 
 std::string alertLossText(const BreakoutAlertModel& alert) {
   if (!(alert.buyLevel > 0)) return "-";
-  return "-" + fixed(alert.potentialLoss(), 1) + "%";
+  return "-" + alertPercent(alert.potentialLoss()) + "%";
 }
 
 std::string alertRatioText(const BreakoutAlertModel& alert) {

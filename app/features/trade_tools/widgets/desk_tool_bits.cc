@@ -205,7 +205,8 @@ Gtk::Widget* DeskFormRow::build() const {
   auto* content = ui::row({ui::expanded(caption), ui::gap(12), field ? field : ui::column({})},
                           {.cross = ui::CrossAxis::start});
   auto* row = ui::padding(content, Insets::symmetric(14, 7));
-  row->set_size_request(-1, 46);
+  // At least 46 high with its 7 px above and below, which are margins outside the request.
+  row->set_size_request(-1, 46 - 2 * 7);
   return row;
 }
 

@@ -159,15 +159,16 @@ TEST(DeskContextMenuTest, AnOpenMenuTakesTheNewPalette) {
 
 // A context menu's entries stand 12 px inside its 1 px outline, its list 5 px from the top; the
 // tool tiles' menu has its list 5 px in all round and its entries 10 px in. Either way the
-// entry's 15 px icon is followed by a 10 px gap, and the menu is as high as its list and that
-// space.
+// entry's 15 px icon is followed by a 10 px gap. A context menu's rows are 32 high; a tile's
+// entries 30 high and at least 200 wide. The menu is as high as its list and that space.
 TEST(DeskContextMenuTest, EntriesSitInsideTheMenuByItsLook) {
   struct Case {
     DeskMenuLook look;
     int labelX, labelY;
+    int entryHeight, entryMinWidth;
   };
-  for (const Case& c : {Case{DeskMenuLook::context, 1 + 12 + 15 + 10, 1 + 5},
-                        Case{DeskMenuLook::tile, 1 + 5 + 10 + 15 + 10, 1 + 5}}) {
+  for (const Case& c : {Case{DeskMenuLook::context, 1 + 12 + 15 + 10, 1 + 5, 32, 0},
+                        Case{DeskMenuLook::tile, 1 + 5 + 10 + 15 + 10, 1 + 5, 30, 200}}) {
     SCOPED_TRACE(c.look == DeskMenuLook::context ? "context" : "tile");
     test::UiTester t({.width = 800, .height = 500});
     t.mountPage(std::make_unique<AnchorPage>());
@@ -184,17 +185,18 @@ TEST(DeskContextMenuTest, EntriesSitInsideTheMenuByItsLook) {
     int x = 0, y = 0;
     ASSERT_TRUE(open->translate_coordinates(*menu, 0, 0, x, y));
     EXPECT_EQ(x, c.labelX);
-    // The entry, 32 high, begins under the list's top space.
+    // The entry begins under the list's top space.
     Gtk::Widget* entry = open;
     while (entry != nullptr && !entry->get_style_context()->has_class("vx-menu-item"))
       entry = entry->get_parent();
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->translate_coordinates(*menu, 0, 0, x, y));
     EXPECT_EQ(y, c.labelY);
+    EXPECT_EQ(entry->get_allocated_height(), c.entryHeight);
+    EXPECT_GE(entry->get_allocated_width(), c.entryMinWidth);
     // The whole entry shows, with the list's space below it too (its focus ring's bottom edge
     // was cut off when the menu took its height for the plain menu's smaller space).
-    EXPECT_EQ(entry->get_allocated_height(), 32);
-    EXPECT_EQ(menu->get_allocated_height(), 1 + 5 + 32 + 5 + 1);
+    EXPECT_EQ(menu->get_allocated_height(), 1 + 5 + c.entryHeight + 5 + 1);
   }
 }
 

@@ -336,10 +336,23 @@ TEST(PremiumResearchRecordsTest, BreakoutAlertTradePlanTexts) {
 
   auto stop = [&](double s) { return copyWith(a, [s](auto& x) { x.stopLoss = s; }); };
   EXPECT_EQ(alertLossText(stop(420)), "--5.0%");  // a stop above the buy level keeps its minus
-  EXPECT_EQ(alertLossText(stop(400)), "-0.0%");
-  EXPECT_EQ(alertLossText(stop(400.1)), "--0.0%");  // a negative that rounds to zero keeps its sign
-  EXPECT_EQ(alertLossText(stop(399.9)), "-0.0%");
-  EXPECT_EQ(alertGainText(a, 399.9), "+-0.0%");
+  // A move that rounds to zero has no side: one sign at most, never "--0.0%" or "+-0.0%".
+  struct Move {
+    double percent;
+    const char* gain;
+    const char* loss;
+  };
+  for (const Move& m : std::initializer_list<Move>{{0, "+0.0%", "-0.0%"},
+                                                   {-0.04, "+0.0%", "-0.0%"},
+                                                   {0.04, "+0.0%", "-0.0%"},
+                                                   {-1.26, "+-1.3%", "--1.3%"},
+                                                   {2.5, "+2.5%", "-2.5%"}}) {
+    SCOPED_TRACE(m.percent);
+    const double level = 400 * (1 + m.percent / 100);
+    EXPECT_EQ(alertGainText(a, level), m.gain);
+    EXPECT_EQ(alertProfitText(copyWith(a, [&](auto& x) { x.targets = {level}; })), m.gain);
+    EXPECT_EQ(alertLossText(stop(400 * (1 - m.percent / 100))), m.loss);
+  }
   EXPECT_EQ(alertRatioText(stop(400)), "1:0.0");
 
   const auto noTargets = copyWith(a, [](auto& x) { x.targets.clear(); });

@@ -118,10 +118,13 @@ ui::ModalRef showPv3Sheet(ui::BuildContext& ctx,
   auto content = [weak, build](ui::ModalRef modal) -> Gtk::Widget* {
     auto o = weak.lock();
     if (!o) return ui::gap(0);
-    return o->body.create([weak, build, modal]() -> Gtk::Widget* {
+    Gtk::Widget* held = o->body.create([weak, build, modal]() -> Gtk::Widget* {
       auto again = weak.lock();
       return again ? build(modal, again->body) : ui::gap(0);
     });
+    // The panel's edge is a 1 px line along its top only.
+    held->get_style_context()->add_class("vx-top-line-sheet");
+    return held;
   };
   if (std::optional<int> width = Pv3DeskSheetScope::current()) {
     open->modal = showDeskSheetDialog(

@@ -602,10 +602,24 @@ TEST_F(MarketPagesTest, ChangeSummarySortsItsTabAndClearsTheSort) {
   ASSERT_TRUE(t.tap("header:SYM"));
   t.pump();
   EXPECT_EQ(shownAmong(t, symbols).front(), "UPPER");
+  // The toggle line and the header of the tab in view keep their heights as the sort clears.
+  auto lineHeight = [&](const std::string& name = "sort-line") {
+    t.settle();
+    for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) { return w->get_name() == name; })) {
+      int x = 0, y = 0;
+      if (w->translate_coordinates(t.window(), 0, 0, x, y) && x >= 0 && x < 400)
+        return w->get_allocated_height();
+    }
+    return -1;
+  };
+  const int sortedHeight = lineHeight(), sortedHeader = lineHeight("sort-header");
+  EXPECT_GT(sortedHeight, 0);
   ASSERT_TRUE(t.tap("Clear Sort"));
   t.pump();
   EXPECT_EQ(shownAmong(t, symbols), (std::vector<std::string>{"NABIL", "UPPER", "HDL", "CIRC"}));
   EXPECT_FALSE(t.hasText("Clear Sort"));
+  EXPECT_EQ(lineHeight(), sortedHeight);
+  EXPECT_EQ(lineHeight("sort-header"), sortedHeader);
   ASSERT_TRUE(t.tap("+ve Circuit"));
   t.pump();
   EXPECT_EQ(screen->currentTab(), 3);

@@ -171,6 +171,10 @@ TEST(Pv3Sheet, TheFrameSetsTheSheetsHeightAndTheBodysPlace) {
     ASSERT_TRUE(t.settle());
     Gtk::Widget* sheet = modal.surface();
     ASSERT_NE(sheet, nullptr);
+    // The panel's edge is one line along its top, inside its share of the window.
+    const Gtk::Border edge = sheet->get_style_context()->get_border(sheet->get_state_flags());
+    EXPECT_EQ(edge.get_top(), 1);
+    EXPECT_EQ(edge.get_left() + edge.get_right() + edge.get_bottom(), 0);
     if (c.sheetHeight == 0) {
       EXPECT_LT(sheet->get_allocated_height(), height / 2);
     } else {
@@ -197,11 +201,11 @@ TEST(Pv3Sheet, TheFrameSetsTheSheetsHeightAndTheBodysPlace) {
     EXPECT_EQ(handle->get_allocated_height(), scaledPx(4));
     int hx = 0, handleY = 0, headerY = 0;
     ASSERT_TRUE(handle->translate_coordinates(*sheet, 0, 0, hx, handleY));
-    EXPECT_EQ(handleY, scaledPx(10));
+    EXPECT_EQ(handleY, 1 + scaledPx(10));
     Gtk::Widget* close = t.find("close-sheet");
     ASSERT_NE(close, nullptr);
     ASSERT_TRUE(close->translate_coordinates(*sheet, 0, 0, hx, headerY));
-    EXPECT_EQ(headerY, scaledPx(10) + scaledPx(4) + scaledPx(14));
+    EXPECT_EQ(headerY, 1 + scaledPx(10) + scaledPx(4) + scaledPx(14));
     modal.close();
     t.pump();
   }

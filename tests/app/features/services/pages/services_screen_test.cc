@@ -244,6 +244,22 @@ TEST_F(ServicesScreenTest, DesktopToolsPageByMouseAndKeyboard) {
   gdk_event_free(e);
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Pin to Trading Desk"); }));
   EXPECT_TRUE(t.hasText("Edit Trading Desk"));
+  {
+    // Its entries at least 200 by 30, the menu no bigger than 360 by 420.
+    auto up = [](Gtk::Widget* w, const char* cls) {
+      while (w != nullptr && !w->get_style_context()->has_class(cls)) w = w->get_parent();
+      return w;
+    };
+    Gtk::Widget* pin = up(t.findText("Pin to Trading Desk"), "vx-menu-item");
+    Gtk::Widget* menu = up(pin, "vx-menu");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(t.pumpUntil([&] { return pin->get_allocated_width() > 1; }));
+    t.pump();
+    EXPECT_EQ(pin->get_allocated_height(), 30);
+    EXPECT_GE(pin->get_allocated_width(), 200);
+    EXPECT_LE(menu->get_allocated_width(), 360);
+    EXPECT_LE(menu->get_allocated_height(), 420);
+  }
   ASSERT_TRUE(t.tap("Pin to Trading Desk"));
   ASSERT_TRUE(
       t.pumpUntil([&] { return storage->value(kDeskKey) == std::string(R"(["RSI Filter"])"); }));

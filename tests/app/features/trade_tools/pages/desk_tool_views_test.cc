@@ -70,6 +70,14 @@ TEST(DeskCalculatorViewTest, BuySellAndTheOtherCalculatorsKeepTheirEntries) {
 
   ASSERT_TRUE(t.tap("Sell"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("You receive"); }));
+  {
+    // A row of a choice stands 46 high with its margins (and its hairline under it).
+    t.settle();
+    int x = 0, seller = 0, held = 0;
+    ASSERT_TRUE(t.findText("Seller")->translate_coordinates(t.window(), 0, 0, x, seller));
+    ASSERT_TRUE(t.findText("Held")->translate_coordinates(t.window(), 0, 0, x, held));
+    EXPECT_EQ(held - seller, 46 + 1);
+  }
   ASSERT_TRUE(t.enter("calc-sell-units", "200"));
   ASSERT_TRUE(t.enter("calc-sell-buy", "400"));
   ASSERT_TRUE(t.enter("calc-sell-price", "450"));
