@@ -606,11 +606,12 @@ Gtk::Widget* rsiCustomRangeTile(ui::BuildContext& bc) {
     sliderRow->set_visible(q.useCustomRange);
     Gtk::Widget* toggle = DeskSwitch{
         .value = q.useCustomRange, .onChanged = [n](bool on) {
+          ui::Haptics::selectionClick();
           n->setCustomRangeEnabled(on);
         }}.build();
     toggle->set_name("rsi-custom-range");
     return ui::row({ui::expanded(ui::column(
-                        {ui::text("Custom Range", AppTextStyle::text15Bold().textPrimary()),
+                        {ui::text("Custom Range", AppTextStyle::text15SemiBold().textPrimary()),
                          ui::text(q.useCustomRange ? "RSI " + std::to_string(std::lround(q.min)) +
                                                          "-" + std::to_string(std::lround(q.max))
                                                    : std::string("Optional"),
@@ -705,7 +706,10 @@ void showAdvancedSheet(ui::BuildContext& ctx) {
               divs.push_back(
                   ui::align(ui::tap(ui::text("Clear divergence filter",
                                              AppTextStyle::text12SemiBold().color(kBrandGreen)),
-                                    [n] { n->setDivergence(std::nullopt); },
+                                    [n] {
+                                      ui::Haptics::selectionClick();
+                                      n->setDivergence(std::nullopt);
+                                    },
                                     {.name = "rsi-clear-divergence"}),
                             ui::Alignment::centerLeft));
             }
@@ -741,7 +745,11 @@ void showAdvancedSheet(ui::BuildContext& ctx) {
                      ui::row({ui::expanded(ui::text("Include stocks with no trades today",
                                                     AppTextStyle::text13Medium().textPrimary())),
                               DeskSwitch{.value = q.includeStale,
-                                         .onChanged = [n](bool on) { n->setIncludeStale(on); }}
+                                         .onChanged =
+                                             [n](bool on) {
+                                               ui::Haptics::selectionClick();
+                                               n->setIncludeStale(on);
+                                             }}
                                   .build()})})}
                                 .build());
           }

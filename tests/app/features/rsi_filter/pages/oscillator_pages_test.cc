@@ -197,6 +197,17 @@ TEST_F(OscillatorPagesTest, RsiPhoneCardsAndPreview) {
   const auto resultsPlace = placeOf("rsi-results");
   auto* toggle = dynamic_cast<Gtk::Button*>(t.find("rsi-custom-range"));
   ASSERT_NE(toggle, nullptr);
+  {
+    // The tile's title is semi-bold.
+    Gtk::Label* title = t.findText("Custom Range");
+    ASSERT_NE(title, nullptr);
+    PangoFontDescription* font = nullptr;
+    GtkStyleContext* sc = gtk_widget_get_style_context(GTK_WIDGET(title->gobj()));
+    gtk_style_context_get(sc, gtk_style_context_get_state(sc), "font", &font, nullptr);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(pango_font_description_get_weight(font), PANGO_WEIGHT_SEMIBOLD);
+    pango_font_description_free(font);
+  }
   toggle->clicked();
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("rsi-range-slider") != nullptr; }));
   t.settle();
