@@ -349,10 +349,11 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
                                               key(kAmberTone, "Slow", true)}),
                                      ui::gap(8),
                                      [&] {
+                                       // The chart takes the rest of the area's height.
                                        Gtk::Widget* chart =
                                            crossChart(series->series, phoneCrossStyle(), 120);
                                        chart->set_name("cross-price-chart");
-                                       return chart;
+                                       return ui::expanded(chart);
                                      }()}),
                                 .insets = Insets::all(10)}
                        .build();

@@ -140,6 +140,23 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Price \u00b7 Fast \u00b7 Slow"); }));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-price-chart") != nullptr; }, 30000));
   EXPECT_TRUE(t.hasText("EMA 50"));
+  {
+    // The history chart fills its 168-high area down to the panel's inner edge.
+    t.settle();
+    Gtk::Widget* chart = t.find("cross-price-chart");
+    Gtk::Widget* area = chart->get_parent();
+    while (area != nullptr) {
+      int w = 0, h = 0;
+      area->get_size_request(w, h);
+      if (h == 168) break;
+      area = area->get_parent();
+    }
+    ASSERT_NE(area, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(chart->translate_coordinates(*area, 0, 0, x, y));
+    EXPECT_EQ(area->get_allocated_height(), 168);
+    EXPECT_NEAR(y + chart->get_allocated_height(), 168 - 10, 1);
+  }
   t.setDark(true);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-price-chart") != nullptr; }, 30000));
   t.settle();
