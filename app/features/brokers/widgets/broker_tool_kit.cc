@@ -167,19 +167,25 @@ void showSectorSelectionSheet(ui::BuildContext& ctx, std::optional<std::string> 
             rows.push_back(choiceRow(s.displayName, selectedSlug == s.slug,
                                      [ref, s] { ref.close(SectorPickResult{s}); }));
           }
-          return ui::scroll(ui::column(rows), {.maxHeight = 520});
+          return ui::column(rows);
         });
-        return ui::column({sheetHeader("Select Sector", ref), ui::divider(), body, ui::gap(16)});
+        // The list takes the height it needs; only what the window cannot hold scrolls, under
+        // the header.
+        return ui::column({body, ui::gap(16)});
       },
       {.scrollControlled = true,
        .color = AppColors::background(),
        .radius = Corners::top(16),
-       .onClosed = [done](std::any result) {
-         if (auto* r = std::any_cast<SectorPickResult>(&result)) {
-           done(*r);
-         } else {
-           done(std::nullopt);
-         }
+       .onClosed =
+           [done](std::any result) {
+             if (auto* r = std::any_cast<SectorPickResult>(&result)) {
+               done(*r);
+             } else {
+               done(std::nullopt);
+             }
+           },
+       .header = [](ui::ModalRef ref) -> Gtk::Widget* {
+         return ui::column({sheetHeader("Select Sector", ref), ui::divider()});
        }});
 }
 

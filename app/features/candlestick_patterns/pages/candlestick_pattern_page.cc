@@ -539,7 +539,10 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
   ui::BuildContext pageCtx = ctx;
   Gtk::Widget* anchor = nullptr;
   auto* about = ui::tap(ui::icon("info", 20, AppColors::textPrimary()),
-                        [this] { showPremiumDisclaimerBottomSheet(host(), kAboutText, false); },
+                        [this] {
+                          ui::Haptics::selectionClick();
+                          showPremiumDisclaimerBottomSheet(host(), kAboutText, false);
+                        },
                         {.tooltip = "About this scanner", .name = "candle-about"});
   auto* search = ui::tap(ui::icon("search", 20, AppColors::textPrimary()),
                          [this, pageCtx]() mutable { pickStockForHistory(pageCtx); },
@@ -733,7 +736,11 @@ Gtk::Widget* CandlestickPatternPage::buildPhone(ui::BuildContext& ctx) {
   ProviderContainer* pc = container_;
   Gtk::Widget* scroller = ui::scroll(ui::padding(body, Insets::symmetric(16, 12)));
   auto* list = ui::refreshable(scroller, [pc](std::function<void()> done) {
-    pc->notifier(candlestickPatternProvider).loadInitial(done);
+    ui::Haptics::lightImpact();
+    pc->notifier(candlestickPatternProvider).loadInitial([done] {
+      PremiumHaptics::success();
+      if (done) done();
+    });
   });
   return ui::column({bar, ui::expanded(list)});
 }

@@ -269,10 +269,10 @@ Gtk::Widget* stockInspector(const BulkStockRollup& s, const BulkDay& day,
 Gtk::Widget* brokerInspector(const BulkBrokerRollup& b, const BulkDay& day,
                              std::function<void()> close) {
   const DeskPalette& p = DeskPalette::of();
-  ui::Children header{ui::expanded(
-      ui::column({ui::text(brokerTitle(b.brokerName, b.brokerId), DeskText::title(p).size(18),
-                           {.maxLines = 1, .wrap = false}),
-                  ui::text("#" + b.brokerId, DeskText::caption(p))}))};
+  ui::Children header{
+      ui::expanded(ui::column({ui::text(brokerTitle(b.brokerName, b.brokerId), DeskText::h2(p),
+                                        {.maxLines = 1, .wrap = false}),
+                               ui::text("#" + b.brokerId, DeskText::caption(p))}))};
   if (close) {
     header.push_back(DeskIconButton{.icon = "x", .onPressed = close, .tooltip = "Close"}.build());
   }

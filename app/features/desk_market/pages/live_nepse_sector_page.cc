@@ -181,15 +181,17 @@ Gtk::Widget* LiveNepseSectorPage::body(ui::BuildContext& ctx) {
         break;
     }
     // The strip follows its controller itself.
-    Gtk::Widget* strip = customTabBarOnly({.labels = {std::begin(kTabLabels), std::end(kTabLabels)},
-                                           .selectedColor = kBrandGreen,
-                                           .unselectedColor = AppColors::textSecondary(),
-                                           .onTabChanged = [this](int i) { tab_.set(i); },
-                                           .underline = true,
-                                           .indicatorColor = kBrandGreen,
-                                           .tabController = tabs_,
-                                           .selectedTextStyle = AppTextStyle::text14Bold(),
-                                           .unselectedTextStyle = AppTextStyle::text14Medium()});
+    Gtk::Widget* strip =
+        customTabBarOnly({.labels = {std::begin(kTabLabels), std::end(kTabLabels)},
+                          .selectedColor = kBrandGreen,
+                          .unselectedColor = AppColors::textSecondary(),
+                          .onTabChanged = [this](int i) { tab_.set(i); },
+                          .underline = true,
+                          .indicatorColor = kBrandGreen,
+                          .tabController = tabs_,
+                          // A given style carries the label's colour too.
+                          .selectedTextStyle = AppTextStyle::text14Bold().color(kBrandGreen),
+                          .unselectedTextStyle = AppTextStyle::text14Medium().textSecondary()});
     return ui::column({marketListsStaleNotice(c, true, true), header(c),
                        ui::box(strip, BoxStyle{.color = AppColors::card()}),
                        ui::expanded(tabPage(c))});

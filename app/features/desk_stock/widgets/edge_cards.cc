@@ -891,7 +891,7 @@ Gtk::Widget* edgeVolumeCard(const std::optional<PvaRow>& pva,
                         ui::gap(6), volumeBar(*ratio, accent), ui::gap(8),
                         line(volumeReading(*ratio),
                              AppTextStyle::text11Medium().textSecondary().height(1.45))}),
-            AppColors::border()),
+            AppColors::border(), scaled(16)),
       "volume-card");
 }
 

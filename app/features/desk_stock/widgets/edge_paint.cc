@@ -555,7 +555,8 @@ Gtk::Widget* volumeBar(double ratio, Color accent) {
                          cr->fill();
                          show(cr, layOut(cr, "normal", 500, 10), w / 3 + 3, 0);
                        },
-                       {.height = 16}),
+                       // The area follows the phone design's scale; what it draws is in pixels.
+                       {.height = scaledPx(16)}),
                    "volume-bar");
 }
 

@@ -526,6 +526,8 @@ Gtk::Widget* DeskWorkspacePage::buildToolbar(ui::BuildContext& c) {
     tabs.push_back(anchored);
     tabs.push_back(ui::gap(2));
   }
+  // The new-workspace button stands a little apart from the last tab.
+  tabs.push_back(ui::gap(2));
   tabs.push_back(DeskIconButton{.icon = "plus",
                                 .onPressed = [this] { store().add(); },
                                 .tooltip = "New workspace",

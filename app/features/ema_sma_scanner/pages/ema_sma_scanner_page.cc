@@ -349,10 +349,11 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
                                               key(kAmberTone, "Slow", true)}),
                                      ui::gap(8),
                                      [&] {
+                                       // The chart takes the rest of the area's height.
                                        Gtk::Widget* chart =
                                            crossChart(series->series, phoneCrossStyle(), 120);
                                        chart->set_name("cross-price-chart");
-                                       return chart;
+                                       return ui::expanded(chart);
                                      }()}),
                                 .insets = Insets::all(10)}
                        .build();
@@ -373,23 +374,31 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
                                 .build());
           }
           parts.push_back(ui::gap(16));
-          Gtk::Widget* viewChart =
-              ScannerSolidButton{.label = "View full chart",
-                                 .onTap = [modal]() mutable { modal.close(std::string("chart")); },
-                                 .icon = "chart-line"}
-                  .build();
-          viewChart->set_name("cross-view-chart");
-          parts.push_back(viewChart);
+          // Two ways on, each a full-width button 44 high.
+          auto wayOn = [](Gtk::Widget* content, bool filled, std::function<void()> onTap,
+                          const char* name) {
+            Gtk::Widget* button = ui::card(
+                ui::center(content), {.radius = 12,
+                                      .color = filled ? kBrandGreen : Color::transparent(),
+                                      .padding = Insets::symmetric(12, 0),
+                                      .border = filled ? std::optional<Border>()
+                                                       : Border{.width = 1, .color = kBrandGreen},
+                                      .onTap = std::move(onTap)});
+            button->set_name(name);
+            return ui::sized(button, -1, 44);
+          };
+          const Color white = Color::hex(0xFFFFFF);
+          parts.push_back(wayOn(
+              ui::row({ui::icon("chart-line", 16, white), ui::gap(6),
+                       ui::text("View full chart", AppTextStyle::text14SemiBold().color(white))}),
+              true, [modal]() mutable { modal.close(std::string("chart")); }, "cross-view-chart"));
           parts.push_back(ui::gap(10));
-          parts.push_back(ui::card(
-              ui::center(ui::row(
+          parts.push_back(wayOn(
+              ui::row(
                   {ui::icon("arrow-up-right", 16, kBrandGreen), ui::gap(6),
-                   ui::text("Open details", AppTextStyle::text14SemiBold().color(kBrandGreen))})),
-              {.radius = 12,
-               .color = Color::transparent(),
-               .padding = Insets::all(12),
-               .border = Border{.width = 1, .color = kBrandGreen},
-               .onTap = [modal]() mutable { modal.close(std::string("open")); }}));
+                   ui::text("Open details", AppTextStyle::text14SemiBold().color(kBrandGreen))}),
+              false, [modal]() mutable { modal.close(std::string("open")); },
+              "cross-open-details"));
           if (s.isSnapshotLoading(row.symbol) && !snap) {
             parts.push_back(ui::gap(10));
             parts.push_back(ui::align(ui::spinner(18, kBrandGreen), ui::Alignment::center));
@@ -400,13 +409,15 @@ void EmaSmaScannerPage::openPreview(ui::BuildContext& ctx, const EmaStockResult&
       {.scrollControlled = true,
        .handleColor = AppColors::border(),
        .color = AppColors::card(),
-       .onClosed = [pc, symbol, alive = lifetime()](std::any result) {
-         if (!alive.alive()) return;
-         const std::string* choice = std::any_cast<std::string>(&result);
-         if (choice == nullptr) return;
-         if (*choice == "chart") pushChart(symbol, stateOf(pc).query);
-         if (*choice == "open") StockDetailRoute{.symbol = symbol}.push();
-       }});
+       .onClosed =
+           [pc, symbol, alive = lifetime()](std::any result) {
+             if (!alive.alive()) return;
+             const std::string* choice = std::any_cast<std::string>(&result);
+             if (choice == nullptr) return;
+             if (*choice == "chart") pushChart(symbol, stateOf(pc).query);
+             if (*choice == "open") StockDetailRoute{.symbol = symbol}.push();
+           },
+       .followTheme = true});
 }
 
 namespace {

@@ -105,6 +105,57 @@ TEST(SectorwiseBrokerDataPage, SidesWindowSectorsAndRetry) {
   }
 }
 
+// Thirteen sectors, as the backend lists them.
+class ThirteenSectors : public BrokerSectorsRepository {
+ public:
+  ThirteenSectors() : BrokerSectorsRepository(nullptr) {}
+  void fetchAll(LifetimeToken,
+                std::function<void(Outcome<std::vector<BrokerSector>>)> done) override {
+    std::vector<BrokerSector> all;
+    for (int i = 1; i <= 13; ++i) {
+      const std::string n = "Sector " + std::to_string(i);
+      all.push_back({"s" + std::to_string(i), n, n});
+    }
+    done(Outcome<std::vector<BrokerSector>>::success(all));
+  }
+};
+
+// Whether every scroller round `w` shows all of it.
+bool sectorRowWholeInView(Gtk::Widget& w) {
+  for (Gtk::Widget* up = w.get_parent(); up != nullptr; up = up->get_parent()) {
+    auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(up);
+    if (scroller == nullptr) continue;
+    int x = 0, y = 0;
+    if (!w.translate_coordinates(*scroller, 0, 0, x, y)) return false;
+    if (y < 0 || y + w.get_allocated_height() > scroller->get_allocated_height()) return false;
+  }
+  return true;
+}
+
+// The sector sheet is as tall as its list where the window has room: no row waits behind a
+// scroll, the header stays above the list.
+TEST(SectorwiseBrokerDataPage, SectorSheetShowsEveryRowWhereThereIsRoom) {
+  test::UiTester t({.width = 900, .height = 1200});
+  auto rows = std::make_shared<Rows>();
+  auto o = overrides(rows);
+  o.back() = brokerSectorsRepositoryProvider.overrideWithValue(
+      std::shared_ptr<BrokerSectorsRepository>(std::make_shared<ThirteenSectors>()));
+  t.mountPage(std::make_unique<SectorwiseBrokerDataPage>(), o);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("S0"); }));
+  ASSERT_TRUE(t.tap("sectorwise-sector"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Sector 13"); }));
+  t.settle();
+  for (const char* name : {"All Sectors", "Sector 1", "Sector 13"}) {
+    Gtk::Widget* row = t.find(name);
+    ASSERT_NE(row, nullptr) << name;
+    EXPECT_TRUE(sectorRowWholeInView(*row)) << name;
+  }
+  t.screenshot("sectorwise-sector-sheet-900");
+  ASSERT_TRUE(t.tap("Sector 13"));
+  EXPECT_TRUE(t.pumpUntil([&] { return rows->asked.back().second.contains("sector"); }));
+  EXPECT_EQ(rows->asked.back().second.at("sector"), "s13");
+}
+
 TEST(SectorwiseBrokerDataPage, RowsOfOneSideAndOneStockIgnoringCase) {
   const std::vector<AccDistEntry> all = {
       test::brokerRow("NABIL", "1", 10, 0), test::brokerRow("nabil", "2", 0, 10),

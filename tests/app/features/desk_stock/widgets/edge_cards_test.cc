@@ -160,6 +160,26 @@ TEST(EdgeCardsTest, TheProofChartsMarginsFollowTheScale) {
   EXPECT_EQ(baselineRise(1.3), 24);  // 23.4, in the row it lies on
 }
 
+// The volume card's bar area is 16 design units high: 16 pixels at a scale of 1, 21 at 1.3.
+TEST(EdgeCardsTest, TheVolumeBarAreaFollowsTheScale) {
+  test::UiTester t({.width = 420, .height = 400});
+  const std::optional<VolumeEval> volume =
+      VolumeEval{json::parse(R"({"evaluation": {"ratio": 1.5}})")};
+  for (const auto& [factor, height] : {std::pair{1.0, 16}, std::pair{1.3, 21}}) {
+    const double before = ScreenScale::factor();
+    ScreenScale::set(factor);
+    Gtk::Widget* card = edgeVolumeCard(std::nullopt, volume);
+    ScreenScale::set(before);
+    ASSERT_NE(card, nullptr);
+    t.mount(card);
+    t.pump();
+    EXPECT_TRUE(t.hasText("1.5x")) << factor;
+    Gtk::Widget* bar = t.find("volume-bar");
+    ASSERT_NE(bar, nullptr) << factor;
+    EXPECT_EQ(bar->get_allocated_height(), height) << factor;
+  }
+}
+
 // A pattern's date comes right after its name, whether the name is short or cut to make room.
 TEST(EdgeCardsTest, APatternsDateFollowsItsName) {
   test::UiTester t({.width = 420, .height = 400});

@@ -13,11 +13,13 @@
 #include "app/core/network/veltaro_api_client.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/ui/animated_size.h"
 #include "app/core/widgets/app_snack_bar.h"
 #include "app/features/ema_sma_scanner/notifiers/ema_sma_scanner_notifier.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/ui/drawn_colour.h"
 #include "tests/support/ui/ui_tester.h"
 
 namespace veltaro {
@@ -140,9 +142,36 @@ TEST_F(CrossPageTest, PhoneQuickScanCustomSetupAndPreview) {
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Price \u00b7 Fast \u00b7 Slow"); }));
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-price-chart") != nullptr; }, 30000));
   EXPECT_TRUE(t.hasText("EMA 50"));
+  {
+    // The history chart fills its 168-high area down to the panel's inner edge.
+    t.settle();
+    Gtk::Widget* chart = t.find("cross-price-chart");
+    Gtk::Widget* area = chart->get_parent();
+    while (area != nullptr) {
+      int w = 0, h = 0;
+      area->get_size_request(w, h);
+      if (h == 168) break;
+      area = area->get_parent();
+    }
+    ASSERT_NE(area, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(chart->translate_coordinates(*area, 0, 0, x, y));
+    EXPECT_EQ(area->get_allocated_height(), 168);
+    EXPECT_NEAR(y + chart->get_allocated_height(), 168 - 10, 1);
+  }
+  // The two ways on are full-width buttons 44 high.
+  for (const char* name : {"cross-view-chart", "cross-open-details"}) {
+    Gtk::Widget* button = t.find(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->get_allocated_height(), 44) << name;
+  }
   t.setDark(true);
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("cross-price-chart") != nullptr; }, 30000));
   t.settle();
+  // The open sheet takes the new theme.
+  ASSERT_NE(t.findText("Price \u00b7 Fast \u00b7 Slow"), nullptr);
+  EXPECT_EQ(test::styledTextColour(*t.findText("Price \u00b7 Fast \u00b7 Slow")),
+            AppColors::textPrimary());
   t.screenshot("cross-900-dark-preview");
   ASSERT_TRUE(t.tap("cross-view-chart"));
   EXPECT_TRUE(t.pumpUntil([&] { return router().location().rfind("/indicator-chart", 0) == 0; }));

@@ -13,6 +13,7 @@
 #include "app/core/router/app_routes.h"
 #include "app/core/router/ui/route_page_table.h"
 #include "app/core/router/ui/router_page_sync.h"
+#include "app/core/theme/app_colors.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
 #include "app/core/ui/refreshable.h"
@@ -32,6 +33,7 @@
 #include "app/features/stock/notifiers/stock_list_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "tests/support/ui/animated_look.h"
+#include "tests/support/ui/drawn_colour.h"
 #include "tests/support/ui/opener_page.h"
 #include "tests/support/ui/pointer_drag.h"
 #include "tests/support/ui/ui_tester.h"
@@ -337,6 +339,13 @@ TEST_F(MarketPagesTest, SectorPageBuildsTablesFromStocksOrFromTheSectorRankings)
   EXPECT_EQ(shownAmong(t, kSymbols), (std::vector<std::string>{"UPPER", "NABIL", "HDL"}));
   EXPECT_TRUE(t.hasText("17.25Cr"));
   EXPECT_TRUE(RankingReplies::asked.empty());
+  // The chosen tab's label is in the brand green, the others in the secondary text colour.
+  auto tabColour = [&](const char* label) {
+    Gtk::Label* l = t.findText(label);
+    return l != nullptr ? test::styledTextColour(*l) : Color::transparent();
+  };
+  EXPECT_EQ(tabColour("Gainers"), kBrandGreen);
+  EXPECT_EQ(tabColour("Losers"), AppColors::textSecondary());
 
   // A sub-index without a backend sector narrows the stock list. The chips shown take the new
   // choice in place and move to their new looks over 200 ms.
