@@ -189,8 +189,7 @@ template class BrokerIntelListNotifier<std::vector<AggressiveHolding>>;
 template class BrokerIntelListNotifier<std::vector<MatchingPair>>;
 
 void AggressiveHoldingNotifier::load(std::optional<HoldingThreshold> threshold,
-                                     std::optional<intel::HoldingSort> sort,
-                                     std::function<void()> done) {
+                                     std::optional<intel::HoldingSort> sort, std::function<void()> done) {
   if (threshold) threshold_ = *threshold;
   if (sort) sort_ = *sort;
   run("AggressiveHolding load failed", std::move(done),
