@@ -32,8 +32,7 @@ const ShownWidget* bodyScroller(const WindowView& v, const std::string& within) 
   for (const auto& w : v.widgets) {
     // Not the window's own scroller, which holds every page, nor a table's sideways one.
     if (w.scrollOffset() < 0 || w.height < 200 || (w.width == v.width && w.height == v.height) ||
-        w.name == "desk-table-sideways" ||
-        (box != nullptr && !inside(w, *box))) {
+        w.name == "desk-table-sideways" || (box != nullptr && !inside(w, *box))) {
       continue;
     }
     if (best == nullptr || w.height > best->height) best = &w;
@@ -182,20 +181,23 @@ class PlaceRun {
       const ShownWidget* s = bodyScroller(v_, page.within);
       if (s == nullptr) return "no scroller to scroll";
       const int x = s->x + s->width / 3, y = s->centreY();
-      app_.scroll(x, y, 4);
-      int last = -1;
-      // Down, and at rest (the wheel's scroll may glide).
-      if (!app_.waitFor(
-              [&](const WindowView& v) {
-                const ShownWidget* now = bodyScroller(v, page.within);
-                const int offset = now != nullptr ? now->scrollOffset() : -1;
-                const bool still = offset > 0 && offset == last;
-                last = offset;
-                return still;
-              },
-              kStepMs, &v_)) {
-        return "not scrolled";
+      // Down, and at rest (the wheel's scroll may glide). Content above a pinned toggle takes
+      // the first turns of the wheel before the list itself moves.
+      bool scrolled = false;
+      for (int round = 0; round < 3 && !scrolled; ++round) {
+        app_.scroll(x, y, 4);
+        int last = -1;
+        scrolled = app_.waitFor(
+            [&](const WindowView& v) {
+              const ShownWidget* now = bodyScroller(v, page.within);
+              const int offset = now != nullptr ? now->scrollOffset() : -1;
+              const bool still = offset > 0 && offset == last;
+              last = offset;
+              return still;
+            },
+            round < 2 ? 4000 : kStepMs, &v_);
       }
+      if (!scrolled) return "not scrolled";
     }
     if (page.selectsRows) {
       const ShownWidget* s = bodyScroller(v_, page.within);

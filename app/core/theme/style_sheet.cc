@@ -145,8 +145,17 @@ std::string StyleSheet::classFor(const TextStyle& style) {
 std::string StyleSheet::classFor(const InteractiveStyle& style) {
   const std::string base = boxDeclarations(style.box);
   std::string hover, active, disabled;
-  if (style.hoverOverlay) hover = overlayCss(*style.hoverOverlay);
-  if (style.pressedOverlay) active = overlayCss(*style.pressedOverlay);
+  // A state's tint lies over the surface's own gradient, which stays under it.
+  auto overState = [&style](Color c) {
+    std::string css = overlayCss(c);
+    if (style.box.gradient && !style.box.gradient->colors.empty()) {
+      css.pop_back();  // the ';'
+      css += ", " + gradientCss(*style.box.gradient) + ";";
+    }
+    return css;
+  };
+  if (style.hoverOverlay) hover = overState(*style.hoverOverlay);
+  if (style.pressedOverlay) active = overState(*style.pressedOverlay);
   if (style.disabledOpacity) disabled = "opacity: " + num(*style.disabledOpacity) + ";";
   return intern(base, hover, active, disabled);
 }

@@ -277,6 +277,7 @@ Gtk::Widget* SectorwiseBrokerDataPage::buildPhone(ui::BuildContext& ctx) {
           });
         },
         v.sector ? std::function<void()>([this] {
+          ui::Haptics::selectionClick();
           View next = view_.value();
           next.sector.reset();
           view_.set(next);

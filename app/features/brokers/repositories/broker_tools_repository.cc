@@ -164,7 +164,8 @@ void AccumulationDistributionRepository::fetchTopBrokers(
         [both, i, finish](Outcome<HttpResponse> result) {
           int status = result.ok() ? result.value().statusCode : failedReplyStatus(result.error());
           if (status == 503) {
-            if (!both->error) both->error = kBrokerAnalysisPreparing;
+            // A side still being prepared has no rows yet; the other side still shows.
+            both->side[i] = {};
           } else if (!result.ok()) {
             if (!both->error) both->error = "Network error: " + errorText(result.error());
           } else if (status != 200 || !result.value().data.is_object()) {

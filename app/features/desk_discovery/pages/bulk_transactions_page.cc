@@ -5,12 +5,14 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 
 #include "app/core/router/app_routes.h"
 #include "app/core/theme/app_colors.h"
 #include "app/core/theme/app_text_style.h"
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/consumer.h"
 #include "app/core/ui/refreshable.h"
@@ -23,6 +25,7 @@
 #include "app/features/desk_discovery/widgets/bulk_cards.h"
 #include "app/features/notification_views/widgets/notification_widgets.h"
 #include "app/features/scanner_views/widgets/selection_controls.h"
+#include "app/features/scanner_views/widgets/sliding_toggle_tabs.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 
 namespace veltaro {
@@ -88,20 +91,25 @@ Gtk::Widget* liveChips(const ui::BuildContext& ctx, std::function<View(ui::Build
       });
 }
 
-Gtk::Widget* sortPill(const std::string& label, std::function<void()> onTap) {
-  return ui::tap(ui::box(ui::row({ui::icon("arrow-up-down", 12, AppColors::textSecondary()),
-                                  ui::text(label, AppTextStyle::text11SemiBold().color(
-                                                      AppColors::textSecondary()))},
-                                 {.spacing = 4}),
-                         BoxStyle{.color = AppColors::card(),
-                                  .radius = 999,
-                                  .padding = Insets::symmetric(10, 5),
-                                  .border = Border{1, AppColors::border()}}),
-                 [onTap = std::move(onTap)] {
-                   ui::Haptics::selectionClick();
-                   onTap();
-                 },
-                 {.name = "bulk-sort"});
+// The order pill; a new label cross-fades in over 180 ms.
+Gtk::Widget* sortPill(const std::string& label, const std::shared_ptr<ui::SwitchMemory>& look,
+                      std::function<void()> onTap) {
+  Gtk::Widget* text =
+      ui::text(label, AppTextStyle::text11SemiBold().color(AppColors::textSecondary()));
+  return ui::tap(
+      ui::box(ui::row({ui::icon("arrow-up-down", 12, AppColors::textSecondary()),
+                       ui::animatedSwitch(label, text,
+                                          {.durationMs = 180, .slideFraction = 0, .memory = look})},
+                      {.spacing = 4}),
+              BoxStyle{.color = AppColors::card(),
+                       .radius = 999,
+                       .padding = Insets::symmetric(10, 5),
+                       .border = Border{1, AppColors::border()}}),
+      [onTap = std::move(onTap)] {
+        ui::Haptics::selectionClick();
+        onTap();
+      },
+      {.name = "bulk-sort"});
 }
 
 }  // namespace
@@ -136,121 +144,135 @@ Gtk::Widget* BulkTransactionsPage::buildPhone(ui::BuildContext& ctx) {
       return emptyStateWidget("No bulk transactions",
                               "Bulk deals will appear here once the market trades.", "inbox");
     }
-    ui::Children items = {bulkSummaryCard(*day, openStock)};
-    // A day can hold 2,000 deals: cards are built a batch at a time as the list nears its end.
+    // A day can hold 2,000 deals: cards are built a batch at a time as a list nears its end.
     // Each is built once; the part of it that shows today's price is a small region of its own
     // that follows the price in place.
-    auto cards = std::make_shared<std::vector<std::function<Gtk::Widget*()>>>();
+    using CardBuilders = std::vector<std::function<Gtk::Widget*()>>;
+    std::array<std::shared_ptr<CardBuilders>, 3> cards;
+    for (auto& list : cards) list = std::make_shared<CardBuilders>();
     const ui::BuildContext cardContext(container, c.host(), c.page(), nullptr);
-    items.push_back(SlidingToggle{
-        {{"All deals", "list", std::nullopt},
-         {"By stock", "chart-pie", std::nullopt},
-         {"By broker", "building-2", std::nullopt}},
-        tabIndex_,
-        [this](int i) {
-          setState([this, i] { tabIndex_ = i; });
-        }}.build());
-    if (tabIndex_ == 0) {
-      items.push_back(ui::row(
-          {ui::expanded(ui::text(
-               day->dealsHeading(),
-               AppTextStyle::text11SemiBold().letterSpacing(1.2).color(AppColors::textTertiary()),
-               {.maxLines = 1})),
-           sortPill(biggestFirst_ ? "Biggest first" : "Newest first",
-                    [this] {
-                      setState([this] {
-                        biggestFirst_ = !biggestFirst_;
-                        scroll_[0]->offset = 0;  // a new order starts at its top
-                      });
-                    })},
-          {.cross = ui::CrossAxis::center}));
-      std::vector<const BulkTransactionModel*> deals;
-      for (const auto& d : day->deals) deals.push_back(&d);
-      if (biggestFirst_) {
-        std::stable_sort(deals.begin(), deals.end(),
-                         [](const auto* a, const auto* b) { return a->amount > b->amount; });
-      }
-      auto summary = std::make_shared<BulkDaySummary>(day->summary);
-      for (const BulkTransactionModel* d : deals) {
-        const auto position = static_cast<std::size_t>(d - day->deals.data());
-        cards->push_back([deal = *d, position, summary, cardContext] {
-          const std::string symbol = deal.symbol;
-          Gtk::Widget* hints = liveChips<std::vector<BulkHint>>(
-              cardContext,
-              [deal, position, summary](ui::BuildContext& h) {
-                return bulkDealHints(deal, position, priceOf(h, deal.symbol), *summary);
-              },
-              [](const std::vector<BulkHint>& v) { return bulkDealHintsPart(v); },
-              [](const std::vector<BulkHint>& v) {
-                // In the part's places: the price hint's first, there or not.
-                ChipTexts t;
-                for (const BulkHint& h : bulkDealHintSlots(v)) {
-                  t.texts.push_back(h.text);
-                  t.looks.push_back(h.text.empty() ? -1 : static_cast<int>(h.tone));
-                }
-                return t;
-              });
-          return bulkDealCard(deal, hints, [symbol] { openStock(symbol); });
-        });
-      }
-    } else if (tabIndex_ == 1) {
-      // Shares of the day are taken of the deals loaded (they add up on a capped day).
-      const double total = day->loadedAmount();
-      int rank = 0;
-      for (const auto& r : day->stocks) {
-        cards->push_back([r, rank = ++rank, total, cardContext] {
-          const std::string symbol = r.symbol;
-          Gtk::Widget* chips = liveChips<std::optional<BulkToneText>>(
-              cardContext,
-              [r](ui::BuildContext& h) { return bulkAverageChip(r, priceOf(h, r.symbol)); },
-              [r](const std::optional<BulkToneText>& average) {
-                return bulkStockChips(r, average);
-              },
-              [r](const std::optional<BulkToneText>& average) {
-                // The broker chips after the average's never change.
-                ChipTexts t;
-                t.looks.push_back(average ? static_cast<int>(average->tone) : -1);
-                if (average) t.texts.push_back(average->text);
-                if (auto top = r.topBuyer()) t.texts.push_back("Top buyer #" + top->brokerId);
-                if (auto top = r.topSeller()) t.texts.push_back("Top seller #" + top->brokerId);
-                return t;
-              });
-          return bulkStockCard(r, rank, total, chips, [symbol] { openStock(symbol); });
-        });
-      }
-    } else {
-      int rank = 0;
-      for (const auto& r : day->brokers) {
-        cards->push_back([r, rank = ++rank] {
-          const std::string id = r.brokerId;
-          return bulkBrokerCard(r, rank, [id] {
-            router().push(std::string(BrokerFavouriteStocksRoute::kPath), std::any(id));
-          });
-        });
-      }
+    std::array<ui::Children, 3> heads;
+    // All deals: their count and order over the deals.
+    heads[0].push_back(ui::row(
+        {ui::expanded(ui::text(
+             day->dealsHeading(),
+             AppTextStyle::text11SemiBold().letterSpacing(1.2).color(AppColors::textTertiary()),
+             {.maxLines = 1})),
+         sortPill(biggestFirst_ ? "Biggest first" : "Newest first", sortLook_,
+                  [this] {
+                    setState([this] {
+                      biggestFirst_ = !biggestFirst_;
+                      scroll_[0]->offset = 0;  // a new order starts at its top
+                    });
+                  })},
+        {.cross = ui::CrossAxis::center}));
+    std::vector<const BulkTransactionModel*> deals;
+    for (const auto& d : day->deals) deals.push_back(&d);
+    if (biggestFirst_) {
+      std::stable_sort(deals.begin(), deals.end(),
+                       [](const auto* a, const auto* b) { return a->amount > b->amount; });
     }
-    const int tab = tabIndex_;
-    std::size_t& built = built_[tab];
-    built = std::min(std::max(built, kCardBatch), cards->size());
-    for (std::size_t i = 0; i < built; ++i) items.push_back((*cards)[i]());
-    Gtk::Widget* column = ui::column(items, {.spacing = 10});
-    auto* scroller =
-        static_cast<Gtk::ScrolledWindow*>(ui::scroll(ui::padding(column, Insets::all(16))));
-    ui::keepScroll(*scroller, scroll_[tab]);
-    auto* box = static_cast<Gtk::Box*>(column);
-    scroller->signal_edge_reached().connect([this, tab, box, cards](Gtk::PositionType edge) {
-      if (edge != Gtk::POS_BOTTOM) return;
-      std::size_t& built = built_[tab];
-      const std::size_t end = std::min(built + kCardBatch, cards->size());
-      for (; built < end; ++built) {
-        Gtk::Widget* card = (*cards)[built]();
-        box->pack_start(*card, false, true);
-        card->show();
-      }
-    });
-    return ui::refreshable(scroller, [container](std::function<void()> done) {
-      container->notifier(bulkDayProvider).refresh(std::move(done));
-    });
+    auto summary = std::make_shared<BulkDaySummary>(day->summary);
+    for (const BulkTransactionModel* d : deals) {
+      const auto position = static_cast<std::size_t>(d - day->deals.data());
+      cards[0]->push_back([deal = *d, position, summary, cardContext] {
+        const std::string symbol = deal.symbol;
+        Gtk::Widget* hints = liveChips<std::vector<BulkHint>>(
+            cardContext,
+            [deal, position, summary](ui::BuildContext& h) {
+              return bulkDealHints(deal, position, priceOf(h, deal.symbol), *summary);
+            },
+            [](const std::vector<BulkHint>& v) { return bulkDealHintsPart(v); },
+            [](const std::vector<BulkHint>& v) {
+              // In the part's places: the price hint's first, there or not.
+              ChipTexts t;
+              for (const BulkHint& h : bulkDealHintSlots(v)) {
+                t.texts.push_back(h.text);
+                t.looks.push_back(h.text.empty() ? -1 : static_cast<int>(h.tone));
+              }
+              return t;
+            });
+        return bulkDealCard(deal, hints, [symbol] { openStock(symbol); });
+      });
+    }
+    // By stock. Shares of the day are taken of the deals loaded (they add up on a capped day).
+    const double total = day->loadedAmount();
+    int stockRank = 0;
+    for (const auto& r : day->stocks) {
+      cards[1]->push_back([r, rank = ++stockRank, total, cardContext] {
+        const std::string symbol = r.symbol;
+        Gtk::Widget* chips = liveChips<std::optional<BulkToneText>>(
+            cardContext,
+            [r](ui::BuildContext& h) { return bulkAverageChip(r, priceOf(h, r.symbol)); },
+            [r](const std::optional<BulkToneText>& average) { return bulkStockChips(r, average); },
+            [r](const std::optional<BulkToneText>& average) {
+              // The broker chips after the average's never change.
+              ChipTexts t;
+              t.looks.push_back(average ? static_cast<int>(average->tone) : -1);
+              if (average) t.texts.push_back(average->text);
+              if (auto top = r.topBuyer()) t.texts.push_back("Top buyer #" + top->brokerId);
+              if (auto top = r.topSeller()) t.texts.push_back("Top seller #" + top->brokerId);
+              return t;
+            });
+        return bulkStockCard(r, rank, total, chips, [symbol] { openStock(symbol); });
+      });
+    }
+    // By broker.
+    int brokerRank = 0;
+    for (const auto& r : day->brokers) {
+      cards[2]->push_back([r, rank = ++brokerRank] {
+        const std::string id = r.brokerId;
+        return bulkBrokerCard(r, rank, [id] {
+          router().push(std::string(BrokerFavouriteStocksRoute::kPath), std::any(id));
+        });
+      });
+    }
+    // The summary scrolls away above the toggle, which stays pinned over the three lists.
+    SlidingToggleScrollTabs tabs{
+        .onRefresh =
+            [container](std::function<void()> done) {
+              container->notifier(bulkDayProvider).refresh(std::move(done));
+            },
+        .headerSlivers = {ui::padding(bulkSummaryCard(*day, openStock),
+                                      Insets::only(16, 16, 0, 16))},
+        .options = {{"All deals", "list", std::nullopt},
+                    {"By stock", "chart-pie", std::nullopt},
+                    {"By broker", "building-2", std::nullopt}},
+        .onChanged = [this](int i) { tabIndex_ = i; },
+        .initialIndex = tabIndex_};
+    std::array<Gtk::Box*, 3> columns{};
+    for (int tab = 0; tab < 3; ++tab) {
+      ui::Children items = heads[static_cast<std::size_t>(tab)];
+      const auto& list = *cards[static_cast<std::size_t>(tab)];
+      std::size_t& built = built_[static_cast<std::size_t>(tab)];
+      built = std::min(std::max(built, kCardBatch), list.size());
+      for (std::size_t i = 0; i < built; ++i) items.push_back(list[i]());
+      Gtk::Widget* column = ui::column(items, {.spacing = 10});
+      columns[static_cast<std::size_t>(tab)] = static_cast<Gtk::Box*>(column);
+      tabs.tabs.push_back(ui::padding(column, Insets::only(2, 16, 0, 16)));
+    }
+    Gtk::Widget* view = tabs.build();
+    for (int tab = 0; tab < 3; ++tab) {
+      Gtk::Box* box = columns[static_cast<std::size_t>(tab)];
+      Gtk::ScrolledWindow* scroller = nullptr;
+      for (Gtk::Widget* up = box->get_parent(); up != nullptr && scroller == nullptr;
+           up = up->get_parent())
+        scroller = dynamic_cast<Gtk::ScrolledWindow*>(up);
+      if (scroller == nullptr) continue;
+      ui::keepScroll(*scroller, scroll_[static_cast<std::size_t>(tab)]);
+      auto list = cards[static_cast<std::size_t>(tab)];
+      scroller->signal_edge_reached().connect([this, tab, box, list](Gtk::PositionType edge) {
+        if (edge != Gtk::POS_BOTTOM) return;
+        std::size_t& built = built_[static_cast<std::size_t>(tab)];
+        const std::size_t end = std::min(built + kCardBatch, list->size());
+        for (; built < end; ++built) {
+          Gtk::Widget* card = (*list)[built]();
+          box->pack_start(*card, false, true);
+          card->show();
+        }
+      });
+    }
+    return view;
   });
   ui::Children actions = {bulkMuteToggleButton(ctx)};
   return ui::box(ui::column({customAppBar({.title = "Bulk Transactions", .actions = actions}),

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/ui/animated_switch.h"
 #include "app/core/ui/page.h"
 #include "app/core/ui/scroll_place.h"
 
@@ -35,6 +36,8 @@ class BulkTransactionsPage : public ui::Page {
                                                           std::make_shared<ui::ScrollPlace>(),
                                                           std::make_shared<ui::ScrollPlace>()};
   std::array<std::size_t, 3> built_{};
+  // The order pill's label, carried across rebuilds so a new one cross-fades in.
+  std::shared_ptr<ui::SwitchMemory> sortLook_ = std::make_shared<ui::SwitchMemory>();
   std::unique_ptr<DeskBulkTransactionsPage> desk_;
 };
 

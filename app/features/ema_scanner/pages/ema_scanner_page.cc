@@ -16,6 +16,7 @@
 #include "app/core/ui/patch.h"
 #include "app/core/ui/refreshable.h"
 #include "app/core/ui/scroll_place.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/ui/view_region.h"
 #include "app/core/ui/virtual_list.h"
 #include "app/core/utils/plain_number.h"
@@ -420,6 +421,7 @@ Gtk::Widget* sheetContent(ui::BuildContext& ctx, const EmaScannerRow& r, ui::Mod
                 .padding = Insets::all(13),
                 .border = Border{.width = 1, .color = kEmaFastColor.withOpacityFactor(0.30)},
                 .onTap = [modal, symbol]() mutable {
+                  ui::Haptics::lightImpact();
                   modal.close();
                   StockDetailRoute{.symbol = symbol}.push();
                 }});
@@ -452,6 +454,7 @@ bool EmaScannerPage::refresh() {
 }
 
 void EmaScannerPage::openDetail(ui::BuildContext& ctx, const EmaScannerRow& row) {
+  ui::Haptics::selectionClick();
   ui::BuildContext bc = ctx;
   ctx.overlay().showSheet(
       [bc, row](ui::ModalRef modal) mutable -> Gtk::Widget* {

@@ -1366,13 +1366,13 @@ Gtk::Widget* EmaSmaScannerPage::buildDesktop(ui::BuildContext& ctx) {
     if (!s.response) return std::nullopt;
     return DeskScanFreshness{.live = false, .asOf = s.response->date};
   };
-  live.onReset = [this](ui::BuildContext& c) -> std::function<void()> {
+  live.onReset = [](ui::BuildContext& c) -> std::function<void()> {
     const EmaScannerState& s = c.watch(emaScannerProvider);
     if (!s.discovery) return {};
     EmaScannerNotifier* n = &c.notifier(emaScannerProvider);
-    return [this, n] {
+    return [n] {
       n->resetFilters();
-      applyFilter();
+      n->scan();
     };
   };
   live.filters = [this](ui::BuildContext& c) { return deskFilters(c); };

@@ -793,6 +793,7 @@ void MacdSignalPage::openOptions(ui::BuildContext& ctx) {
 }
 
 void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& row) {
+  ui::Haptics::selectionClick();
   ProviderContainer* pc = &ctx.container();
   auto& n = pc->notifier(macdSignalProvider);
   n.loadSnapshot(row.symbol);
@@ -808,22 +809,22 @@ void MacdSignalPage::openPreview(ui::BuildContext& ctx, const MacdStockResult& r
           const MacdDiscovery* d = s.discovery ? &*s.discovery : nullptr;
           const Color histColor = histogramRising(f.histogram) ? kBrandGreen : AppColors::loss();
           ui::Children parts{
-              ui::box(
-                  ui::padding(
-                      ui::row({ui::icon("lightbulb", 16, kBrandGreen), ui::gap(8),
-                               ui::expanded(ui::text(macdReadingLine(row.symbol, d, s.query),
-                                                     AppTextStyle::text12Regular().textSecondary(),
-                                                     {.wrap = true}))}),
-                      Insets::all(12)),
-                  BoxStyle{
-                      .color = kBrandGreen.withOpacityFactor(0.07),
-                      .radius = 12,
-                      .border = Border{.width = 1, .color = kBrandGreen.withOpacityFactor(0.2)}}),
+              ui::box(ui::padding(
+                          ui::row({ui::icon("lightbulb", 16, kBrandGreen), ui::gap(8),
+                                   ui::expanded(ui::text(
+                                       macdReadingLine(row.symbol, d, s.query),
+                                       AppTextStyle::text12Regular().textSecondary().height(1.45),
+                                       {.wrap = true}))}),
+                          Insets::all(12)),
+                      BoxStyle{.color = kBrandGreen.withOpacityFactor(0.07),
+                               .radius = 12,
+                               .border = Border{.width = 1,
+                                                .color = kBrandGreen.withOpacityFactor(0.2)}}),
               ui::gap(12)};
           auto bigStat = [](const char* label, double v, Color c) {
             return ui::expanded(ui::column(
-                {ui::text(label, AppTextStyle::text10Medium().textTertiary()), ui::gap(4),
-                 ui::text(macdNumber(v), AppTextStyle::text16Bold().color(c))},
+                {ui::text(label, AppTextStyle::text10Medium().textTertiary().letterSpacing(1.1)),
+                 ui::gap(4), ui::text(macdNumber(v), AppTextStyle::text16Bold().color(c))},
                 {.cross = ui::CrossAxis::center}));
           };
           parts.push_back(ScannerPanel{.child = ui::row({bigStat("MACD", f.macd, kBrandGreen),

@@ -76,6 +76,17 @@ class ScrollAwayHeader : public Gtk::Fixed {
                         fullHeight());
       child->size_allocate(a);
     }
+    // The content reaches above the header's top: its drawing is cut at the header, never
+    // spilling over what stands above it.
+    set_clip(allocation);
+  }
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    cr->save();
+    cr->rectangle(0, 0, get_allocated_width(), get_allocated_height());
+    cr->clip();
+    const bool done = Gtk::Fixed::on_draw(cr);
+    cr->restore();
+    return done;
   }
   void get_preferred_height_vfunc(int& minimum, int& natural) const override {
     natural = std::max(0, fullHeight() - static_cast<int>(std::lround(*offset_)));

@@ -1,6 +1,7 @@
 // The shared buttons: the dialogs' button casts a shadow only in its filled types, in the
 // background's colour at 30 % whether enabled or not; the call-to-action button sweeps its sheen
 // and shrinks while held only when it can be pressed, and its sheen ticks only while it is seen.
+// Under the pointer or held, a gradient face keeps its gradient under the state's tint.
 #include "app/core/widgets/app_button.h"
 
 #include <cairomm/context.h>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
 
+#include <array>
 #include <chrono>
 
 #include "app/core/ui/builders.h"
@@ -87,6 +89,42 @@ TEST(AppCtaButton, SweepsAndShrinksOnlyWithAnAction) {
     ASSERT_NE(later, nullptr);
     EXPECT_FALSE(later->is_sensitive());
     EXPECT_DOUBLE_EQ(drawnPressScale(inert), 1);
+  }
+}
+
+// The pixel at (x, y) of `w` drawn on its own: red, green, blue.
+std::array<int, 3> drawnColourAt(Gtk::Widget* w, int x, int y) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w->get_allocated_width(),
+                                             w->get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(w->gobj(), cr->cobj());
+  surface->flush();
+  const unsigned char* px = surface->get_data() + y * surface->get_stride() + x * 4;
+  return {px[2], px[1], px[0]};
+}
+
+// Under the pointer and while held, the face keeps its green gradient, a light tint over it.
+TEST(AppCtaButton, TheFaceStaysGreenUnderThePointerAndWhileHeld) {
+  test::UiTester t({.width = 400, .height = 200});
+  test::ManualAnimations time(t);
+  Gtk::Widget* cta = appCtaButton({.label = "Next", .onPressed = [] {}});
+  t.mount(cta);
+  t.settle();
+  Gtk::Widget* target = t.find("Next");
+  ASSERT_NE(target, nullptr);
+  const int x = 12, y = target->get_allocated_height() / 2;
+  const auto rest = drawnColourAt(target, x, y);
+  EXPECT_GT(rest[1], 120);
+  EXPECT_GT(rest[1], rest[0] + 60);
+  for (GtkStateFlags state : {GTK_STATE_FLAG_PRELIGHT, GTK_STATE_FLAG_ACTIVE}) {
+    SCOPED_TRACE(state);
+    gtk_widget_set_state_flags(target->gobj(), state, false);
+    t.pump();
+    const auto shown = drawnColourAt(target, x, y);
+    EXPECT_GT(shown[1], 100);
+    EXPECT_GT(shown[1], shown[0] + 50);  // still green, not a grey veil
+    gtk_widget_unset_state_flags(target->gobj(), state);
+    t.pump();
   }
 }
 

@@ -253,13 +253,24 @@ TEST(BrokerToolsRepositoryTest, TopBrokersAndRowFailures) {
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_NE(std::find(seen.begin(), seen.end(), "sell 1W 5"), seen.end());
 
+  // A side being prepared (503) has no rows and no date range; the other side stands.
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    status = {{"buy", 200}, {"sell", 503}};
+  }
+  const TopBrokersResponse preparing = top();
+  ASSERT_TRUE(preparing.success) << preparing.error.value_or("");
+  EXPECT_EQ(preparing.topBuyers.size(), 1u);
+  EXPECT_TRUE(preparing.topSellers.empty());
+  EXPECT_EQ(preparing.dateRange, std::nullopt);  // the date range came with the sell side
+
   struct Case {
     int buy, sell;
     std::string error;
   };
   for (const Case& c :
-       std::vector<Case>{{200, 503, kBrokerAnalysisPreparing},
-                         {404, 200, "Network error: top-brokers fetch failed: status=404"}}) {
+       std::vector<Case>{{404, 200, "Network error: top-brokers fetch failed: status=404"},
+                         {200, 404, "Network error: top-brokers fetch failed: status=404"}}) {
     {
       std::lock_guard<std::mutex> lock(mutex);
       status = {{"buy", c.buy}, {"sell", c.sell}};

@@ -7,6 +7,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
+#include <cmath>
 #include <map>
 
 #include "app/core/router/app_routes.h"
@@ -15,11 +16,22 @@
 #include "app/features/brokers/models/broker_formats.h"
 #include "app/features/bulk_deals/notifiers/bulk_day_notifier.h"
 #include "app/features/desk_discovery/widgets/bulk_cards.h"
+#include "app/features/scanner_views/widgets/sliding_toggle_tabs.h"
 #include "tests/app/features/desk_market/pages/desk_page_test_support.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
 
 namespace veltaro {
 namespace {
+
+// A smooth scroll of `dy` steps over a list, as a wheel or touchpad sends it.
+void scrollOver(Gtk::Widget* w, double dy) {
+  GdkEvent* e = gdk_event_new(GDK_SCROLL);
+  e->scroll.window = GDK_WINDOW(g_object_ref(w->get_window()->gobj()));
+  e->scroll.direction = GDK_SCROLL_SMOOTH;
+  e->scroll.delta_y = dy;
+  gtk_widget_event(w->gobj(), e);
+  gdk_event_free(e);
+}
 
 TEST(BulkTransactionsPageTest, ThreeViewsAndTheirWays) {
   test::SampleBackend backend({"--market", "closed"});
@@ -38,6 +50,40 @@ TEST(BulkTransactionsPageTest, ThreeViewsAndTheirWays) {
   const auto dealCards = t.findAll(
       [](Gtk::Widget* w) { return std::string(w->get_name()).rfind("bulk-deal-", 0) == 0; });
   EXPECT_EQ(dealCards.size(), std::min<std::size_t>(day.deals.size(), 30));
+  // Scrolling the deals takes the summary away first; the toggle stays pinned above the list.
+  {
+    auto views = t.findAll(
+        [](Gtk::Widget* w) { return dynamic_cast<SlidingToggleTabsView*>(w) != nullptr; });
+    ASSERT_EQ(views.size(), 1u);
+    auto* view = dynamic_cast<SlidingToggleTabsView*>(views.front());
+    Gtk::ScrolledWindow* list = nullptr;
+    for (Gtk::Widget* w = dealCards.front(); w != nullptr && list == nullptr; w = w->get_parent())
+      list = dynamic_cast<Gtk::ScrolledWindow*>(w);
+    ASSERT_NE(list, nullptr);
+    t.settle();
+    auto toggleTop = [&] {
+      int x = 0, y = 0;
+      t.find("toggle:All deals")->translate_coordinates(*view, 0, 0, x, y);
+      return y;
+    };
+    const int atRest = toggleTop();
+    ASSERT_GT(atRest, 0);
+    for (int i = 0; i < 12; ++i) {
+      scrollOver(list, 1);
+      t.pump();
+    }
+    t.settle();
+    EXPECT_GT(list->get_vadjustment()->get_value(), 0);
+    EXPECT_GT(view->headerOffset(), 0);
+    EXPECT_EQ(toggleTop(), atRest - static_cast<int>(std::lround(view->headerOffset())));
+    EXPECT_GE(toggleTop(), 0);
+    EXPECT_TRUE(t.find("toggle:All deals")->get_mapped());
+    for (int i = 0; i < 40 && view->headerOffset() > 0; ++i) {
+      scrollOver(list, -1);
+      t.pump();
+    }
+    EXPECT_DOUBLE_EQ(view->headerOffset(), 0);
+  }
   for (bool dark : {true, false}) {
     t.setDark(dark);
     for (int width : {900, 1280}) {
@@ -111,7 +157,10 @@ TEST(BulkTransactionsPageTest, StockPushesChangeTheCardsInPlaceAndKeepTheScrollA
   ASSERT_TRUE(t.tap("bulk-sort"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("Biggest first"); }));
   auto scroller = [&]() -> Gtk::ScrolledWindow* {
-    for (Gtk::Widget* w = t.find("bulk-summary"); w != nullptr; w = w->get_parent()) {
+    const auto shown = t.findAll(
+        [](Gtk::Widget* w) { return std::string(w->get_name()).rfind("bulk-deal-", 0) == 0; });
+    if (shown.empty()) return nullptr;
+    for (Gtk::Widget* w = shown.front(); w != nullptr; w = w->get_parent()) {
       if (auto* s = dynamic_cast<Gtk::ScrolledWindow*>(w)) return s;
     }
     return nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <gdkmm/pixbuf.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -173,6 +174,41 @@ TEST(SlidingToggleTabsTest, HeaderContentScrollsAwayAboveThePinnedToggle) {
   EXPECT_DOUBLE_EQ(view->headerOffset(), 0);
   EXPECT_EQ(toggleTop(), toggleAtRest);
   t.screenshot("sliding-toggle-tabs-header-900-light");
+}
+
+// What scrolls away is cut at the header's top: the page's bar above it keeps its own pixels,
+// on screen and in a drawing of the window.
+TEST(SlidingToggleTabsTest, ContentThatScrolledAwayLeavesTheBarAboveAlone) {
+  test::UiTester t({.width = 900, .height = 600, .dark = false});
+  auto* view = dynamic_cast<SlidingToggleTabsView*>(
+      SlidingToggleScrollTabs{.headerSlivers = {ui::box(ui::sized(ui::text("Day summary"), -1, 120),
+                                                        BoxStyle{.color = Color::hex(0xFF0000)})},
+                              .options = options(),
+                              .tabs = tabs()}
+          .build());
+  Gtk::Widget* bar =
+      ui::box(ui::sized(ui::gap(0), -1, 60), BoxStyle{.color = Color::hex(0x0000FF)});
+  t.mount(ui::column({bar, ui::expanded(view)}));
+  t.settle();
+  auto* list = dynamic_cast<Gtk::ScrolledWindow*>(t.find("sliding-tab-0"));
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < 4; ++i) scrollOver(list, 1);
+  t.settle();
+  ASSERT_DOUBLE_EQ(view->headerOffset(), 120);
+  int x = 0, y = 0;
+  bar->translate_coordinates(*bar->get_toplevel(), 0, 0, x, y);
+  const std::vector<guint8> shown = test::onScreen(*bar, Gdk::Rectangle(x + 10, y + 10, 40, 40));
+  ASSERT_FALSE(shown.empty());
+  for (std::size_t i = 0; i + 2 < shown.size(); i += 3) {
+    ASSERT_LT(shown[i], 40) << "pixel " << i / 3;  // no red from the header
+    ASSERT_GT(shown[i + 2], 200) << "pixel " << i / 3;
+  }
+  const std::string path = t.screenshot("sliding-toggle-tabs-header-gone-900-light");
+  auto drawn = Gdk::Pixbuf::create_from_file(path);
+  const guint8* px =
+      drawn->get_pixels() + (y + 30) * drawn->get_rowstride() + (x + 30) * drawn->get_n_channels();
+  EXPECT_LT(px[0], 40);
+  EXPECT_GT(px[2], 200);
 }
 
 TEST(SlidingToggleTabsTest, BodyReplacesTheTabsAndAPullRefreshes) {
