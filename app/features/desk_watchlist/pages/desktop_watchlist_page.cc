@@ -723,7 +723,9 @@ Gtk::Widget* DesktopWatchlistPage::results(ui::BuildContext& ctx) {
                                         .trailing = clearSlot,
                                         .name = "wl-filter"}
                             .build();
-  filter->set_size_request(200, 32);
+  // As wide as the design's 200 px, never stretched by the header row's free width.
+  filter = ui::sized(filter, 200, 32);
+  filter->set_hexpand(false);
   Gtk::Widget* header = ui::row({ui::expanded(title), ui::gap(12), filter});
   Gtk::Widget* tableBox = deskMeasured(rows(ctx), [this, token](int px) {
     if (!token.alive() || px == tableWidth_) return;

@@ -374,6 +374,23 @@ TEST(DesktopWatchlistLive, APushChangesThePricesInTheTableShown) {
   EXPECT_EQ(inTable("400.00"), shbbPrice);
 }
 
+// The results header's filter keeps its 200 px on a wide window; the free width stays the
+// count's.
+TEST(DesktopWatchlistLive, TheFilterFieldIsTwoHundredPixelsWide) {
+  test::ScriptedServer server;
+  test::UiTester t({.width = 1280, .height = 820, .dark = true});
+  WatchedStocks* stocks = mountTwoStocks(server, t);
+  ASSERT_NE(stocks, nullptr);
+  stocks->show(500, 10);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2 stocks") && t.find("wl-filter"); }, 20000));
+  t.settle();
+  Gtk::Widget* field = t.find("wl-filter");
+  while (field->get_parent() != nullptr && field->get_parent()->get_allocated_width() <= 200) {
+    field = field->get_parent();
+  }
+  EXPECT_EQ(field->get_allocated_width(), 200);
+}
+
 // The rows follow the "Ch %" arrow through a push that reorders them; under a resting pointer a
 // push keeps the order shown, and a moment after the pointer leaves the rows take the arrow's
 // order by themselves, with no further push.
