@@ -6,6 +6,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/widgets/desk_button.h"
 #include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 
@@ -85,8 +86,11 @@ Gtk::Widget* DeskReloadBar::build() const {
 
 Gtk::Widget* DeskTableBox::build() const {
   const DeskPalette& p = DeskPalette::of();
-  return ui::box(child, Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), {},
-                                      p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 1)));
+  // What it holds is cut to the card's rounded inside (its 12 px corner less the 1 px border).
+  Gtk::Widget* clipped =
+      Gtk::make_managed<DeskRoundedClip>(child != nullptr ? child : ui::gap(0), 11);
+  return ui::box(clipped, Desk::surface(p.surface, Desk::shape(12, Border{1, p.border}), {},
+                                        p.isDark ? std::vector<Shadow>{} : Desk::shadow(p, 1)));
 }
 
 Gtk::Widget* deskTableLoading(const std::string& title) {

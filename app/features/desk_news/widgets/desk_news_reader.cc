@@ -12,6 +12,7 @@
 #include <sigc++/adaptors/track_obj.h>
 
 #include "app/core/ui/builders.h"
+#include "app/core/ui/discard.h"
 #include "app/core/ui/toolkit.h"
 #include "app/core/utils/safe_launch_url.h"
 #include "app/core/utils/text.h"
@@ -39,6 +40,8 @@ Gtk::Widget* readerPicture(const NewsModel& item) {
   auto* holder = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL);
   holder->set_hexpand(true);
   holder->set_size_request(-1, 160);
+  // Shown from the start: a hidden holder is never given a width, so its picture would never come.
+  holder->show();
   auto width = std::make_shared<int>(0);
   holder->signal_size_allocate().connect([holder, item, width](Gtk::Allocation& a) {
     const int w = a.get_width();
@@ -48,7 +51,7 @@ Gtk::Widget* readerPicture(const NewsModel& item) {
     Glib::signal_idle().connect_once(sigc::track_obj(
         [holder, item, w, width] {
           if (*width != w) return;
-          for (Gtk::Widget* old : holder->get_children()) holder->remove(*old);
+          ui::discardChildren(*holder);
           const int h = std::clamp(w * 9 / 16, 160, 380);
           Gtk::Widget* picture = newsThumbnail(item, w, h, 12);
           picture->set_halign(Gtk::ALIGN_START);

@@ -296,11 +296,13 @@ Gtk::Widget* footer(const DeskPv3Fit& fit, const std::vector<HoldingRow>& rows,
   cells->set_margin_end(14);
   cells->show();
   *shown = cells;
-  return ui::named(
-      ui::box(ui::sized(cells, -1, 46),
-              BoxStyle{.color = p.isDark ? Color{0xFFFFFF, 0.03} : Color{0x0F172A, 0.03},
-                       .radius = Corners::bottom(12)}),
-      "holdings-footer");
+  // A hairline above the band parts the totals from the last row.
+  return ui::named(ui::column({ui::divider({.color = p.hairline()}),
+                               ui::box(ui::sized(cells, -1, 46),
+                                       BoxStyle{.color = p.isDark ? Color{0xFFFFFF, 0.03}
+                                                                  : Color{0x0F172A, 0.03},
+                                                .radius = Corners::bottom(12)})}),
+                   "holdings-footer");
 }
 
 // New totals in the footer shown; false when one of its figures cannot take them in place.

@@ -1,5 +1,6 @@
 #include "app/features/desk_watchlist/pages/desktop_watchlist_page.h"
 
+#include <gtkmm/bin.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/eventbox.h>
 
@@ -181,6 +182,46 @@ Gtk::Widget* rangeCell(const DeskPalette& p, const DeskWlRow& r) {
   return bar;
 }
 
+// The breadth bar under "Up / down": 120 px where the strip has the room, narrower where it has
+// not, so the strip never asks for more width than its page gives it.
+class ShortBar : public Gtk::Bin {
+ public:
+  explicit ShortBar(Gtk::Widget* bar) : Glib::ObjectBase("VeltaroWatchlistShortBar") {
+    set_has_window(false);
+    add(*bar);
+    bar->show();
+    show();
+  }
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override {
+    minimum = kLeast;
+    natural = kWidth;
+  }
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* bar = get_child()) bar->get_preferred_height(minimum, natural);
+  }
+  void get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const override {
+    get_preferred_height_vfunc(minimum, natural);
+  }
+  void get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const override {
+    get_preferred_width_vfunc(minimum, natural);
+  }
+  void on_size_allocate(Gtk::Allocation& allocation) override {
+    set_allocation(allocation);
+    if (Gtk::Widget* bar = get_child()) {
+      Gtk::Allocation inner = allocation;
+      inner.set_width(std::min(allocation.get_width(), kWidth));
+      bar->size_allocate(inner);
+    }
+  }
+
+ private:
+  static constexpr int kLeast = 24;
+  static constexpr int kWidth = 120;
+};
+
 // What the summary strip shows.
 struct StripView {
   DeskWlSummary summary;
@@ -235,7 +276,7 @@ Gtk::Widget* summaryStripOf(const StripView& v, StripParts& parts) {
       built[0], ui::column({ui::text("Up / down", DeskText::overline(p)), ui::gap(4),
                             ui::row({parts.up, ui::text(" / ", DeskText::number(p, p.textMuted)),
                                      parts.down}),
-                            ui::gap(5), ui::sized(parts.bar, 120, -1)})};
+                            ui::gap(5), Gtk::make_managed<ShortBar>(parts.bar)})};
   items.insert(items.end(), built.begin() + 1, built.end());
   return ui::named(DeskSummaryStrip{.items = items}.build(), "wl-summary");
 }
@@ -627,7 +668,7 @@ Gtk::Widget* DesktopWatchlistPage::summaryStrip(ui::BuildContext& ctx) {
       [this](ui::BuildContext& c) {
         const View v = gather(c);
         StripView view{.summary = deskWlSummary(v.rows)};
-        if (tableWidth_ == 0 || tableWidth_ >= 720) {
+        if (stripWidth_ == 0 || stripWidth_ >= 720) {
           auto of = [&](std::size_t i) {
             return std::make_pair(v.rows[i].symbol(), v.rows[i].changePercent());
           };
@@ -670,7 +711,13 @@ Gtk::Widget* DesktopWatchlistPage::freshnessPill(ui::BuildContext& ctx) {
 }
 
 Gtk::Widget* DesktopWatchlistPage::results(ui::BuildContext& ctx) {
-  Gtk::Widget* strip = summaryStrip(ctx);
+  auto stripToken = lifetime_.token();
+  Gtk::Widget* strip = deskMeasured(summaryStrip(ctx), [this, stripToken](int px) {
+    if (!stripToken.alive() || px == stripWidth_) return;
+    const bool crossed = (px >= 720) != (stripWidth_ >= 720);
+    stripWidth_ = px;
+    if (crossed) bump();
+  });
   // The count and "Clear filters": built again when a filter or the list changes what it says.
   Gtk::Widget* title = ui::viewRegion(
       ctx,
@@ -718,14 +765,15 @@ Gtk::Widget* DesktopWatchlistPage::results(ui::BuildContext& ctx) {
                                         .trailing = clearSlot,
                                         .name = "wl-filter"}
                             .build();
-  filter->set_size_request(200, 32);
+  // As wide as the design's 200 px, never stretched by the header row's free width.
+  filter = ui::sized(filter, 200, 32);
+  filter->set_hexpand(false);
   Gtk::Widget* header = ui::row({ui::expanded(title), ui::gap(12), filter});
   Gtk::Widget* tableBox = deskMeasured(rows(ctx), [this, token](int px) {
     if (!token.alive() || px == tableWidth_) return;
-    const bool crossed = (px >= 720) != (tableWidth_ >= 720);
     const bool columnsChanged = deskWlColumns(px) != deskWlColumns(tableWidth_);
     tableWidth_ = px;
-    if (crossed || columnsChanged) bump();
+    if (columnsChanged) bump();
   });
   return ui::column({strip, ui::gap(14), header, ui::gap(10),
                      ui::expanded(DeskTableBox{.child = tableBox}.build())});

@@ -155,6 +155,8 @@ class DesktopWatchlistPage {
   bool focusedEmpty_ = false;
   std::set<std::string> inList_;
   int tableWidth_ = 0;
+  // The summary strip's width: "Best" and "Worst" join it from 720 px.
+  int stripWidth_ = 0;
   // The rows the table shows now: a cell kept through a push acts on its row as it is now.
   std::vector<DeskWlRow> shownRows_;
   std::optional<DeskWlRow> shownRow(const std::string& symbol) const;

@@ -175,6 +175,8 @@ Gtk::Widget* ScannerCountUp::build() const {
   }
   auto* label = Gtk::make_managed<CountUp>(from, value, format);
   ui::setTextStyle(label, style);
+  // Its text starts where the label does, like every other text of a stat.
+  label->set_xalign(0);
   label->show();
   return label;
 }

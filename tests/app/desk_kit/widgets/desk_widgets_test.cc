@@ -45,6 +45,7 @@
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_list_panes.h"
+#include "app/desk_kit/widgets/desk_page_kit.h"
 #include "app/desk_kit/widgets/desk_refresh_target.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
@@ -255,6 +256,39 @@ std::vector<std::string> shownNames(DeskTableView* view, const std::vector<Item>
   std::vector<std::string> out;
   for (auto i : view->shownRows()) out.push_back(rows[i].name);
   return out;
+}
+
+// A table card cuts what it holds to its rounded corners: a reload strip or a row painted to the
+// edge shows no square corner outside the card.
+TEST(DeskTableBoxTest, ItsChildIsCutToTheRoundedCorners) {
+  test::UiTester t({.width = 400, .height = 300, .dark = true});
+  Gtk::Widget* fill = ui::paint(
+      [](const Cairo::RefPtr<Cairo::Context>& cr, double, double) {
+        cr->set_source_rgb(1, 0, 0);
+        cr->paint();
+      },
+      {.height = 120});
+  Gtk::Widget* card = DeskTableBox{.child = fill}.build();
+  t.mount(ui::padding(card, Insets::all(20)));
+  t.settle();
+  Gtk::Widget* top = card->get_toplevel();
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, top->get_allocated_width(),
+                                             top->get_allocated_height());
+  auto cr = Cairo::Context::create(surface);
+  gtk_widget_draw(top->gobj(), cr->cobj());
+  surface->flush();
+  auto red = [&](int cx, int cy) {
+    int x = 0, y = 0;
+    card->translate_coordinates(*top, cx, cy, x, y);
+    const unsigned char* px = surface->get_data() + y * surface->get_stride() + x * 4;
+    return px[2] > 200 && px[1] < 60 && px[0] < 60;
+  };
+  const int w = card->get_allocated_width(), h = card->get_allocated_height();
+  EXPECT_TRUE(red(w / 2, h / 2));
+  EXPECT_FALSE(red(1, 1));
+  EXPECT_FALSE(red(w - 2, 1));
+  EXPECT_FALSE(red(1, h - 2));
+  EXPECT_FALSE(red(w - 2, h - 2));
 }
 
 TEST(DeskTableTest, HeaderClicksSortAndRowsAct) {

@@ -71,6 +71,22 @@ TEST(DesktopNewsPageTest, ListReaderKeysOutletAndSymbolFeeds) {
   t.resize(1280, 860);
   t.settle();
 
+  // An item with a picture shows it across the column, 16:9 and at least 160 px high.
+  const auto pictured =
+      std::find_if(first.begin(), first.end(), [](const NewsModel& n) { return n.hasImage(); });
+  ASSERT_NE(pictured, first.end());
+  ASSERT_TRUE(t.tap("news-row:" + pictured->id));
+  ASSERT_TRUE(t.pumpUntil([&] { return readerTitle(t) == pictured->title; }));
+  t.settle();
+  Gtk::Widget* picture = t.find("news-reader-picture");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->get_mapped());
+  EXPECT_GE(picture->get_allocated_height(), 160);
+  EXPECT_EQ(picture->get_allocated_height(),
+            std::clamp(picture->get_allocated_width() * 9 / 16, 160, 380));
+  ASSERT_TRUE(t.tap("news-row:" + first[0].id));
+  ASSERT_TRUE(t.pumpUntil([&] { return readerTitle(t) == first[0].title; }));
+
   // Down moves the selection and the reader; Up on the first row stays there.
   t.key(GDK_KEY_Down);
   ASSERT_TRUE(t.pumpUntil([&] { return readerTitle(t) == first[1].title; }));

@@ -271,7 +271,17 @@ TEST_F(DeskPortfolioPage, FirstPortfolioTableFiguresInspectorAndSort) {
   }
   EXPECT_TRUE(t.hasText("Himalayan Distillery"));
   EXPECT_TRUE(t.hasText("Sort by"));
-  EXPECT_NE(t.find("holdings-footer"), nullptr);
+  {
+    // The totals band lies under a hairline across the card.
+    t.settle();
+    auto* footer = dynamic_cast<Gtk::Container*>(t.find("holdings-footer"));
+    ASSERT_NE(footer, nullptr);
+    const std::vector<Gtk::Widget*> parts = footer->get_children();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0]->get_allocated_height(), 1);
+    EXPECT_EQ(parts[0]->get_allocated_width(), footer->get_allocated_width());
+    EXPECT_EQ(parts[1]->get_allocated_height(), 46);
+  }
   // HDL bought 45 days ago: one 30-day month, short term.
   EXPECT_TRUE(t.hasText("1 months"));
   EXPECT_TRUE(t.hasText("7.5% short term"));

@@ -402,6 +402,45 @@ TEST(DesktopWatchlistLive, APushChangesThePricesInTheTableShown) {
   EXPECT_EQ(inTable("400.00"), shbbPrice);
 }
 
+// The results header's filter keeps its 200 px on a wide window; the free width stays the
+// count's.
+TEST(DesktopWatchlistLive, TheFilterFieldIsTwoHundredPixelsWide) {
+  test::ScriptedServer server;
+  test::UiTester t({.width = 1280, .height = 820, .dark = true});
+  WatchedStocks* stocks = mountTwoStocks(server, t);
+  ASSERT_NE(stocks, nullptr);
+  stocks->show(500, 10);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("2 stocks") && t.find("wl-filter"); }, 20000));
+  t.settle();
+  Gtk::Widget* field = t.find("wl-filter");
+  while (field->get_parent() != nullptr && field->get_parent()->get_allocated_width() <= 200) {
+    field = field->get_parent();
+  }
+  EXPECT_EQ(field->get_allocated_width(), 200);
+}
+
+// "Best" and "Worst" join the summary strip from a strip 720 px wide.
+TEST(DesktopWatchlistLive, BestAndWorstShowFromAStripOf720Pixels) {
+  test::ScriptedServer server;
+  test::UiTester t({.width = 1280, .height = 820, .dark = false});
+  WatchedStocks* stocks = mountTwoStocks(server, t);
+  ASSERT_NE(stocks, nullptr);
+  stocks->show(500, 10);
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("wl-summary") && t.hasText("Best"); }, 20000));
+  auto stripWidth = [&] {
+    t.settle();
+    Gtk::Widget* strip = t.find("wl-summary");
+    return strip != nullptr ? strip->get_allocated_width() : 0;
+  };
+  const int window = 1280 + (720 - stripWidth());
+  t.resize(window, 820);
+  ASSERT_EQ(stripWidth(), 720);
+  EXPECT_TRUE(t.pumpUntil([&] { return t.hasText("Best") && t.hasText("Worst"); }));
+  t.resize(window - 1, 820);
+  ASSERT_EQ(stripWidth(), 719);
+  EXPECT_TRUE(t.pumpUntil([&] { return !t.hasText("Best") && !t.hasText("Worst"); }));
+}
+
 // The rows follow the "Ch %" arrow through a push that reorders them; under a resting pointer a
 // push keeps the order shown, and a moment after the pointer leaves the rows take the arrow's
 // order by themselves, with no further push.

@@ -128,6 +128,25 @@ TEST_F(TrendingComponentsTest, PulseTilesAndStockSheet) {
   EXPECT_TRUE(t.hasText("  \u00b7  2.5L shares traded"));
   EXPECT_TRUE(t.hasText("On fire"));
   EXPECT_TRUE(t.hasText("-"));  // QUIET has neither a name nor a sector
+  // The money traded, counted up, starts at its box's left edge like the busiest sector's name.
+  const std::string money = TrendingFormat::compactRs(125000000 + 42000000);
+  Gtk::Label* moneyLabel = nullptr;
+  ASSERT_TRUE(t.pumpUntil([&] {
+    t.advance(std::chrono::milliseconds(100));
+    for (Gtk::Widget* w : t.findAll([&](Gtk::Widget* w) {
+           auto* l = dynamic_cast<Gtk::Label*>(w);
+           return l != nullptr && l->get_text() == money;
+         })) {
+      moneyLabel = static_cast<Gtk::Label*>(w);
+    }
+    return moneyLabel != nullptr;
+  }));
+  t.settle();
+  int textX = 0, textY = 0;
+  moneyLabel->get_layout_offsets(textX, textY);
+  EXPECT_GT(moneyLabel->get_allocated_width(),
+            moneyLabel->get_layout()->get_pixel_logical_extents().get_width() + 20);
+  EXPECT_NEAR(textX - moneyLabel->get_allocation().get_x(), 0, 1);
   t.settle();
   t.screenshot("trending-pieces-420-light");
 
