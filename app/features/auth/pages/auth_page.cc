@@ -1,4 +1,5 @@
 #include "app/features/auth/pages/auth_page.h"
+#include "app/core/layout/screen_layout.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/entry.h>
@@ -186,7 +187,7 @@ Gtk::Widget* deskLink(const std::string& label, std::function<void()> onTap,
 Gtk::Widget* AuthPage::buildLogo(ui::BuildContext& ctx, int size) {
   return ui::consumer(ctx, [size](ui::BuildContext& c) -> Gtk::Widget* {
     const bool* festive = c.watch(dashainSeasonProvider).data();
-    if (festive != nullptr && *festive) return festiveLogo(84, AppColors::background());
+    if (festive != nullptr && *festive) return festiveLogo(scaled(84), AppColors::background());
     return authLogo(size);
   });
 }

@@ -95,7 +95,11 @@ void BrokerHoldingsNotifier::fetchHoldings(std::optional<std::string> sector,
   }
   repository->fetchBrokerHoldings(sector, lifetime(),
                                   [this, ticket, done](Outcome<BrokerHoldingsResult> result) {
-                                    if (!ticket.current()) return;
+                                    if (!ticket.current()) {
+                                      // Overtaken: its answer is dropped, its caller released.
+                                      if (done) done();
+                                      return;
+                                    }
                                     BrokerHoldingsState next = state();
                                     next.isLoading = false;
                                     if (result.ok()) {

@@ -1,6 +1,10 @@
 #include "app/features/depository/widgets/ipo_share_card.h"
 
 #include <cairomm/context.h>
+#include <gtkmm/bin.h>
+
+#include <algorithm>
+#include <array>
 
 #include "app/core/gen/assets.h"
 #include "app/core/theme/app_colors.h"
@@ -29,6 +33,64 @@ const char* statusIcon(IpoCheckOutcome outcome) {
   }
   return "circle-alert";
 }
+
+// Lays its child out at the width it is given and, when the child is taller than the room,
+// draws it scaled down (never up) to the room's height, centred across and from the top.
+class FitHeight : public Gtk::Bin {
+ public:
+  explicit FitHeight(Gtk::Widget* child) : Glib::ObjectBase("VeltaroIpoFitHeight") {
+    set_has_window(false);
+    add(*child);
+    child->show();
+    show();
+  }
+  double scale() const { return scale_; }
+
+ protected:
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child()) child->get_preferred_height(minimum, natural);
+    minimum = 0;  // less room is made up by scaling down
+  }
+  void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override {
+    minimum = natural = 0;
+    if (const Gtk::Widget* child = get_child())
+      child->get_preferred_height_for_width(width, minimum, natural);
+    minimum = 0;
+  }
+  void on_size_allocate(Gtk::Allocation& a) override {
+    set_allocation(a);
+    Gtk::Widget* child = get_child();
+    if (child == nullptr) return;
+    int minimum = 0, natural = 0;
+    child->get_preferred_height_for_width(a.get_width(), minimum, natural);
+    const int needed = std::max(minimum, natural);
+    scale_ = needed > a.get_height() && needed > 0
+                 ? std::max(a.get_height(), 1) / static_cast<double>(needed)
+                 : 1.0;
+    Gtk::Allocation inner(a.get_x(), a.get_y(), a.get_width(),
+                          scale_ < 1 ? needed : a.get_height());
+    child->size_allocate(inner);
+    set_clip(a);
+  }
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override {
+    Gtk::Widget* child = get_child();
+    if (child == nullptr) return false;
+    if (scale_ >= 1) {
+      propagate_draw(*child, cr);
+      return false;
+    }
+    cr->save();
+    cr->translate(get_allocated_width() * (1 - scale_) / 2, 0);
+    cr->scale(scale_, scale_);
+    propagate_draw(*child, cr);
+    cr->restore();
+    return false;
+  }
+
+ private:
+  double scale_ = 1;
+};
 
 std::string withoutScheme(std::string address) {
   for (const char* scheme : {"https://", "http://"}) {
@@ -137,24 +199,46 @@ Gtk::Widget* ipoShareCardBatch(const std::string& companyName,
                .padding = Insets::all(12),
                .border = Border{1, kKitGreen.withOpacityFactor(0.2)}});
 
-  // The body fills the middle at the card's width, from the top.
-  Gtk::Widget* content = ui::box(
-      ui::column({brand, ui::gap(14), ui::expanded(ui::column(body, {.spacing = 6})), footer}),
-      BoxStyle{.gradient = Gradient{{tint, background, background}, 180},
-               .padding = Insets::all(20)});
-  ui::Children layers = {ui::sized(content, kIpoShareCardWidth, kIpoShareCardWidth * 5 / 4)};
-  if (anyAllotted) {
-    // A soft glow of the gain colour at the top of the card.
-    const Color glow = AppColors::gain();
-    layers.push_back(ui::paint([glow](const Cairo::RefPtr<Cairo::Context>& cr, double w, double) {
-      auto g = Cairo::RadialGradient::create(w / 2, 0, 0, w / 2, 0, w * 0.6);
-      g->add_color_stop_rgba(0, glow.red() / 255.0, glow.green() / 255.0, glow.blue() / 255.0,
-                             0.18);
-      g->add_color_stop_rgba(1, glow.red() / 255.0, glow.green() / 255.0, glow.blue() / 255.0, 0);
-      cr->set_source(g);
-      cr->paint();
-    }));
-  }
+  // The body fills the middle at the card's width, from the top, scaled down when it is taller
+  // than the room between the brand line and the footer.
+  Gtk::Widget* bodyColumn = ui::column(body, {.spacing = 6});
+  bodyColumn->set_valign(Gtk::ALIGN_START);
+  auto* fitted = Gtk::make_managed<FitHeight>(bodyColumn);
+  fitted->set_name("ipo-share-body");
+  Gtk::Widget* content =
+      ui::padding(ui::column({brand, ui::gap(14), ui::expanded(fitted), footer}), Insets::all(20));
+  // The backdrop: the tint at the top reaching the background at 45 %, and, when an entry is
+  // allotted, a soft glow of the gain colour behind the top of the card.
+  const std::optional<Color> glow =
+      anyAllotted ? std::optional<Color>(AppColors::gain()) : std::nullopt;
+  auto source = [](Color c, double alpha) {
+    return std::array<double, 4>{c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, alpha};
+  };
+  Gtk::Widget* backdrop =
+      ui::paint([tint, background, glow, source](const Cairo::RefPtr<Cairo::Context>& cr, double w,
+                                                 double h) {
+        auto fade = Cairo::LinearGradient::create(0, 0, 0, h);
+        const auto top = source(tint, tint.alpha), rest = source(background, background.alpha);
+        fade->add_color_stop_rgba(0, top[0], top[1], top[2], top[3]);
+        fade->add_color_stop_rgba(0.45, rest[0], rest[1], rest[2], rest[3]);
+        fade->add_color_stop_rgba(1, rest[0], rest[1], rest[2], rest[3]);
+        cr->set_source(fade);
+        cr->paint();
+        if (!glow) return;
+        auto g = Cairo::RadialGradient::create(w / 2, 0, 0, w / 2, 0, w * 0.6);
+        const auto in = source(*glow, 0.18), out = source(*glow, 0);
+        g->add_color_stop_rgba(0, in[0], in[1], in[2], in[3]);
+        g->add_color_stop_rgba(1, out[0], out[1], out[2], out[3]);
+        cr->set_source(g);
+        cr->paint();
+      });
+  backdrop->set_name("ipo-share-backdrop");
+  Gtk::Widget* framed =
+      ui::sized(ui::stack({backdrop, content}), kIpoShareCardWidth, kIpoShareCardWidth * 5 / 4);
+  framed->set_name("ipo-share-frame");
+  framed->set_halign(Gtk::ALIGN_START);
+  framed->set_valign(Gtk::ALIGN_START);
+  ui::Children layers = {framed};
   // The outer box keeps the 4 : 5 size when a renderer sets the width of what it is given.
   return ui::box(ui::stack(layers), BoxStyle{});
 }

@@ -98,7 +98,7 @@ Gtk::Widget* navItem(Gtk::Widget* icon, const std::string& label, std::function<
 Gtk::Widget* DashboardScreen::appBar(ui::BuildContext& ctx) {
   // The product name, or the festive logo while the festive season is on.
   Gtk::Widget* title = ui::consumer(ctx, [](ui::BuildContext& c) -> Gtk::Widget* {
-    if (festiveSeason(c)) return festiveLogo(46);
+    if (festiveSeason(c)) return festiveLogo(scaled(46));
     return ui::text(kAppName, AppTextStyle::text16Bold().textPrimary());
   });
   return ui::box(

@@ -121,8 +121,11 @@ Gtk::Widget* statCell(const DeskStripStat& stat, bool loading) {
   const DeskPalette& p = DeskPalette::of();
   ui::Children col{ui::text(stat.label, DeskText::overline(p), {.maxLines = 1}), ui::gap(4)};
   if (loading) {
-    col.push_back(ui::padding(DeskSkeleton{.width = 72.0, .height = 14, .radius = 5}.build(),
-                              Insets::symmetric(0, 2)));
+    // A still bar in the neutral tint: the strip's placeholder does not pulse.
+    Gtk::Widget* bar =
+        ui::sized(ui::box(nullptr, BoxStyle{.color = p.neutralFill(), .radius = 5}), 72, 14);
+    bar->set_halign(Gtk::ALIGN_START);
+    col.push_back(ui::named(ui::padding(bar, Insets::symmetric(0, 2)), "desk-strip-shimmer"));
   } else {
     ui::Children line{ui::text(stat.value, DeskText::number(p).size(15), {.maxLines = 1})};
     if (stat.sub) {
@@ -130,7 +133,7 @@ Gtk::Widget* statCell(const DeskStripStat& stat, bool loading) {
       line.push_back(ui::expanded(
           ui::text(*stat.sub, DeskText::numberSmall(p, p.textMuted), {.maxLines = 1})));
     }
-    col.push_back(ui::row(line, {.cross = ui::CrossAxis::end}));
+    col.push_back(ui::row(line, {.cross = ui::CrossAxis::baseline}));
   }
   Gtk::Widget* cell = ui::padding(ui::column(col), Insets::symmetric(16, 0));
   cell->set_valign(Gtk::ALIGN_CENTER);

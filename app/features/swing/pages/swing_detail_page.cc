@@ -13,6 +13,7 @@
 #include "app/core/theme/app_text_style.h"
 #include "app/core/ui/builders.h"
 #include "app/core/ui/page_host.h"
+#include "app/core/ui/toolkit.h"
 #include "app/core/widgets/custom_container.h"
 #include "app/desk_kit/kit/desk_scan_words.h"
 #include "app/desk_kit/theme/desk_format.h"
@@ -220,6 +221,7 @@ Gtk::Widget* SwingDetailPage::phoneTabBar(const std::string& prefix) {
 
 void SwingDetailPage::chooseTab(int i) {
   if (tab_ == i) return;
+  ui::Haptics::selectionClick();
   // Pinned: the new tab opens where it was left; the header stays scrolled off.
   if (scroll_.pinned()) scroll_.offset = scroll_.tabTop + scroll_.tabOffsets[kTabKeys[i]];
   setState([this, i] { tab_ = i; });
@@ -337,7 +339,11 @@ Gtk::Widget* SwingDetailPage::buildPhone(ui::BuildContext& ctx) {
                         BoxStyle{.color = kBrandGreen,
                                  .radius = Corners(12),
                                  .minHeight = static_cast<double>(scaledPx(46))}),
-                [sym] { openStock(sym); }, {.name = "Open stock page"}),
+                [sym] {
+                  ui::Haptics::lightImpact();
+                  openStock(sym);
+                },
+                {.name = "Open stock page"}),
         Insets::symmetric(16, 10));
     return ui::column({ui::expanded(scroller), openBar});
   });

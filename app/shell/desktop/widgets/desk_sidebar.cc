@@ -238,9 +238,12 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
   scroller->add(*ui::padding(ui::column(list), Insets::only(4, 12, 12, 12)));
   scroller->show_all();
 
-  // Brand row.
+  // Brand row: while the festive season is on, the expanded rail shows the festive wordmark in
+  // place of the logo and the name; the collapsed rail keeps its logo.
+  const bool* festive = container.read(dashainSeasonProvider).data();
+  const bool season = festive != nullptr && *festive;
   const Color accent = DeskPalette::brandGreen;
-  Gtk::Widget* logo = deskLogo(30, 8);
+  Gtk::Widget* logo = collapsed || !season ? deskLogo(30, 8) : festiveLogo(40, p.sunken);
   Gtk::Widget* brand;
   if (collapsed) {
     brand = ui::center(deskHover(logo, {.onTap = props.onToggleCollapsed,
@@ -250,10 +253,11 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
                                         .name = "rail-toggle"}));
   } else {
     brand = ui::padding(
-        ui::row({logo, ui::gap(10),
-                 ui::expanded(ui::text("Veltaro",
-                                       DeskText::h2(p).size(16).weight(700).letterSpacing(-0.2),
-                                       {.maxLines = 1})),
+        ui::row({logo, season ? nullptr : ui::gap(10),
+                 season ? ui::spacer()
+                        : ui::expanded(ui::text(
+                              "Veltaro", DeskText::h2(p).size(16).weight(700).letterSpacing(-0.2),
+                              {.maxLines = 1})),
                  deskHover(ui::icon("panel-left-close", 16, p.textSecondary),
                            {.onTap = props.onToggleCollapsed,
                             .borderRadius = 8,
@@ -324,8 +328,7 @@ Gtk::Widget* buildDeskSidebar(ProviderContainer& container, const DeskSidebarPro
   }
 
   // The festive band lies along the foot of the scrolling list while the season is on.
-  const bool* festive = container.read(dashainSeasonProvider).data();
-  Gtk::Widget* entries = dashainBandOverlay(scroller, festive != nullptr && *festive);
+  Gtk::Widget* entries = dashainBandOverlay(scroller, season);
   Gtk::Widget* rail = ui::column({brand, ui::expanded(entries), footer});
   rail = ui::box(rail, BoxStyle{.color = p.sunken});
   rail->set_size_request(deskSidebarWidth(collapsed), -1);

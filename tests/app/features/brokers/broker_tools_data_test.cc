@@ -500,13 +500,17 @@ TEST(BrokerHoldingsTest, NotifierKeepsTheSectorAndOnlyTheNewestAnswer) {
   EXPECT_EQ(state().holdings.at(0).symbol, "NABIL");
 
   // A sector change overtakes a slower load for all sectors; a blank sector is all sectors.
-  notifier.updateSector("hydro_power");
+  // The overtaken load still completes its caller (a pull's indicator waits for it).
+  int overtakenDone = 0;
+  notifier.updateSector("hydro_power", [&] { ++overtakenDone; });
   notifier.updateSector("");
   ASSERT_EQ(functions->calls.size(), 3u);
   EXPECT_EQ(functions->calls[1].data, (CloudJson{{"sector", "hydro_power"}}));
   EXPECT_EQ(functions->calls[2].data, CloudJson::object());
   EXPECT_EQ(state().selectedSector, std::nullopt);
   functions->calls[1].done(holdingsOf("STALE"));  // overtaken: lands nowhere
+  ASSERT_TRUE(test::pumpUntil([&] { return overtakenDone == 1; }));
+  EXPECT_TRUE(state().isLoading);
   functions->calls[2].done(holdingsOf("AHPC"));
   ASSERT_TRUE(test::pumpUntil([&] { return !state().isLoading; }));
   EXPECT_EQ(state().holdings.at(0).symbol, "AHPC");

@@ -130,6 +130,18 @@ TEST(IpoShareCardTest, DrawsTheBatchInBothThemes) {
     EXPECT_TRUE(t.hasText("of 8 allotted"));
     EXPECT_TRUE(t.hasText("\u2022\u2022\u2022\u2022 0012"));
     EXPECT_FALSE(t.hasText("1301000000000012"));
+    // Six rows and the more line do not fit the room between the brand line and the footer:
+    // the body is drawn smaller and the card keeps its 4 : 5 size.
+    Gtk::Widget* body = t.find("ipo-share-body");
+    ASSERT_NE(body, nullptr);
+    Gtk::Widget* card = t.find("ipo-share-frame");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->get_allocated_width(), kIpoShareCardWidth);
+    EXPECT_EQ(card->get_allocated_height(), kIpoShareCardWidth * 5 / 4);
+    int bodyMin = 0, bodyNatural = 0;
+    gtk_widget_get_preferred_height_for_width(gtk_bin_get_child(GTK_BIN(body->gobj())),
+                                              body->get_allocated_width(), &bodyMin, &bodyNatural);
+    EXPECT_GT(bodyNatural, body->get_allocated_height());
     t.screenshot(std::string("ipo-share-card-") + (dark ? "dark" : "light"));
     t.mount(ipoShareCardBatch("Nothing Ltd.", {entries[0]}, ""));
     t.settle();

@@ -196,6 +196,11 @@ TEST(DeskTradesKit, StripSharesItsWidthByFlexAndHidesTipsWhileLoading) {
     bool tips = false;
     for (Gtk::Widget* w : shown) tips = tips || !w->get_tooltip_text().empty();
     EXPECT_EQ(tips, !loading);
+    // One still placeholder bar per cell while loading, never the pulsing skeleton.
+    const auto bars =
+        t.findAll([](Gtk::Widget* w) { return w->get_name() == "desk-strip-shimmer"; });
+    EXPECT_EQ(bars.size(), loading ? 6u : 0u);
+    EXPECT_TRUE(t.findAll([](Gtk::Widget* w) { return w->get_name() == "desk-skeleton"; }).empty());
     t.screenshot(loading ? "desk-trades-strip-loading" : "desk-trades-strip");
   }
 }

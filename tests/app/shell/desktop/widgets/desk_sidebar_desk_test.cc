@@ -47,6 +47,18 @@ TEST(DeskSidebarTest, TheFestiveBandLiesAlongTheListInTheSeason) {
       {dashainSeasonProvider.overrideWith([] { return std::make_unique<FestiveSeason>(); })});
   ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-sidebar") != nullptr; }));
   EXPECT_NE(t.find("DashainBand"), nullptr);
+  // The expanded rail shows the festive wordmark, 40 high, in place of the logo and the name.
+  Gtk::Widget* wordmark = t.find("FestiveLogo");
+  ASSERT_NE(wordmark, nullptr);
+  EXPECT_EQ(wordmark->get_allocated_height(), 40);
+  for (Gtk::Widget* w : t.findAll([](Gtk::Widget* w) { return labelText(w) == "Veltaro"; }))
+    EXPECT_FALSE(w->get_is_drawable()) << "the product name is shown beside the wordmark";
+  // The collapsed rail keeps its logo in every season.
+  t.mountPage(
+      std::make_unique<RailPage>(DeskSidebarProps{.collapsed = true}),
+      {dashainSeasonProvider.overrideWith([] { return std::make_unique<FestiveSeason>(); })});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("desk-sidebar") != nullptr; }));
+  EXPECT_EQ(t.find("FestiveLogo"), nullptr);
 }
 
 TEST(DeskSidebarTest, FooterShowsTheUserAndTheEntriesTheirPictures) {
