@@ -32,7 +32,8 @@ const ShownWidget* bodyScroller(const WindowView& v, const std::string& within) 
   for (const auto& w : v.widgets) {
     // Not the window's own scroller, which holds every page, nor a table's sideways one.
     if (w.scrollOffset() < 0 || w.height < 200 || (w.width == v.width && w.height == v.height) ||
-        w.name == "desk-table-sideways" || (box != nullptr && !inside(w, *box))) {
+        w.name == "desk-table-sideways" ||
+        (box != nullptr && !inside(w, *box))) {
       continue;
     }
     if (best == nullptr || w.height > best->height) best = &w;
