@@ -578,13 +578,15 @@ Gtk::Widget* customDropdownButton(CustomFormDropdownOptions o) {
     for (std::size_t i = 0; i < shared->options.size(); ++i) {
       if (shared->options[i] == shared->value) selected = i;
     }
-    CustomDropdown::show(button, shared->options, selected, AppColors::container(), scaled(8),
-                         AppTextStyle::text14Regular().textPrimary().poppins(),
-                         [shared](std::optional<std::size_t> chosen) {
-                           if (chosen && *chosen < shared->options.size() && shared->onChanged) {
-                             shared->onChanged(shared->options[*chosen]);
-                           }
-                         });
+    CustomDropdown::show(
+        button, shared->options, selected, AppColors::container(), scaled(8),
+        AppTextStyle::text14Regular().textPrimary().poppins(),
+        [shared](std::optional<std::size_t> chosen) {
+          if (chosen && *chosen < shared->options.size() && shared->onChanged) {
+            shared->onChanged(shared->options[*chosen]);
+          }
+        },
+        shared->menuMaxHeight);
   });
   return button;
 }

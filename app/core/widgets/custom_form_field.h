@@ -176,7 +176,8 @@ struct CustomFormDropdownOptions {
   std::vector<std::string> options;
   std::function<void(const std::string&)> onChanged;
   std::string hint = "Select an option";
-  std::string name;  // the button's name; empty: the label
+  std::string name;                  // the button's name; empty: the label
+  std::optional<int> menuMaxHeight;  // the open list's tallest height; none: as tall as it fits
 };
 Gtk::Widget* customFormDropdown(CustomFormDropdownOptions options);
 // The outlined button alone, for a form that names it with a heading of its own.

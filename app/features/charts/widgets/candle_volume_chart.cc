@@ -94,7 +94,7 @@ struct CandleVolumeChart::ControlButton {
     registry.removeLook(*button, enabled ? disabledClass : enabledClass);
     registry.addLook(*button, enabled ? enabledClass : disabledClass);
     ui::setIcon(
-        image, icon, 15,
+        image, icon, scaledPx(15),
         enabled ? AppColors::textSecondary() : AppColors::textTertiary().withOpacityFactor(0.4));
     button->set_sensitive(enabled);
   }
@@ -260,7 +260,7 @@ Gtk::Widget* CandleVolumeChart::buildControls() {
     b->icon = icon;
     b->enabledClass = registry.classFor(controlLook(true));
     b->disabledClass = registry.classFor(controlLook(false));
-    b->image = ui::icon(icon, 15, AppColors::textSecondary());
+    b->image = ui::icon(icon, scaledPx(15), AppColors::textSecondary());
     // The square, its 1 px border included, is a box of its own: the icon's size request is its
     // icon's, set anew when it is redrawn.
     const int inside = scaledPx(28) - 2;
@@ -414,14 +414,17 @@ Gtk::Widget* chartStyleToggle(const ui::BuildContext& ctx) {
   toggle->shown = container->read(chartStyleProvider);
   toggle->thumb = toggle->shown == ChartStyle::candle ? 1 : 0;
 
+  // Phone design sizes: a segment's side, the padding round the two.
+  const int side = scaledPx(30);
+  const int inset = scaledPx(2);
   // The thumb under the segments.
   Gtk::Widget* track = ui::paint(
-      [toggle](const Cairo::RefPtr<Cairo::Context>& cr, double, double h) {
-        paint::roundedRect(cr, toggle->thumb * 30, 0, 30, h, 7);
+      [toggle, side](const Cairo::RefPtr<Cairo::Context>& cr, double, double h) {
+        paint::roundedRect(cr, toggle->thumb * side, 0, side, h, scaled(7));
         paint::setColor(cr, kBrandGreen);
         cr->fill();
       },
-      {.width = 60, .height = 30});
+      {.width = 2 * side, .height = side});
   toggle->track = track;
   // Follows the style however it is changed; a region of no size.
   Gtk::Widget* follower = ui::consumer(ctx, [toggle](ui::BuildContext& c) {
@@ -431,23 +434,24 @@ Gtk::Widget* chartStyleToggle(const ui::BuildContext& ctx) {
 
   auto segment = [&](ChartStyle value, int i, const char* icon, const char* label) {
     auto* icons = Gtk::make_managed<Gtk::Overlay>();
-    Gtk::Widget* resting = ui::icon(icon, 16, AppColors::textSecondary());
-    Gtk::Widget* chosen = ui::icon(icon, 16, Color::hex(0xFFFFFF));
+    Gtk::Widget* resting = ui::icon(icon, scaledPx(16), AppColors::textSecondary());
+    Gtk::Widget* chosen = ui::icon(icon, scaledPx(16), Color::hex(0xFFFFFF));
     icons->add(*resting);
     icons->add_overlay(*chosen);
     icons->show();
     toggle->restingIcon[i] = resting;
     toggle->chosenIcon[i] = chosen;
-    return ui::tap(ui::sized(ui::center(icons), 30, 30),
-                   [container, value] {
-                     ui::Haptics::selectionClick();
-                     container->notifier(chartStyleProvider).set(value);
-                   },
-                   {.style = InteractiveStyle{.box = BoxStyle{.color = Color::argb(0), .radius = 7},
-                                              .hoverOverlay =
-                                                  AppColors::textPrimary().withOpacityFactor(0.06)},
-                    .tooltip = label,
-                    .name = label});
+    return ui::tap(
+        ui::sized(ui::center(icons), side, side),
+        [container, value] {
+          ui::Haptics::selectionClick();
+          container->notifier(chartStyleProvider).set(value);
+        },
+        {.style =
+             InteractiveStyle{.box = BoxStyle{.color = Color::argb(0), .radius = scaled(7)},
+                              .hoverOverlay = AppColors::textPrimary().withOpacityFactor(0.06)},
+         .tooltip = label,
+         .name = label});
   };
   Gtk::Widget* segments = ui::row({segment(ChartStyle::line, 0, "chart-line", "Line"),
                                    segment(ChartStyle::candle, 1, "chart-candlestick", "Candles")});
@@ -459,8 +463,8 @@ Gtk::Widget* chartStyleToggle(const ui::BuildContext& ctx) {
   layers->show();
   Gtk::Widget* root =
       ui::box(layers, BoxStyle{.color = AppColors::surface(),
-                               .radius = 9,
-                               .padding = Insets::all(2),
+                               .radius = scaled(9),
+                               .padding = Insets::all(inset),
                                .border = Border{1, AppColors::border().withOpacityFactor(0.6)}});
   ownedBy(root, toggle, "vx-chart-style-toggle");
   toggle->root = root;

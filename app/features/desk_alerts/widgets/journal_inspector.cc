@@ -7,6 +7,7 @@
 #include <pangomm/layout.h>
 
 #include "app/core/ui/builders.h"
+#include "app/core/widgets/paint_helpers.h"
 #include "app/core/widgets/paint_text.h"
 #include "app/desk_kit/theme/desk_format.h"
 #include "app/desk_kit/theme/desk_palette.h"
@@ -180,7 +181,7 @@ Gtk::Widget* planBar(double stop, double cost, double target, double ltp) {
                               c.alpha * alpha);
         };
         set(p.isDark ? Color{0xFFFFFF, 0.12} : Color::argb(0x170F172A));
-        cr->rectangle(0, 23, w, 6);
+        paint::roundedRect(cr, 0, 23, w, 6, 3);
         cr->fill();
         set(p.loss, 0.55);
         cr->rectangle(std::min(x(stop), x(cost)), 23, std::abs(x(cost) - x(stop)), 6);

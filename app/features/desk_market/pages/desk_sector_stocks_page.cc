@@ -11,6 +11,7 @@
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
 #include "app/desk_kit/widgets/desk_controls.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/features/desk_market/widgets/desk_shown_table.h"
@@ -141,9 +142,12 @@ Gtk::Widget* DeskSectorStocksPage::side(ui::BuildContext& ctx) {
         const DeskPalette& p = DeskPalette::of();
         ui::Children index;
         if (v.index) {
-          index.push_back(ui::row({ui::text(DeskFormat::price(v.index->first),
-                                            DeskText::numberLarge(p).size(20), {.maxLines = 1}),
-                                   ui::gap(8), DeskChangePill{.value = v.index->second}.build()}));
+          // The value is drawn smaller, never cut, when the pane is short of room for it.
+          auto* value = Gtk::make_managed<DeskFitText>(DeskFormat::price(v.index->first),
+                                                       DeskText::numberLarge(p).size(20), false);
+          index.push_back(ui::row({ui::named(value, "sector-index-value"), ui::gap(8),
+                                   DeskChangePill{.value = v.index->second}.build()},
+                                  {.cross = ui::CrossAxis::center}));
           index.push_back(ui::gap(12));
         }
         index.push_back(DeskBreadthBar{.up = v.up, .flat = v.flat, .down = v.down}.build());

@@ -172,12 +172,18 @@ Gtk::Widget* HotTrendingStocksPage::buildPhone(ui::BuildContext& ctx) {
       holdShown_ = false;
       pc->notifier(hotTrendingSectorProvider).set(s);
     };
-    ui::Children line{ui::expanded(customFormDropdown(
-        {.value = label(chosen), .options = labels, .onChanged = [choose](const std::string& v) {
-           for (TopTradersSector s : kTopTradersSectors) {
-             if (v == label(s)) choose(s);
-           }
-         }}))};
+    // The heading above names the picker: the button alone, its open list at most 300 high.
+    ui::Children line{ui::expanded(customDropdownButton({.value = label(chosen),
+                                                         .options = labels,
+                                                         .onChanged =
+                                                             [choose](const std::string& v) {
+                                                               for (TopTradersSector s :
+                                                                    kTopTradersSectors) {
+                                                                 if (v == label(s)) choose(s);
+                                                               }
+                                                             },
+                                                         .name = "hot-sector-picker",
+                                                         .menuMaxHeight = scaledPx(300)}))};
     if (chosen != TopTradersSector::all) {
       line.push_back(ui::gap(8));
       line.push_back(ui::tap(ui::icon("x", 18, AppColors::textSecondary()),

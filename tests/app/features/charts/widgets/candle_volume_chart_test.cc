@@ -252,6 +252,22 @@ TEST(CandleVolumeChartTest, StyleToggleSetsAndFollowsTheChartStyle) {
   EXPECT_EQ(toggle->get_tooltip_text(), "Chart type: Line");
 }
 
+// On a large phone the switch grows with the design's scale, its icons and corners with it.
+TEST(CandleVolumeChartTest, StyleToggleFollowsThePhoneScale) {
+  test::UiTester t({.width = 480, .height = 1000});
+  t.mountPage(std::make_unique<TogglePage>());
+  t.settle();
+  ASSERT_GT(ScreenScale::factor(), 1.2);
+  Gtk::Widget* toggle = t.find("Chart type");
+  ASSERT_NE(toggle, nullptr);
+  for (const char* segment : {"Line", "Candles"}) {
+    Gtk::Widget* w = t.find(segment);
+    ASSERT_NE(w, nullptr) << segment;
+    EXPECT_EQ(w->get_allocated_width(), scaledPx(30)) << segment;
+    EXPECT_EQ(w->get_allocated_height(), scaledPx(30)) << segment;
+  }
+}
+
 class InspectorPage : public ui::Page {
  public:
   Gtk::Widget* buildPhone(ui::BuildContext& ctx) override {

@@ -5,7 +5,10 @@
 // say why; "Show all" clears the filters), and the desktop trading journal against the
 // embedded cloud and the sample backend (a stored plan listed in the desktop table); screenshots
 // in both themes at 1280 and 1100 px.
+#include <cairomm/context.h>
+#include <cairomm/surface.h>
 #include <gtest/gtest.h>
+#include <gtkmm/container.h>
 #include <gtkmm/entry.h>
 
 #include "app/core/errors/app_exception.h"
@@ -857,6 +860,41 @@ TEST(DeskTradingJournalPageTest, ThePlanBarsPriceLabelFollowsThePriceInsideTheBa
   // The ring's place on a bar from stop 90 to target 130 with the price at 110, 300 wide.
   const double x = journalPlanBarX(110, 90, 100, 130, 110, 300);
   EXPECT_NEAR(journalPlanBarLabelLeft(x, 300), x - 48, 1e-9);
+}
+
+// The plan bar's track has rounded ends: its corner pixels stay clear, its middle is filled.
+TEST(DeskTradingJournalPageTest, ThePlanBarsTrackHasRoundedEnds) {
+  test::UiTester t({.width = 1280, .height = 900, .dark = true});
+  TradingJournalModel plan;
+  plan.stockSymbol = "ABC";
+  plan.stockName = "ABC Bank";
+  plan.buyingEntries = {BuyingEntry{.units = 10, .price = 200}};
+  plan.sellingTargets = {SellingTarget{.units = 10, .price = 250}};
+  plan.stopLoss = 190;
+  Gtk::Widget* inspector = JournalInspector{.journal = plan}.build();
+  t.mount(ui::sized(inspector, 360, 800));
+  t.settle();
+  Gtk::Widget* bar = t.find("journal-plan-bar");
+  ASSERT_NE(bar, nullptr);
+  auto* column = dynamic_cast<Gtk::Container*>(bar);
+  ASSERT_NE(column, nullptr);
+  Gtk::Widget* area = column->get_children().front();
+  const int w = area->get_allocated_width();
+  ASSERT_GT(w, 100);
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, w, 34);
+  {
+    auto cr = Cairo::Context::create(surface);
+    gtk_widget_draw(area->gobj(), cr->cobj());
+  }
+  surface->flush();
+  auto alphaAt = [&](int x, int y) {
+    return surface->get_data()[y * surface->get_stride() + x * 4 + 3];
+  };
+  // The track is there at its ends; its corners are cut round (a square end fills them).
+  const int full = alphaAt(1, 26);
+  ASSERT_GT(full, 0);
+  EXPECT_LT(2 * alphaAt(0, 23), full);
+  EXPECT_LT(2 * alphaAt(w - 1, 28), full);
 }
 
 }  // namespace

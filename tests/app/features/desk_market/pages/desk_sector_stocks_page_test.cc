@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/desk_kit/theme/desk_format.h"
+#include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/features/desk_market/pages/desk_hand_over_page.h"
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
@@ -36,6 +37,19 @@ TEST(DeskSectorStocksPage, ListsTheSectorSearchesAndSwitches) {
   EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
   EXPECT_NE(t.find("desk-inspector-" + keys.front()), nullptr);
   t.settle();
+  // The sector's value in the pane is a fitting figure: smaller, never cut, in a narrow place.
+  {
+    const auto& sectors = t.container().read(sectorsProvider);
+    ASSERT_NE(sectors.data(), nullptr);
+    std::optional<double> value;
+    for (const auto& i : **sectors.data()) {
+      if (i.id == 51) value = i.currentValue;
+    }
+    ASSERT_TRUE(value.has_value());
+    auto* fit = dynamic_cast<DeskFitText*>(t.find("sector-index-value"));
+    ASSERT_NE(fit, nullptr);
+    EXPECT_EQ(fit->text(), DeskFormat::price(*value));
+  }
   t.screenshot("desk-sector-stocks-1280-light");
   ASSERT_TRUE(t.enter("sector-stocks-search", "zzqq"));
   ASSERT_TRUE(t.pumpUntil([&] { return t.hasText("No matches"); }));

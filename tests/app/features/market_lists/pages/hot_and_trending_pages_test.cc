@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 
+#include "app/core/layout/screen_layout.h"
 #include "app/core/router/app_routes.h"
 #include "app/core/router/router.h"
 #include "app/core/ui/virtual_list.h"
@@ -47,6 +48,19 @@ TEST(HotTrendingStocksPageTest, RowsSectorChoiceClearAndOpeningAStock) {
   EXPECT_EQ(badge->get_allocated_width(), 24);
   EXPECT_EQ(badge->get_allocated_height(), 24);
   t.screenshot("hot_trending_420_light");
+
+  // The fourteen sectors open in a list no taller than 300, which scrolls.
+  ASSERT_TRUE(t.tap("hot-sector-picker"));
+  t.settle();
+  {
+    auto menus =
+        t.findAll([](Gtk::Widget* w) { return w->get_style_context()->has_class("vx-menu"); });
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_LE(menus.front()->get_allocated_height(), scaledPx(300));
+    EXPECT_GT(menus.front()->get_allocated_height(), scaledPx(200));
+  }
+  t.key(GDK_KEY_Escape);
+  t.settle();
 
   // A sector reloads the list and offers the clear button, which goes back to all.
   t.container().notifier(hotTrendingSectorProvider).set(TopTradersSector::banking);
