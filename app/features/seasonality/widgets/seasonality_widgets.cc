@@ -783,7 +783,9 @@ Gtk::Widget* seasonAheadView(const SeasonalityGrid& grid) {
     ui::Children lines{label("STRONGEST IN EACH MONTH")};
     for (const AheadLeader& l : leaders) {
       lines.push_back(ui::row(
-          {ui::sized(ui::text(l.monthName, AppTextStyle::text11SemiBold().textPrimary()), 62, -1),
+          {ui::named(ui::sized(ui::text(l.monthName, AppTextStyle::text11SemiBold().textPrimary()),
+                               scaledPx(62), -1),
+                     "season-leader-month"),
            ui::expanded(ui::text(l.rowName, AppTextStyle::text11Medium().textSecondary(),
                                  {.maxLines = 1, .ellipsis = true})),
            ui::text(pctSigned(l.avgPct), AppTextStyle::text12Bold().color(pctColor(l.avgPct)))},

@@ -187,6 +187,23 @@ TEST_F(SeasonalityPageTest, ChipsPickTheTargetAndAheadKeepsItsLeadersHeading) {
       "Strongest on past average only. A high average with few years behind it is not an edge."));
 }
 
+// The strongest sector of a month stands beside the month's name, which takes 62 of the
+// phone's scaled units.
+TEST_F(SeasonalityPageTest, AheadLeadersNameTheMonthInItsScaledColumn) {
+  server_.set("GET /api/seasonality/calendar",
+              {200, R"({"upcoming": [{"bsMonth": 1, "monthName": "Baisakh"}],
+                        "rows": [{"name": "Hydro", "months": [{"bsMonth": 1, "avgPct": 2.5}]}]})"});
+  test::UiTester t({.width = 420, .height = 900});
+  t.mountPage(std::make_unique<SeasonalityPage>(),
+              {veltaroApiClientProvider.overrideWithValue(server_.client())});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("season-target-on") != nullptr; }, 10000));
+  ASSERT_TRUE(t.tap("Ahead"));
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("season-leader-month") != nullptr; }, 10000));
+  t.settle();
+  ASSERT_GT(ScreenScale::factor(), 1.05);
+  EXPECT_EQ(t.find("season-leader-month")->get_allocated_width(), scaledPx(62));
+}
+
 // A pull reads the shown report again and keeps it on screen until the new one lands.
 TEST_F(SeasonalityPageTest, APullKeepsTheShownReportUntilTheNewOneLands) {
   const std::string report = R"({"target": {"slug": "nepse", "name": "NEPSE"},
