@@ -23,6 +23,7 @@
 #include "app/desk_kit/widgets/desk_controls.h"
 #include "app/desk_kit/widgets/desk_fit_text.h"
 #include "app/desk_kit/widgets/desk_frames.h"
+#include "app/desk_kit/widgets/desk_held_width.h"
 #include "app/desk_kit/widgets/desk_hover.h"
 #include "app/desk_kit/widgets/desk_states.h"
 #include "app/desk_kit/widgets/desk_table.h"
@@ -1348,7 +1349,8 @@ Gtk::Widget* homeWatchlistPanel(const ui::BuildContext& ctx) {
           container->notifier(selectedWatchlistIdProvider).set(v);
         }}.build();
     dd->set_size_request(-1, -1);
-    return ui::sized(dd, 160, -1);
+    // As wide as its choice, up to 160.
+    return ui::named(deskHeldToWidth(dd, 160), "home-watchlist-pick");
   });
   // The rows change in place on a push; the table is built again when the list's length changes.
   Gtk::Widget* body = homeFitted(ctx, [](ui::BuildContext& c, HomeBodySize size) -> Gtk::Widget* {

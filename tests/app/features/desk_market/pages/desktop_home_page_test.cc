@@ -34,7 +34,9 @@
 #include "app/features/stock/notifiers/market_index_providers.h"
 #include "app/features/stock/notifiers/stock_notifier.h"
 #include "app/features/stock/utils/stock_list_figures.h"
+#include "app/features/watchlist/repositories/watchlist_repository.h"
 #include "tests/app/features/desk_market/pages/live_parts_test_support.h"
+#include "tests/app/features/watchlist/scripted_server.h"
 #include "tests/support/sample_backend.h"
 #include "tests/support/ui/ui_tester.h"
 
@@ -340,6 +342,41 @@ class SectorsPage : public ui::Page {
 
 MarketIndexModel sector(int id, const std::string& name, double move) {
   return {.id = id, .index = name, .type = "Sector", .currentValue = 500 + move, .perChange = move};
+}
+
+// With two watchlists the watchlist panel's header picks the list: a drop-down as wide as its
+// choice, never more than 160 pixels.
+TEST(DesktopHomePage, TheWatchlistPickIsAtMost160Wide) {
+  test::SampleBackend backend({"--market", "closed"});
+  ApiClientSettings settings;
+  settings.baseUrl = backend.baseUrl();
+  auto client = std::make_shared<VeltaroApiClient>(
+      settings, std::make_shared<test::FakeUserTokens>("desk-home-pick", backend.idTokenKey()));
+  WatchlistRepository repo(client);
+  std::optional<Outcome<Watchlist>> made;
+  repo.createWatchlist("Banks", LifetimeToken::always(),
+                       [&](Outcome<Watchlist> r) { made.emplace(std::move(r)); });
+  ASSERT_TRUE(test::pumpUntil([&] { return made.has_value(); }, 15000));
+  ASSERT_TRUE(made->ok());
+  test::UiTester t({.width = 1280, .height = 900, .dark = false});
+  t.mountPage(std::make_unique<DashboardScreen>(),
+              {veltaroApiClientProvider.overrideWithValue(client)});
+  ASSERT_TRUE(t.pumpUntil([&] { return t.find("home-grid-band-2") != nullptr; }, 20000));
+  Gtk::Widget* pick = nullptr;
+  ASSERT_TRUE(t.pumpUntil(
+      [&] {
+        scrollHome(t, -1);
+        return (pick = t.find("home-watchlist-pick")) != nullptr;
+      },
+      20000));
+  t.settle();
+  pick = t.find("home-watchlist-pick");
+  ASSERT_NE(pick, nullptr);
+  int minimum = 0, natural = 0;
+  pick->get_preferred_width(minimum, natural);
+  EXPECT_LE(pick->get_allocated_width(), 160);
+  EXPECT_EQ(pick->get_allocated_width(), std::min(natural, 160));
+  EXPECT_LT(natural, 160) << "a short list name";
 }
 
 TEST(DesktopHomePage, SectorsThatTradePlacesKeepTheirRowsAndOpenTheSectorShown) {
