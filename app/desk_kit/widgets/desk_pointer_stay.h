@@ -22,8 +22,6 @@ class DeskPointerStay {
   DeskPointerStay(const DeskPointerStay&) = delete;
   DeskPointerStay& operator=(const DeskPointerStay&) = delete;
 
-  bool inside() const { return inside_; }
-
  private:
   friend std::shared_ptr<DeskPointerStay> deskPointerStay(const std::vector<Gtk::Widget*>&,
                                                           std::function<void(bool)>);

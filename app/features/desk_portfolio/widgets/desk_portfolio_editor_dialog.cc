@@ -10,6 +10,7 @@
 #include "app/core/ui/builders.h"
 #include "app/core/ui/discard.h"
 #include "app/core/widgets/app_snack_bar.h"
+#include "app/core/widgets/widget_helpers.h"
 #include "app/core/widgets_logic/text_controller.h"
 #include "app/desk_kit/theme/desk_palette.h"
 #include "app/desk_kit/theme/desk_text.h"
@@ -72,20 +73,6 @@ struct Editor {
     SnackBarExtension::showErrorSnackBar(MessageAnchor(lower), message);
   }
 };
-
-// The text input inside a form field.
-Gtk::Entry* entryIn(Gtk::Widget* field) {
-  std::vector<Gtk::Widget*> stack = {field};
-  while (!stack.empty()) {
-    Gtk::Widget* w = stack.back();
-    stack.pop_back();
-    if (auto* entry = dynamic_cast<Gtk::Entry*>(w)) return entry;
-    if (auto* c = dynamic_cast<Gtk::Container*>(w)) {
-      for (Gtk::Widget* child : c->get_children()) stack.push_back(child);
-    }
-  }
-  return nullptr;
-}
 
 Gtk::Widget* caption(const std::string& text) {
   const DeskPalette& p = DeskPalette::of();
